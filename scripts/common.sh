@@ -1,0 +1,34 @@
+# Shared by run-tests.sh and run-demo.sh: installs what the project needs and builds it.
+# Sourced, not run.
+
+# Every Debian package that building, testing or running the project needs.
+NETGLASS_PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsqlite3-dev sqlite3 libmicrohttpd-dev
+  libjpeg62-turbo-dev libpng-dev libpixman-1-dev libfreetype-dev libfontconfig-dev
+  libgtk-3-dev xvfb xauth
+  fonts-liberation2 fonts-ipafont-gothic
+  curl wrk
+)
+
+netglass_install_packages() {
+  local missing=()
+  for p in "${NETGLASS_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# netglass_build DIR [cmake options...]
+netglass_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}
