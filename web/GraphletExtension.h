@@ -1,0 +1,85 @@
+#pragma once
+// CGraphletExtension: Graphlet's one server object. Its command map offers "Chart" (a task's
+// latest polls as a JPEG chart) and "Default" (every request without a command); it owns the
+// newest WMI connection and the chart object through which every chart is drawn.
+#include "isapi/HttpServer.h"
+
+#include <atomic>
+#include <mutex>
+
+class CFile;
+class CString;
+struct IWbemServices;
+
+// The extension's error codes; each is answered with the error image showing its message.
+constexpr int CHART_ERR_ARGUMENTS = 0;        // no command given
+constexpr int CHART_ERR_TASK_NAME = 1;        // task name missing, empty or holding "]"
+constexpr int CHART_ERR_CONNECT = 2;          // ConnectWmi failed
+constexpr int CHART_ERR_VARIABLES = 3;        // the variable list is empty
+constexpr int CHART_ERR_RECORDS = 4;          // the record list is empty
+constexpr int CHART_ERR_MEMFILE_CREATE = 5;   // the chart was not built, or the chart is in use
+constexpr int CHART_ERR_MEMFILE_INVALID = 6;  // the built JPEG is empty
+
+// The busy indicator of the chart object: 0 free, 1 while one request holds it. Taken only
+// by TakeBusyIndicator, given back only by the request that took it (GiveBackBusyIndicator).
+extern std::atomic<int> g_nBusyCount;
+
+class CGraphletExtension : public CHttpServer {
+public:
+    CGraphletExtension();
+    ~CGraphletExtension() override;
+
+    // Version 4.0 with the description "Graphlet Extension" (string 102); TRUE.
+    BOOL GetExtensionVersion(HSE_VERSION_INFO* pVer) override;
+    // Releases the WMI connection and clears the busy indicator; TRUE.
+    BOOL TerminateExtension(DWORD dwFlags) override;
+
+    // "Chart": reads the task's variable names and newest records over WMI and answers with
+    // the chart as a JPEG, the debug page when string2 is "debug" in any case, or the error
+    // image of the failure. Short parameters arrive as 0-65535.
+    void Chart(CHttpServerContext* pCtxt, LPTSTR string, int inte, int inte2, int inte3, int inte4,
+               int inte5, LPTSTR string2);
+    // "Default" and every request without a command: the error image of code 0.
+    void Default(CHttpServerContext* pCtxt);
+
+    // Answers with the 420 x 100 error image of the code; when that image cannot be built,
+    // once with the image of code 5 or 6 instead.
+    void SendErrorImage(CHttpServerContext* pCtxt, int code);
+    // The message of an error code; every code outside 0-6 gives the text for unknown errors.
+    static CString GetErrorText(int code);
+    // The extension's HTML page: a fixed heading, then the text as it stands.
+    void SendHtmlMessage(CHttpServerContext* pCtxt, LPCTSTR pszText);
+
+    // Opens a new connection to the management product's namespace into a local, swaps it
+    // into m_pServices under m_servicesLock (releasing the one it replaces) and hands the
+    // calling request a reference of its own through SetRequestServices; TRUE on success.
+    virtual BOOL ConnectWmi();
+    // The task's variable list (bVariables) or its newest nTop records as text, read through
+    // the request's own connection (GetRequestServices); empty text on every failure.
+    virtual CString QueryWmi(CString strTaskName, BOOL bVariables, int nTop);
+
+    // Draws the records (or, in error mode, the error image of errorCode) and writes the
+    // JPEG into file; TRUE when one was written, the busy indicator then still held.
+    virtual BOOL BuildChart(CString records, CString variables, CFile* file, int sizeCode,
+                            int maxRows, int dataMode, int divisor, BOOL bErrorMode, int errorCode);
+
+protected:
+    // The atomic test-and-set of the busy indicator from free to held; FALSE when another
+    // request holds it (and nothing changes). A refusal is remembered for this thread's
+    // request, so SendErrorImage can tell a refused build from a failed one.
+    static BOOL TakeBusyIndicator();
+    static void GiveBackBusyIndicator();
+
+    // The connection of the request running on this thread: ConnectWmi stores the request's
+    // own reference here (releasing one it held before); QueryWmi runs its queries through
+    // it; Chart releases it once both lists are read. Null when the request has none.
+    static IWbemServices* GetRequestServices();
+    static void SetRequestServices(IWbemServices* pServices);
+
+    // The newest connection; null until a request connects and after TerminateExtension.
+    IWbemServices* m_pServices = nullptr;
+    // Guards every exchange of m_pServices.
+    std::mutex m_servicesLock;
+
+    DECLARE_PARSE_MAP()
+};
