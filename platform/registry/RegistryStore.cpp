@@ -1,0 +1,378 @@
+#include "registry/RegistryStore.h"
+
+#include "core/FileTime.h"
+#include "registry/Registry.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+
+namespace netglass::registry {
+namespace {
+
+constexpr int kBusyTimeoutMs = 30000;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS keys(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  parent INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  class TEXT NOT NULL DEFAULT '',
+  written INTEGER NOT NULL DEFAULT 0);
+CREATE UNIQUE INDEX IF NOT EXISTS keys_by_name ON keys(parent, name COLLATE NOCASE);
+CREATE TABLE IF NOT EXISTS vals(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  key INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  type INTEGER NOT NULL,
+  data BLOB NOT NULL);
+CREATE UNIQUE INDEX IF NOT EXISTS vals_by_name ON vals(key, name COLLATE NOCASE);
+INSERT OR IGNORE INTO keys(id, parent, name) VALUES
+  (1, 0, 'HKEY_CLASSES_ROOT'), (2, 0, 'HKEY_CURRENT_USER'), (3, 0, 'HKEY_LOCAL_MACHINE'),
+  (4, 0, 'HKEY_USERS'), (5, 0, 'HKEY_CURRENT_CONFIG'), (6, 0, 'HKEY_DYN_DATA');
+)sql";
+
+// One prepared statement, finalised on every path.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            throw StoreError{ERROR_CANTREAD};
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int i, std::int64_t v)
+    {
+        Check(sqlite3_bind_int64(m_stmt, i, v));
+        return *this;
+    }
+    Statement& Bind(int i, std::string_view text)
+    {
+        // An empty text, never NULL, even from a view without storage.
+        Check(sqlite3_bind_text(m_stmt, i, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& BindBlob(int i, std::string_view bytes)
+    {
+        // A zero-length blob, never NULL, so that the column's NOT NULL holds.
+        Check(sqlite3_bind_blob(m_stmt, i, bytes.empty() ? "" : bytes.data(),
+                                static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    // True while a row is ready.
+    bool Step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw StoreError{Code(rc)};
+    }
+    std::int64_t Int(int col) { return sqlite3_column_int64(m_stmt, col); }
+    std::string Text(int col)
+    {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, col));
+        const int n = sqlite3_column_bytes(m_stmt, col);
+        return p != nullptr && n > 0 ? std::string(p, static_cast<std::size_t>(n)) : std::string();
+    }
+
+private:
+    static LONG Code(int rc)
+    {
+        switch (rc & 0xFF) {
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return ERROR_ACCESS_DENIED;
+        case SQLITE_NOMEM:
+            return ERROR_OUTOFMEMORY;
+        default:
+            return ERROR_CANTWRITE;
+        }
+    }
+    void Check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            throw StoreError{Code(rc)};
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// Creates the folders of a path, as `mkdir -p` would; failures show when the file is opened.
+void MakeFolders(const std::string& file)
+{
+    for (std::size_t slash = file.find('/', 1); slash != std::string::npos;
+         slash = file.find('/', slash + 1))
+        ::mkdir(file.substr(0, slash).c_str(), 0700);
+}
+
+std::map<std::string, std::shared_ptr<Store>>& OpenStores()
+{
+    static auto* stores = new std::map<std::string, std::shared_ptr<Store>>();
+    return *stores;
+}
+
+std::mutex& OpenStoresMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+Store::~Store()
+{
+    if (m_db != nullptr && m_pid == ::getpid())
+        sqlite3_close(m_db);
+}
+
+std::string Store::CurrentPath()
+{
+    if (const char* named = std::getenv("NETGLASS_REGISTRY"); named != nullptr && *named != '\0')
+        return named;
+    std::string base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/')
+        base = data;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        base = std::string(home) + "/.local/share";
+    else
+        base = "/tmp";
+    return base + "/netglass/registry.sqlite3";
+}
+
+std::shared_ptr<Store> Store::Current(LONG& error)
+{
+    const std::string path = CurrentPath();
+    std::lock_guard lock(OpenStoresMutex());
+    auto& stores = OpenStores();
+    auto it = stores.find(path);
+    if (it == stores.end()) {
+        std::shared_ptr<Store> store(new Store(path));
+        it = stores.emplace(path, std::move(store)).first;
+    }
+    std::lock_guard storeLock(it->second->m_mutex);
+    error = it->second->Open();
+    return error == ERROR_SUCCESS ? it->second : nullptr;
+}
+
+LONG Store::Open()
+{
+    // A child process must not use its parent's connection, nor close it: closing could
+    // remove the parent's WAL files under it. It leaves it behind and opens its own.
+    if (m_db != nullptr && m_pid == ::getpid())
+        return ERROR_SUCCESS;
+    m_db = nullptr;
+    m_pid = ::getpid();
+
+    if (std::getenv("NETGLASS_REGISTRY") == nullptr || *std::getenv("NETGLASS_REGISTRY") == '\0')
+        MakeFolders(m_path);
+    const bool exists = ::access(m_path.c_str(), F_OK) == 0;
+    m_writable = !exists || ::access(m_path.c_str(), W_OK) == 0;
+    const int flags = SQLITE_OPEN_NOMUTEX |
+                      (m_writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(m_path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return ERROR_CANTOPEN;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    m_db = db;
+    if (!m_writable)
+        return ERROR_SUCCESS;
+    try {
+        // WAL lets readers run beside one writer; NORMAL synchronisation still keeps every
+        // committed call when a process dies, which is the promise the store makes.
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=NORMAL");
+        Exec("BEGIN IMMEDIATE");
+        try {
+            Exec(kSchema);
+            Exec("COMMIT");
+        } catch (const StoreError&) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } catch (const StoreError& e) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return e.code == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN;
+    }
+    return ERROR_SUCCESS;
+}
+
+sqlite3* Store::Db()
+{
+    if (Open() != ERROR_SUCCESS)
+        throw StoreError{ERROR_CANTOPEN};
+    return m_db;
+}
+
+void Store::Exec(const char* sql)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        throw StoreError{(rc & 0xFF) == SQLITE_READONLY ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE};
+}
+
+void Store::Begin(bool write)
+{
+    Db();
+    if (write && !m_writable)
+        throw StoreError{ERROR_ACCESS_DENIED};
+    Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+void Store::Finish(bool commit)
+{
+    if (commit) {
+        try {
+            Exec("COMMIT");
+            return;
+        } catch (const StoreError&) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Store::KeyExists(KeyId id)
+{
+    Statement s(m_db, "SELECT 1 FROM keys WHERE id = ?1");
+    return s.Bind(1, id).Step();
+}
+
+std::optional<KeyId> Store::FindChild(KeyId parent, std::string_view name)
+{
+    Statement s(m_db, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2 COLLATE NOCASE");
+    if (!s.Bind(1, parent).Bind(2, name).Step())
+        return std::nullopt;
+    return s.Int(0);
+}
+
+KeyId Store::AddKey(KeyId parent, std::string_view name, std::string_view keyClass)
+{
+    const auto now = static_cast<std::int64_t>(FileTimeValue(FileTimeNow()));
+    Statement s(m_db, "INSERT INTO keys(parent, name, class, written) VALUES (?1, ?2, ?3, ?4)");
+    s.Bind(1, parent).Bind(2, name).Bind(3, keyClass).Bind(4, now).Step();
+    const KeyId id = sqlite3_last_insert_rowid(m_db);
+    Touch(parent);
+    return id;
+}
+
+KeyRow Store::Key(KeyId id)
+{
+    Statement s(m_db, "SELECT name, class, written FROM keys WHERE id = ?1");
+    if (!s.Bind(1, id).Step())
+        throw StoreError{ERROR_KEY_DELETED};
+    return KeyRow{s.Text(0), s.Text(1), static_cast<std::uint64_t>(s.Int(2))};
+}
+
+std::optional<KeyRow> Store::KeyAt(KeyId parent, DWORD index)
+{
+    Statement s(m_db, "SELECT name, class, written FROM keys WHERE parent = ?1 "
+                      "ORDER BY name COLLATE NOCASE, name LIMIT 1 OFFSET ?2");
+    if (!s.Bind(1, parent).Bind(2, static_cast<std::int64_t>(index)).Step())
+        return std::nullopt;
+    return KeyRow{s.Text(0), s.Text(1), static_cast<std::uint64_t>(s.Int(2))};
+}
+
+bool Store::HasChildren(KeyId id)
+{
+    Statement s(m_db, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1");
+    return s.Bind(1, id).Step();
+}
+
+void Store::DeleteKey(KeyId id)
+{
+    Statement parent(m_db, "SELECT parent FROM keys WHERE id = ?1");
+    if (!parent.Bind(1, id).Step())
+        return;
+    const KeyId parentId = parent.Int(0);
+    Statement(m_db, "DELETE FROM vals WHERE key = ?1").Bind(1, id).Step();
+    Statement(m_db, "DELETE FROM keys WHERE id = ?1").Bind(1, id).Step();
+    Touch(parentId);
+}
+
+void Store::Touch(KeyId id)
+{
+    const auto now = static_cast<std::int64_t>(FileTimeValue(FileTimeNow()));
+    Statement(m_db, "UPDATE keys SET written = ?2 WHERE id = ?1").Bind(1, id).Bind(2, now).Step();
+}
+
+std::optional<ValueRow> Store::ValueAt(KeyId key, DWORD index)
+{
+    Statement s(m_db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id "
+                      "LIMIT 1 OFFSET ?2");
+    if (!s.Bind(1, key).Bind(2, static_cast<std::int64_t>(index)).Step())
+        return std::nullopt;
+    return ValueRow{s.Text(0), static_cast<DWORD>(s.Int(1)), s.Text(2)};
+}
+
+std::optional<ValueRow> Store::Value(KeyId key, std::string_view name)
+{
+    Statement s(m_db, "SELECT name, type, data FROM vals WHERE key = ?1 AND name = ?2 COLLATE NOCASE");
+    if (!s.Bind(1, key).Bind(2, name).Step())
+        return std::nullopt;
+    return ValueRow{s.Text(0), static_cast<DWORD>(s.Int(1)), s.Text(2)};
+}
+
+void Store::SetValue(KeyId key, std::string_view name, DWORD type, std::string_view data)
+{
+    // An existing value keeps its place in the enumeration and the case of its name.
+    Statement update(m_db, "UPDATE vals SET type = ?3, data = ?4 "
+                           "WHERE key = ?1 AND name = ?2 COLLATE NOCASE");
+    update.Bind(1, key).Bind(2, name).Bind(3, static_cast<std::int64_t>(type)).BindBlob(4, data);
+    update.Step();
+    if (sqlite3_changes(m_db) == 0) {
+        Statement insert(m_db, "INSERT INTO vals(key, name, type, data) VALUES (?1, ?2, ?3, ?4)");
+        insert.Bind(1, key).Bind(2, name).Bind(3, static_cast<std::int64_t>(type)).BindBlob(4, data);
+        insert.Step();
+    }
+    Touch(key);
+}
+
+bool Store::DeleteValue(KeyId key, std::string_view name)
+{
+    Statement s(m_db, "DELETE FROM vals WHERE key = ?1 AND name = ?2 COLLATE NOCASE");
+    s.Bind(1, key).Bind(2, name).Step();
+    if (sqlite3_changes(m_db) == 0)
+        return false;
+    Touch(key);
+    return true;
+}
+
+KeyInfo Store::Info(KeyId id)
+{
+    KeyInfo info;
+    info.key = Key(id);
+    Statement keys(m_db, "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), "
+                         "coalesce(max(length(CAST(class AS BLOB))), 0) FROM keys WHERE parent = ?1");
+    if (keys.Bind(1, id).Step()) {
+        info.subKeys = static_cast<DWORD>(keys.Int(0));
+        info.maxSubKeyLength = static_cast<DWORD>(keys.Int(1));
+        info.maxClassLength = static_cast<DWORD>(keys.Int(2));
+    }
+    Statement vals(m_db, "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), "
+                         "coalesce(max(length(data)), 0) FROM vals WHERE key = ?1");
+    if (vals.Bind(1, id).Step()) {
+        info.values = static_cast<DWORD>(vals.Int(0));
+        info.maxValueNameLength = static_cast<DWORD>(vals.Int(1));
+        info.maxValueLength = static_cast<DWORD>(vals.Int(2));
+    }
+    return info;
+}
+
+}  // namespace netglass::registry

@@ -1,0 +1,571 @@
+#include "registry/Registry.h"
+
+#include "registry/TempStore.h"
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using netglass::test::TempStore;
+
+// Closes a handle at the end of a test, whatever happens.
+struct Key {
+    HKEY h = nullptr;
+    ~Key()
+    {
+        if (h != nullptr)
+            RegCloseKey(h);
+    }
+    Key() = default;
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+};
+
+LONG Create(HKEY root, const char* path, Key& out, DWORD* disposition = nullptr,
+            const char* keyClass = nullptr)
+{
+    return RegCreateKeyExA(root, path, 0, const_cast<char*>(keyClass), 0, KEY_ALL_ACCESS, nullptr,
+                           &out.h, disposition);
+}
+
+LONG SetText(HKEY key, const char* name, const std::string& text)
+{
+    return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>(text.size() + 1));
+}
+
+// The bytes of a value, or the error code as the only "byte" text when the read fails.
+struct Read {
+    LONG rc;
+    DWORD type;
+    std::string bytes;
+};
+
+Read Query(HKEY key, const char* name)
+{
+    Read r{ERROR_SUCCESS, 0, {}};
+    DWORD size = 0;
+    r.rc = RegQueryValueExA(key, name, nullptr, &r.type, nullptr, &size);
+    if (r.rc != ERROR_SUCCESS)
+        return r;
+    r.bytes.resize(size);
+    r.rc = RegQueryValueExA(key, name, nullptr, &r.type, reinterpret_cast<BYTE*>(r.bytes.data()), &size);
+    r.bytes.resize(size);
+    return r;
+}
+
+std::vector<std::string> SubkeyNames(HKEY key)
+{
+    std::vector<std::string> names;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD length = sizeof name;
+        if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, length);
+    }
+    return names;
+}
+
+std::vector<std::string> ValueNames(HKEY key)
+{
+    std::vector<std::string> names;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD length = sizeof name;
+        if (RegEnumValueA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, length);
+    }
+    return names;
+}
+
+TEST(Registry, OpenAndCreateResolvePaths)
+{
+    TempStore store;
+    Key made;
+    DWORD disposition = 0;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quellmark\\Packs", made, &disposition), ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+
+    struct Case {
+        const char* name;
+        HKEY root;
+        const char* path;
+        LONG expected;
+    };
+    const std::string tooLong(256, 'k');
+    const Case cases[] = {
+        {"whole path", HKEY_LOCAL_MACHINE, "SOFTWARE\\Quellmark\\Packs", ERROR_SUCCESS},
+        {"intermediate key made by create", HKEY_LOCAL_MACHINE, "SOFTWARE\\Quellmark", ERROR_SUCCESS},
+        {"other case", HKEY_LOCAL_MACHINE, "software\\QUELLMARK\\packs", ERROR_SUCCESS},
+        {"one trailing separator", HKEY_LOCAL_MACHINE, "SOFTWARE\\Quellmark\\", ERROR_SUCCESS},
+        {"empty path opens the root", HKEY_LOCAL_MACHINE, "", ERROR_SUCCESS},
+        {"null path opens the root", HKEY_LOCAL_MACHINE, nullptr, ERROR_SUCCESS},
+        {"missing key", HKEY_LOCAL_MACHINE, "SOFTWARE\\Other", ERROR_FILE_NOT_FOUND},
+        {"roots are apart", HKEY_CURRENT_USER, "SOFTWARE\\Quellmark", ERROR_FILE_NOT_FOUND},
+        // A leading separator names a key with an empty name, which no key has.
+        {"leading separator", HKEY_LOCAL_MACHINE, "\\SOFTWARE", ERROR_BAD_PATHNAME},
+        // Two separators in a row leave an empty name between them.
+        {"empty name inside", HKEY_LOCAL_MACHINE, "SOFTWARE\\\\Quellmark", ERROR_BAD_PATHNAME},
+        // Key names are limited to 255 bytes.
+        {"name too long", HKEY_LOCAL_MACHINE, tooLong.c_str(), ERROR_INVALID_PARAMETER},
+        {"null handle", nullptr, "SOFTWARE", ERROR_INVALID_HANDLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = c.path ? c.path : "";
+        Key opened;
+        EXPECT_EQ(RegOpenKeyExA(c.root, c.path ? path.c_str() : nullptr, 0, KEY_READ, &opened.h), c.expected);
+        EXPECT_EQ(opened.h != nullptr, c.expected == ERROR_SUCCESS);
+    }
+}
+
+TEST(Registry, CreateKeepsExistingKeysAndTheirCase)
+{
+    TempStore store;
+    {
+        Key k;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "Top\\MixedCase", k, nullptr, "FirstClass"), ERROR_SUCCESS);
+    }
+    Key again;
+    DWORD disposition = 0;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "TOP\\mixedcase", again, &disposition, "SecondClass"), ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+
+    Key top;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "top", 0, KEY_READ, &top.h), ERROR_SUCCESS);
+    char name[64];
+    char keyClass[64];
+    DWORD nameLength = sizeof name;
+    DWORD classLength = sizeof keyClass;
+    FILETIME written{};
+    ASSERT_EQ(RegEnumKeyExA(top.h, 0, name, &nameLength, nullptr, keyClass, &classLength, &written),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(name, "MixedCase");
+    EXPECT_EQ(nameLength, 9u);
+    EXPECT_STREQ(keyClass, "FirstClass");
+    EXPECT_EQ(classLength, 10u);
+    EXPECT_GT(netglass::FileTimeValue(written), netglass::kFileTimeUnixEpoch);
+    // Only the last key of a created path gets the class.
+    Key root;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "", 0, KEY_READ, &root.h), ERROR_SUCCESS);
+    classLength = sizeof keyClass;
+    nameLength = sizeof name;
+    ASSERT_EQ(RegEnumKeyExA(root.h, 0, name, &nameLength, nullptr, keyClass, &classLength, nullptr), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "Top");
+    EXPECT_STREQ(keyClass, "");
+}
+
+TEST(Registry, ValuesKeepTypeBytesAndSize)
+{
+    TempStore store;
+    Key k;
+    ASSERT_EQ(Create(HKEY_CURRENT_USER, "Values", k), ERROR_SUCCESS);
+    struct Case {
+        const char* name;
+        const char* valueName;
+        DWORD type;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"text with its NUL", "Text", REG_SZ, std::string("abc\0", 4)},
+        {"text without a NUL", "Bare", REG_SZ, "abc"},
+        {"empty data", "Empty", REG_BINARY, ""},
+        {"embedded NULs", "Multi", REG_MULTI_SZ, std::string("a\0b\0\0", 5)},
+        {"dword", "Number", REG_DWORD, std::string("\x2a\0\0\0", 4)},
+        {"unknown type kept", "Odd", 0x1234, "xyz"},
+        {"large value", "Large", REG_BINARY, std::string(200000, '\xA5')},
+        {"UTF-8 name", "名前", REG_SZ, std::string("値\0", 4)},
+        {"default value", "", REG_SZ, std::string("def\0", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RegSetValueExA(k.h, c.valueName, 0, c.type, reinterpret_cast<const BYTE*>(c.bytes.data()),
+                                 static_cast<DWORD>(c.bytes.size())),
+                  ERROR_SUCCESS);
+        const Read r = Query(k.h, c.valueName);
+        ASSERT_EQ(r.rc, ERROR_SUCCESS);
+        EXPECT_EQ(r.type, c.type);
+        EXPECT_EQ(r.bytes, c.bytes);
+    }
+    // The default value answers to a null name as well.
+    EXPECT_EQ(Query(k.h, nullptr).bytes, std::string("def\0", 4));
+}
+
+TEST(Registry, QueryTellsSizesAndMoreData)
+{
+    TempStore store;
+    Key k;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "Q", k), ERROR_SUCCESS);
+    ASSERT_EQ(SetText(k.h, "Name", "twelve chars"), ERROR_SUCCESS);
+
+    struct Case {
+        const char* name;
+        const char* valueName;
+        DWORD bufferSize;
+        bool withBuffer;
+        LONG expected;
+        DWORD expectedSize;
+    };
+    const Case cases[] = {
+        {"size only", "Name", 0, false, ERROR_SUCCESS, 13},
+        {"exact fit", "Name", 13, true, ERROR_SUCCESS, 13},
+        {"one byte short", "Name", 12, true, ERROR_MORE_DATA, 13},
+        {"other case of name", "NAME", 64, true, ERROR_SUCCESS, 13},
+        {"missing value", "Nope", 64, true, ERROR_FILE_NOT_FOUND, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char buffer[64] = "untouched";
+        DWORD size = c.bufferSize;
+        DWORD type = 0;
+        EXPECT_EQ(RegQueryValueExA(k.h, c.valueName, nullptr, &type, c.withBuffer ? reinterpret_cast<BYTE*>(buffer) : nullptr, &size),
+                  c.expected);
+        EXPECT_EQ(size, c.expectedSize);
+        if (c.expected == ERROR_SUCCESS && c.withBuffer) {
+            EXPECT_STREQ(buffer, "twelve chars");
+        }
+    }
+    // A buffer without a size is a caller error.
+    BYTE b[4];
+    EXPECT_EQ(RegQueryValueExA(k.h, "Name", nullptr, nullptr, b, nullptr), ERROR_INVALID_PARAMETER);
+}
+
+TEST(Registry, SubkeysEnumerateInNameOrderAndValuesInStoreOrder)
+{
+    TempStore store;
+    Key k;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "E", k), ERROR_SUCCESS);
+    for (const char* name : {"delta", "Alpha", "charlie", "Bravo"}) {
+        Key sub;
+        ASSERT_EQ(Create(k.h, name, sub), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(SubkeyNames(k.h), (std::vector<std::string>{"Alpha", "Bravo", "charlie", "delta"}));
+
+    for (const char* name : {"zeta", "Eta", "alpha"})
+        ASSERT_EQ(SetText(k.h, name, name), ERROR_SUCCESS);
+    // Storing an existing value again keeps its place and the case it was first given.
+    ASSERT_EQ(SetText(k.h, "ETA", "new"), ERROR_SUCCESS);
+    EXPECT_EQ(ValueNames(k.h), (std::vector<std::string>{"zeta", "Eta", "alpha"}));
+    EXPECT_EQ(Query(k.h, "eta").bytes, std::string("new\0", 4));
+}
+
+TEST(Registry, EnumerationReportsMoreDataAndTheEnd)
+{
+    TempStore store;
+    Key k;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "M", k), ERROR_SUCCESS);
+    {
+        Key sub;
+        ASSERT_EQ(Create(k.h, "Subkey", sub, nullptr, "ClassText"), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(SetText(k.h, "ValueName", "0123456789"), ERROR_SUCCESS);
+
+    struct Case {
+        const char* name;
+        DWORD index;
+        DWORD nameBuffer;
+        DWORD otherBuffer;  // class or data
+        LONG keyResult;
+        LONG valueResult;
+    };
+    const Case cases[] = {
+        {"everything fits", 0, 64, 64, ERROR_SUCCESS, ERROR_SUCCESS},
+        {"name fills the buffer without room for the NUL", 0, 6, 64, ERROR_MORE_DATA, ERROR_MORE_DATA},
+        {"name just fits", 0, 10, 64, ERROR_SUCCESS, ERROR_SUCCESS},
+        {"class or data too small", 0, 64, 5, ERROR_MORE_DATA, ERROR_MORE_DATA},
+        {"past the end", 1, 64, 64, ERROR_NO_MORE_ITEMS, ERROR_NO_MORE_ITEMS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char name[64];
+        char other[64];
+        DWORD nameLength = c.nameBuffer;
+        DWORD otherLength = c.otherBuffer;
+        EXPECT_EQ(RegEnumKeyExA(k.h, c.index, name, &nameLength, nullptr, other, &otherLength, nullptr), c.keyResult);
+        nameLength = c.nameBuffer;
+        otherLength = c.otherBuffer;
+        DWORD type = 0;
+        EXPECT_EQ(RegEnumValueA(k.h, c.index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(other), &otherLength),
+                  c.valueResult);
+        if (c.valueResult == ERROR_MORE_DATA && c.nameBuffer == 64) {
+            EXPECT_EQ(otherLength, 11u) << "the data size needed";
+        }
+    }
+}
+
+TEST(Registry, DeleteRefusesKeysWithSubkeysAndRoots)
+{
+    TempStore store;
+    {
+        Key k;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "D\\Inner\\Leaf", k), ERROR_SUCCESS);
+        ASSERT_EQ(SetText(k.h, "v", "x"), ERROR_SUCCESS);
+    }
+    Key d;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "D", 0, KEY_ALL_ACCESS, &d.h), ERROR_SUCCESS);
+    Key leaf;
+    ASSERT_EQ(RegOpenKeyExA(d.h, "Inner\\Leaf", 0, KEY_ALL_ACCESS, &leaf.h), ERROR_SUCCESS);
+
+    struct Case {
+        const char* name;
+        HKEY key;
+        const char* subKey;
+        LONG expected;
+    };
+    const Case cases[] = {
+        {"key with a subkey", d.h, "Inner", ERROR_ACCESS_DENIED},
+        {"missing key", d.h, "Nope", ERROR_FILE_NOT_FOUND},
+        {"a root itself", HKEY_LOCAL_MACHINE, "", ERROR_ACCESS_DENIED},
+        {"leaf by path, other case", d.h, "inner\\LEAF", ERROR_SUCCESS},
+        {"then the emptied parent", d.h, "Inner", ERROR_SUCCESS},
+        // The deleted key's handle no longer names a key.
+        {"again through the old path", d.h, "Inner", ERROR_FILE_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RegDeleteKeyA(c.key, c.subKey), c.expected);
+    }
+    EXPECT_EQ(Query(leaf.h, "v").rc, ERROR_KEY_DELETED);
+    EXPECT_EQ(SetText(leaf.h, "v", "y"), ERROR_KEY_DELETED);
+    // A key made again at the same path is a new key without the old values.
+    Key again;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "D\\Inner\\Leaf", again), ERROR_SUCCESS);
+    EXPECT_EQ(Query(again.h, "v").rc, ERROR_FILE_NOT_FOUND);
+}
+
+TEST(Registry, DeleteValue)
+{
+    TempStore store;
+    Key k;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "V", k), ERROR_SUCCESS);
+    ASSERT_EQ(SetText(k.h, "One", "1"), ERROR_SUCCESS);
+    ASSERT_EQ(SetText(k.h, "", "default"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueA(k.h, "ONE"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueA(k.h, "One"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteValueA(k.h, nullptr), ERROR_SUCCESS);
+    EXPECT_TRUE(ValueNames(k.h).empty());
+}
+
+TEST(Registry, HandlesCarryTheirAccess)
+{
+    TempStore store;
+    {
+        Key k;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "A", k), ERROR_SUCCESS);
+        ASSERT_EQ(SetText(k.h, "v", "x"), ERROR_SUCCESS);
+    }
+    Key reader;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "A", 0, KEY_READ, &reader.h), ERROR_SUCCESS);
+    Key querier;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "A", 0, KEY_QUERY_VALUE, &querier.h), ERROR_SUCCESS);
+
+    EXPECT_EQ(Query(reader.h, "v").rc, ERROR_SUCCESS);
+    EXPECT_EQ(SetText(reader.h, "v", "y"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteValueA(reader.h, "v"), ERROR_ACCESS_DENIED);
+    Key sub;
+    EXPECT_EQ(RegCreateKeyExA(reader.h, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub.h, nullptr),
+              ERROR_ACCESS_DENIED);
+    char name[16];
+    DWORD length = sizeof name;
+    EXPECT_EQ(RegEnumKeyExA(querier.h, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Query(reader.h, "v").bytes, std::string("x\0", 2));
+
+    HKEY closed = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "A", 0, KEY_READ, &closed), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(nullptr), ERROR_INVALID_HANDLE);
+}
+
+TEST(Registry, QueryInfoKey)
+{
+    TempStore store;
+    Key k;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "Info", k, nullptr, "Cls"), ERROR_SUCCESS);
+    {
+        Key a, b;
+        ASSERT_EQ(Create(k.h, "Short", a, nullptr, "LongerClass"), ERROR_SUCCESS);
+        ASSERT_EQ(Create(k.h, "MuchLongerName", b), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(SetText(k.h, "v", std::string(3000, 'x')), ERROR_SUCCESS);
+    ASSERT_EQ(SetText(k.h, "longer value name", "y"), ERROR_SUCCESS);
+    char keyClass[16];
+    DWORD classLength = sizeof keyClass;
+    DWORD subKeys = 0, maxSubKey = 0, maxClass = 0, values = 0, maxValueName = 0, maxValue = 0;
+    ASSERT_EQ(RegQueryInfoKeyA(k.h, keyClass, &classLength, nullptr, &subKeys, &maxSubKey, &maxClass, &values,
+                               &maxValueName, &maxValue, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(keyClass, "Cls");
+    EXPECT_EQ(subKeys, 2u);
+    EXPECT_EQ(maxSubKey, 14u);
+    EXPECT_EQ(maxClass, 11u);
+    EXPECT_EQ(values, 2u);
+    EXPECT_EQ(maxValueName, 17u);
+    EXPECT_EQ(maxValue, 3001u);
+}
+
+TEST(Registry, DefaultStoreLiesUnderTheDataHome)
+{
+    TempStore folder;
+    ::unsetenv("NETGLASS_REGISTRY");
+    const auto home = folder.Folder() / "data";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    Key k;
+    const LONG rc = Create(HKEY_CURRENT_USER, "InDataHome", k);
+    ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(rc, ERROR_SUCCESS);
+    EXPECT_TRUE(std::filesystem::exists(home / "netglass" / "registry.sqlite3"));
+}
+
+// Runs `body` in a child process and returns its exit status (0 when it passed).
+template <class F> int InChild(F&& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+TEST(Registry, StoreThisUserMayNotWriteRefusesWriteAccess)
+{
+    TempStore store;
+    {
+        Key k;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "RO", k), ERROR_SUCCESS);
+        ASSERT_EQ(SetText(k.h, "v", "kept"), ERROR_SUCCESS);
+    }
+    // The folder stays open to all so that readers may make the WAL index beside the file.
+    ::chmod(store.Folder().c_str(), 01777);
+    ::chmod(store.File().c_str(), 0444);
+    for (const char* extra : {"-wal", "-shm"})
+        ::chmod((store.File() + extra).c_str(), 0666);
+    const int status = InChild([] {
+        if (::geteuid() == 0) {
+            // Root may write any file; take the rights of an ordinary account.
+            const passwd* nobody = ::getpwnam("nobody");
+            if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                return 10;
+        }
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "RO", 0, KEY_ALL_ACCESS, &key) != ERROR_ACCESS_DENIED)
+            return 1;
+        if (key != nullptr)
+            return 2;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "RO", 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return 3;
+        char data[16] = {};
+        DWORD size = sizeof data;
+        if (RegQueryValueExA(key, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS ||
+            std::strcmp(data, "kept") != 0)
+            return 4;
+        if (RegSetValueExA(HKEY_LOCAL_MACHINE, "w", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2) !=
+            ERROR_ACCESS_DENIED)
+            return 5;
+        HKEY made = nullptr;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "New", 0, nullptr, 0, KEY_READ, nullptr, &made, nullptr) !=
+            ERROR_ACCESS_DENIED)
+            return 6;
+        RegCloseKey(key);
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST(Registry, TwoProcessesWritingAtOnceLoseNothing)
+{
+    TempStore store;
+    constexpr int kValuesEach = 150;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < 2; ++writer) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int failures = 0;
+            for (int i = 0; i < kValuesEach; ++i) {
+                // Both writers make the same new keys at once, and values side by side.
+                HKEY k = nullptr;
+                const std::string path = "Shared\\Level" + std::to_string(i % 10) + "\\Deep";
+                if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                                    nullptr) != ERROR_SUCCESS) {
+                    ++failures;
+                    continue;
+                }
+                const std::string name = "w" + std::to_string(writer) + "_" + std::to_string(i);
+                if (SetText(k, name.c_str(), name) != ERROR_SUCCESS)
+                    ++failures;
+                RegCloseKey(k);
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int writer = 0; writer < 2; ++writer)
+        for (int i = 0; i < kValuesEach; ++i) {
+            Key k;
+            const std::string path = "Shared\\Level" + std::to_string(i % 10) + "\\Deep";
+            ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &k.h), ERROR_SUCCESS);
+            const std::string name = "w" + std::to_string(writer) + "_" + std::to_string(i);
+            EXPECT_EQ(Query(k.h, name.c_str()).bytes, name + '\0') << name;
+        }
+    Key shared;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Shared", 0, KEY_READ, &shared.h), ERROR_SUCCESS);
+    EXPECT_EQ(SubkeyNames(shared.h).size(), 10u);
+}
+
+TEST(Registry, KilledWriterLosesNoFinishedCall)
+{
+    TempStore store;
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        HKEY k = nullptr;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Crash", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) != 0)
+            ::_exit(1);
+        for (int i = 0;; ++i) {
+            const std::string name = "v" + std::to_string(i);
+            if (SetText(k, name.c_str(), std::string(5000, 'a' + i % 26)) != ERROR_SUCCESS)
+                ::_exit(2);
+            if (::write(pipeEnds[1], &i, sizeof i) != sizeof i)
+                ::_exit(3);
+        }
+    }
+    ::close(pipeEnds[1]);
+    int last = -1;
+    while (last < 40 && ::read(pipeEnds[0], &last, sizeof last) == sizeof last) {
+    }
+    // The writer dies at whatever point of its next call it has reached.
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(pipeEnds[0]);
+    ASSERT_GE(last, 40);
+    Key k;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Crash", 0, KEY_ALL_ACCESS, &k.h), ERROR_SUCCESS);
+    for (int i = 0; i <= last; ++i) {
+        const std::string name = "v" + std::to_string(i);
+        EXPECT_EQ(Query(k.h, name.c_str()).bytes, std::string(5000, 'a' + i % 26) + '\0') << name;
+    }
+    // The store takes writes again.
+    EXPECT_EQ(SetText(k.h, "after", "ok"), ERROR_SUCCESS);
+}
+
+}  // namespace
