@@ -23,10 +23,20 @@ using LPVOID = void*;
 using LPCVOID = const void*;
 using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
+using PUINT = UINT*;
+using LONGLONG = std::int64_t;
+using ULONGLONG = std::uint64_t;
+using DWORD_PTR = std::uintptr_t;
+using UINT_PTR = std::uintptr_t;
+using INT_PTR = std::intptr_t;
 using COLORREF = DWORD;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
+
+// A module handle: the identity of one library or program, never dereferenced.
+using HINSTANCE = struct HINSTANCE__*;
+using HMODULE = HINSTANCE;
 
 #ifndef TRUE
 #define TRUE 1

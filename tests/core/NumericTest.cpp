@@ -1,0 +1,42 @@
+#include "core/Numeric.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <limits>
+
+namespace {
+
+TEST(Numeric, TruncAndRoundSaturate)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case { const char* name; double v; int trunc; int round; };
+    const Case cases[] = {
+        {"positive fraction", 2.7, 2, 3},
+        {"positive half", 2.5, 2, 3},
+        {"below half", 2.49, 2, 2},
+        {"negative fraction", -2.7, -2, -2},
+        {"negative half goes up", -9.5, -9, -9},
+        // -9.4 + 0.5 = -8.9, truncated toward zero: the engine's rule, not nearest.
+        {"negative below half", -9.4, -9, -8},
+        {"small negative", -0.7, 0, 0},
+        {"zero", 0.0, 0, 0},
+        {"int max", 2147483647.0, INT_MAX, INT_MAX},
+        {"huge", 1e300, INT_MAX, INT_MAX},
+        {"int min", -2147483648.0, INT_MIN, -2147483647},
+        {"just above int min", -2147483647.9, -2147483647, -2147483647},
+        {"huge negative", -1e300, INT_MIN, INT_MIN},
+        {"infinity", kInf, INT_MAX, INT_MAX},
+        {"minus infinity", -kInf, INT_MIN, INT_MIN},
+        {"nan", kNaN, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(netglass::TruncToInt(c.v), c.trunc);
+        EXPECT_EQ(netglass::RoundToInt(c.v), c.round);
+    }
+    static_assert(netglass::RoundToInt(-9.5) == -9);
+}
+
+}  // namespace
