@@ -1,0 +1,152 @@
+#include "web/RecordText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts ToTexts(const RowList& rows)
+{
+    Texts out;
+    for (const CString& r : rows)
+        out.emplace_back(r.Str());
+    return out;
+}
+
+RowList ToRows(const Texts& texts)
+{
+    RowList out;
+    for (const std::string& t : texts)
+        out.emplace_back(t);
+    return out;
+}
+
+TEST(RecordTextTest, SplitText)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* separator;
+        Texts expected;
+    };
+    const Case cases[] = {
+        {"commas", "1,2", ",", {"1", "2"}},
+        {"commas then a line break", "1,2\n", ",", {"1", "2", ""}},
+        {"lines with a trailing break", "a\nb\n", "\n", {"a", "b", ""}},
+        {"empty text gives one empty element", "", "\n", {""}},
+        {"only commas", ",,", ",", {"", "", ""}},
+        {"lines keep their commas", "t,1,2\nu,3,4", "\n", {"t,1,2", "u,3,4"}},
+        // Any separator other than "," splits at line breaks only.
+        {"other separator", "a;b\nc", ";", {"a;b", "c"}},
+        {"leading break", "\nx", "\n", {"", "x"}},
+        {"carriage return stays in the field", "a\r\nb", "\n", {"a\r", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToTexts(SplitText(c.text, c.separator)), c.expected);
+    }
+}
+
+TEST(RecordTextTest, DiffRow)
+{
+    struct Case {
+        const char* name;
+        Texts newer;
+        Texts older;
+        int divisor;  // -999: DiffRow, otherwise DiffRowDivided
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"absolute differences", {"t2", "15", "7"}, {"t1", "10", "9"}, -999, "t2,5,2"},
+        {"empty field counts as 0", {"t2", "", "7"}, {"t1", "4", ""}, -999, "t2,4,7"},
+        {"row without values", {"t2"}, {"t1", "3"}, -999, "t2"},
+        {"divided by 2", {"t2", "15", "7"}, {"t1", "10", "9"}, 2, "t2,2,1"},
+        {"equal values give 0", {"t2", "8", "8"}, {"t1", "8", "8"}, 2, "t2,0,0"},
+        {"divisor 0 leaves the difference", {"t2", "15", "7"}, {"t1", "10", "9"}, 0, "t2,5,2"},
+        {"negative divisor truncates toward zero", {"t2", "15"}, {"t1", "10"}, -2, "t2,-2"},
+        // Counters beyond 32 bits difference exactly.
+        {"counter above 2^31", {"t2", "4294967396"}, {"t1", "4294967196"}, -999, "t2,200"},
+        {"counter above 2^63", {"t2", "18446744073709551615"}, {"t1", "18446744073709551000"}, -999,
+         "t2,615"},
+        {"wrapped counter stays absolute", {"t2", "5"}, {"t1", "4294967295"}, -999, "t2,4294967290"},
+        {"extremes of both signs", {"t2", "18446744073709551615"}, {"t1", "-18446744073709551615"}, -999,
+         "t2,36893488147419103230"},
+        {"huge divided", {"t2", "6000000000"}, {"t1", "0"}, 3, "t2,2000000000"},
+        // atoi reading: leading blanks and a sign are taken, trailing junk ends the number.
+        {"atoi reading", {"t2", "  12abc", "-3"}, {"t1", "2", "+4"}, -999, "t2,10,7"},
+        {"non-numeric counts as 0", {"t2", "nan", "1e999"}, {"t1", "x", "0"}, -999, "t2,0,1"},
+        // Ragged rows: a field the older row lacks forms no difference.
+        {"older row is shorter", {"t2", "5", "6", "7"}, {"t1", "1"}, -999, "t2,4,,"},
+        {"older row is shorter, divided", {"t2", "5", "6"}, {"t1", "1"}, 2, "t2,2,"},
+        {"older row is longer", {"t2", "5"}, {"t1", "1", "9", "9"}, -999, "t2,4"},
+        {"older row is only its time", {"t2", "5"}, {"t1"}, -999, "t2,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RowList a = ToRows(c.newer);
+        const RowList b = ToRows(c.older);
+        const CString got = c.divisor == -999 ? DiffRow(a, b) : DiffRowDivided(a, b, c.divisor);
+        EXPECT_EQ(got.Str(), c.expected);
+    }
+}
+
+TEST(RecordTextTest, DiffRecords)
+{
+    struct Case {
+        const char* name;
+        Texts rows;
+        int divisor;  // -999: DiffRecords, otherwise DiffRecordsDivided
+        Texts expected;
+    };
+    const Case cases[] = {
+        {"three polls give two rows", {"t3,30,5", "t2,20,7", "t1,5,7", ""}, -999, {"t3,10,2", "t2,15,0", ""}},
+        {"three polls divided", {"t3,30,5", "t2,20,7", "t1,5,7", ""}, 5, {"t3,2,0", "t2,3,0", ""}},
+        {"divisor 0 is undivided", {"t3,30,5", "t2,20,7", ""}, 0, {"t3,10,2", ""}},
+        {"single poll gives empty fields", {"t1,1,2,3", ""}, -999, {"t1,,,", ""}},
+        {"single poll divided", {"t1,1,2", ""}, 4, {"t1,,", ""}},
+        {"single poll without values", {"t1", ""}, -999, {"t1", ""}},
+        {"no polls", {""}, -999, {""}},
+        {"empty list", {}, -999, {""}},
+        {"stops at an empty row", {"t3,3", "", "t1,1", ""}, -999, {""}},
+        {"list without trailing empty element", {"t2,9", "t1,4"}, -999, {"t2,5", ""}},
+        {"ragged polls", {"t3,10,20", "t2,4", "t1,1,1,1", ""}, -999, {"t3,6,", "t2,3", ""}},
+        {"huge counters", {"t2,9000000000", "t1,3000000000", ""}, 2, {"t2,3000000000", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RowList rows = ToRows(c.rows);
+        const RowList got = c.divisor == -999 ? DiffRecords(rows) : DiffRecordsDivided(rows, c.divisor);
+        EXPECT_EQ(ToTexts(got), c.expected);
+    }
+}
+
+TEST(RecordTextTest, FormatTimeLabel)
+{
+    struct Case {
+        const char* name;
+        const char* datetime;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"leading zeros dropped", "19990702123000.000000+540", "1999/7/2\n 12:30:00"},
+        {"two-digit month and day kept", "20261224083005.123456+000", "2026/12/24\n 08:30:05"},
+        {"tenth month and day", "20261010000000.000000-060", "2026/10/10\n 00:00:00"},
+        {"empty text", "", "//\n ::"},
+        // Without a '.' nothing of the text is used.
+        {"no dot", "19990702123000", "//\n ::"},
+        {"short before the dot", "199907.5", "1999/7/\n ::"},
+        {"short with zero month digit only", "19990.1", "1999//\n ::"},
+        {"only the first dot counts", "20260102030405.1.2", "2026/1/2\n 03:04:05"},
+        {"dot at the start", ".123", "//\n ::"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatTimeLabel(c.datetime).Str(), c.expected);
+    }
+}
+
+}  // namespace
