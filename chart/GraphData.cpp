@@ -1,0 +1,59 @@
+#include "chart/GraphData.h"
+
+#include "core/Archive.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(GVGraphData, CObject, VERSIONABLE_SCHEMA | 1)
+
+GVGraphData::GVGraphData()
+{
+    m_style.SetKind(2);
+}
+
+void GVGraphData::Serialize(CArchive& ar)
+{
+    m_annotations.Serialize(ar);
+    m_style.Serialize(ar);
+    m_range.Serialize(ar);
+    if (ar.IsStoring())
+        ar << m_value << m_null;
+    else
+        ar >> m_value >> m_null;
+    if (!ar.IsStoring() && !std::isfinite(m_value)) {
+        m_value = 0.0;  // as SetValue stores it
+        m_null = TRUE;
+    }
+}
+
+void GVGraphData::ResetRange()
+{
+    m_value = 0.0;
+    m_range = CScale();
+}
+
+double GVGraphData::GetValue(BOOL bLog)
+{
+    if (!bLog)
+        return m_value;
+    return m_value > 0.0 ? std::log10(m_value) : kLogOfNothing;
+}
+
+void GVGraphData::SetValue(double v)
+{
+    if (!std::isfinite(v)) {
+        m_value = 0.0;
+        SetNull(TRUE);
+        return;
+    }
+    m_value = v;
+    m_range.Update(v);
+    SetNull(FALSE);
+}
+
+void GVGraphData::SetAnnotation(LPCSTR text, BOOL bClear, int id)
+{
+    if (bClear)
+        m_annotations.RemoveAll();
+    m_annotations.SetText(id, text);
+}

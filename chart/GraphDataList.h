@@ -1,0 +1,56 @@
+#pragma once
+// GVGraphDataList: one group of a chart, an ordered list of owned items addressed by index.
+// A cursor remembers the last item reached, so walking the items in order, or going back and
+// forth by one, costs one step each.
+//
+// Archive record: the items (count, then each item with its run-time class), m_annotations
+// (list record), m_style (style record), m_dynamic (4 bytes). The cursor is not stored.
+#include "chart/GraphData.h"
+
+class GVGraphDataList : public CObList {
+    DECLARE_SERIAL(GVGraphDataList)
+public:
+    // An empty group with a data style and the cursor at (none, 0).
+    GVGraphDataList();
+    ~GVGraphDataList() override;
+    GVGraphDataList(const GVGraphDataList&) = delete;
+    GVGraphDataList& operator=(const GVGraphDataList&) = delete;
+
+    // Reading replaces the items that the group held and resets the cursor.
+    void Serialize(CArchive& ar) override;
+    // The number of items; a dynamic group without its buffer item raises chart exception 6.
+    virtual int GetItemCount();
+    // A new heap item, the factory of the items that GetItem creates.
+    virtual GVGraphData* NewItem();
+    // Places item (owned from now on) at index: -2 at the head, -1 and other negative indices
+    // at the end; below the count it replaces (and deletes) the item there; beyond the count
+    // the missing items are created first. Null when item is null (nothing changes).
+    virtual POSITION SetItem(GVGraphData* item, int index);
+    // Moves every value one index up (bForward, v lands at index 0) or down (v lands at the
+    // last index), recycling the item that falls off the other end.
+    virtual void ShiftValues(double v, BOOL bForward);
+    virtual GVGraphAnnotationList* GetAnnotationList() { return &m_annotations; }
+    virtual GVGraphStyle* GetStyle() { return &m_style; }
+    virtual void SetDynamic(BOOL bDynamic) { m_dynamic = bDynamic; }
+    virtual CString& GetAnnotation(int id) { return m_annotations.GetText(id); }
+    // The item at index. A missing index (beyond the end, or beyond the int range) raises
+    // chart exception 3 without bCreate; with bCreate items are appended up to it, except for
+    // an index beyond the int range, which is refused with exception 3 as well.
+    virtual GVGraphData* GetItem(unsigned index, BOOL bCreate);
+    virtual void ResetCursor();
+    virtual BOOL IsDynamic() const { return m_dynamic; }
+
+    // With bClear the annotations go first; then the text of that id is set.
+    void SetAnnotation(LPCSTR text, BOOL bClear, int id);
+
+    GVGraphStyle m_style;
+    GVGraphAnnotationList m_annotations;
+    int m_cursorIndex = 0;
+    POSITION m_cursorNode = nullptr;
+    BOOL m_dynamic = FALSE;
+
+private:
+    void DeleteItems();
+    // The node at index (below the count), found from the cursor, which then names it.
+    POSITION WalkTo(int index);
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Helpers shared by the chart tests: the code of a chart exception that an operation raises,
+// and an archive round trip through a memory file.
+#include "chart/GraphException.h"
+#include "core/Archive.h"
+#include "core/MemFile.h"
+
+// The code of the chart exception that f raises, or -1 when it raises none.
+template <class F>
+int ChartExceptionCode(F&& f)
+{
+    try {
+        f();
+    } catch (GVGraphException* e) {
+        const int code = e->m_code;
+        e->Delete();
+        return code;
+    }
+    return -1;
+}
+
+// Writes `written` into a memory file with its Serialize, then reads `read` back from it.
+template <class T, class U>
+void ArchiveRoundTrip(T& written, U& read)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        written.Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    read.Serialize(ar);
+    ar.Close();
+}
