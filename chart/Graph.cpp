@@ -183,10 +183,15 @@ GVGraphDataList* GVGraph::GetGroup(int group, BOOL bCreate)
 
 GVGraphData* GVGraph::GetData(int index, int group)
 {
-    if (index < 0)
+    // Cells outside the chart are common (drawers and legends ask for every cell of their
+    // window); they are answered without raising anything.
+    if (index < 0 || group < 0 || group >= GetGroupCount())
         return &m_dummyItem;
     try {
-        return GetGroup(group, FALSE)->GetItem(static_cast<unsigned>(index), FALSE);
+        GVGraphDataList* g = GetGroup(group, FALSE);
+        if (!g->IsDynamic() && index >= g->GetCount())
+            return &m_dummyItem;
+        return g->GetItem(static_cast<unsigned>(index), FALSE);
     } catch (GVGraphException* e) {
         const int code = e->m_code;
         e->Delete();

@@ -1,5 +1,7 @@
 #include "chart/GraphAnnotation.h"
 
+#include "core/MemFile.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +68,33 @@ TEST(GraphAnnotationTest, RemoveAllEmptiesTheList)
     list.RemoveAll();
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_TRUE(list.GetText(1).IsEmpty());
+}
+
+TEST(GraphAnnotationTest, WriteTemplateWritesOneLinePerAnnotation)
+{
+    struct Case {
+        const char* name;
+        Entries entries;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"none", {}, ""},
+        {"in list order", {{3, "three"}, {1, "one word"}}, "annotation 3 three\nannotation 1 one word\n"},
+        {"empty text", {{2, ""}}, "annotation 2 \n"},
+        {"negative id", {{-1, "x"}}, "annotation -1 x\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraphAnnotationList list;
+        for (const auto& [id, text] : c.entries)
+            list.SetText(id, text.c_str());
+        CMemFile file;
+        list.WriteTemplate(&file);
+        std::string written(static_cast<std::size_t>(file.GetLength()), '\0');
+        file.SeekToBegin();
+        file.Read(written.data(), static_cast<UINT>(written.size()));
+        EXPECT_EQ(written, c.expected);
+    }
 }
 
 }  // namespace

@@ -160,6 +160,43 @@ TEST(GraphArchiveTest, ScaleAndAnnotationRoundTrips)
     EXPECT_TRUE(listRead.GetText(9).IsEmpty());
 }
 
+TEST(GraphArchiveTest, GroupRoundTrip)
+{
+    GVGraphDataList written;
+    written.GetItem(2, TRUE)->SetValue(3.0);
+    written.GetItem(0, FALSE)->SetAnnotation("first", FALSE, 1);
+    written.SetAnnotation("group", FALSE, 1);
+    written.GetStyle()->Copy(MakeStyle(5));
+    written.SetDynamic(TRUE);
+
+    GVGraphDataList read;
+    read.GetItem(6, TRUE);  // replaced by the load
+    read.GetItem(4, FALSE);
+    ArchiveRoundTrip(written, read);
+    EXPECT_EQ(read.IsDynamic(), TRUE);
+    ASSERT_EQ(read.GetCount(), 3);
+    EXPECT_EQ(read.m_cursorNode, nullptr);
+    EXPECT_EQ(read.GetItem(2, FALSE)->GetValue(FALSE), 3.0);
+    EXPECT_TRUE(read.GetItem(1, FALSE)->IsNull());
+    EXPECT_EQ(read.GetItem(0, FALSE)->GetAnnotation(1).Str(), "first");
+    EXPECT_EQ(read.GetAnnotation(1).Str(), "group");
+    ExpectStoredFieldsEqual(*written.GetStyle(), *read.GetStyle());
+}
+
+TEST(GraphArchiveTest, StandByItemWritesAnItemRecordAndReadsNothingIn)
+{
+    GVGraphDummyData dummy;
+    GVGraphData plain;
+    EXPECT_EQ(Bytes(dummy), Bytes(plain));
+    GVGraphData item;
+    item.SetValue(8.0);
+    item.SetAnnotation("label", FALSE, 1);
+    ArchiveRoundTrip(item, dummy);
+    EXPECT_TRUE(dummy.IsNull());
+    EXPECT_EQ(dummy.GetValue(FALSE), 0.0);
+    EXPECT_TRUE(dummy.GetAnnotation(1).IsEmpty());
+}
+
 TEST(GraphArchiveTest, ChartRoundTrip)
 {
     GVGraph written;
