@@ -30,6 +30,9 @@ using DWORD_PTR = std::uintptr_t;
 using UINT_PTR = std::uintptr_t;
 using INT_PTR = std::intptr_t;
 using COLORREF = DWORD;
+// An OLE automation date: days since 1899-12-30, the fraction being the time of day.
+using DATE = double;
+using LCID = DWORD;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
