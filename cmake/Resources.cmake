@@ -27,7 +27,8 @@ function(netglass_resources target)
     COMMAND ${CMAKE_COMMAND} -DMANIFESTS=${manifest_arg} -DOUT=${out}
             -P ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
     DEPENDS ${depends} ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
-    COMMENT "Embedding resources into ${target}")
+    COMMENT "Embedding resources into ${target}"
+    VERBATIM)
   target_sources(${target} PRIVATE ${out})
   target_link_libraries(${target} PRIVATE netglass_core)
 endfunction()
