@@ -22,6 +22,10 @@ public:
     // The byte at nIndex; 0 outside the text.
     char GetAt(int nIndex) const;
     char operator[](int nIndex) const { return GetAt(nIndex); }
+    char operator[](std::size_t nIndex) const
+    {
+        return nIndex < m_str.size() ? m_str[nIndex] : '\0';
+    }
     // Replaces the byte at nIndex; nothing outside the text.
     void SetAt(int nIndex, char ch);
 

@@ -150,6 +150,11 @@ TEST(CString, BufferAndComparison)
     EXPECT_TRUE(e.IsEmpty());
     EXPECT_STREQ(static_cast<LPCTSTR>(CString(static_cast<LPCTSTR>(nullptr))), "");
     EXPECT_EQ(CString("abc").GetAt(5), '\0');
+    const CString abc("abc");
+    const std::size_t last = 2, beyond = 3;
+    EXPECT_EQ(abc[last], 'c');
+    EXPECT_EQ(abc[beyond], '\0');
+    EXPECT_EQ(abc[-1], '\0');
 }
 
 TEST(CString, LoadStringFromTheModuleTable)
