@@ -3,6 +3,7 @@
 // scope, so every interface of a query is released on every path.
 #include "wmi/Unknown.h"
 
+#include <memory>
 #include <utility>
 
 template <class T>
@@ -20,7 +21,7 @@ public:
 
     CComPtr& operator=(const CComPtr& other)
     {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             T* old = std::exchange(p, other.p);
             if (p != nullptr)
                 p->AddRef();
@@ -31,7 +32,7 @@ public:
     }
     CComPtr& operator=(CComPtr&& other) noexcept
     {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             T* old = std::exchange(p, std::exchange(other.p, nullptr));
             if (old != nullptr)
                 old->Release();
