@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -411,6 +412,17 @@ TEST(GraphTest, TextSettersAndTheAnnotationIdMarkTheChartModified)
     GVGraph g;
     g.SetAnnotationId(3);
     EXPECT_EQ(g.GetAnnotationId(), 3);
+}
+
+// A template error is told without waiting for anyone: one line on standard error.
+TEST(GraphTest, ShowTemplateErrorWritesOneLine)
+{
+    GVGraph g;
+    testing::internal::CaptureStderr();
+    g.ShowTemplateError("title 0 0 10 10 bad");
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("Syntax error in..>title 0 0 10 10 bad"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\n'), out.size() - 1);
 }
 
 TEST(GraphTest, ShiftGroup)
