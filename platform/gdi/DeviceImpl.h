@@ -1,0 +1,143 @@
+#pragma once
+// The state behind a CDC. Selected objects are held by reference, so a saved state keeps its
+// objects alive until it is restored or dropped.
+#include "gdi/DC.h"
+#include "gdi/FontFace.h"
+#include "gdi/GdiObjectData.h"
+#include "gdi/Painter.h"
+#include "gdi/RecordingDC.h"
+#include "gdi/Region.h"
+#include "gdi/Spans.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace netglass::gdi {
+
+enum class DeviceKind { None, Memory, Screen, Printer, Recording };
+
+struct DcState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HBITMAP bitmap = nullptr;
+    HPALETTE palette = nullptr;
+    int rop2 = R2_COPYPEN;
+    int bkMode = OPAQUE;
+    int polyFillMode = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    int mapMode = MM_TEXT;
+    COLORREF bkColor = RGB(255, 255, 255);
+    COLORREF textColor = 0;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    CPoint position;
+    CPoint viewportOrg;
+    CPoint windowOrg;
+    CSize viewportExt{1, 1};
+    CSize windowExt{1, 1};
+    std::optional<Region> clip;  // device pixels; none: the whole surface
+};
+
+struct PathFigure {
+    std::vector<POINT> points;  // device pixels
+    bool closed = false;
+};
+
+struct DeviceImpl {
+    explicit DeviceImpl(CDC* owner) : owner(owner) {}
+    ~DeviceImpl();
+
+    CDC* owner;
+    DeviceKind kind = DeviceKind::None;
+    bool printing = false;
+    bool paint = true;
+    int dpiX = 96;
+    int dpiY = 96;
+    int horzRes = 1024;
+    int vertRes = 768;
+    int technology = DT_RASDISPLAY;
+    DcState state;
+    std::vector<DcState> saved;
+    std::vector<std::uint32_t> page;  // the surface of screen, printer and recording devices
+    bool ownPage = false;             // made on first use, so a large page costs nothing until drawn
+    std::unique_ptr<DrawLog> log;
+    std::vector<ObjectData*> deferred;  // deleted objects deselected here, freed with the device
+
+    bool inPath = false;
+    bool pathReady = false;
+    std::vector<PathFigure> path;
+
+    std::optional<Region> effectiveClip;  // clip within the surface, remade when stale
+    SpanList spans;
+    SpanList gaps;
+
+    // --- set-up ------------------------------------------------------------------------------
+    void Init(DeviceKind k, int dpi, int width, int height, bool ownPage);
+    void Reset();
+    void Hold(ObjectData* o);
+    void Drop(ObjectData* o);
+    template <class T> void SetObject(T*& slot, T* o)
+    {
+        Hold(o);
+        T* old = slot;
+        slot = o;
+        Drop(old);
+    }
+    void ReleaseState(DcState& s);
+    void HoldState(const DcState& s);
+
+    // --- geometry ----------------------------------------------------------------------------
+    Surface GetSurface();
+    // The device's pixel area, whether or not it has pixels yet.
+    CRect Bounds() const;
+    CPoint ToDevice(int x, int y) const;
+    POINT ToDevicePoint(POINT p) const { return ToDevice(p.x, p.y); }
+    CRect ToDevice(const RECT& r) const;
+    const Region& Clip();
+    void ClipChanged() { effectiveClip.reset(); }
+    bool Draws();
+
+    // --- painting ----------------------------------------------------------------------------
+    bool BrushPaint(HBRUSH brush, Paint& paint) const;
+    Paint PenPaint() const;
+    void FillSpans(const SpanList& list, const Paint& paint, int rop2);
+    void FillWithBrush(const SpanList& list, HBRUSH brush, int rop2);
+    // Outlines the device polyline with the selected pen; closed adds the closing segment.
+    void Stroke(const POINT* points, int count, bool closed);
+    void StrokeSegment(POINT a, POINT b);
+
+    // --- recording ---------------------------------------------------------------------------
+    DrawState Snapshot();
+    void Record(std::string_view op, std::initializer_list<int> ints, std::vector<std::string> texts = {});
+    void RecordPoints(std::string_view op, const POINT* points, int count, std::initializer_list<int> prefix = {});
+
+    // --- paths -------------------------------------------------------------------------------
+    void PathMoveTo(POINT device);
+    void PathLineTo(POINT device);
+    void PathAddFigure(const POINT* device, int count, bool closed);
+
+    // --- text --------------------------------------------------------------------------------
+    BOOL DrawText(int x, int y, UINT options, const RECT* rect, std::string_view text, const int* dx);
+    CSize MeasureText(std::string_view text);
+    HFONT CurrentFont() const;
+};
+
+struct DeviceAccess {
+    static DeviceImpl* Impl(CDC* dc) { return dc->m_impl.get(); }
+};
+
+// Locks a font's face for one caller, creating it on first use.
+class FaceLock {
+public:
+    explicit FaceLock(HFONT font);
+    FontFace& operator*() const { return *m_face; }
+    FontFace* operator->() const { return m_face; }
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+    FontFace* m_face;
+};
+
+}  // namespace netglass::gdi

@@ -1,0 +1,239 @@
+#include "gdi/Dib.h"
+
+#include "gdi/GdiObjectData.h"
+
+#include <cstring>
+
+namespace netglass::gdi {
+namespace {
+
+std::uint32_t Read32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24); }
+std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+void Write32(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = v & 0xFF;
+    p[1] = (v >> 8) & 0xFF;
+    p[2] = (v >> 16) & 0xFF;
+    p[3] = (v >> 24) & 0xFF;
+}
+void Write16(std::uint8_t* p, std::uint16_t v)
+{
+    p[0] = v & 0xFF;
+    p[1] = (v >> 8) & 0xFF;
+}
+
+bool Fail(std::string* error, const char* why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// Position and width of a channel mask, to scale its value to 8 bits.
+struct Channel {
+    int shift = 0;
+    int bits = 0;
+    explicit Channel(DWORD mask)
+    {
+        if (mask == 0)
+            return;
+        while (!(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        while (mask & 1) {
+            mask >>= 1;
+            ++bits;
+        }
+    }
+    std::uint32_t Get(std::uint32_t v) const
+    {
+        if (bits == 0)
+            return 0;
+        const std::uint32_t x = (v >> shift) & ((1u << bits) - 1);
+        return bits >= 8 ? x >> (bits - 8) : (x * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
+    }
+};
+
+}  // namespace
+
+bool ParseDibHeader(std::span<const std::uint8_t> data, DibHeader& h, std::string* error)
+{
+    h = DibHeader{};
+    if (data.size() < 4)
+        return Fail(error, "header truncated");
+    const std::uint32_t size = Read32(data.data());
+    const std::uint8_t* p = data.data();
+    std::int64_t width, height;
+    if (size == 12) {
+        if (data.size() < 12)
+            return Fail(error, "core header truncated");
+        width = Read16(p + 4);
+        height = Read16(p + 6);
+        h.bitCount = Read16(p + 10);
+        h.colorEntrySize = 3;
+        h.headerSize = 12;
+    } else if (size >= 40) {
+        if (data.size() < size)
+            return Fail(error, "info header truncated");
+        width = static_cast<std::int32_t>(Read32(p + 4));
+        height = static_cast<std::int32_t>(Read32(p + 8));
+        h.bitCount = Read16(p + 14);
+        h.compression = Read32(p + 16);
+        h.headerSize = size;
+        const std::uint32_t used = Read32(p + 32);
+        if (h.bitCount <= 8)
+            h.colorCount = used != 0 ? static_cast<int>(std::min<std::uint32_t>(used, 1u << h.bitCount)) : 1 << h.bitCount;
+        if (used > 256 && h.bitCount <= 8)
+            return Fail(error, "colour count out of range");
+    } else {
+        return Fail(error, "unknown header size");
+    }
+    if (size == 12 && h.bitCount <= 8)
+        h.colorCount = 1 << h.bitCount;
+    if (width <= 0 || height == 0)
+        return Fail(error, "empty image");
+    h.topDown = height < 0;
+    if (height < 0)
+        height = -height;
+    if (width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels)
+        return Fail(error, "image too large");
+    h.width = static_cast<int>(width);
+    h.height = static_cast<int>(height);
+    switch (h.bitCount) {
+    case 1: case 4: case 8: case 24: break;
+    case 16: h.masks[0] = 0x7C00; h.masks[1] = 0x03E0; h.masks[2] = 0x001F; break;
+    case 32: h.masks[0] = 0x00FF0000; h.masks[1] = 0x0000FF00; h.masks[2] = 0x000000FF; break;
+    default: return Fail(error, "unsupported bit count");
+    }
+    h.tableSize = static_cast<std::size_t>(h.colorCount) * h.colorEntrySize;
+    if (h.compression == BI_BITFIELDS) {
+        if (h.bitCount != 16 && h.bitCount != 32)
+            return Fail(error, "bit fields need 16 or 32 bits");
+        if (h.headerSize >= 52) {  // masks inside a longer header
+            for (int i = 0; i < 3; ++i)
+                h.masks[i] = Read32(p + 40 + 4 * i);
+        } else {
+            if (data.size() < h.headerSize + 12)
+                return Fail(error, "bit field masks truncated");
+            for (int i = 0; i < 3; ++i)
+                h.masks[i] = Read32(p + h.headerSize + 4 * i);
+            h.tableSize += 12;
+        }
+    } else if (h.compression != BI_RGB) {
+        return Fail(error, "compressed bitmaps are not supported");
+    }
+    h.rowBytes = ((static_cast<std::size_t>(h.width) * h.bitCount + 31) / 32) * 4;
+    h.imageBytes = h.rowBytes * static_cast<std::size_t>(h.height);
+    return true;
+}
+
+bool DecodeDibBits(const DibHeader& h, std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits,
+                   DecodedImage& out, std::string* error)
+{
+    if (info.size() < h.headerSize + h.tableSize)
+        return Fail(error, "colour table truncated");
+    if (bits.size() < h.imageBytes)
+        return Fail(error, "pixel rows truncated");
+    std::uint32_t palette[256] = {};
+    const std::uint8_t* table = info.data() + h.headerSize;
+    if (h.bitCount <= 8)
+        for (int i = 0; i < h.colorCount; ++i) {
+            const std::uint8_t* e = table + static_cast<std::size_t>(i) * h.colorEntrySize;
+            palette[i] = (std::uint32_t{e[2]} << 16) | (std::uint32_t{e[1]} << 8) | e[0];
+        }
+    const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]);
+    out.width = h.width;
+    out.height = h.height;
+    out.pixels.assign(static_cast<std::size_t>(h.width) * h.height, 0);
+    for (int row = 0; row < h.height; ++row) {
+        const std::uint8_t* src = bits.data() + static_cast<std::size_t>(row) * h.rowBytes;
+        const int y = h.topDown ? row : h.height - 1 - row;
+        std::uint32_t* dst = out.pixels.data() + static_cast<std::size_t>(y) * h.width;
+        for (int x = 0; x < h.width; ++x) {
+            std::uint32_t v = 0;
+            switch (h.bitCount) {
+            case 1: v = palette[(src[x >> 3] >> (7 - (x & 7))) & 1]; break;
+            case 4: v = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF]; break;
+            case 8: v = palette[src[x]]; break;
+            case 24: {
+                const std::uint8_t* q = src + 3 * x;
+                v = (std::uint32_t{q[2]} << 16) | (std::uint32_t{q[1]} << 8) | q[0];
+                break;
+            }
+            case 16:
+            case 32: {
+                const std::uint32_t raw = h.bitCount == 16 ? Read16(src + 2 * x) : Read32(src + 4 * x);
+                v = (red.Get(raw) << 16) | (green.Get(raw) << 8) | blue.Get(raw);
+                break;
+            }
+            default: break;
+            }
+            dst[x] = v;
+        }
+    }
+    return true;
+}
+
+bool DecodePackedDib(std::span<const std::uint8_t> data, DecodedImage& out, std::string* error)
+{
+    DibHeader h;
+    if (!ParseDibHeader(data, h, error))
+        return false;
+    const std::size_t offset = h.headerSize + h.tableSize;
+    if (data.size() < offset)
+        return Fail(error, "colour table truncated");
+    return DecodeDibBits(h, data, data.subspan(offset), out, error);
+}
+
+bool DecodeBmpFile(std::span<const std::uint8_t> data, DecodedImage& out, std::string* error)
+{
+    if (data.size() < 14)
+        return Fail(error, "file header truncated");
+    if (data[0] != 'B' || data[1] != 'M')
+        return Fail(error, "not a BMP file");
+    const std::uint32_t offBits = Read32(data.data() + 10);
+    const auto dib = data.subspan(14);
+    DibHeader h;
+    if (!ParseDibHeader(dib, h, error))
+        return false;
+    std::size_t bitsAt = h.headerSize + h.tableSize;
+    // The offset to the rows is used when it points past the colour table and inside the file.
+    if (offBits >= 14 + bitsAt && offBits <= data.size())
+        bitsAt = offBits - 14;
+    if (dib.size() < bitsAt)
+        return Fail(error, "colour table truncated");
+    return DecodeDibBits(h, dib, dib.subspan(bitsAt), out, error);
+}
+
+std::vector<std::uint8_t> EncodeBmpFile(int width, int height, const std::uint32_t* pixels)
+{
+    const std::size_t rowBytes = ((static_cast<std::size_t>(width) * 24 + 31) / 32) * 4;
+    const std::size_t image = rowBytes * static_cast<std::size_t>(height);
+    std::vector<std::uint8_t> out(14 + 40 + image, 0);
+    std::uint8_t* p = out.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    Write32(p + 2, static_cast<std::uint32_t>(out.size()));
+    Write32(p + 10, 54);
+    Write32(p + 14, 40);
+    Write32(p + 18, static_cast<std::uint32_t>(width));
+    Write32(p + 22, static_cast<std::uint32_t>(height));
+    Write16(p + 26, 1);
+    Write16(p + 28, 24);
+    Write32(p + 34, static_cast<std::uint32_t>(image));
+    Write32(p + 38, 3780);  // 96 dpi in pixels per metre
+    Write32(p + 42, 3780);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = p + 54 + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+        const std::uint32_t* src = pixels + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = src[x] & 0xFF;
+            row[3 * x + 1] = (src[x] >> 8) & 0xFF;
+            row[3 * x + 2] = (src[x] >> 16) & 0xFF;
+        }
+    }
+    return out;
+}
+
+}  // namespace netglass::gdi

@@ -1,0 +1,412 @@
+#include "gdi/FontFace.h"
+
+#include "gdi/GdiObjectData.h"
+#include "gdi/Spans.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <strings.h>
+
+#ifndef NETGLASS_FONTS_CONF
+#define NETGLASS_FONTS_CONF ""
+#endif
+
+namespace netglass::gdi {
+
+FontData::FontData() : ObjectData(ObjectKind::Font) {}
+FontData::~FontData() = default;
+
+std::string FontsConfPath()
+{
+    if (const char* env = std::getenv("NETGLASS_FONTS_CONF"); env && *env)
+        return env;
+    return NETGLASS_FONTS_CONF;
+}
+
+char32_t NextCodePoint(std::string_view s, std::size_t& i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    int len = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if ((c & 0xE0) == 0xC0) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + static_cast<std::size_t>(len) > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k < len; ++k) {
+        const unsigned char b = byte(i + k);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += static_cast<std::size_t>(len);
+    return cp;
+}
+
+namespace {
+
+// The character height em and cell height of a LOGFONT height for a face whose cell is
+// `cellRatio` em high.
+double EmFor(LONG lfHeight, double cellRatio)
+{
+    if (lfHeight < 0)
+        return std::min<double>(-static_cast<double>(lfHeight), 4096.0);
+    if (lfHeight > 0)
+        return std::min<double>(lfHeight, 4096.0) / cellRatio;
+    return 12.0;
+}
+
+// --- the test font ---------------------------------------------------------------------------
+
+class TestFace final : public FontFace {
+public:
+    explicit TestFace(const LOGFONT& lf)
+    {
+        const int em = std::max(1, static_cast<int>(std::lround(EmFor(lf.lfHeight, 1.0))));
+        m_ascent = (em * 4 + 2) / 5;
+        m_advance = lf.lfWidth > 0 ? std::min<int>(lf.lfWidth, 4096) : std::max(1, em / 2);
+        m_metrics.tmHeight = em;
+        m_metrics.tmAscent = m_ascent;
+        m_metrics.tmDescent = em - m_ascent;
+        m_metrics.tmAveCharWidth = m_advance;
+        m_metrics.tmMaxCharWidth = m_advance;
+        m_metrics.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
+        m_metrics.tmItalic = lf.lfItalic ? 1 : 0;
+        m_metrics.tmUnderlined = lf.lfUnderline ? 1 : 0;
+        m_metrics.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+        m_metrics.tmFirstChar = 0x20;
+        m_metrics.tmLastChar = 0xFF;
+        m_metrics.tmDefaultChar = '?';
+        m_metrics.tmBreakChar = ' ';
+        m_metrics.tmDigitizedAspectX = 96;
+        m_metrics.tmDigitizedAspectY = 96;
+        m_metrics.tmCharSet = lf.lfCharSet;
+        m_family = kTestFontName;
+        m_underlineOffset = 1;
+        m_underlineThickness = 1;
+        m_strikeOffset = -m_ascent / 2;
+    }
+
+    int Advance(char32_t) override { return m_advance; }
+
+    bool Render(char32_t c, double angle, double ox, double oy, GlyphImage& image, int& originX, int& originY) override
+    {
+        originX = static_cast<int>(std::floor(ox));
+        originY = static_cast<int>(std::floor(oy));
+        image = GlyphImage{};
+        if (c == U' ' || m_advance < 2)
+            return true;
+        const double fx = ox - originX, fy = oy - originY;
+        // The box in text space, turned and scanned like any polygon.
+        const double ca = std::cos(angle), sa = std::sin(angle);
+        const double u[4] = {0, static_cast<double>(m_advance - 1), static_cast<double>(m_advance - 1), 0};
+        const double v[4] = {static_cast<double>(-m_ascent), static_cast<double>(-m_ascent), 0, 0};
+        POINT pts[4];
+        for (int k = 0; k < 4; ++k) {
+            pts[k].x = static_cast<LONG>(std::lround(fx + u[k] * ca + v[k] * sa));
+            pts[k].y = static_cast<LONG>(std::lround(fy - u[k] * sa + v[k] * ca));
+        }
+        const int count = 4;
+        SpanList spans;
+        const RECT limit{-8192, -8192, 8192, 8192};
+        ScanPolygons({pts, 4}, {&count, 1}, ALTERNATE, limit, spans);
+        if (spans.empty())
+            return true;
+        int x0 = spans[0].x0, x1 = spans[0].x1, y0 = spans[0].y, y1 = spans[0].y + 1;
+        for (const Span& s : spans) {
+            x0 = std::min(x0, s.x0);
+            x1 = std::max(x1, s.x1);
+            y0 = std::min(y0, s.y);
+            y1 = std::max(y1, s.y + 1);
+        }
+        image.left = x0;
+        image.top = y0;
+        image.width = x1 - x0;
+        image.height = y1 - y0;
+        image.coverage.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+        for (const Span& s : spans)
+            std::fill_n(image.coverage.begin() + static_cast<std::ptrdiff_t>((s.y - y0) * image.width + (s.x0 - x0)),
+                        s.x1 - s.x0, std::uint8_t{255});
+        return true;
+    }
+
+private:
+    int m_ascent = 0;
+    int m_advance = 1;
+};
+
+// --- FreeType faces --------------------------------------------------------------------------
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+    std::string family;
+    bool embolden = false;
+    bool oblique = false;
+};
+
+class FontSystem {
+public:
+    static FontSystem& Get()
+    {
+        static FontSystem system;
+        return system;
+    }
+
+    bool Ready() const { return m_library != nullptr && m_config != nullptr; }
+
+    // The face file for a face name, weight and slant; false when fontconfig finds none.
+    bool Match(const std::string& face, int weight, bool italic, FaceFile& out)
+    {
+        std::lock_guard lock(m_mutex);
+        const std::string key = face + '\x1f' + std::to_string(weight >= 600) + std::to_string(italic);
+        if (auto it = m_matches.find(key); it != m_matches.end()) {
+            out = it->second;
+            return !out.path.empty();
+        }
+        FaceFile file;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.empty() ? "Arial" : face.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(m_config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(m_config, pattern, &result);
+        if (match) {
+            FcChar8* path = nullptr;
+            FcChar8* family = nullptr;
+            int index = 0, gotWeight = FC_WEIGHT_REGULAR, gotSlant = FC_SLANT_ROMAN;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+                file.path = reinterpret_cast<const char*>(path);
+                FcPatternGetInteger(match, FC_INDEX, 0, &index);
+                FcPatternGetInteger(match, FC_WEIGHT, 0, &gotWeight);
+                FcPatternGetInteger(match, FC_SLANT, 0, &gotSlant);
+                if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+                    file.family = reinterpret_cast<const char*>(family);
+                file.index = index;
+                file.embolden = weight >= 600 && gotWeight < FC_WEIGHT_DEMIBOLD;
+                file.oblique = italic && gotSlant == FC_SLANT_ROMAN;
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+        m_matches[key] = file;
+        out = file;
+        return !file.path.empty();
+    }
+
+    FT_Face Open(const FaceFile& file)
+    {
+        std::lock_guard lock(m_mutex);
+        FT_Face face = nullptr;
+        if (FT_New_Face(m_library, file.path.c_str(), file.index, &face) != 0)
+            return nullptr;
+        return face;
+    }
+
+    void Close(FT_Face face)
+    {
+        std::lock_guard lock(m_mutex);
+        FT_Done_Face(face);
+    }
+
+private:
+    FontSystem()
+    {
+        if (FT_Init_FreeType(&m_library) != 0)
+            m_library = nullptr;
+        m_config = FcInitLoadConfigAndFonts();
+        if (m_config) {
+            const std::string conf = FontsConfPath();
+            if (!conf.empty())
+                FcConfigParseAndLoad(m_config, reinterpret_cast<const FcChar8*>(conf.c_str()), FcFalse);
+        }
+    }
+
+    std::mutex m_mutex;
+    FT_Library m_library = nullptr;
+    FcConfig* m_config = nullptr;
+    std::map<std::string, FaceFile> m_matches;
+};
+
+class FreeTypeFace final : public FontFace {
+public:
+    FreeTypeFace(FT_Face face, const FaceFile& file, const LOGFONT& lf) : m_face(face), m_file(file)
+    {
+        m_family = file.family;
+        const int upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+        const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        double winAscent = face->ascender, winDescent = -face->descender;
+        double avgWidth = upem / 2.0;
+        if (os2 && os2->version != 0xFFFF) {
+            if (os2->usWinAscent + os2->usWinDescent > 0) {
+                winAscent = os2->usWinAscent;
+                winDescent = os2->usWinDescent;
+            }
+            if (os2->xAvgCharWidth > 0)
+                avgWidth = os2->xAvgCharWidth;
+        }
+        const double cellRatio = std::max(0.1, (winAscent + winDescent) / upem);
+        const double em = EmFor(lf.lfHeight, cellRatio);
+        LONG ascent, descent;
+        if (lf.lfHeight > 0) {
+            const LONG cell = std::min<LONG>(lf.lfHeight, 4096);
+            ascent = std::lround(cell * winAscent / (winAscent + winDescent));
+            descent = cell - ascent;
+        } else {
+            ascent = std::lround(winAscent * em / upem);
+            descent = std::lround(winDescent * em / upem);
+        }
+        double xEm = em;
+        if (lf.lfWidth > 0) {
+            const double natural = avgWidth * em / upem;
+            xEm = natural > 0 ? em * std::min<LONG>(lf.lfWidth, 4096) / natural : em;
+        }
+        FT_Set_Char_Size(face, std::lround(xEm * 64), std::lround(em * 64), 72, 72);
+        m_strength = m_file.embolden ? std::max<FT_Pos>(32, std::lround(em * 64 / 24)) : 0;
+
+        m_metrics.tmAscent = ascent;
+        m_metrics.tmDescent = descent;
+        m_metrics.tmHeight = ascent + descent;
+        m_metrics.tmInternalLeading = std::max<LONG>(0, m_metrics.tmHeight - std::lround(em));
+        m_metrics.tmExternalLeading = 0;
+        m_metrics.tmAveCharWidth = std::max<LONG>(1, std::lround(avgWidth * xEm / upem));
+        m_metrics.tmMaxCharWidth = std::max<LONG>(1, std::lround(face->max_advance_width * xEm / upem));
+        m_metrics.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
+        m_metrics.tmItalic = lf.lfItalic ? 1 : 0;
+        m_metrics.tmUnderlined = lf.lfUnderline ? 1 : 0;
+        m_metrics.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+        m_metrics.tmFirstChar = 0x20;
+        m_metrics.tmLastChar = 0xFF;
+        m_metrics.tmDefaultChar = '?';
+        m_metrics.tmBreakChar = ' ';
+        m_metrics.tmDigitizedAspectX = 96;
+        m_metrics.tmDigitizedAspectY = 96;
+        m_metrics.tmCharSet = lf.lfCharSet;
+        m_metrics.tmOverhang = m_file.embolden ? static_cast<LONG>((m_strength + 32) >> 6) : 0;
+
+        const double scale = em / upem;
+        m_underlineThickness = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
+        m_underlineOffset = std::max(1, static_cast<int>(std::lround(-face->underline_position * scale)));
+        if (os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0)
+            m_strikeOffset = -static_cast<int>(std::lround(os2->yStrikeoutPosition * scale));
+        else
+            m_strikeOffset = -static_cast<int>(ascent / 3);
+    }
+
+    ~FreeTypeFace() override { FontSystem::Get().Close(m_face); }
+
+    int Advance(char32_t c) override
+    {
+        if (auto it = m_advances.find(c); it != m_advances.end())
+            return it->second;
+        int advance = 0;
+        if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+            advance = static_cast<int>((m_face->glyph->advance.x + m_strength + 32) >> 6);
+        m_advances.emplace(c, advance);
+        return advance;
+    }
+
+    bool Render(char32_t c, double angle, double ox, double oy, GlyphImage& image, int& originX, int& originY) override
+    {
+        originX = static_cast<int>(std::floor(ox));
+        originY = static_cast<int>(std::floor(oy));
+        const double fx = ox - originX, fy = oy - originY;
+        const bool plain = angle == 0.0 && fx == 0.0 && fy == 0.0;
+        if (plain) {
+            if (auto it = m_cache.find(c); it != m_cache.end()) {
+                image = it->second;
+                return true;
+            }
+        }
+        image = GlyphImage{};
+        const FT_Int32 flags = FT_LOAD_NO_BITMAP | (angle == 0.0 ? FT_LOAD_DEFAULT : FT_LOAD_NO_HINTING);
+        if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, c), flags) != 0)
+            return false;
+        FT_GlyphSlot slot = m_face->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+            return false;
+        if (m_strength)
+            FT_Outline_EmboldenXY(&slot->outline, m_strength, 0);
+        if (m_file.oblique) {
+            FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // a slant of about 12 degrees
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+        if (angle != 0.0) {
+            const FT_Fixed ca = std::lround(std::cos(angle) * 65536.0), sa = std::lround(std::sin(angle) * 65536.0);
+            FT_Matrix turn{ca, -sa, sa, ca};
+            FT_Outline_Transform(&slot->outline, &turn);
+        }
+        // FreeType's y grows upward.
+        FT_Outline_Translate(&slot->outline, std::lround(fx * 64), -std::lround(fy * 64));
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+            return false;
+        const FT_Bitmap& bm = slot->bitmap;
+        image.left = slot->bitmap_left;
+        image.top = -slot->bitmap_top;
+        image.width = static_cast<int>(bm.width);
+        image.height = static_cast<int>(bm.rows);
+        image.coverage.resize(static_cast<std::size_t>(image.width) * image.height);
+        for (int y = 0; y < image.height; ++y)
+            std::memcpy(image.coverage.data() + static_cast<std::size_t>(y) * image.width,
+                        bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch, static_cast<std::size_t>(image.width));
+        if (plain && m_cache.size() < 4096)
+            m_cache.emplace(c, image);
+        return true;
+    }
+
+private:
+    FT_Face m_face;
+    FaceFile m_file;
+    FT_Pos m_strength = 0;
+    std::unordered_map<char32_t, int> m_advances;
+    std::unordered_map<char32_t, GlyphImage> m_cache;
+};
+
+}  // namespace
+
+std::unique_ptr<FontFace> FontFace::Create(const LOGFONT& lf)
+{
+    const std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    if (strcasecmp(face.c_str(), kTestFontName) == 0)
+        return std::make_unique<TestFace>(lf);
+    FontSystem& system = FontSystem::Get();
+    FaceFile file;
+    if (system.Ready() && system.Match(face, lf.lfWeight, lf.lfItalic != 0, file))
+        if (FT_Face ft = system.Open(file))
+            return std::make_unique<FreeTypeFace>(ft, file, lf);
+    return std::make_unique<TestFace>(lf);
+}
+
+}  // namespace netglass::gdi

@@ -1,0 +1,60 @@
+#pragma once
+// Painter: paints spans onto a 32-bit surface, clipped by a region, with a solid colour, an
+// 8 x 8 pattern or a hatch (both anchored at the device origin) through a mix mode.
+#include "gdi/Region.h"
+#include "gdi/Spans.h"
+
+#include <array>
+#include <cstdint>
+
+namespace netglass::gdi {
+
+// Pixels 0x00RRGGBB, rows top first, `stride` pixels apart.
+struct Surface {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    bool IsValid() const { return pixels != nullptr && width > 0 && height > 0; }
+    CRect Bounds() const { return {0, 0, width, height}; }
+};
+
+struct Paint {
+    enum class Kind { Solid, Pattern, Hatch };
+    Kind kind = Kind::Solid;
+    std::uint32_t color = 0;
+    const std::array<std::uint32_t, 64>* pattern = nullptr;  // Kind::Pattern
+    std::uint64_t hatch = 0;                                  // Kind::Hatch: bit y * 8 + x set = line
+    bool opaqueBackground = false;                            // hatch gaps painted with background
+    std::uint32_t background = 0;
+};
+
+// The 8 x 8 bit mask of a hatch style (HS_*); 0 for an unknown style.
+std::uint64_t HatchMask(int hatch);
+
+// Mixes pen or brush pixel p into destination d by mix mode rop2 (R2_*).
+std::uint32_t Mix(int rop2, std::uint32_t d, std::uint32_t p);
+
+class Painter {
+public:
+    // clip is in device pixels and must lie within the surface.
+    Painter(const Surface& surface, const Region& clip, const Paint& paint, int rop2);
+    void Fill(const SpanList& spans);
+    void FillSpan(int y, int x0, int x1);
+    // Blends a solid colour by coverage (0-255) over [x0, x0 + n) of row y; mix mode unused.
+    void Blend(int y, int x0, const std::uint8_t* coverage, int n);
+
+private:
+    template <class F> void ForEachVisible(int y, int x0, int x1, F&& f);
+    void PaintRun(int y, int x0, int x1);
+
+    Surface m_surface;
+    const Region& m_clip;
+    CRect m_clipBox;
+    bool m_simpleClip;
+    std::span<const pixman_box32_t> m_rects;
+    Paint m_paint;
+    int m_rop2;
+};
+
+}  // namespace netglass::gdi

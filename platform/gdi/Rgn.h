@@ -1,0 +1,32 @@
+#pragma once
+// CRgn: a region handle. Regions are pixel sets; a rectangle region (l, t, r, b) holds
+// [l, r) x [t, b), a polygon region the pixels whose centres lie inside the polygon.
+#include "gdi/GdiObject.h"
+
+class CRgn : public CGdiObject {
+public:
+    BOOL CreateRectRgn(int left, int top, int right, int bottom);
+    BOOL CreateRectRgnIndirect(LPCRECT rect);
+    BOOL CreateEllipticRgn(int left, int top, int right, int bottom);
+    BOOL CreateEllipticRgnIndirect(LPCRECT rect);
+    // mode ALTERNATE or WINDING; FALSE for fewer than 1 point.
+    BOOL CreatePolygonRgn(const POINT* points, int count, int mode);
+    BOOL CreatePolyPolygonRgn(const POINT* points, const int* counts, int polyCount, int mode);
+
+    // Combines a and b into this region (which must exist); returns the result's kind or
+    // ERROR when a handle is missing or the mode is unknown.
+    int CombineRgn(CRgn* a, CRgn* b, int mode);
+    int CopyRgn(CRgn* source);
+    void SetRectRgn(int left, int top, int right, int bottom);
+    void SetRectRgn(LPCRECT rect);
+    int OffsetRgn(int dx, int dy);
+    int OffsetRgn(POINT p);
+    int GetRgnBox(LPRECT rect) const;
+    BOOL PtInRegion(int x, int y) const;
+    BOOL PtInRegion(POINT p) const;
+    BOOL RectInRegion(LPCRECT rect) const;
+    BOOL EqualRgn(CRgn* other) const;
+
+    operator HRGN() const { return reinterpret_cast<HRGN>(m_hObject); }
+    static CRgn* FromHandle(HRGN h);
+};

@@ -1,0 +1,386 @@
+#include "gdi/Spans.h"
+
+#include "gdi/GdiTypes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace netglass::gdi {
+namespace {
+
+// Floor and ceiling of a / b for b > 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && (a < 0))
+        --q;
+    return q;
+}
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+struct Edge {
+    std::int64_t x0, y0, x1, y1;  // y0 < y1
+    int dir;                      // +1 downward in the caller's order, -1 upward
+};
+
+struct Crossing {
+    std::int64_t x;  // first pixel column right of the crossing
+    int dir;
+};
+
+}  // namespace
+
+int SaturateCoord(std::int64_t v)
+{
+    return static_cast<int>(std::clamp(v, -kCoordLimit, kCoordLimit));
+}
+
+// The caller has translated the points to device pixels. A pixel (x, y) is inside when its
+// centre (x + 0.5, y + 0.5) is; a centre exactly on an edge belongs to the pixel right of it,
+// so left edges are inclusive and right edges exclusive, and [l, r) x [t, b) scans exactly.
+void ScanPolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode, const RECT& limit,
+                  SpanList& out)
+{
+    std::vector<Edge> edges;
+    std::int64_t top = kCoordLimit, bottom = -kCoordLimit;
+    std::size_t start = 0;
+    for (int n : counts) {
+        if (n < 0 || start + static_cast<std::size_t>(n) > points.size())
+            break;
+        if (n >= 2) {
+            for (int i = 0; i < n; ++i) {
+                const POINT& a = points[start + i];
+                const POINT& b = points[start + (i + 1) % n];
+                if (a.y == b.y)
+                    continue;
+                Edge e = a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1};
+                edges.push_back(e);
+                top = std::min(top, e.y0);
+                bottom = std::max(bottom, e.y1);
+            }
+        }
+        start += static_cast<std::size_t>(n);
+    }
+    if (edges.empty())
+        return;
+    const std::int64_t rowBegin = std::max<std::int64_t>(top, limit.top);
+    const std::int64_t rowEnd = std::min<std::int64_t>(bottom, limit.bottom);
+    if (rowBegin >= rowEnd || limit.left >= limit.right)
+        return;
+
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    std::vector<const Edge*> active;
+    std::vector<Crossing> crossings;
+    std::size_t next = 0;
+    for (std::int64_t y = rowBegin; y < rowEnd; ++y) {
+        // Edges span the rows y0 <= y < y1: the centre line y + 0.5 crosses them.
+        std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
+        while (next < edges.size() && edges[next].y0 <= y) {
+            if (edges[next].y1 > y)
+                active.push_back(&edges[next]);
+            ++next;
+        }
+        crossings.clear();
+        for (const Edge* e : active) {
+            // x at the centre line, minus half a pixel, rounded up: x0 + (2n - d) / 2d.
+            const std::int64_t n = (2 * y + 1 - 2 * e->y0) * (e->x1 - e->x0);
+            const std::int64_t d = 2 * (e->y1 - e->y0);
+            crossings.push_back({e->x0 + CeilDiv(2 * n - d, 2 * d), e->dir});
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += fillMode == WINDING ? crossings[i].dir : 1;
+            const bool inside = fillMode == WINDING ? winding != 0 : (winding & 1) != 0;
+            if (!inside)
+                continue;
+            const std::int64_t x0 = std::max<std::int64_t>(crossings[i].x, limit.left);
+            const std::int64_t x1 = std::min<std::int64_t>(crossings[i + 1].x, limit.right);
+            if (x0 < x1)
+                out.push_back({static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1)});
+        }
+    }
+}
+
+namespace {
+
+// Columns [x0, x1) of the ellipse's row y; empty when x0 >= x1. The box edges are pixel
+// boundaries; pixels mirror exactly across both axes.
+void EllipseRow(const RECT& box, std::int64_t y, std::int64_t& x0, std::int64_t& x1)
+{
+    const double a = (static_cast<double>(box.right) - box.left) / 2.0;
+    const double b = (static_cast<double>(box.bottom) - box.top) / 2.0;
+    const double cx = (static_cast<double>(box.left) + box.right) / 2.0;
+    const double cy = (static_cast<double>(box.top) + box.bottom) / 2.0;
+    const double dy = static_cast<double>(y) + 0.5 - cy;
+    x0 = x1 = 0;
+    if (a <= 0 || b <= 0 || std::fabs(dy) > b)
+        return;
+    const double t = 1.0 - (dy / b) * (dy / b);
+    const double half = a * std::sqrt(std::max(0.0, t));
+    const std::int64_t left = static_cast<std::int64_t>(std::ceil(cx - half - 0.5));
+    const std::int64_t right = static_cast<std::int64_t>(box.left) + box.right - left;  // mirror
+    if (left < right) {
+        x0 = left;
+        x1 = right;
+    }
+}
+
+}  // namespace
+
+void ScanEllipse(const RECT& box, const RECT& limit, SpanList& out, SpanList* outline)
+{
+    if (box.right <= box.left || box.bottom <= box.top)
+        return;
+    const std::int64_t rowBegin = std::max<std::int64_t>(box.top, limit.top);
+    const std::int64_t rowEnd = std::min<std::int64_t>(box.bottom, limit.bottom);
+    auto emit = [&](SpanList& list, std::int64_t y, std::int64_t x0, std::int64_t x1) {
+        x0 = std::max<std::int64_t>(x0, limit.left);
+        x1 = std::min<std::int64_t>(x1, limit.right);
+        if (x0 < x1)
+            list.push_back({static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1)});
+    };
+    for (std::int64_t y = rowBegin; y < rowEnd; ++y) {
+        std::int64_t x0, x1;
+        EllipseRow(box, y, x0, x1);
+        if (x0 >= x1)
+            continue;
+        if (!outline) {
+            emit(out, y, x0, x1);
+            continue;
+        }
+        // Inside pixels have all four neighbours in the set: the row's own interior
+        // intersected with the rows above and below.
+        std::int64_t a0, a1, b0, b1;
+        EllipseRow(box, y - 1, a0, a1);
+        EllipseRow(box, y + 1, b0, b1);
+        std::int64_t i0 = std::max({x0 + 1, a0, b0});
+        std::int64_t i1 = std::min({x1 - 1, a1, b1});
+        if (a0 >= a1 || b0 >= b1 || i0 >= i1) {
+            emit(*outline, y, x0, x1);
+            continue;
+        }
+        emit(*outline, y, x0, i0);
+        emit(out, y, i0, i1);
+        emit(*outline, y, i1, x1);
+    }
+}
+
+bool DashPattern::On(std::int64_t index) const
+{
+    if (lengths.empty())
+        return true;
+    const int period = Period();
+    if (period <= 0)
+        return true;
+    std::int64_t pos = index % period;
+    if (pos < 0)
+        pos += period;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        if (pos < lengths[i])
+            return i % 2 == 0;
+        pos -= lengths[i];
+    }
+    return true;
+}
+
+int DashPattern::Period() const
+{
+    int p = 0;
+    for (int l : lengths)
+        p += std::max(l, 0);
+    return p;
+}
+
+// Pixel i of a line whose major axis is x: x = x0 + sx * i, y = y0 + sy * round(i * ady / adx),
+// halves rounded up. Only the steps whose pixel lies in `limit` are visited.
+std::int64_t ScanLine(int x0, int y0, int x1, int y1, const DashPattern& dash, std::int64_t phase, const RECT& limit,
+                      SpanList& out, SpanList* gaps)
+{
+    const std::int64_t dx = static_cast<std::int64_t>(x1) - x0;
+    const std::int64_t dy = static_cast<std::int64_t>(y1) - y0;
+    const std::int64_t adx = dx < 0 ? -dx : dx;
+    const std::int64_t ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const std::int64_t steps = xMajor ? adx : ady;
+    if (steps == 0)
+        return 0;
+    const int sx = dx < 0 ? -1 : 1;
+    const int sy = dy < 0 ? -1 : 1;
+    // Range of steps whose major coordinate lies inside the limit.
+    std::int64_t lo = 0, hi = steps;  // [lo, hi)
+    {
+        const std::int64_t m0 = xMajor ? x0 : y0;
+        const int s = xMajor ? sx : sy;
+        const std::int64_t minC = xMajor ? limit.left : limit.top;
+        const std::int64_t maxC = (xMajor ? limit.right : limit.bottom) - 1;
+        std::int64_t a, b;
+        if (s > 0) {
+            a = minC - m0;
+            b = maxC - m0;
+        } else {
+            a = m0 - maxC;
+            b = m0 - minC;
+        }
+        lo = std::max(lo, a);
+        hi = std::min(hi, b + 1);
+    }
+    const bool needDash = !dash.IsSolid();
+    for (std::int64_t i = lo; i < hi; ++i) {
+        std::int64_t px, py;
+        if (xMajor) {
+            px = x0 + sx * i;
+            py = y0 + sy * FloorDiv(2 * i * ady + adx, 2 * adx);
+        } else {
+            py = y0 + sy * i;
+            px = x0 + sx * FloorDiv(2 * i * adx + ady, 2 * ady);
+        }
+        if (px < limit.left || px >= limit.right || py < limit.top || py >= limit.bottom)
+            continue;
+        SpanList* target = &out;
+        if (needDash && !dash.On(phase + i))
+            target = gaps;
+        if (!target)
+            continue;
+        const int ix = static_cast<int>(px), iy = static_cast<int>(py);
+        if (!target->empty() && target->back().y == iy && target->back().x1 == ix)
+            ++target->back().x1;
+        else if (!target->empty() && target->back().y == iy && target->back().x0 == ix + 1)
+            --target->back().x0;
+        else
+            target->push_back({iy, ix, ix + 1});
+    }
+    return steps;
+}
+
+namespace {
+
+// The x interval of the points of row centre yc within r of segment a-b; false when empty.
+bool CapsuleRow(double ax, double ay, double bx, double by, double r, double yc, double& lo, double& hi)
+{
+    bool any = false;
+    auto add = [&](double l, double h) {
+        if (l > h)
+            return;
+        if (!any) {
+            lo = l;
+            hi = h;
+            any = true;
+        } else {
+            lo = std::min(lo, l);
+            hi = std::max(hi, h);
+        }
+    };
+    auto disk = [&](double cx, double cy) {
+        const double d = yc - cy;
+        if (std::fabs(d) <= r) {
+            const double s = std::sqrt(r * r - d * d);
+            add(cx - s, cx + s);
+        }
+    };
+    disk(ax, ay);
+    disk(bx, by);
+    const double dx = bx - ax, dy = by - ay;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 > 0) {
+        const double len = std::sqrt(len2);
+        double l = -1e300, h = 1e300;
+        // 0 <= (x - ax) dx + (yc - ay) dy <= len2
+        auto clamp = [&](double coef, double constant, double minV, double maxV) {
+            // minV <= coef * x + constant <= maxV
+            if (coef == 0) {
+                if (constant < minV || constant > maxV) {
+                    l = 1;
+                    h = 0;
+                }
+                return;
+            }
+            double p = (minV - constant) / coef, q = (maxV - constant) / coef;
+            if (p > q)
+                std::swap(p, q);
+            l = std::max(l, p);
+            h = std::min(h, q);
+        };
+        clamp(dx, -ax * dx + (yc - ay) * dy, 0, len2);
+        // |(x - ax) dy - (yc - ay) dx| <= r len
+        clamp(dy, -ax * dy - (yc - ay) * dx, -r * len, r * len);
+        add(l, h);
+    }
+    return any;
+}
+
+}  // namespace
+
+void ScanWideStroke(std::span<const POINT> points, bool closed, double radius, const RECT& limit, SpanList& out)
+{
+    if (points.empty() || limit.left >= limit.right || limit.top >= limit.bottom)
+        return;
+    const std::size_t n = points.size();
+    const std::size_t segments = n == 1 ? 1 : (closed ? n : n - 1);
+    // A point names a pixel; an odd width centres the stroke on the pixel's centre, an even
+    // one on its top-left corner, so a pen w pixels wide covers exactly w rows or columns.
+    const double shift = std::lround(2 * radius) % 2 == 1 ? 0.5 : 0.0;
+    const int rows = limit.bottom - limit.top;
+    std::vector<std::vector<std::pair<double, double>>> perRow(static_cast<std::size_t>(rows));
+    for (std::size_t s = 0; s < segments; ++s) {
+        const POINT& a = points[s];
+        const POINT& b = points[n == 1 ? 0 : (s + 1) % n];
+        const double ax = a.x + shift, ay = a.y + shift, bx = b.x + shift, by = b.y + shift;
+        const double yMin = std::min(ay, by) - radius, yMax = std::max(ay, by) + radius;
+        const std::int64_t r0 = std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(yMin - 0.5)), limit.top);
+        const std::int64_t r1 = std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(yMax)), limit.bottom - 1);
+        for (std::int64_t y = r0; y <= r1; ++y) {
+            double lo, hi;
+            if (CapsuleRow(ax, ay, bx, by, radius, static_cast<double>(y) + 0.5, lo, hi))
+                perRow[static_cast<std::size_t>(y - limit.top)].emplace_back(lo, hi);
+        }
+    }
+    for (int i = 0; i < rows; ++i) {
+        auto& list = perRow[static_cast<std::size_t>(i)];
+        if (list.empty())
+            continue;
+        std::sort(list.begin(), list.end());
+        const int y = limit.top + i;
+        std::int64_t curA = 0, curB = 0;
+        bool open = false;
+        for (const auto& [lo, hi] : list) {
+            // Pixels whose centre x + 0.5 lies in [lo, hi].
+            const std::int64_t a = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(lo - 0.5)), limit.left);
+            const std::int64_t b =
+                std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(hi - 0.5)) + 1, limit.right);
+            if (a >= b)
+                continue;
+            if (open && a <= curB) {
+                curB = std::max(curB, b);
+            } else {
+                if (open)
+                    out.push_back({y, static_cast<int>(curA), static_cast<int>(curB)});
+                curA = a;
+                curB = b;
+                open = true;
+            }
+        }
+        if (open)
+            out.push_back({y, static_cast<int>(curA), static_cast<int>(curB)});
+    }
+}
+
+void NormalizeSpans(SpanList& spans)
+{
+    if (spans.size() < 2)
+        return;
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    std::size_t w = 0;
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        Span& cur = spans[w];
+        const Span& s = spans[i];
+        if (s.y == cur.y && s.x0 <= cur.x1)
+            cur.x1 = std::max(cur.x1, s.x1);
+        else
+            spans[++w] = s;
+    }
+    spans.resize(w + 1);
+}
+
+}  // namespace netglass::gdi

@@ -1,0 +1,155 @@
+// Text output: the reference point is placed by the alignment flags along the (possibly
+// rotated) baseline, the glyphs are blended in the text colour as grey-scale coverage, and
+// the background, underline and strike-out are polygons turned with the text.
+#include "gdi/DeviceImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace netglass::gdi {
+
+FaceLock::FaceLock(HFONT font) : m_lock(font->mutex)
+{
+    if (!font->face)
+        font->face = FontFace::Create(font->logFont);
+    m_face = font->face.get();
+}
+
+namespace {
+
+constexpr double kDegreesToRadians = 0.017453292222222222;
+
+struct Layout {
+    std::vector<char32_t> chars;
+    std::vector<int> pens;  // pen position of each character along the baseline
+    int width = 0;
+};
+
+Layout LayOut(FontFace& face, std::string_view text, const int* dx)
+{
+    Layout l;
+    std::size_t i = 0;
+    std::int64_t pen = 0;
+    while (i < text.size() && l.chars.size() < (1u << 20)) {
+        const char32_t c = NextCodePoint(text, i);
+        l.chars.push_back(c);
+        l.pens.push_back(static_cast<int>(pen));
+        const int advance = dx ? dx[l.chars.size() - 1] : face.Advance(c);
+        pen = std::clamp<std::int64_t>(pen + advance, -kCoordLimit, kCoordLimit);
+    }
+    l.width = static_cast<int>(pen);
+    return l;
+}
+
+}  // namespace
+
+CSize DeviceImpl::MeasureText(std::string_view text)
+{
+    FaceLock face(CurrentFont());
+    const Layout l = LayOut(*face, text, nullptr);
+    return {l.width, face->Metrics().tmHeight};
+}
+
+BOOL DeviceImpl::DrawText(int x, int y, UINT options, const RECT* rect, std::string_view text, const int* dx)
+{
+    HFONT font = CurrentFont();
+    FaceLock face(font);
+    const TEXTMETRIC& tm = face->Metrics();
+    const Layout l = LayOut(*face, text, dx);
+    const UINT align = state.textAlign;
+    if (align & TA_UPDATECP) {
+        x = state.position.x;
+        y = state.position.y;
+    }
+    const double angle = font->logFont.lfEscapement / 10.0 * kDegreesToRadians;
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    // Text space: u along the baseline, v down across it; the device point of (u, v) is
+    // ref + (u cos + v sin, -u sin + v cos).
+    double u0 = 0;
+    if ((align & TA_CENTER) == TA_CENTER)
+        u0 = -(l.width / 2);
+    else if (align & TA_RIGHT)
+        u0 = -l.width;
+    double v0 = tm.tmAscent;  // TA_TOP: the baseline lies one ascent below the point
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        v0 = 0;
+    else if (align & TA_BOTTOM)
+        v0 = -tm.tmDescent;
+    const CPoint ref = ToDevice(x, y);
+    const auto at = [&](double u, double v) {
+        return std::pair<double, double>{ref.x + u * ca + v * sa, ref.y - u * sa + v * ca};
+    };
+    if (align & TA_UPDATECP) {
+        state.position.x = SaturateCoord(static_cast<std::int64_t>(std::lround(x + l.width * ca)));
+        state.position.y = SaturateCoord(static_cast<std::int64_t>(std::lround(y - l.width * sa)));
+    }
+    if (!Draws())
+        return TRUE;
+
+    // The clip of this call: the device's, and the rectangle for ETO_CLIPPED.
+    Region clip = Clip();
+    const CRect box = rect ? ToDevice(*rect) : CRect();
+    if (rect && (options & ETO_OPAQUE)) {
+        Region area(box);
+        area.Intersect(clip);
+        SpanList fill;
+        for (const pixman_box32_t& b : area.Rects())
+            for (int row = b.y1; row < b.y2; ++row)
+                fill.push_back({row, b.x1, b.x2});
+        Paint bk;
+        bk.color = ToPixel(state.bkColor);
+        Painter(GetSurface(), Clip(), bk, R2_COPYPEN).Fill(fill);
+    }
+    if (rect && (options & ETO_CLIPPED))
+        clip.Intersect(box);
+    if (clip.IsEmpty())
+        return TRUE;
+    const Surface surface = GetSurface();
+
+    auto fillBand = [&](double ua, double ub, double va, double vb, std::uint32_t color) {
+        POINT pts[4];
+        const double us[4] = {ua, ub, ub, ua}, vs[4] = {va, va, vb, vb};
+        for (int k = 0; k < 4; ++k) {
+            const auto [px, py] = at(us[k], vs[k]);
+            pts[k] = {SaturateCoord(std::llround(px)), SaturateCoord(std::llround(py))};
+        }
+        const int count = 4;
+        SpanList band;
+        ScanPolygons({pts, 4}, {&count, 1}, ALTERNATE, clip.Box(), band);
+        Paint p;
+        p.color = color;
+        Painter(surface, clip, p, R2_COPYPEN).Fill(band);
+    };
+
+    if (state.bkMode == OPAQUE && l.width > 0)
+        fillBand(u0, u0 + l.width, v0 - tm.tmAscent, v0 + tm.tmDescent, ToPixel(state.bkColor));
+
+    Paint ink;
+    ink.color = ToPixel(state.textColor);
+    Painter painter(surface, clip, ink, R2_COPYPEN);
+    const CRect clipBox = clip.Box();
+    GlyphImage image;
+    for (std::size_t k = 0; k < l.chars.size(); ++k) {
+        const auto [ox, oy] = at(u0 + l.pens[k], v0);
+        int baseX = 0, baseY = 0;
+        if (!face->Render(l.chars[k], angle, ox, oy, image, baseX, baseY) || image.width <= 0)
+            continue;
+        const std::int64_t left = static_cast<std::int64_t>(baseX) + image.left;
+        const std::int64_t top = static_cast<std::int64_t>(baseY) + image.top;
+        if (left >= clipBox.right || left + image.width <= clipBox.left || top >= clipBox.bottom ||
+            top + image.height <= clipBox.top)
+            continue;
+        for (int row = 0; row < image.height; ++row)
+            painter.Blend(static_cast<int>(top + row), static_cast<int>(left),
+                          image.coverage.data() + static_cast<std::size_t>(row) * image.width, image.width);
+    }
+    if (font->logFont.lfUnderline && l.width > 0)
+        fillBand(u0, u0 + l.width, v0 + face->UnderlineOffset(),
+                 v0 + face->UnderlineOffset() + face->UnderlineThickness(), ink.color);
+    if (font->logFont.lfStrikeOut && l.width > 0)
+        fillBand(u0, u0 + l.width, v0 + face->StrikeOffset(), v0 + face->StrikeOffset() + face->UnderlineThickness(),
+                 ink.color);
+    return TRUE;
+}
+
+}  // namespace netglass::gdi
