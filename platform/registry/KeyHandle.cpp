@@ -6,15 +6,21 @@
 namespace netglass::registry {
 namespace {
 
+// Handles still open when the module is unloaded are closed with it.
 struct HandleTable {
     std::mutex mutex;
     std::unordered_set<KeyHandle*> open;
+    ~HandleTable()
+    {
+        for (KeyHandle* handle : open)
+            delete handle;
+    }
 };
 
 HandleTable& Table()
 {
-    static auto* table = new HandleTable();
-    return *table;
+    static HandleTable table;
+    return table;
 }
 
 }  // namespace

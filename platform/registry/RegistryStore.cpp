@@ -116,10 +116,12 @@ void MakeFolders(const std::string& file)
         ::mkdir(file.substr(0, slash).c_str(), 0700);
 }
 
+// Destroyed when the module that holds this layer is unloaded or the process ends, which
+// closes every connection that no handle still uses.
 std::map<std::string, std::shared_ptr<Store>>& OpenStores()
 {
-    static auto* stores = new std::map<std::string, std::shared_ptr<Store>>();
-    return *stores;
+    static std::map<std::string, std::shared_ptr<Store>> stores;
+    return stores;
 }
 
 std::mutex& OpenStoresMutex()
