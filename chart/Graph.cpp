@@ -1,6 +1,7 @@
 #include "chart/Graph.h"
 
 #include "chart/ArchiveOwnership.h"
+#include "chart/GraphComponent.h"
 #include "chart/GraphException.h"
 #include "core/Archive.h"
 #include "core/ArchiveException.h"
@@ -94,8 +95,10 @@ void GVGraph::SerializeComponents(CArchive& ar)
             AfxThrowArchiveException(CArchiveException::badClass);
         CObject* object = ar.ReadObject(component);
         ownership.Adopt(object);
-        if (object != nullptr)
+        if (object != nullptr) {
             m_components.AddTail(object);
+            static_cast<GVGraphComponent*>(object)->SetGraph(this);
+        }
     }
     m_modified = TRUE;
 }
@@ -239,6 +242,8 @@ BOOL GVGraph::SetModified()
     if (m_modified)
         return FALSE;
     m_modified = TRUE;
+    for (POSITION pos = m_components.GetHeadPosition(); pos != nullptr;)
+        static_cast<GVGraphComponent*>(m_components.GetNext(pos))->m_modified = TRUE;
     return TRUE;
 }
 

@@ -12,6 +12,23 @@
 #include "chart/GraphDummyData.h"
 #include "core/PtrList.h"
 
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "chart/CompiledPolygon.h"
+#include "chart/ObStack.h"
+#include "gdi/Bitmap.h"
+#include "gdi/Font.h"
+#include "gdi/Palette.h"
+#include "gdi/Pen.h"
+
+class CDC;
+class CWnd;
+class GVGraphComponent;
+class GVGraphFeedback;
+
 class GVGraph : public CObject {
     DECLARE_SERIAL(GVGraph)
 public:
@@ -95,6 +112,108 @@ public:
     virtual void SetAnnotationId(int id);
     virtual int GetAnnotationId() { return m_annotationId; }
 
+    // --- drawing cycle ---------------------------------------------------------------------
+    virtual BOOL IsFeedbackEnabled() { return m_feedbackEnabled; }
+    // Hit-test records of the current draw, made only while feedback is enabled: a square of
+    // half size 5 (or radius) around a point, a rectangle (normalised first), a polygon.
+    virtual void AddFeedbackPoint(int x, int y, int code1, int code2);
+    virtual void AddFeedbackPoint(int x, int y, int code1, int code2, int radius);
+    // Draws onto a printing device in bands of at most 128 rows through a small memory bitmap.
+    virtual void PrintGraph(CDC* dc, CWnd* window);
+    virtual POSITION GetCurrentComponentPosition() { return m_currentComponent; }
+    // The size of the area the chart draws into; outside a draw and without a fixed rectangle
+    // chart exception 18.
+    virtual SIZE* GetDrawingSize(SIZE* out);
+    virtual void AddFeedbackRect(RECT rect, int code1, int code2);
+    // Draws every component in list order into dc (straight, or through the memory bitmap
+    // when double buffering). Returns at once without drawing when the chart has no component
+    // or any chart of the process is drawing; a chart exception from a component is reported
+    // and ends the component loop, the image is still finished. Every state the draw takes
+    // (drawing flag, saved device state, memory device, clip stack) is given back on every
+    // path; other exceptions pass on to the caller.
+    virtual void DrawGraph(CDC* dc, CWnd* window);
+    // The last record that holds the point; null when none does.
+    virtual GVGraphFeedback* HitTest(int x, int y);
+    virtual void AddFeedbackPolygon(const POINT* points, int count, int code1, int code2);
+    virtual BOOL GetDoubleBuffering() { return m_doubleBuffer; }
+    virtual BOOL GetFeedbackEnabled() { return m_feedbackEnabled; }
+    virtual void SetFeedbackEnabled(BOOL enabled) { m_feedbackEnabled = enabled; }
+    virtual void SetDoubleBuffering(BOOL enabled) { m_doubleBuffer = enabled; }
+    virtual CObList* GetFeedbackList() { return &m_feedback; }
+    virtual void SetBandPrinting(BOOL enabled) { m_bandPrinting = enabled; }
+    virtual BOOL GetBandPrinting() { return m_bandPrinting; }
+    virtual void SetUseCachedImage(BOOL enabled) { m_useCachedImage = enabled; }
+    virtual BOOL GetUseCachedImage() { return m_useCachedImage; }
+    // Places rect inside the area by m_fixedAlign (low nibble vertical, high nibble
+    // horizontal: 0 the fixed rectangle's own edge, 1 at 0, 3 at the far edge, else centred);
+    // nothing unless the fixed rectangle is in force.
+    virtual void AlignFixedRect(RECT* rect, int left, int top, int right, int bottom);
+    // The component being drawn; null outside a draw.
+    GVGraphComponent* GetCurrentComponent();
+
+    // --- component list --------------------------------------------------------------------
+    // The chart takes the component (and gives it the chart); null is ignored.
+    virtual POSITION AddComponent(GVGraphComponent* component);
+    // A new component of a kind with its units, rectangle and frame, added to the chart;
+    // null for a kind the factory does not build.
+    virtual GVGraphComponent* CreateComponent(int kindId, int units, const RECT* rect, int border, int shadow,
+                                              int fill, int graphStyle, int axisStyle);
+    // Removes and deletes every component of that name.
+    virtual void RemoveComponents(LPCSTR name);
+    // The first component of that name, or null.
+    virtual GVGraphComponent* FindComponent(LPCSTR name);
+    virtual void SetComponentFirstIndex(int n, int value, int kindId);
+    virtual void SetComponentLastIndex(int n, int value, int kindId);
+    virtual void SetComponentFirstGroup(int n, int value, int kindId);
+    virtual void SetComponentLastGroup(int n, int value, int kindId);
+    virtual void RemoveAllComponents();
+    // Stores the hint and asks every component to repaint its area of the window.
+    virtual void InvalidateComponents(CWnd* window, int hint, POSITION pos);
+    // The n-th component (from 0) of a kind id (-1: of any kind) in list order; children of
+    // compound components count at their place. Null when there are not that many.
+    virtual GVGraphComponent* FindComponentByKind(int n, int kindId);
+    // With kindId -1 the component at pos; otherwise the next one of that kind. pos moves on.
+    virtual GVGraphComponent* GetNextComponent(POSITION& pos, int kindId);
+    virtual POSITION GetFirstComponentPosition(int kindId);
+    virtual CObList* GetComponentList() { return &m_components; }
+
+    // --- resource caches -------------------------------------------------------------------
+    // A font made once per key: face, height (0 or more: points at dc's resolution, below 0:
+    // pixels), flags (1 bold, 2 italic, 4 underline, 8 strike-out) and orientation in degrees,
+    // or the custom description. A face that cannot be made falls back to the default face;
+    // null only when no font at all can be made, and a failure is never kept.
+    virtual HFONT GetFont(LPCSTR face, int height, int flags, int orientation, HDC dc, const LOGFONT* custom = nullptr);
+    // A new polygon from the module's resource (type, name), or else from the file of that
+    // name (a regular file of at most 1 MiB); it goes into the cache. A polygon that cannot be
+    // read raises chart exception 19.
+    virtual GVGCompiledPolygon* LoadPolygon(LPCSTR name, LPCSTR type);
+    virtual void SetColorCount(int count) { m_colorCount = count; }
+    virtual int GetColorCount() { return m_colorCount; }
+    // The cached polygon of that type and name (stock shapes by their "_XC_STOCK_SHAPE_"
+    // names, others loaded on first use), unscaled and turned by angle. Chart exception 19
+    // for a polygon that cannot be read.
+    virtual BOOL GetPolygon(LPCSTR name, LPCSTR type, GVGCompiledPolygon** out, double angle);
+    // A 3-3-2 colour cube of 256 entries, made once.
+    virtual void CreateDefaultPalette(CPalette* palette);
+    // Clips the drawing device to a closed path through the points or the rectangle's
+    // corners, combined with the clip by mode.
+    virtual void ClipToPolyline(const POINT* points, int count, int mode);
+    virtual void ClipToRect(int left, int top, int right, int bottom, int mode);
+    // Pops the clip saved last and makes it the drawing device's clip again (no clip for an
+    // entry saved without one, or when the stack is empty).
+    virtual void RestoreClip();
+    // Pushes the drawing device's clip (or its absence) on the clip stack.
+    virtual void SaveClip();
+    virtual void SetPaletteDevice(BOOL palette) { m_paletteDevice = palette; }
+    virtual BOOL IsPaletteDevice() { return m_paletteDevice; }
+    virtual CPalette* GetPalette() { return &m_palette; }
+    // The pen of that full style, width and colour, made once; it belongs to the cache.
+    CPen* GetPen(int style, int width, COLORREF color);
+    // The pen cache's key: the style and width characters, the colour's eight nibbles, and
+    // the whole style and width.
+    static std::string PenKey(int style, int width, COLORREF color);
+    INT_PTR GetClipDepth() const { return m_clipStack.GetCount(); }
+
     // The created item takes the value (and with bDefaultStyle a copy of the default style).
     void SetValue(int index, int group, double value, BOOL bDefaultStyle);
     // The created item's text of id 1.
@@ -121,7 +240,34 @@ public:
     int m_cursorIndex = 0;
     BOOL m_inDraw = FALSE;
 
+    // Drawing cycle.
+    POSITION m_invalidPos = nullptr;
+    int m_changeHint = 0;
+    BOOL m_invalidated = FALSE;
+    BOOL m_feedbackEnabled = TRUE;
+    RECT m_drawRect{0, 0, 0, 0};
+    BOOL m_useCachedImage = FALSE;
+    RECT m_bandRect{0, 0, 0, 0};
+    BOOL m_bandPrinting = FALSE;
+    POSITION m_currentComponent = nullptr;
+    CWnd* m_pWnd = nullptr;
+    CDC* m_pDC = nullptr;
+    RECT m_bitmapRect{0, 0, 0, 0};
+    CBitmap m_bitmap;
+    RECT m_fixedRect{0, 0, 0, 0};
+    int m_fixedAlign = 0;
+    BOOL m_useFixedRect = FALSE;
+    BOOL m_paletteDevice = FALSE;
+    // Resource caches.
+    std::unordered_map<std::string, std::unique_ptr<CPen>> m_penCache;
+    std::unordered_map<std::string, std::unique_ptr<CFont>> m_fontCache;
+    std::vector<std::unique_ptr<GVGCompiledPolygon>> m_polygons;
+    int m_colorCount = 16;
+    CPalette m_palette;
+    CObStack m_clipStack;
+
 private:
+    void DrawComponents(CDC* drawDC, CWnd* window);
     void DeleteGroups();
     static void DeleteObjects(CObList& list);
     // Calls visit(item) for every non-null item of group g from first to last (clamped).

@@ -1,0 +1,15 @@
+#include "chart/ClipGuard.h"
+
+#include "chart/Graph.h"
+
+GVGClipGuard::GVGClipGuard(GVGraph* graph) : m_graph(graph)
+{
+    if (m_graph != nullptr)
+        m_graph->SaveClip();
+}
+
+GVGClipGuard::~GVGClipGuard()
+{
+    if (m_graph != nullptr)
+        m_graph->RestoreClip();
+}

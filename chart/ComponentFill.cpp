@@ -1,0 +1,202 @@
+// The fill and outline operations of a component, for the fills that a component draws by
+// itself: none, the colour code's brush, the style's fill colour and the custom hook.
+#include <memory>
+
+#include "chart/ClipGuard.h"
+#include "chart/DCSelection.h"
+#include "chart/Graph.h"
+#include "chart/GraphComponent.h"
+#include "gdi/DC.h"
+#include "gdi/GdiFunctions.h"
+
+namespace {
+
+constexpr int kComponentStyleKind = 1;
+
+// The fill kind that kind 0 stands for: a component's own style keeps it in bits 8-11 of
+// its frame word, item and group styles in bits 4-7 of their type word.
+int StyleFillKind(const GVGraphStyle& style)
+{
+    return style.GetKind() == kComponentStyleKind ? (style.m_frameStyle & 0xF00) : (style.m_typeWord & 0xF0);
+}
+
+int StyleOutlineKind(const GVGraphStyle& style)
+{
+    return style.GetKind() == kComponentStyleKind ? (style.m_frameStyle & 0xF) : (style.m_typeWord & 0xF);
+}
+
+// A region holding a copy of the device's clip region; empty when the device has none.
+std::unique_ptr<CRgn> CopyClip(CDC* dc)
+{
+    auto region = std::make_unique<CRgn>();
+    region->CreateRectRgn(0, 0, 0, 0);
+    if (dc == nullptr || GetClipRgn(dc, static_cast<HRGN>(*region)) != 1)
+        region->SetRectRgn(0, 0, 0, 0);
+    return region;
+}
+
+}  // namespace
+
+void GVGraphComponent::FillCustom(CRgn*, GVGraphStyle*, int, int) {}
+
+void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style, int kind)
+{
+    if (points == nullptr || count <= 0 || style == nullptr)
+        return;
+    if (kind == 0)
+        kind = StyleFillKind(*style);
+    CDC* dc = DrawingDC();
+    if (kind == 0x1 || kind == 0x10 || kind == 0x20 || kind == 0x100) {
+        if (dc == nullptr)
+            return;
+        CBrush solid;
+        CBrush* brush = &m_brush;
+        if (kind == 0x1 || kind == 0x10) {
+            SetBrushColor(m_colorIndex, m_graph != nullptr ? m_graph->GetColorCount() : 16);
+        } else {
+            solid.CreateSolidBrush(style->m_fillColor);
+            brush = &solid;
+        }
+        GVGSelection select(dc);
+        select.Brush(brush);
+        select.Stock(NULL_PEN);
+        select.PolyFillMode(ALTERNATE);
+        dc->Polygon(points, count);
+        return;
+    }
+    GVGClipGuard clip(m_graph);
+    if (m_graph != nullptr)
+        m_graph->ClipToPolyline(points, count, RGN_AND);
+    if (kind == 0xC0 || kind == 0xC00) {
+        std::unique_ptr<CRgn> region = CopyClip(dc);
+        FillCustom(region.get(), style, 0, 0);
+        return;
+    }
+    RECT bounds{0, 0, 0, 0};
+    GetPointsBounds(&bounds, points, count);
+    FillArea(nullptr, style, 0, 0, bounds);
+}
+
+void GVGraphComponent::FillRegion(CRgn* region, GVGraphStyle* style, int extra, int kind)
+{
+    FillArea(region, style, extra, kind, RECT{0, 0, 0, 0});
+}
+
+void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, int kind, RECT rect)
+{
+    if (style == nullptr)
+        return;
+    std::unique_ptr<GVGClipGuard> clip;
+    if (region != nullptr) {
+        clip = std::make_unique<GVGClipGuard>(m_graph);
+        if (m_dc != nullptr)
+            m_dc->SelectClipRgn(region);
+        if (rect.right <= rect.left || rect.bottom <= rect.top)
+            region->GetRgnBox(&rect);
+    }
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    if (kind == 0)
+        kind = StyleFillKind(*style);
+    CDC* dc = DrawingDC();
+    switch (kind) {
+    case 0x00:
+        break;
+    case 0x10:
+    case 0x20:
+    case 0x100: {
+        if (dc == nullptr)
+            break;
+        CBrush solid;
+        CBrush* brush = &m_brush;
+        if (kind == 0x10) {
+            SetBrushColor(m_colorIndex, m_graph != nullptr ? m_graph->GetColorCount() : 16);
+        } else {
+            solid.CreateSolidBrush(style->m_fillColor);
+            brush = &solid;
+        }
+        GVGSelection select(dc);
+        select.Brush(brush);
+        select.Stock(NULL_PEN);
+        dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+        break;
+    }
+    case 0x30: case 0x200:
+    case 0x40: case 0x300:
+    case 0x50: case 0x400:
+    case 0x60: case 0x500:
+    case 0x70: case 0x600:
+        // Gradients and pictures are painted by the fill engine of the drawing classes.
+        break;
+    default:
+        if (region != nullptr) {
+            FillCustom(region, style, extra, kind);
+        } else {
+            CRgn temporary;
+            temporary.CreateRectRgnIndirect(&rect);
+            FillCustom(&temporary, style, extra, kind);
+        }
+        break;
+    }
+}
+
+void GVGraphComponent::OutlinePolygon(POINT* points, int count, GVGraphStyle* style, int kind)
+{
+    if (points == nullptr || count <= 0 || style == nullptr)
+        return;
+    if (kind == 0)
+        kind = StyleOutlineKind(*style);
+    if (kind == 0)
+        return;
+    CDC* dc = DrawingDC();
+    if (kind == 1 || kind == 2 || kind == 4) {
+        if (dc == nullptr)
+            return;
+        CPen* pen = nullptr;
+        if (kind == 1) {
+            SetPenStyle(m_colorIndex, style->m_lineWidth, 16);
+            pen = m_pen;
+        } else {
+            pen = GetPen(PS_SOLID, style->m_lineWidth, kind == 2 ? 0 : style->m_lineColor);
+        }
+        GVGSelection select(dc);
+        select.Pen(pen);
+        dc->Polyline(points, count);
+        return;
+    }
+    GVGClipGuard clip(m_graph);
+    if (m_graph != nullptr)
+        m_graph->ClipToPolyline(points, count, RGN_AND);
+    std::unique_ptr<CRgn> region = CopyClip(dc);
+    FrameRegion(region.get(), style, 0, 0);
+}
+
+void GVGraphComponent::FrameRegion(CRgn* region, GVGraphStyle* style, int, int kind)
+{
+    if (region == nullptr || style == nullptr)
+        return;
+    RECT box{0, 0, 0, 0};
+    if (region->GetRgnBox(&box) == NULLREGION)
+        return;
+    if (kind == 0)
+        kind = StyleOutlineKind(*style);
+    CDC* dc = DrawingDC();
+    if (kind == 0 || dc == nullptr)
+        return;
+    GVGClipGuard clip(m_graph);
+    dc->SelectClipRgn(region);
+    CBrush brush;
+    CBitmap pattern;
+    int width = 1;
+    if (kind == 3) {
+        width = style->m_lineWidth;
+        if (!pattern.LoadBitmap(style->m_spareText) || !brush.CreatePatternBrush(&pattern))
+            return;
+    } else if (kind == 4) {
+        width = style->m_lineWidth;
+        brush.CreateSolidBrush(style->m_lineColor);
+    } else {
+        brush.CreateSolidBrush(0);
+    }
+    dc->FrameRgn(region, &brush, width, width);
+}

@@ -1,0 +1,206 @@
+#pragma once
+// GVGraphComponent: the base of everything a chart draws (background, titles, labels, legend,
+// text panels, displays, scales, tick marks, grid lines, watchers, compound components). A
+// component owns its position, its style, a data window and three sizes, and draws itself in
+// one fixed frame: background, shadow, border, foreground.
+//
+// m_style.m_frameStyle:   bits 11-8 fill kind | 7-4 shadow code | 3-0 border style
+//
+// Archive record (every subclass writes it first, then its own fields):
+//   style record | rectangle record | version stamp (a CScale: max 0, min 3, empty)
+//   m_useItemRanges m_lastIndex m_firstIndex m_lastGroup m_firstGroup (4 bytes each)
+//   m_elementSize m_vertMargin m_horzMargin (8 bytes each) | m_kindId (4 bytes)
+//   m_indexStep m_groupStep (4 bytes each; read only from records of version 2 or more)
+#include "chart/GraphRect.h"
+#include "chart/GraphStyle.h"
+#include "chart/Scale.h"
+#include "core/Object.h"
+#include "core/WinTypes.h"
+#include "gdi/Brush.h"
+
+class CDC;
+class CPen;
+class CRgn;
+class CWnd;
+class GVGCompiledPolygon;
+class GVGraph;
+
+class GVGraphComponent : public CObject {
+    DECLARE_SERIAL(GVGraphComponent)
+public:
+    // Kind ids: each is also the string id of the kind's display name.
+    enum KindId {
+        kComponent = 53526,
+        kBackground = 53527,
+        kDisplay = 53528,
+        kTitle = 53529,
+        kLegend = 53530,
+        kLabel = 53531,
+        kLabelBlock = 53532,
+        kTextPanel = 53533,
+        kDataWatcher = 53534,
+        kCompoundComponent = 53535,
+        kCompoundDisplay = 53537,
+        kAxisManager = 53538,
+        kGridLines = 53539,
+        kTickMarks = 53540,
+        kDecimalScale = 53541,
+        kLogScale = 53542,
+        kIndexScale = 53543,
+        kGroupScale = 53544,
+        kDateScale = 53545,
+    };
+    static constexpr int kRecordVersion = 3;
+
+    GVGraphComponent();
+    ~GVGraphComponent() override;
+    GVGraphComponent(const GVGraphComponent&) = delete;
+    GVGraphComponent& operator=(const GVGraphComponent&) = delete;
+
+    void Serialize(CArchive& ar) override;
+
+    // Hooks for border styles 8-15, shadow codes above 3 and custom fill kinds; empty here.
+    virtual void DrawCustomBorder() {}
+    virtual void DrawCustomShadow() {}
+    virtual void FillCustom(CRgn* region, GVGraphStyle* style, int extra, int kind);
+
+    // Makes m_brush from a colour code: with 16 colours a hatch brush when the code is above
+    // 15 and has hatch bits, else a solid brush of the code's colour. The same code as last
+    // time returns at once. FALSE when no brush could be made.
+    virtual BOOL SetBrushColor(int code, int colorCount);
+    // Chooses m_pen from the chart's pen cache by the code's pen style and colour.
+    virtual BOOL SetPenStyle(int code, int width, int colorCount);
+    virtual void UpdateText() {}
+
+    // Sizes in device pixels while drawing, the stored values outside a draw.
+    virtual double GetVertMargin();
+    virtual double GetHorzMargin();
+    virtual double GetElementSize();
+    virtual void SetIndexStep(int step) { m_indexStep = step; }
+    virtual int GetIndexStep() const { return m_indexStep; }
+    virtual void SetGroupStep(int step) { m_groupStep = step; }
+    virtual int GetGroupStep() const { return m_groupStep; }
+
+    // Gives the component (and its rectangle) the chart and takes the chart's annotation id.
+    virtual void SetGraph(GVGraph* graph);
+    virtual void SetImageName(LPCSTR name) { m_style.SetImageName(name); }
+    virtual void SetGradientAngle(int degrees) { m_style.m_gradientAngle = degrees; }
+    virtual void SetFillColors(COLORREF first, COLORREF second);
+
+    virtual void SetRect(const GVGraphRect& rect) { m_rect = rect; }
+    virtual void SetRect(double left, double top, double right, double bottom);
+    virtual void SetRect(const RECT& rect) { m_rect.SetRect(rect); }
+    virtual GVGraphRect* GetRect() { return &m_rect; }
+    // Sets the rectangle's units and the default sizes of those units.
+    virtual void SetUnits(int units);
+
+    // The frame: background, shadow, border and foreground, each with the clip removed and
+    // the chart's clip stack as it was afterwards, also when a step throws.
+    virtual void Draw(CDC* dc, CWnd* window);
+
+    // Fills and outlines by the style's fill and outline kinds (0: the style's own).
+    virtual void FillPolygon(POINT* points, int count, GVGraphStyle* style, int kind);
+    virtual void OutlinePolygon(POINT* points, int count, GVGraphStyle* style, int kind);
+    virtual void FrameRegion(CRgn* region, GVGraphStyle* style, int reserved, int kind);
+    virtual void FillRegion(CRgn* region, GVGraphStyle* style, int extra, int kind);
+
+    // Marks the component's area of the window for repainting by the chart's change hint.
+    virtual void Invalidate(CWnd* window);
+
+    virtual void OffsetPoints(POINT* points, int count, int dx, int dy);
+    // -1 takes the chart's current id (the stored one without a chart); returns the id kept.
+    virtual int SetAnnotationId(int id);
+    virtual int GetDefaultAnnotationId();
+    virtual SIZE* GetPointsExtent(SIZE* out, const POINT* points, int count);
+    virtual void EndDraw() { m_inDraw = FALSE; }
+    virtual void BeginDraw(CDC* dc, CWnd* window);
+    virtual BOOL IsDrawing() { return m_inDraw; }
+    virtual int GetCustomBorderWidth() { return 6; }
+    // r less the border width and the margins.
+    virtual RECT GetInnerRect(RECT r);
+    // Resolution of dc over the screen's.
+    virtual double GetScaleY(CDC* dc);
+    virtual double GetScaleX(CDC* dc);
+    virtual int GetGraphAnnotationId();
+    virtual GVGCompiledPolygon* LoadPolygon(LPCSTR name, LPCSTR type);
+    virtual BOOL IsCompound() { return FALSE; }
+    // The index-th component of a kind among the children of a compound component, counted
+    // on from *counter; a plain component has no children and gives null.
+    virtual GVGraphComponent* FindComponent(int index, int kindId, int* counter);
+    virtual BOOL IsInDataWindow(int index, int group);
+    virtual void GetDataWindow(int* firstIndex, int* lastIndex, int* firstGroup, int* lastGroup);
+    virtual void SetDataWindow(int firstIndex, int lastIndex, int firstGroup, int lastGroup);
+    virtual void SetDefaultSizes();
+    // The record version of the archive being read: the stamp's number, -1 for records
+    // written before there was a stamp and whenever the archive is not loading.
+    virtual int GetLoadedVersion(CArchive& ar);
+    virtual CScale GetVersionStamp();
+    // Rotation about the origin, rounded half up; a positive angle turns counter-clockwise
+    // on a screen.
+    virtual POINT* RotatePoint(POINT* out, int x, int y, double angle, BOOL bRadians);
+    virtual void DrawBackground();
+    virtual void DrawBorder();
+    virtual void DrawForeground() {}
+    virtual void DrawShadow();
+
+    // A pen of the chart's cache; it belongs to the cache.
+    CPen* GetPen(int style, int width, COLORREF color);
+    static double GetLineLength(int x1, int y1, int x2, int y2);
+    // Radians; 0 for two equal points.
+    static double GetLineAngle(int x1, int y1, int x2, int y2);
+    RECT* GetPointsBounds(RECT* out, const POINT* points, int count);
+    GVGraphStyle* GetStyle() { return &m_style; }
+    GVGraph* GetGraph() const { return m_graph; }
+    int GetKindId() const { return m_kindId; }
+
+    int m_brushCode = -1;
+    int m_penCode = -1;
+    int m_penWidth = 0;
+    BOOL m_drawEnabled = FALSE;
+    BOOL m_modified = TRUE;
+    int m_annotationId = 1;
+    BOOL m_useItemRanges = FALSE;
+    int m_lastIndex = -1;
+    int m_firstIndex = -1;
+    int m_lastGroup = -1;
+    int m_firstGroup = -1;
+    int m_indexCount = 0;
+    int m_resolvedLastIndex = 0;
+    int m_resolvedFirstIndex = 0;
+    int m_groupCount = 0;
+    int m_resolvedFirstGroup = 0;
+    int m_resolvedLastGroup = 0;
+    int m_indexStep = 1;
+    int m_groupStep = 1;
+    CScale m_yValueRange;
+    CScale m_xValueRange;
+    double m_elementSize = 5.0;
+    double m_vertMargin = 5.0;
+    double m_horzMargin = 5.0;
+    CBrush m_brush;
+    GVGraphRect m_rect;
+    int m_colorIndex = 0;
+    GVGraphStyle m_style;
+    BOOL m_inDraw = FALSE;
+    CWnd* m_window = nullptr;
+    CDC* m_dc = nullptr;
+    GVGraph* m_graph = nullptr;
+    int m_kindId = kComponent;
+    BYTE m_managed = 0;
+    int m_screenDpiX = 0;
+    int m_screenDpiY = 0;
+    CPen* m_pen = nullptr;
+
+protected:
+    // The device the frame and the solid fills draw on: the chart's drawing device of the
+    // current pass, or the component's own device when it draws outside a chart.
+    CDC* DrawingDC() const;
+    // The device rectangle of m_rect for the current pass.
+    RECT DeviceRect();
+    // The fill area of FillArea for the kinds a component draws itself: none, the colour
+    // code's brush, the style's fill colour and the custom hook.
+    void FillArea(CRgn* region, GVGraphStyle* style, int extra, int kind, RECT rect);
+
+private:
+    void DrawRing(CDC* dc, const RECT& r, int offset, int firstStock, int secondStock);
+};

@@ -1,0 +1,161 @@
+// The chart's component list: adding, finding, removing and repainting components, setting
+// their data windows from outside, and the factory that builds a component by its kind id.
+#include "chart/Graph.h"
+#include "chart/GraphBackground.h"
+#include "chart/GraphComponent.h"
+
+POSITION GVGraph::AddComponent(GVGraphComponent* component)
+{
+    if (component == nullptr)
+        return nullptr;
+    component->SetGraph(this);
+    return m_components.AddTail(component);
+}
+
+void GVGraph::RemoveComponents(LPCSTR name)
+{
+    if (name == nullptr)
+        return;
+    for (POSITION pos = m_components.GetHeadPosition(); pos != nullptr;) {
+        const POSITION at = pos;
+        auto* c = static_cast<GVGraphComponent*>(m_components.GetNext(pos));
+        if (c->GetStyle()->m_name == name) {
+            m_components.RemoveAt(at);
+            delete c;
+        }
+    }
+}
+
+void GVGraph::RemoveAllComponents()
+{
+    while (!m_components.IsEmpty())
+        delete m_components.RemoveHead();
+}
+
+GVGraphComponent* GVGraph::FindComponent(LPCSTR name)
+{
+    if (name == nullptr)
+        return nullptr;
+    for (POSITION pos = m_components.GetHeadPosition(); pos != nullptr;) {
+        auto* c = static_cast<GVGraphComponent*>(m_components.GetNext(pos));
+        if (c->GetStyle()->m_name == name)
+            return c;
+    }
+    return nullptr;
+}
+
+GVGraphComponent* GVGraph::FindComponentByKind(int n, int kindId)
+{
+    int counter = 0;
+    for (POSITION pos = m_components.GetHeadPosition(); pos != nullptr;) {
+        auto* c = static_cast<GVGraphComponent*>(m_components.GetNext(pos));
+        if (kindId == -1) {
+            if (counter == n)
+                return c;
+            ++counter;
+            continue;
+        }
+        if (c->GetKindId() == kindId) {
+            if (counter == n)
+                return c;
+            ++counter;
+        }
+        // Children of a compound component count on after the components before it.
+        if (c->IsCompound()) {
+            if (GVGraphComponent* found = c->FindComponent(n, kindId, &counter))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+POSITION GVGraph::GetFirstComponentPosition(int kindId)
+{
+    POSITION pos = m_components.GetHeadPosition();
+    if (kindId == -1)
+        return pos;
+    while (pos != nullptr) {
+        const POSITION at = pos;
+        if (static_cast<GVGraphComponent*>(m_components.GetNext(pos))->GetKindId() == kindId)
+            return at;
+    }
+    return nullptr;
+}
+
+GVGraphComponent* GVGraph::GetNextComponent(POSITION& pos, int kindId)
+{
+    while (pos != nullptr) {
+        auto* c = static_cast<GVGraphComponent*>(m_components.GetNext(pos));
+        if (kindId == -1 || c->GetKindId() == kindId)
+            return c;
+    }
+    return nullptr;
+}
+
+namespace {
+
+enum class WindowBound { FirstIndex, LastIndex, FirstGroup, LastGroup };
+
+void SetWindowBound(GVGraph& graph, int n, int kindId, int value, WindowBound which)
+{
+    GVGraphComponent* c = graph.FindComponentByKind(n, kindId);
+    if (c == nullptr)
+        return;
+    switch (which) {
+    case WindowBound::FirstIndex: c->m_firstIndex = value; break;
+    case WindowBound::LastIndex: c->m_lastIndex = value; break;
+    case WindowBound::FirstGroup: c->m_firstGroup = value; break;
+    case WindowBound::LastGroup: c->m_lastGroup = value; break;
+    }
+    c->m_modified = TRUE;
+}
+
+}  // namespace
+
+void GVGraph::SetComponentFirstIndex(int n, int value, int kindId)
+{
+    SetWindowBound(*this, n, kindId, value, WindowBound::FirstIndex);
+}
+
+void GVGraph::SetComponentLastIndex(int n, int value, int kindId)
+{
+    SetWindowBound(*this, n, kindId, value, WindowBound::LastIndex);
+}
+
+void GVGraph::SetComponentFirstGroup(int n, int value, int kindId)
+{
+    SetWindowBound(*this, n, kindId, value, WindowBound::FirstGroup);
+}
+
+void GVGraph::SetComponentLastGroup(int n, int value, int kindId)
+{
+    SetWindowBound(*this, n, kindId, value, WindowBound::LastGroup);
+}
+
+void GVGraph::InvalidateComponents(CWnd* window, int hint, POSITION pos)
+{
+    m_changeHint = hint;
+    m_invalidated = TRUE;
+    m_invalidPos = pos;
+    for (POSITION p = m_components.GetHeadPosition(); p != nullptr;)
+        static_cast<GVGraphComponent*>(m_components.GetNext(p))->Invalidate(window);
+}
+
+GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* rect, int border, int shadow, int fill,
+                                           int graphStyle, int axisStyle)
+{
+    (void)graphStyle;
+    (void)axisStyle;
+    GVGraphComponent* c = nullptr;
+    switch (kindId) {
+    case GVGraphComponent::kBackground: c = new GVGraphBackground; break;
+    default: return nullptr;
+    }
+    c->SetUnits(units);
+    if (rect != nullptr)
+        c->SetRect(*rect);
+    int& frame = c->GetStyle()->m_frameStyle;
+    frame = (frame & ~0xFFF) | (border & 0xF) | (shadow & 0xF0) | (fill & 0xF00);
+    AddComponent(c);
+    return c;
+}

@@ -1,0 +1,401 @@
+// The chart's drawing cycle: DrawGraph draws every component in list order into a device,
+// straight or through the chart's memory bitmap, on screens, palette devices and printers;
+// PrintGraph prints in bands; and the hit-test records that drawing leaves behind.
+#include <memory>
+
+#include "chart/DrawingFlag.h"
+#include "chart/Graph.h"
+#include "chart/GraphComponent.h"
+#include "chart/GraphException.h"
+#include "chart/GraphFeedback.h"
+#include "chart/GraphWindow.h"
+#include "gdi/DC.h"
+
+namespace {
+
+constexpr int kBandRows = 128;
+constexpr int kOutsideDrawError = 18;
+constexpr const char* kTemporaryTagName = "_XC_TEMPORARY_TAG_OBJECT_";
+constexpr const char* kTagBlockName = "_XC_TAG_BLOCK_";
+
+// Runs a clean-up when the scope ends, on every path.
+template <class F>
+class OnExit {
+public:
+    explicit OnExit(F f) : m_f(std::move(f)) {}
+    ~OnExit() { m_f(); }
+    OnExit(const OnExit&) = delete;
+    OnExit& operator=(const OnExit&) = delete;
+
+private:
+    F m_f;
+};
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool Intersect(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom && a.left < a.right &&
+           a.top < a.bottom && b.left < b.right && b.top < b.bottom;
+}
+
+CDC* AttribDC(CDC* dc) { return dc->m_hAttribDC != nullptr ? dc->m_hAttribDC : dc; }
+
+// Paints the page white under a band, as paper is, before the band is drawn.
+void FillWhite(CDC* dc, const RECT& page)
+{
+    CGdiObject* oldBrush = dc->SelectStockObject(WHITE_BRUSH);
+    CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
+    dc->Rectangle(page.left, page.top, page.right, page.bottom);
+    if (oldPen != nullptr)
+        dc->SelectObject(oldPen);
+    if (oldBrush != nullptr)
+        dc->SelectObject(oldBrush);
+}
+
+// The memory device of a double-buffered draw, with the chart's bitmap selected into it;
+// the previous bitmap goes back and the device is deleted when the draw ends.
+class MemoryDevice {
+public:
+    MemoryDevice() = default;
+    ~MemoryDevice()
+    {
+        if (m_dc == nullptr)
+            return;
+        if (m_previous != nullptr)
+            m_dc->SelectObject(m_previous);
+        m_dc->DeleteDC();
+    }
+    MemoryDevice(const MemoryDevice&) = delete;
+    MemoryDevice& operator=(const MemoryDevice&) = delete;
+
+    bool Create(CDC* reference, CBitmap* bitmap)
+    {
+        m_dc = std::make_unique<CDC>();
+        if (!m_dc->CreateCompatibleDC(reference)) {
+            m_dc.reset();
+            return false;
+        }
+        m_previous = m_dc->SelectObject(bitmap);
+        return true;
+    }
+    CDC* Get() const { return m_dc.get(); }
+
+private:
+    std::unique_ptr<CDC> m_dc;
+    CBitmap* m_previous = nullptr;
+};
+
+}  // namespace
+
+// --- drawing -------------------------------------------------------------------------------
+
+void GVGraph::DrawGraph(CDC* dc, CWnd* window)
+{
+    if (dc == nullptr || m_components.IsEmpty())
+        return;
+    GVGDrawingFlag flag;
+    if (!flag.Acquired())
+        return;
+    // Tags are made again by every draw, unless the tag mode keeps them.
+    if (((m_graphStyle.m_flags >> 28) & 3) != 1) {
+        RemoveComponents(kTemporaryTagName);
+        RemoveComponents(kTagBlockName);
+    }
+    CDCStateGuard dcState(dc);
+    const BOOL printing = dc->IsPrinting();
+    if (printing && m_bandPrinting) {
+        flag.Release();  // the bands are draws of their own
+        PrintGraph(dc, window);
+        return;
+    }
+
+    const BOOL doubleBuffer = m_doubleBuffer;
+    OnExit restoreBuffering([&] { m_doubleBuffer = doubleBuffer; });
+    if (m_useCachedImage)
+        m_doubleBuffer = TRUE;
+    if (printing)
+        m_doubleBuffer = FALSE;
+
+    while (!m_feedback.IsEmpty())
+        delete m_feedback.RemoveHead();
+
+    // Whatever the draw sets in the chart's state is cleared however it ends.
+    OnExit clearState([&] {
+        m_pDC = nullptr;
+        m_pWnd = nullptr;
+        m_inDraw = FALSE;
+    });
+    m_paletteDevice = (AttribDC(dc)->GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0;
+    if (m_paletteDevice) {
+        m_pDC = dc;
+        CreateDefaultPalette(&m_palette);
+    }
+
+    RECT r{0, 0, 0, 0};
+    CDC* drawDC = dc;
+    MemoryDevice memory;
+    if (printing) {
+        r = RECT{0, 0, AttribDC(dc)->GetDeviceCaps(HORZRES), AttribDC(dc)->GetDeviceCaps(VERTRES)};
+        m_doubleBuffer = FALSE;
+    } else if (m_bandPrinting) {
+        r = m_bandRect;
+        m_doubleBuffer = FALSE;
+    } else {
+        if (m_useFixedRect) {
+            r = m_fixedRect;
+        } else if (window != nullptr) {
+            WindowClientRect(window, &r);
+        } else {
+            m_inDraw = TRUE;
+            m_pDC = dc;
+            SIZE size{0, 0};
+            GetDrawingSize(&size);
+            r = RECT{0, 0, size.cx, size.cy};
+        }
+        if (m_doubleBuffer) {
+            if (!SameRect(r, m_bitmapRect) || m_bitmap.GetSafeHandle() == nullptr) {
+                m_bitmap.DeleteObject();
+                const int w = (r.right - r.left) + (m_useFixedRect ? m_fixedRect.left : 0);
+                const int h = (r.bottom - r.top) + (m_useFixedRect ? m_fixedRect.top : 0);
+                m_bitmap.CreateCompatibleBitmap(dc, w, h);
+                m_bitmapRect = RECT{0, 0, 0, 0};
+                m_useCachedImage = FALSE;  // a new bitmap holds no image yet
+            }
+            // An area too small for a bitmap is drawn straight into the device.
+            if (m_bitmap.GetSafeHandle() != nullptr && memory.Create(dc, &m_bitmap)) {
+                CDC* mem = memory.Get();
+                mem->SetMapMode(MM_TEXT);
+                mem->SetViewportOrg(dc->GetViewportOrg());
+                mem->SetWindowOrg(dc->GetWindowOrg());
+                mem->SetViewportExt(1, 1);
+                mem->SetWindowExt(1, 1);
+                m_bitmapRect = r;
+                if (m_paletteDevice) {
+                    m_pDC = mem;
+                    CPalette* previous = mem->SelectPalette(&m_palette, FALSE);
+                    mem->RealizePalette();
+                    if (previous != nullptr)
+                        mem->SelectPalette(previous, FALSE);
+                }
+                drawDC = mem;
+            } else {
+                m_doubleBuffer = FALSE;
+            }
+        }
+    }
+
+    const CPoint origin = drawDC->GetViewportOrg();
+    bool originRestored = false;
+    OnExit restoreOrigin([&] {
+        if (!originRestored)
+            drawDC->SetViewportOrg(origin);
+    });
+    m_drawRect = r;
+    if (m_useFixedRect) {
+        m_drawRect = m_fixedRect;
+        AlignFixedRect(&m_drawRect, r.left, r.top, r.right, r.bottom);
+    }
+    m_inDraw = TRUE;
+    m_pWnd = window;
+    m_pDC = drawDC;
+
+    if (!m_useCachedImage)
+        DrawComponents(drawDC, window);
+
+    m_pDC = nullptr;
+    m_pWnd = nullptr;
+    m_inDraw = FALSE;
+    m_invalidated = FALSE;
+    drawDC->SetViewportOrg(origin);
+    originRestored = true;
+    if (drawDC->IsPrinting()) {
+        SetModified();
+    } else if (memory.Get() != nullptr) {
+        dc->BitBlt(m_drawRect.left, m_drawRect.top, m_drawRect.right - m_drawRect.left,
+                   m_drawRect.bottom - m_drawRect.top, memory.Get(), m_drawRect.left, m_drawRect.top, SRCCOPY);
+        m_modified = FALSE;
+    }
+}
+
+void GVGraph::DrawComponents(CDC* drawDC, CWnd* window)
+{
+    POSITION pos = m_components.GetHeadPosition();
+    while (pos != nullptr) {
+        m_currentComponent = pos;
+        const INT_PTR count = m_components.GetCount();
+        auto* c = static_cast<GVGraphComponent*>(m_components.GetNext(pos));
+        c->m_drawEnabled = TRUE;
+        try {
+            c->Draw(drawDC, window);
+        } catch (GVGraphException* e) {
+            // A chart failure ends the loop; what was drawn so far still makes the image.
+            CExceptionGuard guard(e);
+            e->Report();
+            break;
+        }
+        // Components appended during the draw (tags) follow right after it in this pass.
+        if (m_components.GetCount() > count) {
+            pos = m_currentComponent;
+            m_components.GetNext(pos);
+        }
+    }
+}
+
+void GVGraph::PrintGraph(CDC* dc, CWnd* window)
+{
+    if (dc == nullptr)
+        return;
+    m_bandPrinting = TRUE;
+    const RECT page{0, 0, AttribDC(dc)->GetDeviceCaps(HORZRES), AttribDC(dc)->GetDeviceCaps(VERTRES)};
+    m_bandRect = page;
+    const int pageWidth = page.right - page.left;
+    const int pageHeight = page.bottom - page.top;
+    int bandHeight = pageHeight < kBandRows ? pageHeight : kBandRows;
+
+    const BOOL doubleBuffer = m_doubleBuffer;
+    const BOOL feedback = m_feedbackEnabled;
+    const BOOL ownFixedRect = !m_useFixedRect;
+    OnExit restore([&] {
+        m_doubleBuffer = doubleBuffer;
+        m_feedbackEnabled = feedback;
+        if (ownFixedRect) {
+            m_useFixedRect = FALSE;
+            m_fixedRect = RECT{0, 0, 0, 0};
+        }
+        SetModified();
+        m_bandPrinting = FALSE;
+    });
+    if (pageWidth <= 0 || pageHeight <= 0)
+        return;
+
+    CBitmap band;
+    if (!band.CreateCompatibleBitmap(dc, pageWidth, bandHeight))
+        return;
+    MemoryDevice memory;
+    if (!memory.Create(dc, &band))
+        return;
+    CDC* mem = memory.Get();
+    m_doubleBuffer = FALSE;
+    m_feedbackEnabled = FALSE;
+
+    RECT target = m_useFixedRect ? m_fixedRect : page;
+    AlignFixedRect(&target, page.left, page.top, page.right, page.bottom);
+    SetModified();
+    if (ownFixedRect) {
+        m_fixedRect = page;
+        m_useFixedRect = TRUE;
+    }
+
+    int remaining = pageHeight;
+    for (int y = 0; remaining > 0; y += kBandRows) {
+        const RECT b{0, y, pageWidth, y + bandHeight};
+        if (Intersect(b, target)) {
+            mem->SetViewportOrg(0, -y);
+            FillWhite(mem, page);
+            DrawGraph(mem, window);
+            mem->SetViewportOrg(0, 0);
+            dc->BitBlt(0, y, pageWidth, bandHeight, mem, 0, 0, SRCCOPY);
+        }
+        remaining -= bandHeight;
+        if (remaining < kBandRows)
+            bandHeight = remaining;
+    }
+}
+
+SIZE* GVGraph::GetDrawingSize(SIZE* out)
+{
+    SIZE size{200, 150};
+    if (m_useFixedRect) {
+        size = SIZE{m_fixedRect.right - m_fixedRect.left, m_fixedRect.bottom - m_fixedRect.top};
+    } else if (!m_inDraw || m_pDC == nullptr) {
+        ThrowGraphException(kOutsideDrawError);
+    } else if (m_pDC->IsPrinting() || m_bandPrinting) {
+        size = SIZE{AttribDC(m_pDC)->GetDeviceCaps(HORZRES), AttribDC(m_pDC)->GetDeviceCaps(VERTRES)};
+    } else if (m_doubleBuffer) {
+        BITMAP bm{};
+        CBitmap* bitmap = AttribDC(m_pDC)->GetCurrentBitmap();
+        if (bitmap != nullptr && bitmap->GetBitmap(&bm) != 0)
+            size = SIZE{bm.bmWidth, bm.bmHeight};
+        else
+            size = SIZE{0, 0};
+    } else if (m_pWnd != nullptr) {
+        RECT client{0, 0, 0, 0};
+        WindowClientRect(m_pWnd, &client);
+        size = SIZE{client.right - client.left, client.bottom - client.top};
+    }
+    if (out != nullptr)
+        *out = size;
+    return out;
+}
+
+void GVGraph::AlignFixedRect(RECT* rect, int left, int top, int right, int bottom)
+{
+    if (!m_useFixedRect || rect == nullptr)
+        return;
+    const int w = rect->right - rect->left;
+    const int h = rect->bottom - rect->top;
+    int x = 0;
+    int y = 0;
+    switch (m_fixedAlign & 0xF) {
+    case 0: y = m_fixedRect.top; break;
+    case 1: y = 0; break;
+    case 3: y = bottom - h; break;
+    default: y = (bottom - top) / 2 - h / 2; break;
+    }
+    switch ((m_fixedAlign >> 4) & 0xF) {
+    case 0: x = m_fixedRect.left; break;
+    case 1: x = 0; break;
+    case 3: x = right - left - w; break;
+    default: x = (right - left) / 2 - w / 2; break;
+    }
+    *rect = RECT{x, y, x + w, y + h};
+}
+
+GVGraphComponent* GVGraph::GetCurrentComponent()
+{
+    if (!m_inDraw || m_currentComponent == nullptr)
+        return nullptr;
+    return static_cast<GVGraphComponent*>(m_components.GetAt(m_currentComponent));
+}
+
+// --- hit-test records ----------------------------------------------------------------------
+
+void GVGraph::AddFeedbackPoint(int x, int y, int code1, int code2) { AddFeedbackPoint(x, y, code1, code2, 5); }
+
+void GVGraph::AddFeedbackPoint(int x, int y, int code1, int code2, int radius)
+{
+    if (m_feedbackEnabled)
+        m_feedback.AddTail(new GVGraphFeedback(x, y, radius, code1, code2, this));
+}
+
+void GVGraph::AddFeedbackRect(RECT rect, int code1, int code2)
+{
+    if (!m_feedbackEnabled)
+        return;
+    if (rect.left > rect.right)
+        std::swap(rect.left, rect.right);
+    if (rect.top > rect.bottom)
+        std::swap(rect.top, rect.bottom);
+    m_feedback.AddTail(new GVGraphFeedback(rect, code1, code2, this));
+}
+
+void GVGraph::AddFeedbackPolygon(const POINT* points, int count, int code1, int code2)
+{
+    if (m_feedbackEnabled)
+        m_feedback.AddTail(new GVGraphFeedback(points, count, code1, code2, this));
+}
+
+GVGraphFeedback* GVGraph::HitTest(int x, int y)
+{
+    GVGraphFeedback* hit = nullptr;
+    for (POSITION pos = m_feedback.GetHeadPosition(); pos != nullptr;) {
+        auto* record = static_cast<GVGraphFeedback*>(m_feedback.GetNext(pos));
+        if (record->HitTest(x, y))
+            hit = record;
+    }
+    return hit;
+}
