@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ProbeComponent.h"
+#include "chart/Graph.h"
+#include "chart/GraphComponent.h"
+#include "gdi/RecordingDC.h"
+
+namespace {
+
+TEST(ComponentGeometryTest, DefaultSizesByUnits)
+{
+    struct Case {
+        const char* name;
+        int units;
+        double element;
+        double margin;
+    };
+    const Case cases[] = {
+        {"pixels", 0, 5.0, 10.0}, {"millimetres", 1, 2.5, 5.0}, {"inches", 2, 0.1, 0.2},
+        {"percent", 3, 1.25, 2.5}, {"unknown units", 7, 5.0, 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraphComponent comp;
+        EXPECT_EQ(comp.GetElementSize(), 5.0);  // the constructor's values until units are set
+        EXPECT_EQ(comp.GetVertMargin(), 5.0);
+        comp.SetUnits(c.units);
+        EXPECT_EQ(comp.GetElementSize(), c.element);
+        EXPECT_EQ(comp.GetHorzMargin(), c.margin);
+        EXPECT_EQ(comp.GetVertMargin(), c.margin);
+    }
+}
+
+TEST(ComponentGeometryTest, SizesInPixelsWhileDrawing)
+{
+    struct Case {
+        const char* name;
+        int units;
+        int dpi;
+        double element;
+        double horz;
+        double vert;
+    };
+    // The chart draws into a fixed 400 x 200 rectangle.
+    const Case cases[] = {
+        {"pixels on a screen", 0, 96, 5.0, 10.0, 10.0},
+        {"millimetres at 96 dpi", 1, 96, 2.5 * 96 * 0.03937007933143675, 5.0 * 96 * 0.03937007933143675,
+         5.0 * 96 * 0.03937007933143675},
+        {"inches at 120 dpi", 2, 120, 12.0, 24.0, 24.0},
+        {"percent of 400 x 200", 3, 96, 5.0, 10.0, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph g;
+        g.m_useFixedRect = TRUE;
+        g.m_fixedRect = RECT{0, 0, 400, 200};
+        g.SetDoubleBuffering(FALSE);
+        auto* p = new ProbeComponent("p", nullptr);
+        p->SetUnits(c.units);
+        double element = 0, horz = 0, vert = 0;
+        p->m_action = [&](ProbeComponent& self) {
+            element = self.GetElementSize();
+            horz = self.GetHorzMargin();
+            vert = self.GetVertMargin();
+        };
+        g.AddComponent(p);
+        CRecordingDC dc(400, 200, false, c.dpi);
+        g.DrawGraph(&dc, nullptr);
+        EXPECT_DOUBLE_EQ(element, c.element);
+        EXPECT_DOUBLE_EQ(horz, c.horz);
+        EXPECT_DOUBLE_EQ(vert, c.vert);
+    }
+}
+
+TEST(ComponentGeometryTest, InnerRectLessBorderAndMargins)
+{
+    struct Case {
+        const char* name;
+        int border;
+        RECT want;
+    };
+    // (0, 0, 100, 50) with pixel margins of 10 outside a draw.
+    const Case cases[] = {
+        {"no border", 0, {10, 10, 90, 40}},     {"raised", 1, {11, 11, 89, 39}},
+        {"groove", 3, {12, 12, 88, 38}},        {"raised thick", 4, {13, 13, 87, 37}},
+        {"sunken thick", 5, {13, 13, 87, 37}},  {"wide groove", 6, {16, 16, 84, 34}},
+        {"line colour", 7, {11, 11, 89, 39}},   {"custom", 9, {16, 16, 84, 34}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraphComponent comp;
+        comp.SetUnits(0);
+        comp.GetStyle()->m_frameStyle = c.border;
+        const RECT r = comp.GetInnerRect(RECT{0, 0, 100, 50});
+        EXPECT_EQ(r.left, c.want.left);
+        EXPECT_EQ(r.top, c.want.top);
+        EXPECT_EQ(r.right, c.want.right);
+        EXPECT_EQ(r.bottom, c.want.bottom);
+    }
+}
+
+TEST(ComponentGeometryTest, DataWindow)
+{
+    struct Case {
+        const char* name;
+        int firstIndex, lastIndex, firstGroup, lastGroup;
+        int index, group;
+        bool in;
+    };
+    const Case cases[] = {
+        {"all open", -1, -1, -1, -1, 7, 3, true},
+        {"inside", 2, 5, 0, 1, 3, 1, true},
+        {"index before", 2, 5, 0, 1, 1, 1, false},
+        {"index after", 2, 5, 0, 1, 6, 1, false},
+        // Indices open only with both bounds -1: no index is <= -1.
+        {"first index set, last open", 2, -1, -1, -1, 3, 0, false},
+        // Groups open with the last bound -1 alone.
+        {"first group set, last open", -1, -1, 4, -1, 0, 0, true},
+        {"group after", -1, -1, 0, 2, 0, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraphComponent comp;
+        comp.m_modified = FALSE;
+        comp.SetDataWindow(c.firstIndex, c.lastIndex, c.firstGroup, c.lastGroup);
+        EXPECT_TRUE(comp.m_modified);
+        EXPECT_EQ(comp.IsInDataWindow(c.index, c.group), c.in ? TRUE : FALSE);
+        int fi, li, fg, lg;
+        comp.GetDataWindow(&fi, &li, &fg, &lg);
+        EXPECT_EQ(fi, c.firstIndex);
+        EXPECT_EQ(lg, c.lastGroup);
+    }
+}
+
+TEST(ComponentGeometryTest, PointArithmetic)
+{
+    struct RotateCase {
+        const char* name;
+        int x, y;
+        double angle;
+        BOOL radians;
+        POINT want;
+    };
+    const RotateCase rotations[] = {
+        // -10 + 0.5 = -9.5 truncates toward zero to -9.
+        {"right to up", 10, 0, 90, FALSE, {0, -9}},
+        {"down to right", 0, 10, 90, FALSE, {10, 0}},
+        {"half turn", 10, 5, 180, FALSE, {-9, -4}},
+        {"radians", 10, 0, 1.5707963, TRUE, {0, -9}},
+        {"no turn", -3, 4, 0, FALSE, {-2, 4}},
+    };
+    GVGraphComponent comp;
+    for (const RotateCase& c : rotations) {
+        SCOPED_TRACE(c.name);
+        POINT out{};
+        EXPECT_EQ(comp.RotatePoint(&out, c.x, c.y, c.angle, c.radians), &out);
+        EXPECT_EQ(out.x, c.want.x);
+        EXPECT_EQ(out.y, c.want.y);
+    }
+
+    EXPECT_EQ(GVGraphComponent::GetLineAngle(0, 0, 0, 0), 0.0);
+    EXPECT_NEAR(GVGraphComponent::GetLineAngle(0, 0, 0, 10), 1.5707963, 1e-6);
+    EXPECT_NEAR(GVGraphComponent::GetLineAngle(0, 0, -10, 0), 3.14159265, 1e-6);
+    EXPECT_EQ(GVGraphComponent::GetLineLength(1, 1, 4, 5), 5.0);
+    EXPECT_EQ(GVGraphComponent::GetLineLength(4, 5, 1, 1), 5.0);
+
+    POINT pts[] = {{3, -2}, {-7, 8}, {10, 4}};
+    SIZE extent{};
+    comp.GetPointsExtent(&extent, pts, 3);
+    EXPECT_EQ(extent.cx, 17);
+    EXPECT_EQ(extent.cy, 10);
+    RECT bounds{};
+    comp.GetPointsBounds(&bounds, pts, 3);
+    EXPECT_EQ(bounds.left, -7);
+    EXPECT_EQ(bounds.top, -2);
+    EXPECT_EQ(bounds.right, 10);
+    EXPECT_EQ(bounds.bottom, 8);
+    comp.GetPointsExtent(&extent, pts, 0);
+    EXPECT_EQ(extent.cx, 0);
+    EXPECT_EQ(extent.cy, 0);
+
+    comp.OffsetPoints(pts, 2, 5, -5);
+    EXPECT_EQ(pts[0].x, 8);
+    EXPECT_EQ(pts[1].y, 3);
+    EXPECT_EQ(pts[2].x, 10);  // beyond the count: untouched
+    comp.OffsetPoints(pts, -1, 100, 100);
+    EXPECT_EQ(pts[0].x, 8);
+}
+
+TEST(ComponentGeometryTest, ScaleFactorsAgainstTheScreen)
+{
+    GVGraphComponent comp;
+    CRecordingDC screen(100, 100, false, 96);
+    CRecordingDC fine(100, 100, false, 300);
+    EXPECT_EQ(comp.GetScaleX(&screen), 1.0);
+    EXPECT_EQ(comp.GetScaleY(&screen), 1.0);
+    EXPECT_DOUBLE_EQ(comp.GetScaleX(&fine), 300.0 / 96.0);
+    EXPECT_EQ(comp.m_screenDpiX, 96);
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chart/Graph.h"
+#include "chart/GraphBackground.h"
+#include "chart/GraphComponent.h"
+
+namespace {
+
+// A component of any kind id, optionally named.
+GVGraphComponent* Make(int kind, const char* name = "")
+{
+    auto* c = new GVGraphComponent;
+    c->m_kindId = kind;
+    c->GetStyle()->m_name = name;
+    return c;
+}
+
+// A compound component for the search: its children count on in depth-first order.
+class Compound : public GVGraphComponent {
+public:
+    ~Compound() override
+    {
+        for (GVGraphComponent* c : m_children)
+            delete c;
+    }
+    BOOL IsCompound() override { return TRUE; }
+    GVGraphComponent* FindComponent(int index, int kindId, int* counter) override
+    {
+        for (GVGraphComponent* child : m_children) {
+            if (child->GetKindId() == kindId) {
+                if (*counter == index)
+                    return child;
+                if (++*counter > index)
+                    return nullptr;
+            }
+            if (child->IsCompound())
+                if (GVGraphComponent* found = child->FindComponent(index, kindId, counter))
+                    return found;
+        }
+        return nullptr;
+    }
+    std::vector<GVGraphComponent*> m_children;
+};
+
+constexpr int kLabel = GVGraphComponent::kLabel;
+constexpr int kDisplay = GVGraphComponent::kDisplay;
+
+TEST(GraphComponentsTest, FindByKindCountsFromZero)
+{
+    GVGraph g;
+    GVGraphComponent* label0 = Make(kLabel);
+    GVGraphComponent* display = Make(kDisplay);
+    GVGraphComponent* label1 = Make(kLabel);
+    g.AddComponent(label0);
+    g.AddComponent(display);
+    g.AddComponent(label1);
+    struct Case {
+        const char* name;
+        int n;
+        int kind;
+        GVGraphComponent* want;
+    };
+    const Case cases[] = {
+        {"first label", 0, kLabel, label0},
+        {"second label", 1, kLabel, label1},
+        {"no third label", 2, kLabel, nullptr},
+        {"third component of any kind", 2, -1, label1},
+        {"first display", 0, kDisplay, display},
+        {"kind not present", 0, GVGraphComponent::kLegend, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(g.FindComponentByKind(c.n, c.kind), c.want);
+    }
+}
+
+TEST(GraphComponentsTest, FindByKindDescendsIntoCompoundComponents)
+{
+    GVGraph g;
+    GVGraphComponent* a = Make(kLabel);
+    auto* compound = new Compound;
+    compound->m_kindId = GVGraphComponent::kCompoundComponent;
+    GVGraphComponent* b = Make(kLabel);
+    auto* inner = new Compound;
+    GVGraphComponent* c = Make(kLabel);
+    inner->m_children = {c};
+    compound->m_children = {Make(kDisplay), b, inner};
+    GVGraphComponent* d = Make(kLabel);
+    g.AddComponent(a);
+    g.AddComponent(compound);
+    g.AddComponent(d);
+    struct Case {
+        const char* name;
+        int n;
+        int kind;
+        GVGraphComponent* want;
+    };
+    const Case cases[] = {
+        {"before the compound", 0, kLabel, a},
+        {"inside, counted after the labels before it", 1, kLabel, b},
+        {"inside a nested compound", 2, kLabel, c},
+        {"after the compound", 3, kLabel, d},
+        {"the compound itself by its kind", 0, GVGraphComponent::kCompoundComponent, compound},
+        {"any kind does not descend", 2, -1, d},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        EXPECT_EQ(g.FindComponentByKind(cs.n, cs.kind), cs.want);
+    }
+}
+
+TEST(GraphComponentsTest, AddFindRemove)
+{
+    GVGraph g;
+    g.SetAnnotationId(3);
+    GVGraphComponent* first = Make(kLabel, "tag");
+    EXPECT_NE(g.AddComponent(first), nullptr);
+    EXPECT_EQ(first->GetGraph(), &g);
+    EXPECT_EQ(first->GetRect()->GetGraph(), &g);
+    EXPECT_EQ(first->m_annotationId, 3);
+    EXPECT_EQ(g.AddComponent(nullptr), nullptr);
+    g.AddComponent(Make(kDisplay, "keep"));
+    g.AddComponent(Make(kLabel, "tag"));
+    g.AddComponent(Make(kLabel, "tag"));
+    EXPECT_EQ(g.FindComponent("tag"), first);
+    EXPECT_EQ(g.FindComponent("TAG"), nullptr);  // names compare with case
+    g.RemoveComponents("tag");
+    EXPECT_EQ(g.GetComponentList()->GetCount(), 1);
+    EXPECT_EQ(g.FindComponent("tag"), nullptr);
+    EXPECT_NE(g.FindComponent("keep"), nullptr);
+    g.RemoveAllComponents();
+    EXPECT_EQ(g.GetComponentList()->GetCount(), 0);
+}
+
+TEST(GraphComponentsTest, WalkByKind)
+{
+    GVGraph g;
+    GVGraphComponent* l0 = Make(kLabel);
+    GVGraphComponent* d0 = Make(kDisplay);
+    GVGraphComponent* l1 = Make(kLabel);
+    g.AddComponent(l0);
+    g.AddComponent(d0);
+    g.AddComponent(l1);
+    std::vector<GVGraphComponent*> labels;
+    POSITION pos = g.GetFirstComponentPosition(kLabel);
+    while (pos != nullptr)
+        labels.push_back(g.GetNextComponent(pos, kLabel));
+    EXPECT_EQ(labels, (std::vector<GVGraphComponent*>{l0, l1}));
+    std::vector<GVGraphComponent*> all;
+    for (pos = g.GetFirstComponentPosition(-1); pos != nullptr;)
+        all.push_back(g.GetNextComponent(pos, -1));
+    EXPECT_EQ(all.size(), 3u);
+    pos = g.GetFirstComponentPosition(kDisplay);
+    EXPECT_EQ(g.GetNextComponent(pos, kDisplay), d0);
+    EXPECT_EQ(g.GetNextComponent(pos, kDisplay), nullptr);  // no later display
+    EXPECT_EQ(g.GetFirstComponentPosition(GVGraphComponent::kLegend), nullptr);
+}
+
+TEST(GraphComponentsTest, DataWindowFromOutside)
+{
+    GVGraph g;
+    g.SetComponentFirstIndex(0, 5, kDisplay);  // no display: nothing happens
+    GVGraphComponent* display = Make(kDisplay);
+    g.AddComponent(Make(kLabel));
+    g.AddComponent(display);
+    display->m_modified = FALSE;
+    g.SetComponentFirstIndex(0, 5, kDisplay);
+    EXPECT_EQ(display->m_firstIndex, 5);
+    EXPECT_TRUE(display->m_modified);
+    g.SetComponentLastIndex(0, 9, kDisplay);
+    g.SetComponentFirstGroup(0, 1, kDisplay);
+    g.SetComponentLastGroup(0, 2, kDisplay);
+    EXPECT_EQ(display->m_lastIndex, 9);
+    EXPECT_EQ(display->m_firstGroup, 1);
+    EXPECT_EQ(display->m_lastGroup, 2);
+}
+
+TEST(GraphComponentsTest, FactoryBuildsByKind)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        bool built;
+    };
+    const Case cases[] = {
+        {"background", GVGraphComponent::kBackground, true},
+        {"plain component is not built", GVGraphComponent::kComponent, false},
+        {"no kind 53536", 53536, false},
+        {"unknown id", 12345, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph g;
+        const RECT rect{10, 20, 30, 40};
+        GVGraphComponent* made = g.CreateComponent(c.kind, 3, &rect, 0x1F6, 0x125, 0x1345, 0x10000, 0x2000000);
+        if (!c.built) {
+            EXPECT_EQ(made, nullptr);
+            EXPECT_EQ(g.GetComponentList()->GetCount(), 0);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetKindId(), c.kind);
+        EXPECT_EQ(made->GetGraph(), &g);
+        EXPECT_EQ(g.FindComponentByKind(0, c.kind), made);
+        EXPECT_EQ(made->GetRect()->GetUnits(), 3);
+        EXPECT_EQ(made->GetRect()->m_left, 10.0);
+        EXPECT_EQ(made->GetRect()->m_bottom, 40.0);
+        EXPECT_EQ(made->GetElementSize(), 1.25);  // the default sizes of percent
+        // Border from bits 0-3, shadow from bits 4-7, fill from bits 8-11 of their arguments.
+        EXPECT_EQ(made->GetStyle()->m_frameStyle & 0xFFF, 0x326);
+    }
+    GVGraph g;
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, nullptr, 0, 0, 0, 0, 0);
+    ASSERT_NE(background, nullptr);
+    EXPECT_NE(dynamic_cast<GVGraphBackground*>(background), nullptr);
+}
+
+TEST(GraphComponentsTest, InvalidateStoresTheHint)
+{
+    GVGraph g;
+    g.AddComponent(Make(kLabel));
+    g.InvalidateComponents(nullptr, 16, nullptr);
+    EXPECT_EQ(g.m_changeHint, 16);
+    EXPECT_TRUE(g.m_invalidated);
+}
+
+}  // namespace
