@@ -179,6 +179,35 @@ TEST(GraphComponentTest, ShadowDarkensEveryOtherPixel)
     EXPECT_EQ(bench.dc.GetPixel(118, 30), RGB(255, 255, 255));
 }
 
+TEST(GraphComponentTest, ShadowGrowsWithThePrinterResolution)
+{
+    struct Case {
+        const char* name;
+        int dpi;
+        int depth;  // 8 pixels on a screen, scaled by the printer's resolution over 96
+    };
+    const Case cases[] = {{"screen resolution", 96, 8}, {"double resolution", 192, 16}, {"300 dpi", 300, 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph g;
+        auto* comp = new GVGraphComponent;
+        comp->SetRect(10, 10, 110, 60);
+        comp->GetStyle()->m_frameStyle = 0x20;  // medium shadow, no fill, no border
+        g.AddComponent(comp);
+        CDC printer;
+        ASSERT_TRUE(printer.CreatePrinterDC(c.dpi, 200, 120));
+        printer.FillSolidRect(0, 0, 200, 120, RGB(255, 255, 255));
+        g.DrawGraph(&printer, nullptr);
+        // The right strip runs from x 110 to 110 + depth (the null pen leaves out the last
+        // column); count its dark columns on a row inside it.
+        int lastDark = -1;
+        for (int x = 100; x < 200; ++x)
+            if (printer.GetPixel(x, 40) == 0 || printer.GetPixel(x, 41) == 0)
+                lastDark = x;
+        EXPECT_EQ(lastDark, 110 + c.depth - 1);
+    }
+}
+
 TEST(GraphComponentTest, NewComponentFillsItsRectangleWhite)
 {
     GVGraph g;
