@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,6 +88,62 @@ TEST(ChartResources, PolygonTextsAreClosedOutlines)
         ASSERT_EQ(points.size(), c.count);
         EXPECT_EQ(points.front(), c.first);
         EXPECT_EQ(points.back(), points.front());
+    }
+}
+
+// Little-endian fields of a BMP file's headers.
+std::uint32_t Le32(std::span<const unsigned char> d, std::size_t at)
+{
+    return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<std::uint32_t>(d[at + 3]) << 24);
+}
+std::uint16_t Le16(std::span<const unsigned char> d, std::size_t at) { return static_cast<std::uint16_t>(d[at] | (d[at + 1] << 8)); }
+
+TEST(ChartResources, BitmapsHaveTheirSizesAndDepths)
+{
+    struct Case { int id; std::uint32_t width; std::uint32_t height; std::uint16_t bits; };
+    const Case cases[] = {
+        {21557, 8, 8, 1}, {21558, 8, 8, 1}, {21559, 8, 8, 1}, {21561, 8, 8, 1},
+        {21560, 48, 48, 4},  // the picture of a display without data
+        {21609, 64, 64, 4},  // the placeholder of an unreadable image fill
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto data = netglass::FindResourceData("BITMAP", c.id);
+        ASSERT_GE(data.size(), 54u);
+        EXPECT_EQ(data[0], 'B');
+        EXPECT_EQ(data[1], 'M');
+        EXPECT_EQ(Le32(data, 2), data.size());
+        EXPECT_EQ(Le32(data, 18), c.width);
+        EXPECT_EQ(Le32(data, 22), c.height);  // positive: rows stored bottom-up
+        EXPECT_EQ(Le16(data, 28), c.bits);
+        EXPECT_EQ(Le32(data, 30), 0u);  // uncompressed
+    }
+}
+
+// The 8 x 8 patterns pixel by pixel, top row first ('#' black, '.' white): the pattern brushes
+// are anchored at the device origin, so a pattern turned upside down shades other pixels.
+TEST(ChartResources, PatternBitmapsPixelByPixel)
+{
+    const char* checker = ".#.#.#.#" "#.#.#.#." ".#.#.#.#" "#.#.#.#." ".#.#.#.#" "#.#.#.#." ".#.#.#.#" "#.#.#.#.";
+    const char* oneInFour = "..#...#." "#...#..." "..#...#." "#...#..." "..#...#." "#...#..." "..#...#." "#...#...";
+    struct Case { int id; const char* pixels; };
+    const Case cases[] = {{21557, checker}, {21561, checker}, {21558, oneInFour}, {21559, oneInFour}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto data = netglass::FindResourceData("BITMAP", c.id);
+        ASSERT_EQ(data.size(), 94u);
+        const std::size_t palette = 14 + Le32(data, 14);
+        const bool zeroIsBlack = data[palette] == 0 && data[palette + 1] == 0 && data[palette + 2] == 0;
+        ASSERT_TRUE(zeroIsBlack);
+        ASSERT_EQ(data[palette + 4], 255);  // entry 1 white
+        const std::size_t bits = Le32(data, 10);
+        std::string seen;
+        for (int y = 0; y < 8; ++y) {
+            const unsigned char row = data[bits + static_cast<std::size_t>(7 - y) * 4];
+            for (int x = 0; x < 8; ++x)
+                seen += (row >> (7 - x)) & 1 ? '.' : '#';
+        }
+        EXPECT_EQ(seen, c.pixels);
     }
 }
 
