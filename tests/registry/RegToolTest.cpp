@@ -1,0 +1,204 @@
+// The reg tool run as a user runs it, over stores in temporary folders.
+#include "registry/Registry.h"
+#include "registry/TempStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using netglass::test::TempStore;
+
+struct ToolRun {
+    int status;
+    std::string out;
+};
+
+ToolRun Reg(const std::vector<std::string>& args)
+{
+    std::string command = NETGLASS_REG_PATH;
+    for (const auto& a : args) {
+        command += " '";
+        for (char ch : a)
+            command += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+        command += "'";
+    }
+    command += " 2>/dev/null";
+    ToolRun run{-1, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void Put(HKEY root, const std::string& path, const char* name, DWORD type, const std::string& bytes)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    if (name != nullptr) {
+        ASSERT_EQ(RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                                 static_cast<DWORD>(bytes.size())),
+                  ERROR_SUCCESS);
+    }
+    RegCloseKey(key);
+}
+
+// Every key below a path with its values (name, type, bytes), in enumeration order.
+using Snapshot = std::map<std::string, std::vector<std::tuple<std::string, DWORD, std::string>>>;
+
+void Collect(HKEY parent, const std::string& path, const std::string& label, Snapshot& out)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(parent, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    auto& values = out[label];
+    std::vector<char> name(20000);
+    std::vector<BYTE> data(300000);
+    for (DWORD i = 0;; ++i) {
+        DWORD nameLength = static_cast<DWORD>(name.size());
+        DWORD size = static_cast<DWORD>(data.size());
+        DWORD type = 0;
+        if (RegEnumValueA(key, i, name.data(), &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+            break;
+        values.emplace_back(std::string(name.data(), nameLength), type,
+                            std::string(reinterpret_cast<const char*>(data.data()), size));
+    }
+    std::vector<std::string> subkeys;
+    for (DWORD i = 0;; ++i) {
+        char sub[256];
+        DWORD length = sizeof sub;
+        if (RegEnumKeyExA(key, i, sub, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        subkeys.emplace_back(sub, length);
+    }
+    for (const auto& sub : subkeys)
+        Collect(key, sub, label + "\\" + sub, out);
+    RegCloseKey(key);
+}
+
+Snapshot Take(HKEY root, const std::string& path)
+{
+    Snapshot s;
+    Collect(root, path, path, s);
+    return s;
+}
+
+TEST(RegTool, ExportThenImportIntoAnEmptyStoreGivesTheSameTree)
+{
+    const std::string base = "SOFTWARE\\Quellmark";
+    std::filesystem::path file;
+    Snapshot before;
+    TempStore exportFolder;
+    file = exportFolder.Folder() / "tree.reg";
+    {
+        TempStore source;
+        Put(HKEY_LOCAL_MACHINE, base, "", REG_SZ, std::string("default\0", 8));
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "ProductName", REG_SZ, std::string("Harbormon Netglass\0", 19));
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "Quotes \"and\" \\ back", REG_SZ,
+            std::string("C:\\Program Files\\\"x\"\0", 22));
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "Lines", REG_SZ, std::string("a\r\nb\0", 5));
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "NoNul", REG_SZ, "raw");
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "Expand", REG_EXPAND_SZ, std::string("%HOME%\0", 7));
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "Multi", REG_MULTI_SZ, std::string("a\0bc\0\0", 6));
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "Count", REG_DWORD, std::string("\xff\xfe\0\x80", 4));
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "Big", REG_BINARY, std::string(5000, '\x81'));
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "Empty", REG_BINARY, "");
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "Odd", 0x1234, std::string("\0\1", 2));
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "Q", REG_QWORD, std::string(8, '\x11'));
+        Put(HKEY_LOCAL_MACHINE, base + "\\日本語 [key]=\"x\"", "名前", REG_SZ, std::string("値\0", 4));
+        Put(HKEY_LOCAL_MACHINE, base + "\\Empty\\Nested\\Keys", nullptr, 0, "");
+        Put(HKEY_LOCAL_MACHINE, "SOFTWARE\\Outside", "v", REG_SZ, std::string("not exported\0", 13));
+        before = Take(HKEY_LOCAL_MACHINE, base);
+        const ToolRun run = Reg({"export", "HKLM\\" + base, file.string()});
+        ASSERT_EQ(run.status, 0);
+    }
+    TempStore target;
+    ASSERT_EQ(Reg({"import", file.string()}).status, 0);
+    EXPECT_EQ(Take(HKEY_LOCAL_MACHINE, base), before);
+    EXPECT_EQ(before.size(), 7u) << "every key of the tree was looked at";
+    HKEY outside = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Outside", 0, KEY_READ, &outside), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(RegTool, QueryAddAndDelete)
+{
+    TempStore store;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"add a key", {"add", "HKLM\\Soft\\App"}, 0, ""},
+        {"add text", {"add", "HKLM\\Soft\\App", "/v", "Name", "/d", "Netglass"}, 0, ""},
+        {"add dword in hex", {"add", "HKLM\\Soft\\App", "/v", "Count", "/t", "REG_DWORD", "/d", "0x2a"}, 0, ""},
+        {"add binary", {"add", "HKLM\\Soft\\App", "/v", "Bin", "/t", "REG_BINARY", "/d", "1fA0"}, 0, ""},
+        {"add list", {"add", "HKLM\\Soft\\App", "/v", "List", "/t", "REG_MULTI_SZ", "/d", "a\\0b"}, 0, ""},
+        {"add default", {"add", "HKLM\\Soft\\App", "/v", "", "/d", "dflt"}, 0, ""},
+        {"add sub", {"add", "HKLM\\Soft\\App\\Sub"}, 0, ""},
+        {"query key",
+         {"query", "HKEY_LOCAL_MACHINE\\Soft\\App"},
+         0,
+         "HKEY_LOCAL_MACHINE\\Soft\\App\n"
+         "    Name    REG_SZ    Netglass\n"
+         "    Count    REG_DWORD    0x2a\n"
+         "    Bin    REG_BINARY    1FA0\n"
+         "    List    REG_MULTI_SZ    a\\0b\n"
+         "    (Default)    REG_SZ    dflt\n"
+         "\nHKEY_LOCAL_MACHINE\\Soft\\App\\Sub\n"},
+        {"query one value, other case", {"query", "hklm\\soft\\app", "/v", "COUNT"}, 0,
+         "HKEY_LOCAL_MACHINE\\soft\\app\n    Count    REG_DWORD    0x2a\n"},
+        {"query missing value", {"query", "HKLM\\Soft\\App", "/v", "Nope"}, 1, ""},
+        {"query missing key", {"query", "HKLM\\Nope"}, 1, ""},
+        {"unknown root", {"query", "HKXX\\Soft"}, 1, ""},
+        // The number does not fit 32 bits.
+        {"dword too large", {"add", "HKLM\\Soft\\App", "/v", "D", "/t", "REG_DWORD", "/d", "4294967296"}, 1, ""},
+        {"odd hex digits", {"add", "HKLM\\Soft\\App", "/v", "B", "/t", "REG_BINARY", "/d", "abc"}, 1, ""},
+        {"unknown type", {"add", "HKLM\\Soft\\App", "/v", "B", "/t", "REG_TEXT", "/d", "x"}, 1, ""},
+        {"option without value", {"add", "HKLM\\Soft\\App", "/v"}, 2, ""},
+        {"delete value", {"delete", "HKLM\\Soft\\App", "/v", "Bin"}, 0, ""},
+        {"delete missing value", {"delete", "HKLM\\Soft\\App", "/v", "Bin"}, 1, ""},
+        {"delete a root", {"delete", "HKLM"}, 1, ""},
+        {"delete a tree", {"delete", "HKLM\\Soft"}, 0, ""},
+        {"then it is gone", {"query", "HKLM\\Soft"}, 1, ""},
+        {"no command", {}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = Reg(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
+TEST(RegTool, MalformedImportChangesNothing)
+{
+    TempStore store;
+    const auto file = store.Folder() / "half.reg";
+    {
+        std::ofstream out(file);
+        out << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Good]\n\"v\"=\"x\"\n\n[HKEY_LOCAL_MACHINE\\Bad]\n\"w\"=hex:zz\n";
+    }
+    EXPECT_EQ(Reg({"import", file.string()}).status, 1);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Good", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Reg({"import", (store.Folder() / "missing.reg").string()}).status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,427 @@
+// reg: looks at and edits the registry store.
+//
+//   reg query KEY [/v NAME]
+//   reg add KEY [/v NAME] [/t TYPE] [/d DATA]
+//   reg delete KEY [/v NAME]
+//   reg export KEY FILE
+//   reg import FILE
+//
+// KEY is a root's name (HKEY_LOCAL_MACHINE or HKLM, ...) and a path below it. /v "" names the
+// default value. Exit status 0 on success, 1 on failure, 2 for bad usage.
+#include "registry/Registry.h"
+#include "tools/reg/RegeditFormat.h"
+#include "tools/reg/RootKeys.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using regtool::KeyPath;
+using regtool::RegValue;
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+int Usage()
+{
+    std::cerr << "usage: reg query KEY [/v NAME]\n"
+                 "       reg add KEY [/v NAME] [/t TYPE] [/d DATA]\n"
+                 "       reg delete KEY [/v NAME]\n"
+                 "       reg export KEY FILE\n"
+                 "       reg import FILE\n";
+    return kUsage;
+}
+
+int Fail(const std::string& what)
+{
+    std::cerr << "reg: " << what << "\n";
+    return kFailed;
+}
+
+std::string ErrorText(LONG rc)
+{
+    switch (rc) {
+    case ERROR_FILE_NOT_FOUND: return "not found";
+    case ERROR_ACCESS_DENIED: return "access denied";
+    case ERROR_BAD_PATHNAME: return "bad key path";
+    case ERROR_INVALID_PARAMETER: return "invalid name";
+    case ERROR_CANTOPEN: return "the registry store cannot be opened";
+    default: return "error " + std::to_string(rc);
+    }
+}
+
+// An open key, closed on every path.
+class OpenKey {
+public:
+    OpenKey() = default;
+    ~OpenKey()
+    {
+        if (m_key != nullptr)
+            RegCloseKey(m_key);
+    }
+    OpenKey(const OpenKey&) = delete;
+    OpenKey& operator=(const OpenKey&) = delete;
+    HKEY* Out() { return &m_key; }
+    HKEY Get() const { return m_key; }
+
+private:
+    HKEY m_key = nullptr;
+};
+
+// The options after the key: /v NAME, /t TYPE, /d DATA, each at most once.
+struct Options {
+    std::optional<std::string> value;
+    std::optional<std::string> type;
+    std::optional<std::string> data;
+};
+
+bool ParseOptions(int argc, char** argv, int first, Options& options, bool allowTypeAndData)
+{
+    for (int i = first; i < argc; i += 2) {
+        if (i + 1 >= argc)
+            return false;
+        std::optional<std::string>* slot = nullptr;
+        if (std::strcmp(argv[i], "/v") == 0)
+            slot = &options.value;
+        else if (allowTypeAndData && std::strcmp(argv[i], "/t") == 0)
+            slot = &options.type;
+        else if (allowTypeAndData && std::strcmp(argv[i], "/d") == 0)
+            slot = &options.data;
+        if (slot == nullptr || slot->has_value())
+            return false;
+        *slot = argv[i + 1];
+    }
+    return true;
+}
+
+std::vector<RegValue> ReadValues(HKEY key)
+{
+    std::vector<RegValue> values;
+    DWORD maxName = 0;
+    DWORD maxData = 0;
+    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData,
+                         nullptr, nullptr) != ERROR_SUCCESS)
+        return values;
+    std::vector<char> name(maxName + 1);
+    std::vector<BYTE> data(maxData > 0 ? maxData : 1);
+    for (DWORD i = 0;; ++i) {
+        DWORD nameLength = static_cast<DWORD>(name.size());
+        DWORD size = static_cast<DWORD>(data.size());
+        RegValue v;
+        if (RegEnumValueA(key, i, name.data(), &nameLength, nullptr, &v.type, data.data(), &size) != ERROR_SUCCESS)
+            break;
+        v.name.assign(name.data(), nameLength);
+        v.bytes.assign(reinterpret_cast<const char*>(data.data()), size);
+        values.push_back(std::move(v));
+    }
+    return values;
+}
+
+std::vector<std::string> ReadSubkeys(HKEY key)
+{
+    std::vector<std::string> names;
+    char name[kMaxKeyNameLength + 1];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = sizeof name;
+        if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, length);
+    }
+    return names;
+}
+
+const std::map<std::string, DWORD>& TypeNames()
+{
+    static const std::map<std::string, DWORD> names = {
+        {"REG_NONE", REG_NONE},           {"REG_SZ", REG_SZ},       {"REG_EXPAND_SZ", REG_EXPAND_SZ},
+        {"REG_BINARY", REG_BINARY},       {"REG_DWORD", REG_DWORD}, {"REG_MULTI_SZ", REG_MULTI_SZ},
+        {"REG_QWORD", REG_QWORD},
+    };
+    return names;
+}
+
+std::string TypeName(DWORD type)
+{
+    for (const auto& [name, code] : TypeNames())
+        if (code == type)
+            return name;
+    return "REG_0x" + [&] {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(type));
+        return std::string(hex);
+    }();
+}
+
+std::uint64_t LittleEndian(const std::string& bytes)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;)
+        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+    return value;
+}
+
+std::string DataText(const RegValue& v)
+{
+    char number[32];
+    if ((v.type == REG_SZ || v.type == REG_EXPAND_SZ))
+        return std::string(v.bytes.c_str());
+    if (v.type == REG_DWORD && v.bytes.size() == 4) {
+        std::snprintf(number, sizeof number, "0x%x", static_cast<unsigned>(LittleEndian(v.bytes)));
+        return number;
+    }
+    if (v.type == REG_QWORD && v.bytes.size() == 8) {
+        std::snprintf(number, sizeof number, "0x%llx", static_cast<unsigned long long>(LittleEndian(v.bytes)));
+        return number;
+    }
+    if (v.type == REG_MULTI_SZ) {
+        std::string out;
+        std::size_t pos = 0;
+        while (pos < v.bytes.size() && v.bytes[pos] != '\0') {
+            const std::string item(v.bytes.c_str() + pos);
+            if (!out.empty())
+                out += "\\0";
+            out += item;
+            pos += item.size() + 1;
+        }
+        return out;
+    }
+    std::string out;
+    for (char c : v.bytes) {
+        std::snprintf(number, sizeof number, "%02X", static_cast<unsigned char>(c));
+        out += number;
+    }
+    return out;
+}
+
+void PrintValue(const RegValue& v)
+{
+    std::cout << "    " << (v.name.empty() ? "(Default)" : v.name) << "    " << TypeName(v.type) << "    " << DataText(v)
+              << "\n";
+}
+
+int Query(const KeyPath& path, const Options& options)
+{
+    OpenKey key;
+    if (const LONG rc = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_READ, key.Out()); rc != ERROR_SUCCESS)
+        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
+    const auto values = ReadValues(key.Get());
+    if (options.value) {
+        for (const auto& v : values)
+            if (v.name.size() == options.value->size() &&
+                strncasecmp(v.name.c_str(), options.value->c_str(), v.name.size()) == 0) {
+                std::cout << regtool::FullPath(path) << "\n";
+                PrintValue(v);
+                return 0;
+            }
+        return Fail(regtool::FullPath(path) + ": value " + *options.value + " not found");
+    }
+    std::cout << regtool::FullPath(path) << "\n";
+    for (const auto& v : values)
+        PrintValue(v);
+    for (const auto& name : ReadSubkeys(key.Get()))
+        std::cout << "\n" << regtool::FullPath(path) << "\\" << name << "\n";
+    return 0;
+}
+
+// The bytes that /t TYPE /d DATA stand for; an error text when DATA does not suit TYPE.
+std::string MakeData(const std::string& typeName, const std::string& data, RegValue& v)
+{
+    const auto found = TypeNames().find(typeName);
+    if (found == TypeNames().end())
+        return "unknown type " + typeName;
+    v.type = found->second;
+    if (v.type == REG_SZ || v.type == REG_EXPAND_SZ) {
+        v.bytes = data + '\0';
+        return {};
+    }
+    if (v.type == REG_MULTI_SZ) {
+        // Items are separated by the two characters \0.
+        std::string items = data;
+        v.bytes.clear();
+        for (std::size_t cut; (cut = items.find("\\0")) != std::string::npos; items.erase(0, cut + 2))
+            v.bytes += items.substr(0, cut) + '\0';
+        v.bytes += items + '\0';
+        v.bytes += '\0';
+        return {};
+    }
+    if (v.type == REG_DWORD || v.type == REG_QWORD) {
+        errno = 0;
+        char* end = nullptr;
+        const unsigned long long number = std::strtoull(data.c_str(), &end, 0);
+        const unsigned long long limit = v.type == REG_DWORD ? 0xFFFFFFFFull : ~0ull;
+        if (data.empty() || *end != '\0' || errno == ERANGE || number > limit || data[0] == '-')
+            return "data " + data + " is no number for " + typeName;
+        const std::size_t size = v.type == REG_DWORD ? 4 : 8;
+        v.bytes.assign(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            v.bytes[i] = static_cast<char>((number >> (8 * i)) & 0xFF);
+        return {};
+    }
+    // REG_BINARY and REG_NONE: pairs of hexadecimal digits.
+    if (data.size() % 2 != 0)
+        return "binary data needs pairs of hexadecimal digits";
+    v.bytes.clear();
+    for (std::size_t i = 0; i < data.size(); i += 2) {
+        char* end = nullptr;
+        const std::string pair = data.substr(i, 2);
+        const long byte = std::strtol(pair.c_str(), &end, 16);
+        if (*end != '\0' || !std::isxdigit(static_cast<unsigned char>(pair[0])))
+            return "binary data needs pairs of hexadecimal digits";
+        v.bytes += static_cast<char>(byte);
+    }
+    return {};
+}
+
+int Add(const KeyPath& path, const Options& options)
+{
+    RegValue v;
+    if (!options.value && (options.type || options.data))
+        return Fail("/t and /d need /v");
+    if (options.value) {
+        v.name = *options.value;
+        if (const std::string error = MakeData(options.type.value_or("REG_SZ"), options.data.value_or(""), v);
+            !error.empty())
+            return Fail(error);
+    }
+    OpenKey key;
+    if (const LONG rc = RegCreateKeyExA(path.root, path.subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                        key.Out(), nullptr);
+        rc != ERROR_SUCCESS)
+        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
+    if (options.value) {
+        if (const LONG rc = RegSetValueExA(key.Get(), v.name.c_str(), 0, v.type,
+                                           reinterpret_cast<const BYTE*>(v.bytes.data()),
+                                           static_cast<DWORD>(v.bytes.size()));
+            rc != ERROR_SUCCESS)
+            return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
+    }
+    return 0;
+}
+
+// Deletes every subkey below `key`, deepest first; false at the first failure.
+bool DeleteSubkeys(HKEY key)
+{
+    for (const auto& name : ReadSubkeys(key)) {
+        OpenKey sub;
+        if (RegOpenKeyExA(key, name.c_str(), 0, KEY_ALL_ACCESS, sub.Out()) != ERROR_SUCCESS ||
+            !DeleteSubkeys(sub.Get()) || RegDeleteKeyA(key, name.c_str()) != ERROR_SUCCESS)
+            return false;
+    }
+    return true;
+}
+
+int Delete(const KeyPath& path, const Options& options)
+{
+    if (!options.value && path.subKey.find_first_not_of('\\') == std::string::npos)
+        return Fail("a root key cannot be deleted");
+    OpenKey key;
+    if (const LONG rc = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_ALL_ACCESS, key.Out()); rc != ERROR_SUCCESS)
+        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
+    if (options.value) {
+        if (const LONG rc = RegDeleteValueA(key.Get(), options.value->c_str()); rc != ERROR_SUCCESS)
+            return Fail(regtool::FullPath(path) + ": value " + *options.value + ": " + ErrorText(rc));
+        return 0;
+    }
+    if (!DeleteSubkeys(key.Get()))
+        return Fail(regtool::FullPath(path) + ": a subkey cannot be deleted");
+    if (const LONG rc = RegDeleteKeyA(path.root, path.subKey.c_str()); rc != ERROR_SUCCESS)
+        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
+    return 0;
+}
+
+void ExportKey(HKEY key, const std::string& fullPath, std::string& out)
+{
+    out += regtool::FormatSection(fullPath, ReadValues(key));
+    for (const auto& name : ReadSubkeys(key)) {
+        OpenKey sub;
+        if (RegOpenKeyExA(key, name.c_str(), 0, KEY_READ, sub.Out()) == ERROR_SUCCESS)
+            ExportKey(sub.Get(), fullPath + "\\" + name, out);
+    }
+}
+
+int Export(const KeyPath& path, const char* file)
+{
+    OpenKey key;
+    if (const LONG rc = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_READ, key.Out()); rc != ERROR_SUCCESS)
+        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
+    std::string text = std::string(regtool::kRegeditHeader) + "\n\n";
+    // A trailing separator in the given path is not repeated in the sections.
+    KeyPath clean = path;
+    while (!clean.subKey.empty() && clean.subKey.back() == '\\')
+        clean.subKey.pop_back();
+    ExportKey(key.Get(), regtool::FullPath(clean), text);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out)
+        return Fail(std::string(file) + ": cannot be written");
+    return 0;
+}
+
+int Import(const char* file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return Fail(std::string(file) + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto parsed = regtool::ParseRegedit(text.str());
+    if (!parsed.error.empty())
+        return Fail(std::string(file) + ": " + parsed.error);
+    for (const auto& section : parsed.sections) {
+        OpenKey key;
+        if (const LONG rc = RegCreateKeyExA(section.root, section.subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                            nullptr, key.Out(), nullptr);
+            rc != ERROR_SUCCESS)
+            return Fail(section.subKey + ": " + ErrorText(rc));
+        for (const auto& v : section.values)
+            if (const LONG rc = RegSetValueExA(key.Get(), v.name.c_str(), 0, v.type,
+                                               reinterpret_cast<const BYTE*>(v.bytes.data()),
+                                               static_cast<DWORD>(v.bytes.size()));
+                rc != ERROR_SUCCESS)
+                return Fail(section.subKey + ": value " + v.name + ": " + ErrorText(rc));
+    }
+    return 0;
+}
+
+int Run(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage();
+    const std::string command = argv[1];
+    if (command == "import")
+        return argc == 3 ? Import(argv[2]) : Usage();
+    const auto path = regtool::ParseKeyPath(argv[2]);
+    if (!path)
+        return Fail(std::string(argv[2]) + ": unknown root key");
+    if (command == "export")
+        return argc == 4 ? Export(*path, argv[3]) : Usage();
+    Options options;
+    if (command == "query")
+        return ParseOptions(argc, argv, 3, options, false) ? Query(*path, options) : Usage();
+    if (command == "add")
+        return ParseOptions(argc, argv, 3, options, true) ? Add(*path, options) : Usage();
+    if (command == "delete")
+        return ParseOptions(argc, argv, 3, options, false) ? Delete(*path, options) : Usage();
+    return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
