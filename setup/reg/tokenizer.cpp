@@ -1,5 +1,7 @@
 #include "setup/reg/tokenizer.h"
 
+#include "core/Utf8.h"
+
 #include <climits>
 #include <cstring>
 
@@ -13,18 +15,6 @@ std::unique_ptr<char[]> CopyOf(const char* text, std::size_t length)
     std::memcpy(copy.get(), text, length);
     copy[length] = '\0';
     return copy;
-}
-
-// The number of continuation bytes that follow a UTF-8 lead byte; 0 for any other byte.
-int TrailBytes(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 1;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 2;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 3;
-    return 0;
 }
 
 }  // namespace
@@ -97,16 +87,13 @@ void tokenizer_t::split()
         return;
     char* text = m_text.get();
     const char* delimiters = m_delimiters.get();
+    const std::string_view whole(text, static_cast<std::size_t>(m_length));
     bool insideQuotes = false;
     for (int i = 0; i < m_length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (const int trail = TrailBytes(byte); trail > 0) {
-            // Step over the continuation bytes that are really there; a cut-short sequence
-            // gives its following byte back to the delimiter test.
-            for (int t = 0; t < trail && i + 1 < m_length &&
-                            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80;
-                 ++t)
-                ++i;
+        // A multibyte character is stepped over whole; a stray or cut-short byte is one
+        // character of its own and meets the delimiter test like any other.
+        if (const auto length = netglass::Utf8CharLength(whole, static_cast<std::size_t>(i)); length > 1) {
+            i += static_cast<int>(length) - 1;
             continue;
         }
         for (const char* d = delimiters; *d != '\0'; ++d) {

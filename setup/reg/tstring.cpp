@@ -1,5 +1,7 @@
 #include "setup/reg/tstring.h"
 
+#include "core/StringTable.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -10,6 +12,11 @@ tstring::tstring(const char* text)
 {
     if (text != nullptr)
         assign(text);
+}
+
+tstring::tstring(UINT id, HINSTANCE module)
+{
+    loadString(id, module);
 }
 
 tstring::~tstring()
@@ -56,6 +63,19 @@ tstring& tstring::format(const char* format, ...)
     }
     va_end(again);
     return *this;
+}
+
+bool tstring::loadString(UINT id, HINSTANCE module)
+{
+    if (module == nullptr)
+        return false;
+    clear();
+    char buffer[1024];
+    const int length = LoadStringA(module, id, buffer, static_cast<int>(sizeof buffer));
+    if (length <= 0)
+        return false;
+    assign(buffer, static_cast<std::size_t>(length));
+    return true;
 }
 
 void tstring::releaseBuffers()

@@ -1,5 +1,7 @@
 #include "setup/reg/tstring.h"
 
+#include "core/Module.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +50,37 @@ TEST(tstring, FormatsWholeWhateverTheLength)
     }
     tstring numbers;
     EXPECT_EQ(numbers.format("%d-%s-%02X", 42, "x", 0xA), "42-x-0A");
+}
+
+TEST(tstring, LoadsFromTheStringTable)
+{
+    const HINSTANCE module = AfxGetInstanceHandle();
+    ASSERT_NE(module, nullptr);
+    struct Case {
+        const char* name;
+        UINT id;
+        HINSTANCE module;
+        bool expected;
+        std::string text;
+    };
+    // 400 three-byte characters: 1,023 bytes hold 341 of them whole.
+    std::string longest;
+    for (int i = 0; i < 341; ++i)
+        longest += "長";
+    const Case cases[] = {
+        {"entry", 100, module, true, "Harbormon Netglass"},
+        {"long entry cut at a character within 1023 bytes", 101, module, true, longest},
+        {"empty entry", 102, module, false, ""},
+        {"missing entry", 999, module, false, ""},
+        {"null module leaves the text", 100, nullptr, false, "before"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tstring t("before");
+        EXPECT_EQ(t.loadString(c.id, c.module), c.expected);
+        EXPECT_EQ(t, c.text);
+        EXPECT_EQ(tstring(c.id, c.module), c.module != nullptr ? c.text : std::string());
+    }
 }
 
 }  // namespace
