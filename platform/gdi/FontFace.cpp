@@ -215,7 +215,11 @@ public:
                 if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
                     file.family = reinterpret_cast<const char*>(family);
                 file.index = index;
-                file.embolden = weight >= 600 && gotWeight < FC_WEIGHT_DEMIBOLD;
+                // fontconfig marks a regular face asked for in bold for emboldening (and may
+                // report the asked weight), so both tell.
+                FcBool embolden = FcFalse;
+                FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+                file.embolden = weight >= 600 && (embolden || gotWeight < FC_WEIGHT_DEMIBOLD);
                 file.oblique = italic && gotSlant == FC_SLANT_ROMAN;
             }
             FcPatternDestroy(match);
@@ -238,7 +242,19 @@ public:
     void Close(FT_Face face)
     {
         std::lock_guard lock(m_mutex);
-        FT_Done_Face(face);
+        if (m_library)  // at exit the library has already freed its faces
+            FT_Done_Face(face);
+    }
+
+    ~FontSystem()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_config)
+            FcConfigDestroy(m_config);
+        if (m_library)
+            FT_Done_FreeType(m_library);
+        m_config = nullptr;
+        m_library = nullptr;
     }
 
 private:

@@ -37,3 +37,6 @@ protected:
     friend struct GdiObjectAccess;
     bool m_temporary = false;
 };
+
+// The records behind the handles, so that every handle converts to HGDIOBJ.
+#include "gdi/GdiObjectData.h"

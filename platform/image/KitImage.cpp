@@ -1,0 +1,40 @@
+#include "image/KitImage.h"
+
+#include "gdi/GdiObjectData.h"
+
+COLORREF KitImage::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 0;
+    return netglass::gdi::ToColor(m_pixels[static_cast<std::size_t>(y) * m_width + x]);
+}
+
+BOOL KitImage::SetPixels(int width, int height, std::vector<std::uint32_t> pixels)
+{
+    Clear();
+    if (width < 1 || height < 1 || width > netglass::gdi::kMaxBitmapSide || height > netglass::gdi::kMaxBitmapSide ||
+        pixels.size() != static_cast<std::size_t>(width) * height)
+        return FALSE;
+    m_width = width;
+    m_height = height;
+    m_pixels = std::move(pixels);
+    return TRUE;
+}
+
+HBITMAP KitImage::CreateBitmap(CDC* dc) const
+{
+    if (IsEmpty())
+        return nullptr;
+    HBITMAP b = CreateCompatibleBitmap(dc, m_width, m_height);
+    if (!b)
+        b = ::CreateBitmap(m_width, m_height, 1, 32, nullptr);
+    if (b)
+        b->pixels = m_pixels;
+    return b;
+}
+
+void KitImage::Clear()
+{
+    m_width = m_height = 0;
+    m_pixels.clear();
+}

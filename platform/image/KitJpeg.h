@@ -1,0 +1,36 @@
+#pragma once
+// KitJpeg: a JPEG picture. Written baseline with a JFIF header, YCbCr with 2 x 2 subsampled
+// chroma, the standard quantisation tables scaled to the quality and the standard Huffman
+// tables; read from a file or memory with its size checked.
+#include "image/KitImage.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class CFile;
+
+class KitJpeg : public KitImage {
+public:
+    // Takes the pixels of source; FALSE when it is empty.
+    BOOL Create(const KitImage& source);
+    // Quality 1-100 (others are clamped), default 75; smoothing 0-100, default 0.
+    void SetQuality(int quality);
+    int GetQuality() const { return m_quality; }
+    void SetSmoothing(int smoothing);
+    int GetSmoothing() const { return m_smoothing; }
+    // The compressed bytes; empty when the image is empty or the encoder fails.
+    std::vector<std::uint8_t> Encode() const;
+    // Encodes and writes to the file; FALSE on any failure (nothing raised).
+    BOOL Write(CFile* file) const;
+    // Reads a JPEG file; 1 on success, 0 on failure.
+    int Read(LPCSTR path);
+    BOOL ReadFromMemory(std::span<const std::uint8_t> data);
+    const std::string& LastError() const { return m_error; }
+
+private:
+    int m_quality = 75;
+    int m_smoothing = 0;
+    std::string m_error;
+};

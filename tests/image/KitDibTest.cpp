@@ -1,0 +1,195 @@
+// BMP files read into a DIB: each depth and header kind, made by the test, and malformed files
+// whose lengths do not match.
+#include "image/KitDib.h"
+
+#include "core/MemFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    b[at] = v & 0xFF;
+    b[at + 1] = (v >> 8) & 0xFF;
+}
+void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = (v >> (8 * i)) & 0xFF;
+}
+
+// A BMP file: file header, a 40-byte info header (or a 12-byte core header), the colour table
+// and the rows as given (bottom row first unless height is negative).
+std::vector<std::uint8_t> Bmp(int width, int height, int bits, const std::vector<std::uint32_t>& table,
+                              const std::vector<std::uint8_t>& rows, bool core = false, std::uint32_t compression = 0)
+{
+    const std::size_t headerSize = core ? 12 : 40;
+    const std::size_t entry = core ? 3 : 4;
+    const std::size_t offset = 14 + headerSize + table.size() * entry;
+    std::vector<std::uint8_t> b(offset + rows.size(), 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<std::uint32_t>(b.size()));
+    Put32(b, 10, static_cast<std::uint32_t>(offset));
+    Put32(b, 14, static_cast<std::uint32_t>(headerSize));
+    if (core) {
+        Put16(b, 18, static_cast<std::uint32_t>(width));
+        Put16(b, 20, static_cast<std::uint32_t>(height));
+        Put16(b, 22, 1);
+        Put16(b, 24, static_cast<std::uint32_t>(bits));
+    } else {
+        Put32(b, 18, static_cast<std::uint32_t>(width));
+        Put32(b, 22, static_cast<std::uint32_t>(height));
+        Put16(b, 26, 1);
+        Put16(b, 28, static_cast<std::uint32_t>(bits));
+        Put32(b, 30, compression);
+        Put32(b, 46, static_cast<std::uint32_t>(table.size() <= 256 && bits <= 8 ? table.size() : 0));
+    }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::size_t at = 14 + headerSize + i * entry;
+        b[at] = table[i] & 0xFF;              // blue
+        b[at + 1] = (table[i] >> 8) & 0xFF;   // green
+        b[at + 2] = (table[i] >> 16) & 0xFF;  // red
+    }
+    std::memcpy(b.data() + offset, rows.data(), rows.size());
+    return b;
+}
+
+constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+TEST(KitDib, ReadsEveryDepthAndHeaderKind)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        COLORREF topLeft, topRight, bottomLeft;
+    };
+    // 2 x 2 pictures: top row red, green; bottom row blue, white.
+    const Case cases[] = {
+        {"24 bits", Bmp(2, 2, 24, {}, {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0}),
+         RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)},
+        {"24 bits top-down", Bmp(2, -2, 24, {}, {0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0}),
+         RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)},
+        {"32 bits", Bmp(2, 2, 32, {}, {0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0}),
+         RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)},
+        {"8 bits with a table", Bmp(2, 2, 8, {kRed, kGreen, kBlue, kWhite}, {2, 3, 0, 0, 0, 1, 0, 0}),
+         RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)},
+        {"4 bits", Bmp(2, 2, 4, {kRed, kGreen, kBlue, kWhite}, {0x23, 0, 0, 0, 0x01, 0, 0, 0}), RGB(255, 0, 0),
+         RGB(0, 255, 0), RGB(0, 0, 255)},
+        {"1 bit", Bmp(2, 2, 1, {kRed, kBlue}, {0x80, 0, 0, 0, 0x40, 0, 0, 0}), RGB(255, 0, 0), RGB(0, 0, 255),
+         RGB(0, 0, 255)},
+        {"16 bits 5-5-5", Bmp(2, 2, 16, {}, {0x1F, 0x00, 0xFF, 0x7F, 0x00, 0x7C, 0xE0, 0x03}), RGB(255, 0, 0),
+         RGB(0, 255, 0), RGB(0, 0, 255)},
+        // a core header's table always holds 2 to the bit count entries
+        {"core header with 3-byte entries", Bmp(2, 2, 1, {kRed, kBlue}, {0x80, 0, 0, 0, 0x40, 0, 0, 0}, true),
+         RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KitDib dib;
+        ASSERT_TRUE(dib.ReadFromMemory(c.file)) << dib.LastError();
+        EXPECT_EQ(dib.Width(), 2);
+        EXPECT_EQ(dib.Height(), 2);
+        EXPECT_EQ(dib.GetPixel(0, 0), c.topLeft);
+        EXPECT_EQ(dib.GetPixel(1, 0), c.topRight);
+        EXPECT_EQ(dib.GetPixel(0, 1), c.bottomLeft);
+    }
+}
+
+TEST(KitDib, MalformedFilesAreRefused)
+{
+    const auto good = Bmp(2, 2, 8, {kRed, kGreen, kBlue, kWhite}, {2, 3, 0, 0, 0, 1, 0, 0});
+    auto withByte = [&](std::size_t at, std::uint8_t v) {
+        auto b = good;
+        b[at] = v;
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        // shorter than the file header
+        {"ten bytes", std::vector<std::uint8_t>(good.begin(), good.begin() + 10)},
+        // not starting with the letters B and M
+        {"wrong magic", withByte(0, 'X')},
+        // the info header is cut short
+        {"cut in the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30)},
+        // the colour table is cut short
+        {"cut in the table", std::vector<std::uint8_t>(good.begin(), good.begin() + 60)},
+        // the last pixel row is missing
+        {"cut in the rows", std::vector<std::uint8_t>(good.begin(), good.end() - 4)},
+        // a header size that is neither 12 nor 40 or more
+        {"header size 20", withByte(14, 20)},
+        // width 0
+        {"empty image", withByte(18, 0)},
+        // 3 bits per pixel does not exist
+        {"bad depth", withByte(28, 3)},
+        // run-length compression is not supported
+        {"compressed", withByte(30, 1)},
+        // a colour count beyond 256
+        {"colour count 1000", [&] {
+             auto b = good;
+             Put32(b, 46, 1000);
+             return b;
+         }()},
+        // 40000 x 40000 pixels in a tiny file
+        {"huge size", [&] {
+             auto b = good;
+             Put32(b, 18, 40000);
+             Put32(b, 22, 40000);
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KitDib dib;
+        EXPECT_FALSE(dib.ReadFromMemory(c.file));
+        EXPECT_TRUE(dib.IsEmpty());
+        EXPECT_FALSE(dib.LastError().empty());
+    }
+}
+
+TEST(KitDib, MadeFromABitmapWrittenAndLoadedBack)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(3, 2, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.SetPixel(0, 0, RGB(10, 20, 30));
+    dc.SetPixel(2, 1, RGB(200, 100, 50));
+    dc.SelectObject(old);
+    KitDib dib;
+    ASSERT_TRUE(dib.Create(&bitmap, &dc));
+    EXPECT_EQ(dib.GetPixel(0, 0), RGB(10, 20, 30));
+    EXPECT_EQ(dib.GetPixel(2, 1), RGB(200, 100, 50));
+
+    const std::string path = std::string(NETGLASS_BINARY_DIR) + "/kitdib-roundtrip.bmp";
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+    ASSERT_TRUE(dib.Write(&file));
+    file.Close();
+    KitDib back;
+    ASSERT_EQ(back.Read(path.c_str()), 1);
+    EXPECT_EQ(back.GetPixel(2, 1), RGB(200, 100, 50));
+
+    // The platform's own loader reads the same file into a bitmap.
+    HBITMAP loaded = static_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                    LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    ASSERT_NE(loaded, nullptr);
+    CBitmap wrapped;
+    wrapped.Attach(loaded);
+    BITMAP bm{};
+    wrapped.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 3);
+    EXPECT_EQ(bm.bmHeight, 2);
+    EXPECT_EQ(LoadImage(nullptr, "/nonexistent.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(back.Read("/nonexistent.bmp"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// JPEG output as the chart builder makes it, checked by decoding it again with libjpeg.
+#include "image/KitDib.h"
+#include "image/KitJpeg.h"
+
+#include "core/MemFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
+namespace {
+
+struct Area {
+    const char* name;
+    CRect rect;
+    COLORREF color;
+};
+
+// A 750 x 500 chart-sized bitmap of four solid areas, drawn through a memory device.
+const Area kAreas[] = {
+    {"red", CRect(0, 0, 375, 250), RGB(220, 30, 30)},
+    {"green", CRect(375, 0, 750, 250), RGB(30, 160, 60)},
+    {"blue", CRect(0, 250, 375, 500), RGB(40, 60, 200)},
+    {"grey", CRect(375, 250, 750, 500), RGB(152, 152, 152)},
+};
+
+std::vector<std::uint8_t> EncodeChartSizedBitmap(int quality)
+{
+    CDC dc;
+    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    EXPECT_TRUE(bitmap.CreateBitmap(750, 500, dc.GetDeviceCaps(PLANES), dc.GetDeviceCaps(BITSPIXEL), nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    for (const Area& a : kAreas)
+        dc.FillSolidRect(&a.rect, a.color);
+    KitDib dib;
+    EXPECT_TRUE(dib.Create(&bitmap, &dc));
+    dc.SelectObject(old);
+    KitJpeg jpeg;
+    EXPECT_TRUE(jpeg.Create(dib));
+    jpeg.SetQuality(quality);
+    jpeg.SetSmoothing(0);
+    CMemFile file;
+    EXPECT_TRUE(jpeg.Write(&file));
+    const auto length = static_cast<std::size_t>(file.GetLength());
+    return std::vector<std::uint8_t>(file.GetBuffer(), file.GetBuffer() + length);
+}
+
+struct Decoded {
+    int width = 0, height = 0, components = 0;
+    int hY = 0, vY = 0, hC = 0, vC = 0;
+    bool jfif = false, progressive = true;
+    J_COLOR_SPACE space = JCS_UNKNOWN;
+    std::vector<std::uint8_t> rgb;
+};
+
+void OnError(j_common_ptr info)
+{
+    char message[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, message);
+    std::fprintf(stderr, "libjpeg: %s\n", message);
+    std::abort();
+}
+
+Decoded Decode(const std::vector<std::uint8_t>& data)
+{
+    Decoded d;
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    err.error_exit = OnError;
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    d.jfif = cinfo.saw_JFIF_marker;
+    d.progressive = cinfo.progressive_mode;
+    d.space = cinfo.jpeg_color_space;
+    d.components = cinfo.num_components;
+    d.hY = cinfo.comp_info[0].h_samp_factor;
+    d.vY = cinfo.comp_info[0].v_samp_factor;
+    d.hC = cinfo.comp_info[1].h_samp_factor;
+    d.vC = cinfo.comp_info[1].v_samp_factor;
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    d.width = static_cast<int>(cinfo.output_width);
+    d.height = static_cast<int>(cinfo.output_height);
+    d.rgb.resize(static_cast<std::size_t>(d.width) * d.height * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = d.rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * d.width * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return d;
+}
+
+TEST(KitJpeg, ChartBitmapEncodesToABaselineJfifJpeg)
+{
+    const auto data = EncodeChartSizedBitmap(80);
+    ASSERT_GT(data.size(), 100u);
+    const Decoded d = Decode(data);
+    EXPECT_EQ(d.width, 750);
+    EXPECT_EQ(d.height, 500);
+    EXPECT_TRUE(d.jfif);
+    EXPECT_FALSE(d.progressive);
+    EXPECT_EQ(d.space, JCS_YCbCr);
+    EXPECT_EQ(d.components, 3);
+    EXPECT_EQ(d.hY, 2);  // 4:2:0
+    EXPECT_EQ(d.vY, 2);
+    EXPECT_EQ(d.hC, 1);
+    EXPECT_EQ(d.vC, 1);
+    for (const Area& a : kAreas) {
+        SCOPED_TRACE(a.name);
+        const CPoint c = a.rect.CenterPoint();
+        const std::uint8_t* p = d.rgb.data() + (static_cast<std::size_t>(c.y) * d.width + c.x) * 3;
+        EXPECT_NEAR(p[0], GetRValue(a.color), 6);
+        EXPECT_NEAR(p[1], GetGValue(a.color), 6);
+        EXPECT_NEAR(p[2], GetBValue(a.color), 6);
+    }
+}
+
+TEST(KitJpeg, QualityChangesTheSizeAndReadingRoundTrips)
+{
+    const auto low = EncodeChartSizedBitmap(10);
+    const auto high = EncodeChartSizedBitmap(95);
+    EXPECT_LT(low.size(), high.size());
+    KitJpeg back;
+    ASSERT_TRUE(back.ReadFromMemory(high));
+    EXPECT_EQ(back.Width(), 750);
+    EXPECT_EQ(back.Height(), 500);
+    const COLORREF c = back.GetPixel(100, 100);
+    EXPECT_NEAR(GetRValue(c), 220, 6);
+    EXPECT_NEAR(GetGValue(c), 30, 6);
+}
+
+TEST(KitJpeg, BadDataIsRefused)
+{
+    const auto good = EncodeChartSizedBitmap(80);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> data;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        // not starting with the start-of-image marker
+        {"a BMP file", {'B', 'M', 0, 0, 0, 0}},
+        // the header only, no scan
+        {"cut after the first 300 bytes", std::vector<std::uint8_t>(good.begin(), good.begin() + 300)},
+        // a start-of-image marker followed by noise
+        {"noise", {0xFF, 0xD8, 0x12, 0x34, 0x56, 0x78, 0x9A}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KitJpeg jpeg;
+        EXPECT_FALSE(jpeg.ReadFromMemory(c.data));
+        EXPECT_TRUE(jpeg.IsEmpty());
+        EXPECT_FALSE(jpeg.LastError().empty());
+    }
+    KitJpeg missing;
+    EXPECT_EQ(missing.Read("/nonexistent/picture.jpg"), 0);
+    KitJpeg empty;
+    CMemFile file;
+    EXPECT_FALSE(empty.Write(&file));  // nothing to encode
+}
+
+}  // namespace
