@@ -15,17 +15,25 @@ CRegistry::~CRegistry()
         RegCloseKey(m_key);
 }
 
+// A key still held when another is made or opened is closed, so that no handle is lost.
+void CRegistry::drop()
+{
+    if (m_key != nullptr)
+        RegCloseKey(m_key);
+    m_key = nullptr;
+}
+
 bool CRegistry::create(const tstring& path, DWORD options)
 {
     m_path = path;
-    m_key = nullptr;
+    drop();
     return RegCreateKeyExA(m_root, path.c_str(), 0, nullptr, options, KEY_ALL_ACCESS, nullptr, &m_key,
                            nullptr) == ERROR_SUCCESS;
 }
 
 bool CRegistry::create(const regkey_t& key, DWORD options)
 {
-    m_key = nullptr;
+    drop();
     tstring keyClass = key.keyClass();
     const LONG rc = RegCreateKeyExA(m_root, key.name().c_str(), 0, keyClass.empty() ? nullptr : keyClass.data(),
                                     options, KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
@@ -38,7 +46,7 @@ bool CRegistry::create(const regkey_t& key, DWORD options)
 bool CRegistry::open(const tstring& path)
 {
     m_path = path;
-    m_key = nullptr;
+    drop();
     return RegOpenKeyExA(m_root, path.empty() ? nullptr : path.c_str(), 0, KEY_ALL_ACCESS, &m_key) ==
            ERROR_SUCCESS;
 }

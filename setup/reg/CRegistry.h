@@ -19,6 +19,7 @@ public:
     CRegistry(const CRegistry&) = delete;
     CRegistry& operator=(const CRegistry&) = delete;
 
+    // A key the object still holds is closed before another is created or opened.
     // Creates the missing keys of `path` below the root and opens the last, with full access.
     bool create(const tstring& path, DWORD options = 0);
     // Creates (or opens) the key an element names, with its class when it has one.
@@ -50,6 +51,8 @@ public:
     const tstring& path() const { return m_path; }
 
 private:
+    void drop();
+
     HKEY m_root;
     HKEY m_key = nullptr;
     tstring m_path;

@@ -109,6 +109,9 @@ TEST(RegeditFormat, RefusesMalformedFilesWithTheirLine)
         {"bad-escape.reg", "line 4: "},
         {"empty-key-name.reg", "line 3: "},
     };
+    // A value name past the platform's limit would fail only halfway through an import.
+    const auto tooLong = ParseRegedit("REGEDIT4\n[HKEY_USERS\\K]\n\"" + std::string(16384, 'n') + "\"=\"x\"\n");
+    EXPECT_EQ(tooLong.error.rfind("line 3: ", 0), 0u) << tooLong.error;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         std::ifstream in(std::filesystem::path(NETGLASS_TEST_DATA) / "malformed" / "registry" / c.file,

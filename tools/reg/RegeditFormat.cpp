@@ -151,6 +151,8 @@ std::string ReadValueLine(std::string_view line, RegValue& v)
     } else if (!ReadQuoted(c, v.name)) {
         return "a value line starts with @ or a quoted name";
     }
+    if (v.name.size() > kMaxValueNameLength)
+        return "a value name is longer than 16383 bytes";
     c.SkipBlanks();
     if (!c.Take("="))
         return "'=' expected after the value name";
