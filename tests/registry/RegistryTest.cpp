@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -427,6 +428,19 @@ TEST(Registry, DefaultStoreLiesUnderTheDataHome)
     ::unsetenv("XDG_DATA_HOME");
     ASSERT_EQ(rc, ERROR_SUCCESS);
     EXPECT_TRUE(std::filesystem::exists(home / "netglass" / "registry.sqlite3"));
+}
+
+TEST(Registry, StoreThatIsNoDatabaseFailsCleanly)
+{
+    TempStore store;
+    {
+        std::ofstream garbage(store.File(), std::ios::binary);
+        garbage << std::string(8192, '\x5a');
+    }
+    Key k;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &k.h), ERROR_CANTOPEN);
+    EXPECT_EQ(k.h, nullptr);
+    EXPECT_EQ(RegSetValueExA(HKEY_LOCAL_MACHINE, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2), ERROR_CANTOPEN);
 }
 
 // Runs `body` in a child process and returns its exit status (0 when it passed).
