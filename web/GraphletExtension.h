@@ -2,12 +2,14 @@
 // CGraphletExtension: Graphlet's one server object. Its command map offers "Chart" (a task's
 // latest polls as a JPEG chart) and "Default" (every request without a command); it owns the
 // newest WMI connection and the chart object through which every chart is drawn.
+#include "chart/Graph.h"
 #include "isapi/HttpServer.h"
 
 #include <atomic>
 #include <mutex>
 
 class CFile;
+class CGraphletStream;
 class CString;
 struct IWbemServices;
 
@@ -64,6 +66,15 @@ public:
                             int maxRows, int dataMode, int divisor, BOOL bErrorMode, int errorCode);
 
 protected:
+    // The image response: the header block of a JPEG and the file's bytes as the body. The
+    // file (a CMemFile) is emptied; without a stream for it the HTML message page goes out.
+    void SendImage(CHttpServerContext* pCtxt, CFile& file);
+    // A new stream for one image response; null when none can be made.
+    virtual CGraphletStream* CreateImageStream();
+    // Builds the error image of the code into file; a build refused because another request
+    // holds the chart object waits for it and tries again. TRUE with the indicator held.
+    BOOL BuildErrorImage(int code, CFile& file);
+
     // The atomic test-and-set of the busy indicator from free to held; FALSE when another
     // request holds it (and nothing changes). A refusal is remembered for this thread's
     // request, so SendErrorImage can tell a refused build from a failed one.
@@ -78,6 +89,8 @@ protected:
 
     // The newest connection; null until a request connects and after TerminateExtension.
     IWbemServices* m_pServices = nullptr;
+    // The chart object through which every chart of the library is drawn.
+    GVGraph m_graph;
     // Guards every exchange of m_pServices.
     std::mutex m_servicesLock;
 

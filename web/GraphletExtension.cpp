@@ -1,0 +1,294 @@
+#include "web/GraphletExtension.h"
+
+#include "core/CString.h"
+#include "core/MemFile.h"
+#include "core/Module.h"
+#include "core/StringTable.h"
+#include "web/GraphletStream.h"
+#include "web/GraphletStrings.h"
+#include "wmi/Wbem.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+std::atomic<int> g_nBusyCount{0};
+
+namespace {
+
+// Whether the request on this thread holds the busy indicator, and whether its last attempt
+// to take it was refused.
+thread_local bool t_bHoldsBusy = false;
+thread_local bool t_bBuildRefused = false;
+
+// An error image refused because other requests kept the chart object is tried again after
+// the holder is done, this many times at most.
+constexpr int kErrorImageAttempts = 16;
+
+// Gives the busy indicator back when the request's response has been written, on every path.
+class BusyHold {
+public:
+    explicit BusyHold(void (*giveBack)()) : m_giveBack(giveBack) {}
+    ~BusyHold() { Release(); }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+    void Release()
+    {
+        if (m_giveBack != nullptr)
+            m_giveBack();
+        m_giveBack = nullptr;
+    }
+
+private:
+    void (*m_giveBack)();
+};
+
+struct FreeDeleter {
+    void operator()(BYTE* p) const { std::free(p); }
+};
+
+CString LoadText(UINT id)
+{
+    char buffer[256];
+    LoadStringA(AfxGetResourceHandle(), id, buffer, sizeof buffer);
+    return CString(buffer);
+}
+
+// The dump goes into an HTML page: its text must not be taken for markup.
+CString EscapeHtml(const CString& text)
+{
+    CString out;
+    for (const char c : text.View()) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+BEGIN_PARSE_MAP(CGraphletExtension, CHttpServer)
+    ON_PARSE_COMMAND(Chart, CGraphletExtension, ITS_PSTR ITS_I2 ITS_I2 ITS_I2 ITS_I2 ITS_I2 ITS_PSTR)
+    ON_PARSE_COMMAND_PARAMS("string inte=3 inte2=20 inte3=20 inte4=0 inte5=1 string2='NODEBUG'")
+    ON_PARSE_COMMAND(Default, CGraphletExtension, ITS_EMPTY)
+    DEFAULT_PARSE_COMMAND(Default, CGraphletExtension)
+END_PARSE_MAP(CGraphletExtension)
+
+CGraphletExtension::CGraphletExtension() : CHttpServer('&') {}
+
+CGraphletExtension::~CGraphletExtension()
+{
+    if (m_pServices != nullptr)
+        m_pServices->Release();
+}
+
+BOOL CGraphletExtension::GetExtensionVersion(HSE_VERSION_INFO* pVer)
+{
+    CHttpServer::GetExtensionVersion(pVer);
+    char description[256];
+    LoadStringA(AfxGetResourceHandle(), IDS_GRAPHLET_DESCRIPTION, description, sizeof description);
+    std::strncpy(pVer->lpszExtensionDesc, description, HSE_MAX_EXT_DLL_NAME_LEN - 1);
+    pVer->lpszExtensionDesc[HSE_MAX_EXT_DLL_NAME_LEN - 1] = '\0';
+    return TRUE;
+}
+
+BOOL CGraphletExtension::TerminateExtension(DWORD)
+{
+    IWbemServices* released = nullptr;
+    {
+        std::lock_guard lock(m_servicesLock);
+        released = m_pServices;
+        m_pServices = nullptr;
+    }
+    if (released != nullptr)
+        released->Release();
+    t_bHoldsBusy = false;
+    g_nBusyCount.store(0);
+    g_nBusyCount.notify_all();
+    return TRUE;
+}
+
+BOOL CGraphletExtension::TakeBusyIndicator()
+{
+    int expected = 0;
+    if (g_nBusyCount.compare_exchange_strong(expected, 1)) {
+        t_bHoldsBusy = true;
+        t_bBuildRefused = false;
+        return TRUE;
+    }
+    t_bBuildRefused = true;
+    return FALSE;
+}
+
+void CGraphletExtension::GiveBackBusyIndicator()
+{
+    if (!t_bHoldsBusy)
+        return;  // only the request that took it gives it back
+    t_bHoldsBusy = false;
+    g_nBusyCount.store(0);
+    g_nBusyCount.notify_all();
+}
+
+void CGraphletExtension::Default(CHttpServerContext* pCtxt)
+{
+    SendErrorImage(pCtxt, CHART_ERR_ARGUMENTS);
+}
+
+CString CGraphletExtension::GetErrorText(int code)
+{
+    if (code < CHART_ERR_ARGUMENTS || code > CHART_ERR_MEMFILE_INVALID)
+        return LoadText(IDS_GRAPHLET_ERROR_UNKNOWN);
+    return LoadText(IDS_GRAPHLET_ERROR_FIRST + static_cast<UINT>(code));
+}
+
+void CGraphletExtension::SendHtmlMessage(CHttpServerContext* pCtxt, LPCTSTR pszText)
+{
+    StartContent(pCtxt);
+    WriteTitle(pCtxt);
+    *pCtxt << "<H4>Can not Access. Try After</H4>\r\n";
+    *pCtxt << "<BR><BR>";
+    *pCtxt << pszText;
+    EndContent(pCtxt);
+}
+
+CGraphletStream* CGraphletExtension::CreateImageStream()
+{
+    return new (std::nothrow) CGraphletStream(4096);
+}
+
+void CGraphletExtension::SendImage(CHttpServerContext* pCtxt, CFile& file)
+{
+    auto& memFile = static_cast<CMemFile&>(file);
+    const ULONGLONG length = memFile.GetLength();
+    std::unique_ptr<BYTE, FreeDeleter> jpeg(memFile.Detach());
+    std::unique_ptr<CGraphletStream> stream(CreateImageStream());
+    if (!stream) {
+        SendHtmlMessage(pCtxt, LoadText(IDS_GRAPHLET_STREAM_FAILED));
+        return;
+    }
+    CString header;
+    header.Format("Content-Type: image/jpeg\r\nContent-length: %llu\r\n",
+                  static_cast<unsigned long long>(length));
+    header += "Pragma: no-cache\r\nCache-Control: no-store\r\nExpires: -1\r\n";
+    AddHeader(pCtxt, header);
+    stream->Write(jpeg.get(), static_cast<UINT>(length));
+    if (pCtxt->m_pStream != nullptr)
+        *pCtxt << *stream;
+}
+
+BOOL CGraphletExtension::BuildErrorImage(int code, CFile& file)
+{
+    for (int attempt = 0; attempt < kErrorImageAttempts; ++attempt) {
+        // The error image is drawn through the one chart object too: wait until the request
+        // that holds it is done. A request never waits for itself.
+        if (!t_bHoldsBusy) {
+            int held = g_nBusyCount.load();
+            while (held != 0) {
+                g_nBusyCount.wait(held);
+                held = g_nBusyCount.load();
+            }
+        }
+        t_bBuildRefused = false;
+        if (BuildChart(",,\n", "\n", &file, 1, 2, 0, 1, TRUE, code))
+            return TRUE;
+        if (!t_bBuildRefused)
+            return FALSE;  // a failure of its own, not a busy chart
+    }
+    return FALSE;
+}
+
+void CGraphletExtension::SendErrorImage(CHttpServerContext* pCtxt, int code)
+{
+    int shown = code;
+    // The image of the code, then at most one fall-back image (code 5 or 6).
+    for (int round = 0; round < 2; ++round) {
+        CMemFile file(1024);
+        if (!BuildErrorImage(shown, file)) {
+            shown = CHART_ERR_MEMFILE_CREATE;
+            continue;
+        }
+        BusyHold hold(&GiveBackBusyIndicator);
+        if (file.GetLength() == 0) {
+            hold.Release();
+            shown = CHART_ERR_MEMFILE_INVALID;
+            continue;
+        }
+        SendImage(pCtxt, file);
+        return;
+    }
+    // No image could be drawn at all: the message goes out as a page instead.
+    SendHtmlMessage(pCtxt, EscapeHtml(GetErrorText(code)));
+}
+
+void CGraphletExtension::Chart(CHttpServerContext* pCtxt, LPTSTR string, int inte, int inte2,
+                               int inte3, int inte4, int inte5, LPTSTR string2)
+{
+    const int sizeCode = std::clamp(inte, 1, 5);
+    const int rowsFetched = inte2 < 2 ? 20 : inte2;
+    const int rowsPlotted = inte3 < 2 ? 20 : inte3;
+    CString mode(string2 != nullptr ? string2 : "");
+    mode.MakeUpper();
+    const bool debug = mode.Compare("DEBUG") == 0;
+
+    // The record query writes the name between square brackets.
+    const CString name(string != nullptr ? string : "");
+    if (name.IsEmpty() || name.Find(']') >= 0) {
+        SendErrorImage(pCtxt, CHART_ERR_TASK_NAME);
+        return;
+    }
+
+    CString variables;
+    CString records;
+    {
+        // The connection this request makes stays its own until both lists are read.
+        struct RequestConnection {
+            ~RequestConnection() { SetRequestServices(nullptr); }
+        } connection;
+        if (!ConnectWmi()) {
+            SendErrorImage(pCtxt, CHART_ERR_CONNECT);
+            return;
+        }
+        variables = QueryWmi(name, TRUE, 0);
+        if (variables.IsEmpty()) {
+            SendErrorImage(pCtxt, CHART_ERR_VARIABLES);
+            return;
+        }
+        records = QueryWmi(name, FALSE, rowsFetched);
+        if (records.IsEmpty()) {
+            SendErrorImage(pCtxt, CHART_ERR_RECORDS);
+            return;
+        }
+    }
+
+    if (debug) {
+        CString text = variables;
+        text.Replace("\n", ",");
+        text += "\n\n";
+        text += records;
+        text = EscapeHtml(text);
+        text.Replace("\n", "<BR>");
+        SendHtmlMessage(pCtxt, text);
+        return;
+    }
+
+    CMemFile file(1024);
+    if (!BuildChart(records, variables, &file, sizeCode, rowsPlotted, inte4, inte5, FALSE, 0)) {
+        SendErrorImage(pCtxt, CHART_ERR_MEMFILE_CREATE);
+        return;
+    }
+    BusyHold hold(&GiveBackBusyIndicator);
+    if (file.GetLength() == 0) {
+        hold.Release();
+        SendErrorImage(pCtxt, CHART_ERR_MEMFILE_INVALID);
+        return;
+    }
+    SendImage(pCtxt, file);
+}
