@@ -93,10 +93,10 @@ CGraphletExtension::~CGraphletExtension()
 BOOL CGraphletExtension::GetExtensionVersion(HSE_VERSION_INFO* pVer)
 {
     CHttpServer::GetExtensionVersion(pVer);
-    char description[256];
+    char description[256] = {};
     LoadStringA(AfxGetResourceHandle(), IDS_GRAPHLET_DESCRIPTION, description, sizeof description);
-    std::strncpy(pVer->lpszExtensionDesc, description, HSE_MAX_EXT_DLL_NAME_LEN - 1);
-    pVer->lpszExtensionDesc[HSE_MAX_EXT_DLL_NAME_LEN - 1] = '\0';
+    static_assert(sizeof description <= sizeof pVer->lpszExtensionDesc);
+    std::memcpy(pVer->lpszExtensionDesc, description, sizeof description);
     return TRUE;
 }
 
