@@ -149,6 +149,10 @@ public:
     // Radians; 0 for two equal points.
     static double GetLineAngle(int x1, int y1, int x2, int y2);
     RECT* GetPointsBounds(RECT* out, const POINT* points, int count);
+    // Paints rect (an empty one: the region's box), clipped to the region when one is given,
+    // with the fill of kind (0: the style's). Kinds drawn here: none, the colour code's brush,
+    // the style's fill colour and the custom hook.
+    void FillArea(CRgn* region, GVGraphStyle* style, int extra, int kind, RECT rect);
     GVGraphStyle* GetStyle() { return &m_style; }
     GVGraph* GetGraph() const { return m_graph; }
     int GetKindId() const { return m_kindId; }
@@ -197,9 +201,6 @@ protected:
     CDC* DrawingDC() const;
     // The device rectangle of m_rect for the current pass.
     RECT DeviceRect();
-    // The fill area of FillArea for the kinds a component draws itself: none, the colour
-    // code's brush, the style's fill colour and the custom hook.
-    void FillArea(CRgn* region, GVGraphStyle* style, int extra, int kind, RECT rect);
 
 private:
     void DrawRing(CDC* dc, const RECT& r, int offset, int firstStock, int secondStock);

@@ -355,6 +355,56 @@ TEST(GraphDrawTest, HitTestGivesTheLastMatchingRecord)
     EXPECT_EQ(g.HitTest(5, 5), nullptr);
 }
 
+TEST(GraphDrawTest, TagComponentsAreDroppedUnlessTheTagModeKeepsThem)
+{
+    struct Case {
+        const char* name;
+        int tagMode;
+        int left;  // components after the draw
+    };
+    const Case cases[] = {{"mode 0", 0, 1}, {"mode 1 keeps them", 1, 3}, {"mode 2", 2, 1}, {"mode 3", 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph g;
+        g.GetGraphStyle()->m_flags = (g.GetGraphStyle()->m_flags & ~0x30000000) | (c.tagMode << 28);
+        g.AddComponent(new ProbeComponent("keep", nullptr));
+        auto* tag = new ProbeComponent("tag", nullptr);
+        tag->GetStyle()->m_name = "_XC_TEMPORARY_TAG_OBJECT_";
+        g.AddComponent(tag);
+        auto* block = new ProbeComponent("block", nullptr);
+        block->GetStyle()->m_name = "_XC_TAG_BLOCK_";
+        g.AddComponent(block);
+        g.SetDoubleBuffering(FALSE);
+        CRecordingDC dc(100, 100);
+        g.DrawGraph(&dc, nullptr);
+        EXPECT_EQ(g.GetComponentList()->GetCount(), c.left);
+    }
+}
+
+TEST(GraphDrawTest, CachedImageIsShownAgainUntilTheAreaChanges)
+{
+    GVGraph g;
+    std::vector<std::string> trace;
+    AddProbe(g, "p", &trace);
+    g.m_useFixedRect = TRUE;
+    g.m_fixedRect = RECT{0, 0, 80, 60};
+    CRecordingDC dc(200, 150);
+    g.DrawGraph(&dc, nullptr);
+    EXPECT_EQ(trace.size(), 4u);
+    EXPECT_FALSE(g.m_modified);
+
+    g.SetUseCachedImage(TRUE);
+    g.DrawGraph(&dc, nullptr);
+    EXPECT_EQ(trace.size(), 4u);  // not drawn again
+    EXPECT_EQ(dc.GetLog().Count("BitBlt"), 2u);  // but shown again
+    EXPECT_TRUE(g.GetUseCachedImage());
+
+    g.m_fixedRect = RECT{0, 0, 90, 60};  // a new area needs a new image
+    g.DrawGraph(&dc, nullptr);
+    EXPECT_EQ(trace.size(), 8u);
+    EXPECT_FALSE(g.GetUseCachedImage());
+}
+
 TEST(GraphDrawTest, SetModifiedMarksEveryComponentOnce)
 {
     GVGraph g;
