@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chart/Graph.h"
+#include "chart/GraphBackground.h"
+#include "chart/GraphComponent.h"
+#include "gdi/DC.h"
+#include "image/KitDib.h"
+#include "image/KitPng.h"
+
+namespace {
+
+// A chart of a background and two framed panels, drawn double-buffered into a bitmap as the
+// web extension draws its charts; the picture is kept beside the build for a look.
+TEST(ChartPictureTest, BackgroundAndTwoFramedComponents)
+{
+    GVGraph g;
+    const RECT none{-1, -1, -1, -1};
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &none, 0x6, 0, 0x100, 0, 0);
+    ASSERT_NE(background, nullptr);
+    background->GetStyle()->m_fillColor = RGB(230, 236, 245);
+
+    auto* left = new GVGraphComponent;
+    left->SetRect(20, 20, 150, 170);
+    left->GetStyle()->m_frameStyle = 0x124;  // solid fill, small shadow, raised thick border
+    left->GetStyle()->m_fillColor = RGB(255, 250, 205);
+    g.AddComponent(left);
+
+    auto* right = new GVGraphComponent;
+    right->SetRect(180, 30, 300, 150);
+    right->GetStyle()->m_frameStyle = 0x127;  // solid fill, small shadow, line-colour border
+    right->GetStyle()->m_fillColor = RGB(200, 230, 200);
+    right->GetStyle()->m_lineColor = RGB(0, 0, 160);
+    g.AddComponent(right);
+
+    CDC screen;
+    ASSERT_TRUE(screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 320, 200));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    g.DrawGraph(&dc, nullptr);
+
+    struct Probe {
+        const char* name;
+        int x;
+        int y;
+        COLORREF want;
+    };
+    const Probe probes[] = {
+        {"background fill", 165, 185, RGB(230, 236, 245)},
+        {"background groove, white ring", 0, 100, RGB(255, 255, 255)},
+        {"background groove, black ring", 319, 100, RGB(0, 0, 0)},
+        {"background groove, grey ring", 3, 100, RGB(192, 192, 192)},
+        {"left panel fill", 80, 90, RGB(255, 250, 205)},
+        {"left panel raised, white outer ring", 20, 90, RGB(255, 255, 255)},
+        {"left panel raised, black inner ring", 148, 90, RGB(0, 0, 0)},
+        {"right panel fill", 240, 90, RGB(200, 230, 200)},
+        {"right panel border", 180, 90, RGB(0, 0, 160)},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(dc.GetPixel(p.x, p.y), p.want) << std::hex << dc.GetPixel(p.x, p.y);
+    }
+    // The shadow darkens every other pixel of its strip and leaves the rest as it was.
+    const COLORREF a = dc.GetPixel(301, 40);
+    const COLORREF b = dc.GetPixel(302, 40);
+    EXPECT_TRUE((a == 0 && b == RGB(230, 236, 245)) || (b == 0 && a == RGB(230, 236, 245))) << std::hex << a << " " << b;
+    EXPECT_EQ(dc.GetPixel(304, 40), RGB(230, 236, 245));  // past the strip
+    dc.SelectObject(old);
+    KitDib dib;
+    ASSERT_TRUE(dib.Create(&bitmap, &screen));
+    const std::string path = std::string(NETGLASS_BINARY_DIR) + "/chart-frames.png";
+    EXPECT_TRUE(KitPng::WriteFile(dib, path.c_str()));
+}
+
+}  // namespace
