@@ -320,8 +320,11 @@ void ScanWideStroke(std::span<const POINT> points, bool closed, double radius, c
     // A point names a pixel; an odd width centres the stroke on the pixel's centre, an even
     // one on its top-left corner, so a pen w pixels wide covers exactly w rows or columns.
     const double shift = std::lround(2 * radius) % 2 == 1 ? 0.5 : 0.0;
-    const int rows = limit.bottom - limit.top;
-    std::vector<std::vector<std::pair<double, double>>> perRow(static_cast<std::size_t>(rows));
+    struct Piece {
+        int y;
+        double lo, hi;
+    };
+    std::vector<Piece> pieces;
     for (std::size_t s = 0; s < segments; ++s) {
         const POINT& a = points[s];
         const POINT& b = points[n == 1 ? 0 : (s + 1) % n];
@@ -332,22 +335,38 @@ void ScanWideStroke(std::span<const POINT> points, bool closed, double radius, c
         for (std::int64_t y = r0; y <= r1; ++y) {
             double lo, hi;
             if (CapsuleRow(ax, ay, bx, by, radius, static_cast<double>(y) + 0.5, lo, hi))
-                perRow[static_cast<std::size_t>(y - limit.top)].emplace_back(lo, hi);
+                pieces.push_back({static_cast<int>(y), lo, hi});
         }
     }
-    for (int i = 0; i < rows; ++i) {
-        auto& list = perRow[static_cast<std::size_t>(i)];
-        if (list.empty())
-            continue;
-        std::sort(list.begin(), list.end());
-        const int y = limit.top + i;
+    // Bucket the pieces by row (rows are bounded by the limit), then sort each row's few.
+    const std::size_t rows = static_cast<std::size_t>(limit.bottom - limit.top);
+    std::vector<std::size_t> start(rows + 1, 0);
+    for (const Piece& p : pieces)
+        ++start[static_cast<std::size_t>(p.y - limit.top) + 1];
+    for (std::size_t r = 0; r < rows; ++r)
+        start[r + 1] += start[r];
+    std::vector<Piece> sorted(pieces.size());
+    {
+        std::vector<std::size_t> at(start.begin(), start.end() - 1);
+        for (const Piece& p : pieces)
+            sorted[at[static_cast<std::size_t>(p.y - limit.top)]++] = p;
+    }
+    for (std::size_t r = 0; r < rows; ++r)
+        std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[r]),
+                  sorted.begin() + static_cast<std::ptrdiff_t>(start[r + 1]),
+                  [](const Piece& p, const Piece& q) { return p.lo < q.lo; });
+    pieces.swap(sorted);
+    std::size_t i = 0;
+    while (i < pieces.size()) {
+        const int y = pieces[i].y;
         std::int64_t curA = 0, curB = 0;
         bool open = false;
-        for (const auto& [lo, hi] : list) {
+        for (; i < pieces.size() && pieces[i].y == y; ++i) {
             // Pixels whose centre x + 0.5 lies in [lo, hi].
-            const std::int64_t a = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(lo - 0.5)), limit.left);
+            const std::int64_t a =
+                std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(pieces[i].lo - 0.5)), limit.left);
             const std::int64_t b =
-                std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(hi - 0.5)) + 1, limit.right);
+                std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(pieces[i].hi - 0.5)) + 1, limit.right);
             if (a >= b)
                 continue;
             if (open && a <= curB) {

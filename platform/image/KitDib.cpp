@@ -52,6 +52,6 @@ BOOL KitDib::Write(CFile* file) const
 {
     if (IsEmpty())
         return FALSE;
-    const auto bytes = netglass::gdi::EncodeBmpFile(m_width, m_height, m_pixels.data());
+    const auto bytes = netglass::gdi::EncodeBmpFile(m_width, m_height, Pixels().data());
     return netglass::image::WriteBytes(file, bytes) ? TRUE : FALSE;
 }

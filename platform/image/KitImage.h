@@ -5,6 +5,7 @@
 #include "gdi/Gdi.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class KitImage {
@@ -13,13 +14,15 @@ public:
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    bool IsEmpty() const { return m_pixels.empty(); }
-    const std::vector<std::uint32_t>& Pixels() const { return m_pixels; }
+    bool IsEmpty() const { return !m_pixels || m_pixels->empty(); }
+    const std::vector<std::uint32_t>& Pixels() const;
     // The pixel at (x, y) as a COLORREF; black outside the image.
     COLORREF GetPixel(int x, int y) const;
     // Takes the pixels; FALSE (and the image left empty) for sizes out of range or a buffer
     // of the wrong length.
     BOOL SetPixels(int width, int height, std::vector<std::uint32_t> pixels);
+    // Shares the pixels of another image (pictures are never changed in place).
+    BOOL Share(const KitImage& other);
     // A new bitmap compatible with dc that holds the picture; null when the image is empty.
     [[nodiscard]] HBITMAP CreateBitmap(CDC* dc) const;
     void Clear();
@@ -27,5 +30,5 @@ public:
 protected:
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint32_t> m_pixels;
+    std::shared_ptr<const std::vector<std::uint32_t>> m_pixels;
 };

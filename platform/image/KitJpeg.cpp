@@ -30,7 +30,8 @@ void OnError(j_common_ptr info)
 void OnMessage(j_common_ptr, int) {}
 
 struct EncodeJob {
-    const std::uint8_t* rgb;  // width * 3 bytes a row
+    const std::uint32_t* pixels;  // 0x00RRGGBB, top row first
+    std::uint8_t* row;            // width * 3 bytes, one row at a time
     int width;
     int height;
     int quality;
@@ -61,7 +62,13 @@ bool RunEncode(EncodeJob& job, ErrorManager& err)
     cinfo.optimize_coding = FALSE;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(job.rgb + static_cast<std::size_t>(cinfo.next_scanline) * job.width * 3);
+        const std::uint32_t* src = job.pixels + static_cast<std::size_t>(cinfo.next_scanline) * job.width;
+        for (int x = 0; x < job.width; ++x) {
+            job.row[3 * x] = (src[x] >> 16) & 0xFF;
+            job.row[3 * x + 1] = (src[x] >> 8) & 0xFF;
+            job.row[3 * x + 2] = src[x] & 0xFF;
+        }
+        JSAMPROW row = job.row;
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -130,7 +137,7 @@ BOOL KitJpeg::Create(const KitImage& source)
     Clear();
     if (source.IsEmpty())
         return FALSE;
-    return SetPixels(source.Width(), source.Height(), source.Pixels());
+    return Share(source);
 }
 
 void KitJpeg::SetQuality(int quality) { m_quality = std::clamp(quality, 1, 100); }
@@ -141,13 +148,8 @@ std::vector<std::uint8_t> KitJpeg::Encode() const
 {
     if (IsEmpty())
         return {};
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(m_width) * m_height * 3);
-    for (std::size_t i = 0; i < m_pixels.size(); ++i) {
-        rgb[3 * i] = (m_pixels[i] >> 16) & 0xFF;
-        rgb[3 * i + 1] = (m_pixels[i] >> 8) & 0xFF;
-        rgb[3 * i + 2] = m_pixels[i] & 0xFF;
-    }
-    EncodeJob job{rgb.data(), m_width, m_height, m_quality, m_smoothing, nullptr, 0};
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(m_width) * 3);
+    EncodeJob job{Pixels().data(), row.data(), m_width, m_height, m_quality, m_smoothing, nullptr, 0};
     ErrorManager err{};
     const bool ok = RunEncode(job, err);
     std::vector<std::uint8_t> out;
