@@ -164,11 +164,10 @@ CGraphletStream* CGraphletExtension::CreateImageStream()
     return new (std::nothrow) CGraphletStream(4096);
 }
 
-void CGraphletExtension::SendImage(CHttpServerContext* pCtxt, CFile& file)
+void CGraphletExtension::SendImage(CHttpServerContext* pCtxt, CMemFile& file)
 {
-    auto& memFile = static_cast<CMemFile&>(file);
-    const ULONGLONG length = memFile.GetLength();
-    std::unique_ptr<BYTE, FreeDeleter> jpeg(memFile.Detach());
+    const ULONGLONG length = file.GetLength();
+    std::unique_ptr<BYTE, FreeDeleter> jpeg(file.Detach());
     std::unique_ptr<CGraphletStream> stream(CreateImageStream());
     if (!stream) {
         SendHtmlMessage(pCtxt, LoadText(IDS_GRAPHLET_STREAM_FAILED));

@@ -10,6 +10,7 @@
 
 class CFile;
 class CGraphletStream;
+class CMemFile;
 class CString;
 struct IWbemServices;
 
@@ -67,8 +68,9 @@ public:
 
 protected:
     // The image response: the header block of a JPEG and the file's bytes as the body. The
-    // file (a CMemFile) is emptied; without a stream for it the HTML message page goes out.
-    void SendImage(CHttpServerContext* pCtxt, CFile& file);
+    // file's block is taken over and freed; without a stream for it the HTML message page
+    // goes out instead.
+    void SendImage(CHttpServerContext* pCtxt, CMemFile& file);
     // A new stream for one image response; null when none can be made.
     virtual CGraphletStream* CreateImageStream();
     // Builds the error image of the code into file; a build refused because another request

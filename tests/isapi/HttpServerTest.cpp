@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -187,6 +188,31 @@ TEST(HttpServer, ContextWithoutStreamWritesNothing)
     server.AddHeader(&ctxt, "X: 1\r\n");
     ctxt << "text";
     EXPECT_EQ(ctxt.m_dwEndOfHeaders, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HttpServer, MalformedQueriesFromTheDataFolder)
+{
+    std::ifstream in(std::string(NETGLASS_TEST_DATA) + "/malformed/queries.txt");
+    ASSERT_TRUE(in.is_open());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const std::string expected = line.substr(0, tab);
+        const std::string query = line.substr(tab + 1);
+        SCOPED_TRACE(query);
+        CTestServer server;
+        FakeRequest request = FakeRequest::Get(query);
+        EXPECT_EQ(server.HttpExtensionProc(request.Ecb()), HSE_STATUS_SUCCESS);
+        EXPECT_EQ(request.m_status.substr(0, 3), expected);
+        EXPECT_EQ(server.m_call, "");
+    }
 }
 
 }  // namespace
