@@ -14,3 +14,8 @@ HINSTANCE AfxGetResourceHandle()
 {
     return AfxGetInstanceHandle();
 }
+
+HINSTANCE GetModuleHandleA(LPCSTR lpModuleName)
+{
+    return lpModuleName == nullptr ? AfxGetInstanceHandle() : nullptr;
+}

@@ -41,6 +41,8 @@ TEST(StringTable, LoadStringA)
         {"empty entry", AfxGetInstanceHandle(), 7004, 8, 0, ""},
         {"missing entry", AfxGetInstanceHandle(), 1, 8, 0, ""},
         {"null module", nullptr, 7001, 8, 0, ""},
+        {"the program's own module by no name", GetModuleHandleA(nullptr), 7001, 8, 7, "Plain t"},
+        {"a module by name is not found", GetModuleHandleA("other.dll"), 7001, 8, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
