@@ -1,0 +1,395 @@
+#include "about/DibImage.h"
+
+#include "BmpFile.h"
+#include "gdi/DC.h"
+#include "gdi/Palette.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+using netglass::test::BmpSpec;
+using netglass::test::MakeBmp;
+using netglass::test::PutDword;
+using netglass::test::WriteTempFile;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(230, 20, 10);
+constexpr COLORREF kGreen = RGB(10, 200, 40);
+constexpr COLORREF kBlue = RGB(20, 30, 220);
+constexpr COLORREF kYellow = RGB(250, 240, 5);
+
+// A table of n entries: kRed, kGreen, kBlue, kYellow at the given indices, grey elsewhere.
+std::vector<COLORREF> Table(int n, int red, int green, int blue, int yellow)
+{
+    std::vector<COLORREF> t(n, RGB(128, 128, 128));
+    t[red] = kRed;
+    t[green] = kGreen;
+    t[blue] = kBlue;
+    t[yellow] = kYellow;
+    return t;
+}
+
+// A picture in four quadrants: top left, top right, bottom left, bottom right.
+std::function<std::uint32_t(int, int)> Quadrants(LONG width, LONG height, std::uint32_t tl, std::uint32_t tr,
+                                                 std::uint32_t bl, std::uint32_t br)
+{
+    const LONG h = height < 0 ? -height : height;
+    return [=](int x, int y) {
+        const bool right = x >= (width + 1) / 2;
+        const bool bottom = y >= (h + 1) / 2;
+        return bottom ? (right ? br : bl) : (right ? tr : tl);
+    };
+}
+
+BmpSpec Indexed(WORD bits, int entries, DWORD colorsUsed, bool core = false, LONG width = 2, LONG height = 2)
+{
+    BmpSpec s;
+    s.core = core;
+    s.bitCount = bits;
+    s.width = width;
+    s.height = height;
+    s.colorsUsed = colorsUsed;
+    const int last = entries - 1;
+    if (entries >= 3) {
+        // Red, green, blue, yellow at 0, the last entry, 1 and 2.
+        s.table = Table(entries, 0, last, 1, 2);
+        s.pixel = Quadrants(width, height, 0, last, 1, 2);
+    } else {
+        // Red and green, in a checkerboard of quadrants.
+        s.table = std::vector<COLORREF>{kRed, kGreen};
+        s.table.resize(entries);
+        s.pixel = Quadrants(width, height, 0, last, 0, last);
+    }
+    return s;
+}
+
+BmpSpec TrueColour(bool core = false)
+{
+    BmpSpec s;
+    s.core = core;
+    s.bitCount = 24;
+    s.width = 3;
+    s.height = 5;
+    s.pixel = Quadrants(3, 5, kRed, kGreen, kBlue, kYellow);
+    return s;
+}
+
+struct Drawn {
+    COLORREF topLeft, topRight, bottomLeft, bottomRight;
+};
+
+// Draws the image stretched over a 40 x 30 memory bitmap and reads its four corners.
+Drawn DrawCorners(CDibImage& image, int* rows)
+{
+    CDC dc;
+    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    EXPECT_TRUE(bitmap.CreateBitmap(40, 30, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 40, 30, RGB(1, 2, 3));
+    *rows = image.Draw(&dc, CRect(0, 0, 40, 30));
+    Drawn d{dc.GetPixel(0, 0), dc.GetPixel(39, 0), dc.GetPixel(0, 29), dc.GetPixel(39, 29)};
+    dc.SelectObject(old);
+    return d;
+}
+
+struct GoodCase {
+    const char* name;
+    BmpSpec spec;
+    int paletteEntries;
+    Drawn expected;
+    std::function<void(std::vector<std::uint8_t>&)> edit = nullptr;
+};
+
+TEST(DibImage, LoadsAndDrawsEveryKindItShows)
+{
+    BmpSpec gapped = Indexed(8, 256, 0);
+    gapped.gap = 10;
+    BmpSpec noOffset = Indexed(4, 16, 0);
+    noOffset.offsetGiven = false;
+    BmpSpec tableBefore24 = TrueColour();
+    tableBefore24.colorsUsed = 2;
+    tableBefore24.table = {RGB(9, 9, 9), RGB(8, 8, 8)};
+    BmpSpec wideMono = Indexed(1, 2, 0, false, 9, 3);
+
+    const Drawn rgby{kRed, kGreen, kBlue, kYellow};
+    const Drawn mono{kRed, kGreen, kRed, kGreen};
+    const GoodCase cases[] = {
+        {"1 bit, full table", Indexed(1, 2, 0), 2, mono},
+        {"1 bit, 9 wide (padded row)", wideMono, 2, mono},
+        {"1 bit, table of one", [] {
+             BmpSpec s = Indexed(1, 1, 1);
+             s.pixel = [](int, int) { return 0u; };
+             return s;
+         }(), 1, {kRed, kRed, kRed, kRed}},
+        {"4 bits, full table", Indexed(4, 16, 0), 16, rgby},
+        {"4 bits, short table", Indexed(4, 5, 5), 5, rgby},
+        {"8 bits, full table", Indexed(8, 256, 0), 256, rgby},
+        {"8 bits, twenty colours", Indexed(8, 20, 20), 20, rgby},
+        {"24 bits", TrueColour(), 256, rgby},
+        {"24 bits with a colour table before the rows", tableBefore24, 2, rgby},
+        {"core header, 1 bit", Indexed(1, 2, 0, true), 2, mono},
+        {"core header, 4 bits", Indexed(4, 16, 0, true), 16, rgby},
+        {"core header, 8 bits", Indexed(8, 256, 0, true), 256, rgby},
+        {"core header, 24 bits", TrueColour(true), 256, rgby},
+        {"rows at the offset after a gap", gapped, 256, rgby},
+        {"offset 0: rows follow the table", noOffset, 16, rgby},
+        {"offset beyond the file: rows follow the table", Indexed(8, 256, 0), 256,
+         rgby,
+         [](std::vector<std::uint8_t>& b) { PutDword(b, 10, static_cast<std::uint32_t>(b.size() + 100)); }},
+        {"offset inside the header: rows follow the table", Indexed(8, 256, 0), 256,
+         rgby,
+         [](std::vector<std::uint8_t>& b) { PutDword(b, 10, 20); }},
+    };
+    for (const GoodCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = MakeBmp(c.spec);
+        if (c.edit)
+            c.edit(bytes);
+        const std::string path = WriteTempFile("good.bmp", bytes);
+        CDibImage image;
+        ASSERT_TRUE(image.Load(path.c_str()));
+        const LONG height = c.spec.height;
+        EXPECT_EQ(image.Width(), c.spec.width);
+        EXPECT_EQ(image.Height(), height);
+        EXPECT_EQ(CRect(image.SourceRect()), CRect(0, 0, c.spec.width, height));
+        ASSERT_NE(image.GetPalette(), nullptr);
+        EXPECT_EQ(image.GetPalette()->GetEntryCount(), c.paletteEntries);
+        int rows = 0;
+        const Drawn d = DrawCorners(image, &rows);
+        EXPECT_GT(rows, 0);
+        EXPECT_EQ(d.topLeft, c.expected.topLeft);
+        EXPECT_EQ(d.topRight, c.expected.topRight);
+        EXPECT_EQ(d.bottomLeft, c.expected.bottomLeft);
+        EXPECT_EQ(d.bottomRight, c.expected.bottomRight);
+        image.Free();
+        EXPECT_EQ(image.GetDib(), nullptr);
+        EXPECT_EQ(image.GetPalette(), nullptr);
+    }
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool keepsDib;  // read, but refused by SetDib
+};
+
+std::vector<std::uint8_t> Edited(BmpSpec spec, std::function<void(std::vector<std::uint8_t>&)> edit)
+{
+    auto b = MakeBmp(spec);
+    edit(b);
+    return b;
+}
+
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> b, std::size_t size)
+{
+    b.resize(size);
+    return b;
+}
+
+std::vector<BadCase> BadCases()
+{
+    const auto good8 = MakeBmp(Indexed(8, 256, 0));
+    BmpSpec topDown = TrueColour();
+    topDown.height = -5;
+    topDown.pixel = Quadrants(3, -5, kRed, kGreen, kBlue, kYellow);
+    BmpSpec sixteen;
+    sixteen.bitCount = 16;
+    BmpSpec thirtyTwo;
+    thirtyTwo.bitCount = 32;
+    return {
+        {"empty file", {}, false},
+        {"shorter than the file header", Cut(good8, 13), false},
+        {"letters MB instead of BM", Edited(Indexed(8, 256, 0), [](auto& b) { b[0] = 'M'; b[1] = 'B'; }), false},
+        {"file header only", Cut(good8, 14), false},
+        {"header size 0", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 0); }), false},
+        {"header size 108 (a longer info header)", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 108); }), false},
+        {"header size beyond the file", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 0x7FFFFFF0); }), false},
+        {"file ends inside the info header", Cut(good8, 14 + 20), false},
+        {"file ends inside the core header", Cut(MakeBmp(Indexed(8, 256, 0, true)), 14 + 8), false},
+        {"colour table cut short", Cut(good8, 14 + 40 + 100), false},
+        {"rows one byte short", Cut(good8, good8.size() - 1), false},
+        {"colours used 0xFFFFFFFF", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 46, 0xFFFFFFFF); }), false},
+        {"width 0", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 18, 0); }), false},
+        {"height 0", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 22, 0); }), false},
+        {"negative width", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 18, 0xFFFFFFFE); }), false},
+        {"width far beyond the rows", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 18, 0x7FFFFFFF); }), false},
+        {"height far beyond the rows", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 22, 0x40000000); }), false},
+        {"most negative height", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 22, 0x80000000); }), false},
+        {"core height beyond the rows", Edited(Indexed(8, 256, 0, true), [](auto& b) { b[20] = 0xFF; b[21] = 0xFF; }), false},
+        {"bit count 0", Edited(Indexed(8, 256, 0), [](auto& b) { b[28] = 0; }), false},
+        {"bit count 2", Edited(Indexed(8, 256, 0), [](auto& b) { b[28] = 2; }), false},
+        {"bit count 7", Edited(Indexed(8, 256, 0), [](auto& b) { b[28] = 7; }), false},
+        {"compressed rows", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 30, 1); }), false},
+        {"rows at the offset run past the end",
+         Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 10, static_cast<std::uint32_t>(b.size() - 2)); }), false},
+        {"top-down rows", MakeBmp(topDown), true},
+        {"16 bits", MakeBmp(sixteen), true},
+        {"32 bits", MakeBmp(thirtyTwo), true},
+    };
+}
+
+TEST(DibImage, RefusesMalformedFilesWithoutReadingBeyondThem)
+{
+    for (const BadCase& c : BadCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteTempFile("bad.bmp", c.bytes);
+        CDibImage image;
+        EXPECT_FALSE(image.Load(path.c_str()));
+        EXPECT_EQ(image.GetDib() != nullptr, c.keepsDib);
+        EXPECT_EQ(image.GetPalette(), nullptr);
+        int rows = -1;
+        const Drawn d = DrawCorners(image, &rows);
+        EXPECT_EQ(rows, 0);
+        EXPECT_EQ(d.topLeft, RGB(1, 2, 3));  // nothing painted
+    }
+}
+
+TEST(DibImage, RefusesTheMalformedFilesOnDisk)
+{
+    const std::filesystem::path dir = std::filesystem::path(NETGLASS_TEST_DATA) / "malformed" / "bmp";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        CDibImage image;
+        EXPECT_FALSE(image.Load(entry.path().c_str()));
+        ++files;
+    }
+    EXPECT_GT(files, 0) << "no files in " << dir;
+}
+
+TEST(DibImage, MissingFileAndNullPathFail)
+{
+    CDibImage image;
+    EXPECT_FALSE(image.Load("/nonexistent/splash.bmp"));
+    EXPECT_FALSE(image.Load(""));
+    EXPECT_FALSE(image.Load(nullptr));
+    EXPECT_FALSE(image.Load(std::filesystem::temp_directory_path().c_str()));  // a folder
+    EXPECT_EQ(image.GetDib(), nullptr);
+}
+
+TEST(DibImage, LoadingAgainReplacesThePicture)
+{
+    CDibImage image;
+    ASSERT_TRUE(image.Load(WriteTempFile("first.bmp", MakeBmp(TrueColour())).c_str()));
+    ASSERT_TRUE(image.Load(WriteTempFile("second.bmp", MakeBmp(Indexed(4, 16, 0))).c_str()));
+    EXPECT_EQ(image.Width(), 2);
+    EXPECT_EQ(image.GetPalette()->GetEntryCount(), 16);
+    EXPECT_FALSE(image.SetDib(nullptr, 0));
+    EXPECT_EQ(image.GetDib(), nullptr);
+    EXPECT_EQ(image.GetPalette(), nullptr);
+}
+
+// A packed DIB (the file without its file header) in a block from malloc.
+struct PackedDib {
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    explicit PackedDib(const std::vector<std::uint8_t>& file)
+    {
+        size = static_cast<DWORD>(file.size() - 14);
+        data = static_cast<BYTE*>(std::malloc(size));
+        std::memcpy(data, file.data() + 14, size);
+    }
+    ~PackedDib() { std::free(data); }
+};
+
+TEST(DibPalette, FollowsTheColourTableOrTheColourCube)
+{
+    struct Case {
+        const char* name;
+        BmpSpec spec;
+        BOOL made;
+        int entries;
+        std::vector<std::pair<int, PALETTEENTRY>> checks;
+    };
+    BmpSpec sixteen;
+    sixteen.bitCount = 16;
+    BmpSpec thirtyTwo;
+    thirtyTwo.bitCount = 32;
+    BmpSpec sixteenWithTable = sixteen;
+    sixteenWithTable.colorsUsed = 2;
+    sixteenWithTable.table = {kBlue, kRed};
+    const Case cases[] = {
+        {"8 bits, full table in table order", Indexed(8, 256, 0), TRUE, 256,
+         {{0, {230, 20, 10, 0}}, {1, {20, 30, 220, 0}}, {2, {250, 240, 5, 0}}, {100, {128, 128, 128, 0}},
+          {255, {10, 200, 40, 0}}}},
+        {"8 bits, twenty colours used", Indexed(8, 20, 20), TRUE, 20, {{19, {10, 200, 40, 0}}}},
+        {"4 bits", Indexed(4, 16, 0), TRUE, 16, {{15, {10, 200, 40, 0}}}},
+        {"1 bit", Indexed(1, 2, 0), TRUE, 2, {{0, {230, 20, 10, 0}}, {1, {10, 200, 40, 0}}}},
+        {"core header's 3-byte entries", Indexed(4, 16, 0, true), TRUE, 16,
+         {{0, {230, 20, 10, 0}}, {1, {20, 30, 220, 0}}, {15, {10, 200, 40, 0}}}},
+        {"24 bits: the colour cube", TrueColour(), TRUE, 256,
+         {{0, {0, 0, 0, 0}}, {7, {224, 0, 0, 0}}, {8, {0, 32, 0, 0}}, {64, {0, 0, 64, 0}}, {255, {224, 224, 192, 0}}}},
+        {"core 24 bits: the colour cube", TrueColour(true), TRUE, 256, {{9, {32, 32, 0, 0}}}},
+        {"16 bits: none", sixteen, FALSE, 0, {}},
+        {"32 bits: none", thirtyTwo, FALSE, 0, {}},
+        {"16 bits with a colour table", sixteenWithTable, TRUE, 2, {{0, {20, 30, 220, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackedDib dib(MakeBmp(c.spec));
+        CPalette palette;
+        ASSERT_EQ(CreateDibPalette(dib.data, dib.size, &palette), c.made);
+        if (!c.made) {
+            EXPECT_EQ(palette.GetSafeHandle(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(palette.GetEntryCount(), c.entries);
+        for (const auto& [index, expected] : c.checks) {
+            SCOPED_TRACE(index);
+            PALETTEENTRY e{};
+            ASSERT_EQ(palette.GetPaletteEntries(index, 1, &e), 1u);
+            EXPECT_EQ(e.peRed, expected.peRed);
+            EXPECT_EQ(e.peGreen, expected.peGreen);
+            EXPECT_EQ(e.peBlue, expected.peBlue);
+            EXPECT_EQ(e.peFlags, 0);
+        }
+    }
+}
+
+TEST(DibPalette, RefusesWhatDoesNotFitItsBytes)
+{
+    PackedDib dib(MakeBmp(Indexed(8, 256, 0)));
+    CPalette palette;
+    EXPECT_FALSE(CreateDibPalette(dib.data, 40 + 1023, &palette));  // the table cut short
+    EXPECT_FALSE(CreateDibPalette(nullptr, 0, &palette));
+    EXPECT_FALSE(CreateDibPalette(dib.data, dib.size, nullptr));
+    EXPECT_TRUE(CreateDibPalette(dib.data, dib.size, &palette));
+}
+
+TEST(DibHeader, FieldsByHeaderKind)
+{
+    struct Case {
+        const char* name;
+        BmpSpec spec;
+        LONG width, height;
+        WORD colors;
+        DWORD paletteSize;
+    };
+    BmpSpec manyColours = Indexed(8, 256, 0);
+    manyColours.colorsUsed = 20000;  // a table of 80000 bytes: beyond 16 bits
+    BmpSpec wrapped = Indexed(8, 256, 0);
+    wrapped.colorsUsed = 65536 + 20;
+    const Case cases[] = {
+        {"info header", Indexed(8, 256, 0, false, 7, 3), 7, 3, 256, 1024},
+        {"core header", Indexed(4, 16, 0, true, 300, 2), 300, 2, 16, 48},
+        {"colours used beyond 16 bits wrap", wrapped, 2, 2, 20, 80},
+        {"table larger than 64 KiB", manyColours, 2, 2, 20000, 80000},
+        {"24 bits have no table", TrueColour(), 3, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = MakeBmp(c.spec);
+        const BYTE* dib = file.data() + 14;
+        EXPECT_EQ(DibWidth(dib), c.width);
+        EXPECT_EQ(DibHeight(dib), c.height);
+        EXPECT_EQ(DibNumColors(dib), c.colors);
+        EXPECT_EQ(PaletteSize(dib), c.paletteSize);
+    }
+}
+
+}  // namespace
