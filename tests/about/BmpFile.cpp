@@ -86,10 +86,25 @@ std::vector<std::uint8_t> MakeBmp(const BmpSpec& s)
     return b;
 }
 
+namespace {
+
+// The folder of this test program's files, removed when the program ends.
+struct TempFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("netglass-about-bmp-" + std::to_string(getpid()));
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
 std::string WriteTempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("netglass-about-" + std::to_string(getpid()));
+    static TempFolder folder;
+    const std::filesystem::path& dir = folder.path;
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / name;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
