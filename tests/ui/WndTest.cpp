@@ -363,6 +363,33 @@ TEST(Dialog, EndsByButtonsKeysAndCloseBox)
     }
 }
 
+TEST(Wnd, InvalidateBringsAFreshPaint)
+{
+    ColourWnd child;
+    ScriptedDialog dlg;
+    int before = -1;
+    int after = -1;
+    dlg.onInit = [&](ScriptedDialog& d) {
+        ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20,
+                                   d.GetDlgItem(1018)->GetSafeHwnd(), 0));
+    };
+    dlg.whenShown = [&](ScriptedDialog& d) {
+        // Let the first paint through, then ask for another of the whole dialog.
+        const gint64 bound = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+        while (child.paints == 0 && g_get_monotonic_time() < bound)
+            g_main_context_iteration(nullptr, FALSE);
+        before = child.paints;
+        d.Invalidate();
+        while (child.paints == before && g_get_monotonic_time() < bound)
+            g_main_context_iteration(nullptr, FALSE);
+        after = child.paints;
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, before);
+}
+
 TEST(Dialog, MissingTemplateFails)
 {
     CDialog dlg(4711);
