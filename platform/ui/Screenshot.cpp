@@ -47,9 +47,10 @@ bool WriteScreenshot(WindowData* w, const std::string& path)
         return false;
     GtkWidget* top = w->toplevel;
     const gint64 deadline = g_get_monotonic_time() + kShowTimeoutMicroseconds;
-    // Shown means mapped and given its size; then every pending paint request is let through.
-    while (!(gtk_widget_get_mapped(top) && gtk_widget_get_allocated_width(w->client) == w->rect.Width() &&
-             gtk_widget_get_allocated_height(w->client) == w->rect.Height())) {
+    // Shown means mapped and given at least its size (a long caption may widen it); then
+    // every pending paint request is let through.
+    while (!(gtk_widget_get_mapped(top) && gtk_widget_get_allocated_width(w->client) >= w->rect.Width() &&
+             gtk_widget_get_allocated_height(w->client) >= w->rect.Height())) {
         if (g_get_monotonic_time() > deadline) {
             std::fprintf(stderr, "screenshot: the window was not shown in time\n");
             return false;
