@@ -52,6 +52,12 @@ public:
             return n >= times;
         });
     }
+    // Waits until `times` builds have been refused because the chart was busy.
+    void WaitForRefusals(int times)
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [&] { return m_refusals >= times; });
+    }
     void Release()
     {
         std::lock_guard lock(m_lock);
@@ -78,8 +84,12 @@ public:
                        : "Build|" + std::to_string(sizeCode) + "|" + std::to_string(maxRows) + "|" +
                              std::to_string(dataMode) + "|" + std::to_string(divisor);
         Record(call);
-        if (!TakeBusyIndicator())
+        if (!TakeBusyIndicator()) {
+            std::lock_guard lock(m_lock);
+            ++m_refusals;
+            m_changed.notify_all();
             return FALSE;
+        }
         std::unique_lock holdLock(m_lock);
         const bool hold = !bErrorMode && m_holdInside;
         m_holdInside = m_holdInside && !hold;  // only one build is held
@@ -122,6 +132,7 @@ private:
     std::condition_variable m_changed;
     bool m_inside = false;
     bool m_released = false;
+    int m_refusals = 0;
 };
 
 std::string Calls(const std::vector<std::string>& calls)
@@ -337,8 +348,10 @@ TEST_F(GraphletExtensionTest, OverlappingRequestsShareTheChartObjectInTurn)
     // The second request's build is refused while the first holds the chart; its code 5
     // image waits until the first is done.
     std::thread b([&] { ext.HttpExtensionProc(second.Ecb()); });
-    // The second request's chart build is refused while the first still holds the chart.
+    // The second request's chart build is refused while the first still holds the chart;
+    // releasing the first before the refusal has happened would let the second build.
     ext.WaitForCall("Build|3|20|0|1", 2);
+    ext.WaitForRefusals(1);
     EXPECT_EQ(g_nBusyCount.load(), 1);
     ext.Release();
     a.join();
