@@ -1,0 +1,33 @@
+#pragma once
+// A chart that draws straight onto a recording device of 400 x 300 pixels at 96 dpi, for the
+// tests of the text components: texts come out as ExtTextOut records with their position,
+// alignment, colour and font. The test font has exact metrics: a font of pixel height h is
+// h pixels high and every character but the blank is h / 2 pixels wide.
+#include <string>
+#include <vector>
+
+#include "chart/Graph.h"
+#include "gdi/FontFace.h"
+#include "gdi/RecordingDC.h"
+
+struct TextChart {
+    TextChart()
+    {
+        graph.SetDoubleBuffering(FALSE);
+        graph.m_useFixedRect = TRUE;
+        graph.m_fixedRect = RECT{0, 0, 400, 300};
+    }
+    // Draws the chart; the log holds that draw only.
+    void Draw()
+    {
+        dc.ClearLog();
+        graph.DrawGraph(&dc, nullptr);
+    }
+    std::vector<const netglass::gdi::DrawRecord*> Texts() const { return dc.GetLog().Find("ExtTextOut"); }
+    std::string Dump() const { return dc.GetLog().Dump(); }
+
+    GVGraph graph;
+    CRecordingDC dc{400, 300};
+};
+
+inline constexpr const char* kTestFace = netglass::gdi::kTestFontName;
