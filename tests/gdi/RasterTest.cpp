@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -643,6 +644,46 @@ TEST(Raster, BadSizesAreRefused)
     const POINT huge[] = {{-2000000000, -2000000000}, {2000000000, -2000000000}, {0, 2000000000}};
     canvas.dc().Polygon(huge, 3);
     EXPECT_EQ(canvas.dc().GetPixel(1, 1), RGB(0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Raster, StretchDIBitsDrawsAPackedDib)
+{
+    // An 8-bit 2 x 2 DIB, bottom-up: bottom row black, white; top row white, black.
+    struct Packed {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[2];
+        BYTE rows[8];
+    } dib{};
+    dib.header.biSize = sizeof(BITMAPINFOHEADER);
+    dib.header.biWidth = 2;
+    dib.header.biHeight = 2;
+    dib.header.biPlanes = 1;
+    dib.header.biBitCount = 8;
+    dib.header.biClrUsed = 2;
+    dib.colors[1] = {255, 255, 255, 0};
+    const BYTE rows[8] = {0, 1, 0, 0, 1, 0, 0, 0};
+    std::memcpy(dib.rows, rows, sizeof rows);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(&dib);
+
+    Canvas canvas(4, 4, RGB(255, 0, 0));
+    CPalette palette;
+    LOGPALETTE lp{0x300, 1, {{0, 0, 0, 0}}};
+    ASSERT_TRUE(palette.CreatePalette(&lp));
+    CPalette* old = canvas.dc().SelectPalette(&palette, TRUE);
+    ASSERT_NE(old, nullptr);  // the default palette
+    canvas.dc().RealizePalette();
+    canvas.dc().SetStretchBltMode(COLORONCOLOR);
+    EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 4, 4, 0, 0, 2, 2, dib.rows, info, DIB_RGB_COLORS, SRCCOPY), 2);
+    canvas.dc().SelectPalette(old, TRUE);
+    const std::vector<std::string> expected{"..##", "..##", "##..", "##.."};
+    EXPECT_EQ(canvas.Rows(), expected);
+    // A DIB that is not uncompressed RGB is refused.
+    dib.header.biCompression = 1;
+    EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 4, 4, 0, 0, 2, 2, dib.rows, info, DIB_RGB_COLORS, SRCCOPY), 0);
 }
 
 }  // namespace
