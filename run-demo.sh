@@ -19,7 +19,7 @@ cat <<'TRY'
 
 Try, while it serves:
   curl 'http://127.0.0.1:8080/Graphlet.dll?Chart&string=gateway&string2=debug'
-  curl -o chart.jpg 'http://127.0.0.1:8080/Graphlet.dll?Chart&string=gateway'
+  curl 'http://127.0.0.1:8080/Graphlet.dll?Chart'          # no task: 400
 Ctrl-C stops the server.
 
 TRY
