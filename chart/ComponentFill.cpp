@@ -1,5 +1,5 @@
-// The fill and outline operations of a component, for the fills that a component draws by
-// itself: none, the colour code's brush, the style's fill colour and the custom hook.
+// The fill and outline operations of a component and the dispatch of the fill engine by fill
+// kind. Gradients live in ComponentGradient.cpp, pictures in ComponentPicture.cpp.
 #include <memory>
 
 #include "chart/ClipGuard.h"
@@ -122,11 +122,19 @@ void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, in
         break;
     }
     case 0x30: case 0x200:
+        FillLinearGradient(*style, rect, true);
+        break;
     case 0x40: case 0x300:
+        FillLinearGradient(*style, rect, false);
+        break;
     case 0x50: case 0x400:
+        FillAngledGradient(*style, rect);
+        break;
     case 0x60: case 0x500:
+        DrawPicture(ResourcePicture(*style), *style, rect);
+        break;
     case 0x70: case 0x600:
-        // Gradients and pictures are painted by the fill engine of the drawing classes.
+        DrawPicture(FilePicture(*style), *style, rect);
         break;
     default:
         if (region != nullptr) {

@@ -11,11 +11,14 @@
 //   m_useItemRanges m_lastIndex m_firstIndex m_lastGroup m_firstGroup (4 bytes each)
 //   m_elementSize m_vertMargin m_horzMargin (8 bytes each) | m_kindId (4 bytes)
 //   m_indexStep m_groupStep (4 bytes each; read only from records of version 2 or more)
+#include <memory>
+
 #include "chart/GraphRect.h"
 #include "chart/GraphStyle.h"
 #include "chart/Scale.h"
 #include "core/Object.h"
 #include "core/WinTypes.h"
+#include "gdi/Bitmap.h"
 #include "gdi/Brush.h"
 
 class CDC;
@@ -24,6 +27,8 @@ class CRgn;
 class CWnd;
 class GVGCompiledPolygon;
 class GVGraph;
+class GVGraphData;
+class GVGraphLabel;
 
 class GVGraphComponent : public CObject {
     DECLARE_SERIAL(GVGraphComponent)
@@ -138,6 +143,41 @@ public:
     // Rotation about the origin, rounded half up; a positive angle turns counter-clockwise
     // on a screen.
     virtual POINT* RotatePoint(POINT* out, int x, int y, double angle, BOOL bRadians);
+    // A line between two points in the pen of the line kind (0: the style's); shape code
+    // 0x0B draws a band of the component's depth instead. Nothing outside a draw.
+    virtual void DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphStyle* style, int colorCode, int lineKind,
+                                 GVGraphData* tag);
+    // One segment of a data line with what the style's shape code adds to it: wigets (mode
+    // 0 at the start, 1 at the end, 2 at both), line ends, a tag, a marker or the custom symbol.
+    virtual void DrawDataLine(int x1, int y1, int x2, int y2, GVGraphStyle* style, int mode, GVGraphData* tag);
+    // A shape of the style's (or the given, 0x0100-0xFF00) shape code inside the rectangle,
+    // with a hit-test record for (group, index) and an optional tag.
+    virtual void DrawShape(int left, int top, int right, int bottom, int group, int index, GVGraphStyle* style,
+                           int shape, GVGraphData* tag);
+    // The style's symbol polygon (wiget) at a point, or its marker for shape codes 0x0C-0x0E.
+    virtual void DrawWiget(int x, int y, GVGraphStyle* style, GVGraphData* tag);
+    // A square, triangle or circle marker at a point.
+    virtual void DrawMarker(int x, int y, GVGraphStyle* style, GVGraphData* tag);
+    // Hook for the shape codes that draw a custom symbol; empty here.
+    virtual void DrawCustomSymbol(int x, int y, GVGraphStyle* style, GVGraphData* tag);
+    // The line end named before (end 1) or after (end 2) the '|' of the style's name, turned
+    // by angle degrees; end 0, a name without '|' or an empty half draws nothing.
+    virtual void DrawLineEnd(int x, int y, GVGraphStyle* style, int end, double angle);
+    // The chart's solid black pen of width 1; also stored in *out when out is given.
+    virtual CPen* GetDefaultPen(CPen** out);
+    virtual void HighlightLineStyle(GVGraphStyle* style);
+    virtual void HighlightWigetStyle(GVGraphStyle* style);
+    virtual void HighlightShapeStyle(int index, int group, GVGraphStyle* style);
+    // Places a tag (the item's value, annotation or both) next to the point (x, y): drawn at
+    // once, left to the chart as a component or added to the chart's shared tag block, by
+    // the chart's tag mode. Nothing outside a draw or for an item without a tag text mode.
+    virtual void AddTagBlock(int x, int y, GVGraphData* tag);
+    // A new label with its defaults, for tags; subclasses may make another label class.
+    virtual GVGraphLabel* CreateLabel();
+    // Bitmap 21609 into m_fillImage (null when it cannot be loaded).
+    virtual CBitmap* LoadDefaultBitmap();
+    // Hook asked for the fill picture when no image file could be read; 0 here.
+    virtual int LoadCustomImage(CBitmap* image);
     virtual void DrawBackground();
     virtual void DrawBorder();
     virtual void DrawForeground() {}
@@ -149,9 +189,9 @@ public:
     // Radians; 0 for two equal points.
     static double GetLineAngle(int x1, int y1, int x2, int y2);
     RECT* GetPointsBounds(RECT* out, const POINT* points, int count);
-    // Paints rect (an empty one: the region's box), clipped to the region when one is given,
-    // with the fill of kind (0: the style's). Kinds drawn here: none, the colour code's brush,
-    // the style's fill colour and the custom hook.
+    // The fill engine: paints rect (an empty one: the region's box), clipped to the region
+    // when one is given, by the fill kind (0: the style's): solid colours, gradients, a bitmap
+    // resource, an image file or the custom hook. An empty rectangle paints nothing.
     void FillArea(CRgn* region, GVGraphStyle* style, int extra, int kind, RECT rect);
     GVGraphStyle* GetStyle() { return &m_style; }
     GVGraph* GetGraph() const { return m_graph; }
@@ -194,6 +234,20 @@ public:
     int m_screenDpiX = 0;
     int m_screenDpiY = 0;
     CPen* m_pen = nullptr;
+    // The picture of the image-file fill (or the placeholder bitmap), the file name it was
+    // read for and the result of that read.
+    std::unique_ptr<CBitmap> m_fillImage;
+    int m_fillImageState = 0;
+    CString m_fillImageName;
+    // The picture of the bitmap-resource fill and the resource name it was loaded for.
+    std::unique_ptr<CBitmap> m_bitmap;
+    CString m_bitmapName;
+    // The label that tags reuse while they are drawn at once; handed on (and cleared) when a
+    // tag goes to the chart or to the tag block.
+    struct TagLabelDeleter {
+        void operator()(GVGraphLabel* label) const;
+    };
+    std::unique_ptr<GVGraphLabel, TagLabelDeleter> m_tagLabel;
 
 protected:
     // The device the frame and the solid fills draw on: the chart's drawing device of the
@@ -203,5 +257,18 @@ protected:
     RECT DeviceRect();
 
 private:
+    // Gradient bands from the first to the second fill colour, down (vertical) or across.
+    void FillLinearGradient(const GVGraphStyle& style, const RECT& rect, bool vertical);
+    // Bands sloping across the rectangle by the style's gradient angle.
+    void FillAngledGradient(const GVGraphStyle& style, const RECT& rect);
+    // The bitmap resource named by the style, loaded once per name; null when it cannot be.
+    CBitmap* ResourcePicture(const GVGraphStyle& style);
+    // The image file named by the style, read once per name; null when nothing can be shown.
+    CBitmap* FilePicture(const GVGraphStyle& style);
+    // Tiles (or with bit 31 of the frame word, stretches) the picture over rect on m_dc.
+    void DrawPicture(CBitmap* picture, const GVGraphStyle& style, const RECT& rect);
+    // Draws the polygon again with an 8 x 8 pattern bitmap in a mix mode that lightens or
+    // darkens what the fill left.
+    void ShadeFace(POINT* points, int count, UINT pattern, int mixMode);
     void DrawRing(CDC* dc, const RECT& r, int offset, int firstStock, int secondStock);
 };
