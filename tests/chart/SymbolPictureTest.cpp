@@ -1,0 +1,153 @@
+// A picture of the eight wigets, markers, line ends and a few fills, drawn double-buffered
+// into a bitmap as the web extension draws its charts; it is kept beside the build for a look.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ActionChart.h"
+#include "chart/ColorCode.h"
+#include "chart/GraphBackground.h"
+#include "gdi/DC.h"
+#include "image/KitDib.h"
+#include "image/KitPng.h"
+
+namespace {
+
+constexpr int kUserSizes = 0x40000000;
+
+GVGraphStyle Item(int typeWord, const char* name = "")
+{
+    GVGraphStyle s;
+    s.SetKind(2);
+    s.m_typeWord = typeWord;
+    s.m_name = name;
+    return s;
+}
+
+void FillBox(ActionComponent& c, RECT box, GVGraphStyle& style)
+{
+    POINT outline[5] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom},
+                        {box.left, box.top}};
+    c.FillPolygon(outline, 5, &style, 0);
+    c.OutlinePolygon(outline, 5, &style, 2);
+}
+
+TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
+{
+    GVGraph g;
+    const COLORREF paper = RGB(250, 250, 245);
+    const RECT whole{-1, -1, -1, -1};
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, 0, 0, 0x100, 0, 0);
+    ASSERT_NE(background, nullptr);
+    background->GetStyle()->m_fillColor = paper;
+
+    auto* symbols = new ActionComponent;
+    symbols->GetStyle()->m_frameStyle = 0;
+    g.AddComponent(symbols);
+    symbols->m_action = [](ActionComponent& c) {
+        // The eight wigets by colour code, at their own size and fitted into 24 x 24 boxes.
+        for (int i = 0; i < 8; ++i) {
+            c.m_colorIndex = i | ((i + 1) << 3);
+            GVGraphStyle own = Item(0x0112);
+            c.DrawWiget(30 + 50 * i, 30, &own, nullptr);
+            GVGraphStyle large = Item(0x0112);
+            large.m_flagWord |= kUserSizes;
+            large.m_sizeX = large.m_sizeY = 2.4;
+            c.DrawWiget(30 + 50 * i, 70, &large, nullptr);
+        }
+        // A data line with square, triangle and circle markers and an arrow at its end.
+        c.m_colorIndex = 2;
+        const POINT trace[] = {{20, 150}, {120, 110}, {220, 140}, {320, 100}, {410, 125}};
+        const int markers[] = {0x0D12, 0x0E12, 0x0C12, 0x0D12};
+        for (int i = 0; i < 4; ++i) {
+            GVGraphStyle m = Item(markers[i] | 0x10);
+            c.DrawDataLine(trace[i].x, trace[i].y, trace[i + 1].x, trace[i + 1].y, &m, 1, nullptr);
+        }
+        GVGraphStyle arrow = Item(0x0112, "TAILA|ARROWA");
+        arrow.m_lineColor = RGB(0, 0, 160);
+        arrow.m_typeWord = 0x0113;
+        c.DrawDataLine(420, 150, 470, 105, &arrow, 3, nullptr);
+
+        // Fills: vertical, horizontal and angled gradients, the image placeholder, a hatch.
+        GVGraphStyle fill(*c.GetStyle());
+        fill.m_fillColor = RGB(0, 40, 120);
+        fill.m_fillColor2 = RGB(180, 220, 255);
+        fill.m_frameStyle = 0x200;
+        FillBox(c, RECT{20, 180, 100, 260}, fill);
+        fill.m_frameStyle = 0x300;
+        FillBox(c, RECT{110, 180, 190, 260}, fill);
+        fill.m_frameStyle = 0x400;
+        fill.m_gradientAngle = 30;
+        fill.m_fillColor = RGB(120, 0, 0);
+        fill.m_fillColor2 = RGB(255, 230, 120);
+        FillBox(c, RECT{200, 180, 280, 260}, fill);
+        fill.m_frameStyle = 0x600;
+        fill.m_imageName = "/nonexistent/netglass-picture.bmp";
+        FillBox(c, RECT{290, 180, 370, 260}, fill);
+        GVGraphStyle hatch = Item(0x0012);
+        c.m_colorIndex = 0x25;  // cross hatch in colour entry 5
+        FillBox(c, RECT{380, 180, 460, 260}, hatch);
+        // A shaded 3D bar.
+        c.GetStyle()->m_flagWord |= 0x10000000;
+        c.m_colorIndex = 4;
+        GVGraphStyle bar = Item(0x0612);
+        c.DrawShape(20, 290, 90, 350, 0, 0, &bar, 0, nullptr);
+    };
+
+    CDC screen;
+    ASSERT_TRUE(screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 480, 370));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    g.DrawGraph(&dc, nullptr);
+
+    struct Probe {
+        const char* name;
+        int x;
+        int y;
+        COLORREF want;
+    };
+    const Probe probes[] = {
+        {"paper", 475, 5, paper},
+        {"STAR filled in colour entry 1", 30, 30, ColorCodeColor(1)},
+        {"SQUARE (third wiget) in entry 3", 130, 30, ColorCodeColor(3)},
+        {"large CIRCLE in entry 4", 180, 70, ColorCodeColor(4)},
+        {"vertical gradient starts with the first colour", 50, 181, RGB(0, 40, 120)},
+        {"horizontal gradient starts with the first colour", 111, 220, RGB(0, 40, 120)},
+        {"angled gradient starts with the first colour", 201, 181, RGB(120, 0, 0)},
+        {"3D bar front in entry 4 (solid, code 4 has no hatch)", 50, 320, ColorCodeColor(4)},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(dc.GetPixel(p.x, p.y), p.want) << std::hex << dc.GetPixel(p.x, p.y);
+    }
+    // The gradients grow lighter away from their first colour.
+    EXPECT_GT(GetBValue(dc.GetPixel(50, 255)), GetBValue(dc.GetPixel(50, 185)));
+    EXPECT_GT(GetRValue(dc.GetPixel(185, 220)), GetRValue(dc.GetPixel(115, 220)));
+    EXPECT_GT(GetGValue(dc.GetPixel(275, 255)), GetGValue(dc.GetPixel(205, 185)));
+    // The placeholder shows its grey halves and its white crack somewhere in the box.
+    bool crack = false;
+    for (int x = 291; x < 355 && !crack; ++x)
+        crack = dc.GetPixel(x, 190) == RGB(255, 255, 255);
+    EXPECT_TRUE(crack);
+    // The hatch draws lines in its colour and leaves white between them.
+    int lines = 0;
+    int gaps = 0;
+    for (int x = 381; x < 460; ++x) {
+        const COLORREF c = dc.GetPixel(x, 221);
+        lines += c == ColorCodeColor(5);
+        gaps += c == RGB(255, 255, 255);
+    }
+    EXPECT_GT(lines, 5);
+    EXPECT_GT(gaps, 40);
+
+    KitDib dib;
+    ASSERT_TRUE(dib.Create(&bitmap, &dc));
+    const std::string path = std::string(NETGLASS_BINARY_DIR) + "/chart-symbols-and-fills.png";
+    EXPECT_TRUE(KitPng::WriteFile(dib, path.c_str()));
+    dc.SelectObject(old);
+}
+
+}  // namespace
