@@ -12,6 +12,7 @@
 #include "chart/ColorCode.h"
 #include "core/File.h"
 #include "image/KitDib.h"
+#include "image/KitJpeg.h"
 
 namespace {
 
@@ -133,6 +134,28 @@ TEST(ComponentPictureTest, BitmapResourceByName)
     EXPECT_TRUE(chart.Find("StretchBlt").empty());
     FillBox(chart, RECT{0, 0, 16, 8}, 0x500);
     EXPECT_TRUE(chart.Find("StretchBlt").empty());
+}
+
+TEST(ComponentPictureTest, JpegFileIsReadWhenTheBmpReadersRefuseIt)
+{
+    const std::string path = ::testing::TempDir() + "netglass-fill.jpg";
+    KitDib source;
+    ASSERT_TRUE(source.SetPixels(6, 4, std::vector<std::uint32_t>(24, 0x2060A0)));
+    KitJpeg jpeg;
+    ASSERT_TRUE(jpeg.Create(source));
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+    ASSERT_TRUE(jpeg.Write(&file));
+    file.Close();
+
+    ActionChart chart;
+    chart.component->SetImageName(path.c_str());
+    FillBox(chart, RECT{0, 0, 12, 4}, 0x600);
+    const auto blits = Ints(chart, "StretchBlt");
+    ASSERT_EQ(blits.size(), 2u);  // two 6 x 4 tiles
+    EXPECT_EQ(blits[1], (std::vector<int>{6, 0, 6, 4, 0, 0, 6, 4, static_cast<int>(SRCCOPY)}));
+    EXPECT_EQ(chart.component->m_fillImageState, 1);
+    std::remove(path.c_str());
 }
 
 }  // namespace
