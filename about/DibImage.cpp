@@ -5,7 +5,9 @@
 #include "gdi/GdiFunctions.h"
 #include "gdi/Palette.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <limits>
 
 CDibImage::~CDibImage()
@@ -15,8 +17,14 @@ CDibImage::~CDibImage()
 
 BOOL CDibImage::Load(LPCTSTR path)
 {
+    if (path == nullptr)
+        return FALSE;
+    // Paths made from registry values are written with the old platform's backslashes; the
+    // file system here separates with slashes (a doubled separator is harmless).
+    std::string native(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
     CFile file;
-    if (path == nullptr || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+    if (!file.Open(native.c_str(), CFile::modeRead | CFile::shareDenyWrite))
         return FALSE;
     DWORD size = 0;
     BYTE* dib = ReadDibFile(file, size);

@@ -272,6 +272,16 @@ TEST(DibImage, MissingFileAndNullPathFail)
     EXPECT_EQ(image.GetDib(), nullptr);
 }
 
+TEST(DibImage, BackslashesInAPathSeparateFolders)
+{
+    std::string path = WriteTempFile("slashed.bmp", MakeBmp(TrueColour()));
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    CDibImage image;
+    EXPECT_TRUE(image.Load(path.c_str()));
+}
+
 TEST(DibImage, LoadingAgainReplacesThePicture)
 {
     CDibImage image;

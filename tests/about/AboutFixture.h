@@ -1,0 +1,41 @@
+#pragma once
+// What the about box's tests share: a registry store of their own in a temporary folder,
+// package keys written into it, and a splash bitmap in four coloured quadrants.
+#include "core/WinTypes.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace netglass::test {
+
+inline constexpr COLORREF kSplashTopLeft = RGB(230, 20, 10);
+inline constexpr COLORREF kSplashTopRight = RGB(10, 200, 40);
+inline constexpr COLORREF kSplashBottomLeft = RGB(20, 30, 220);
+inline constexpr COLORREF kSplashBottomRight = RGB(250, 240, 5);
+
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+class AboutStore {
+public:
+    // A new folder with an empty store that NETGLASS_REGISTRY names from now on.
+    explicit AboutStore(const std::string& name);
+    ~AboutStore();
+
+    const std::filesystem::path& Folder() const { return m_folder; }
+    const std::string& RegistryFile() const { return m_registry; }
+
+    // Writes string values into SOFTWARE\Quellmark\TcpPackages\<subkey> under
+    // HKEY_LOCAL_MACHINE, making the keys.
+    void AddPackage(const std::string& subkey, const Values& values);
+    // Writes an 8-bit splash bitmap into <target>/Web/splash.bmp and returns the target
+    // folder as the installer stores it, with backslashes.
+    std::string AddSplash(const std::string& target, bool malformed = false);
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_registry;
+};
+
+}  // namespace netglass::test
