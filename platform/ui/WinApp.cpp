@@ -98,9 +98,10 @@ int AfxWinMain(int argc, char** argv)
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under the leak checker: fontconfig keeps its configuration (and what the toolkit loaded
-// into it) until the process ends, by design; that is not a leak of ours.
+// into it), and the toolkit's accessibility bridge its bus connection, until the process
+// ends, by design; neither is a leak of ours.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libatk-bridge-2.0.so\nleak:libdbus-1.so\n";
 }
 #endif
