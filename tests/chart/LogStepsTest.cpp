@@ -1,0 +1,88 @@
+#include "chart/LogSteps.h"
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using netglass::PlanLogLabels;
+
+namespace {
+
+std::vector<double> Texts(const std::vector<netglass::LogLabel>& labels)
+{
+    std::vector<double> out;
+    for (const auto& l : labels)
+        if (l.text)
+            out.push_back(l.value);
+    return out;
+}
+
+}  // namespace
+
+TEST(LogSteps, LabelsDecadesAndSteps)
+{
+    struct Case {
+        const char* name;
+        double minimum, maximum;
+        std::size_t count;
+        std::vector<double> texts;
+    };
+    const Case cases[] = {
+        {"three decades", 1, 1000, 28, {1, 10, 100, 1000}},
+        {"one decade labels every step", 2, 8, 7, {2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto labels = PlanLogLabels(c.minimum, c.maximum, 26, 400);
+        EXPECT_EQ(labels.size(), c.count);
+        EXPECT_EQ(Texts(labels), c.texts);
+    }
+}
+
+TEST(LogSteps, RefusesRangesThatAreNotPositive)
+{
+    struct Case {
+        const char* name;
+        double minimum, maximum;
+    };
+    const Case cases[] = {
+        {"zero minimum", 0, 10},
+        {"negative maximum", 1, -10},
+        {"equal ends", 10, 10},
+        {"infinite maximum", 1, INFINITY},
+        {"not a number", NAN, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(PlanLogLabels(c.minimum, c.maximum, 26, 400).empty());
+    }
+}
+
+TEST(LogSteps, MinimumHighInItsDecadeGetsNoLabelOfItsOwn)
+{
+    const auto labels = PlanLogLabels(8, 1000, 26, 400);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front().value, 8);
+    EXPECT_FALSE(labels.front().text);
+    EXPECT_EQ(Texts(labels), (std::vector<double>{10, 100, 1000}));
+    EXPECT_NEAR(labels.back().position, std::log10(1000.0) - std::log10(8.0), 1e-12);
+}
+
+TEST(LogSteps, PositionsAreLogarithmsFromTheMinimum)
+{
+    const auto labels = PlanLogLabels(1, 1000, 26, 400);
+    ASSERT_EQ(labels.size(), 28u);
+    for (const auto& l : labels)
+        EXPECT_NEAR(l.position, std::log10(l.value), 1e-12);
+}
+
+TEST(LogSteps, BelowOneStepsByTheDecadeBelow)
+{
+    const auto labels = PlanLogLabels(0.01, 1, 26, 400);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front().value, 0.01);
+    EXPECT_TRUE(labels.front().text);
+    EXPECT_EQ(labels.back().value, 1);
+    EXPECT_TRUE(labels.back().text);
+}
