@@ -2,12 +2,10 @@
 
 #include <string>
 
+#include "ChartPicture.h"
 #include "chart/Graph.h"
 #include "chart/GraphBackground.h"
 #include "chart/GraphComponent.h"
-#include "gdi/DC.h"
-#include "image/KitDib.h"
-#include "image/KitPng.h"
 
 namespace {
 
@@ -34,22 +32,11 @@ TEST(ChartPictureTest, BackgroundAndTwoFramedComponents)
     right->GetStyle()->m_lineColor = RGB(0, 0, 160);
     g.AddComponent(right);
 
-    CDC screen;
-    ASSERT_TRUE(screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr));
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
-    CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 320, 200));
-    CBitmap* old = dc.SelectObject(&bitmap);
-    g.DrawGraph(&dc, nullptr);
+    ChartPicture picture(g, 320, 200);
+    ASSERT_TRUE(picture.Ready());
+    CDC& dc = picture.Dc();
 
-    struct Probe {
-        const char* name;
-        int x;
-        int y;
-        COLORREF want;
-    };
-    const Probe probes[] = {
+    const PixelProbe probes[] = {
         {"background fill", 165, 185, RGB(230, 236, 245)},
         {"background groove, white ring", 0, 100, RGB(255, 255, 255)},
         {"background groove, black ring", 319, 100, RGB(0, 0, 0)},
@@ -60,20 +47,13 @@ TEST(ChartPictureTest, BackgroundAndTwoFramedComponents)
         {"right panel fill", 240, 90, RGB(200, 230, 200)},
         {"right panel border", 180, 90, RGB(0, 0, 160)},
     };
-    for (const Probe& p : probes) {
-        SCOPED_TRACE(p.name);
-        EXPECT_EQ(dc.GetPixel(p.x, p.y), p.want) << std::hex << dc.GetPixel(p.x, p.y);
-    }
+    picture.ExpectPixels(probes);
     // The shadow darkens every other pixel of its strip and leaves the rest as it was.
     const COLORREF a = dc.GetPixel(301, 40);
     const COLORREF b = dc.GetPixel(302, 40);
     EXPECT_TRUE((a == 0 && b == RGB(230, 236, 245)) || (b == 0 && a == RGB(230, 236, 245))) << std::hex << a << " " << b;
     EXPECT_EQ(dc.GetPixel(304, 40), RGB(230, 236, 245));  // past the strip
-    dc.SelectObject(old);
-    KitDib dib;
-    ASSERT_TRUE(dib.Create(&bitmap, &screen));
-    const std::string path = std::string(NETGLASS_BINARY_DIR) + "/chart-frames.png";
-    EXPECT_TRUE(KitPng::WriteFile(dib, path.c_str()));
+    picture.WritePng("chart-frames.png");
 }
 
 }  // namespace

@@ -5,11 +5,9 @@
 #include <string>
 
 #include "ActionChart.h"
+#include "ChartPicture.h"
 #include "chart/ColorCode.h"
 #include "chart/GraphBackground.h"
-#include "gdi/DC.h"
-#include "image/KitDib.h"
-#include "image/KitPng.h"
 
 namespace {
 
@@ -94,22 +92,11 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
         c.DrawShape(20, 290, 90, 350, 0, 0, &bar, 0, nullptr);
     };
 
-    CDC screen;
-    ASSERT_TRUE(screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr));
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
-    CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 480, 370));
-    CBitmap* old = dc.SelectObject(&bitmap);
-    g.DrawGraph(&dc, nullptr);
+    ChartPicture picture(g, 480, 370);
+    ASSERT_TRUE(picture.Ready());
+    CDC& dc = picture.Dc();
 
-    struct Probe {
-        const char* name;
-        int x;
-        int y;
-        COLORREF want;
-    };
-    const Probe probes[] = {
+    const PixelProbe probes[] = {
         {"paper", 475, 5, paper},
         {"STAR filled in colour entry 1", 30, 30, ColorCodeColor(1)},
         {"SQUARE (third wiget) in entry 3", 130, 30, ColorCodeColor(3)},
@@ -119,10 +106,7 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
         {"angled gradient starts with the first colour", 201, 181, RGB(120, 0, 0)},
         {"3D bar front in entry 4 (solid, code 4 has no hatch)", 50, 320, ColorCodeColor(4)},
     };
-    for (const Probe& p : probes) {
-        SCOPED_TRACE(p.name);
-        EXPECT_EQ(dc.GetPixel(p.x, p.y), p.want) << std::hex << dc.GetPixel(p.x, p.y);
-    }
+    picture.ExpectPixels(probes);
     // The gradients grow lighter away from their first colour.
     EXPECT_GT(GetBValue(dc.GetPixel(50, 255)), GetBValue(dc.GetPixel(50, 185)));
     EXPECT_GT(GetRValue(dc.GetPixel(185, 220)), GetRValue(dc.GetPixel(115, 220)));
@@ -143,11 +127,7 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
     EXPECT_GT(lines, 5);
     EXPECT_GT(gaps, 40);
 
-    KitDib dib;
-    ASSERT_TRUE(dib.Create(&bitmap, &dc));
-    const std::string path = std::string(NETGLASS_BINARY_DIR) + "/chart-symbols-and-fills.png";
-    EXPECT_TRUE(KitPng::WriteFile(dib, path.c_str()));
-    dc.SelectObject(old);
+    picture.WritePng("chart-symbols-and-fills.png");
 }
 
 }  // namespace

@@ -2,13 +2,11 @@
 
 #include <string>
 
+#include "ChartPicture.h"
 #include "chart/Graph.h"
 #include "chart/GraphBackground.h"
 #include "chart/GraphLabelBlock.h"
 #include "chart/GraphTitle.h"
-#include "gdi/DC.h"
-#include "image/KitDib.h"
-#include "image/KitPng.h"
 
 namespace {
 
@@ -88,32 +86,18 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
         label->GetStyle()->m_lineColor = RGB(200, 0, 0);
     }
 
-    CDC screen;
-    ASSERT_TRUE(screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr));
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
-    CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 480, 320));
-    CBitmap* old = dc.SelectObject(&bitmap);
-    g.DrawGraph(&dc, nullptr);
+    ChartPicture picture(g, 480, 320);
+    ASSERT_TRUE(picture.Ready());
+    CDC& dc = picture.Dc();
 
-    struct Probe {
-        const char* name;
-        int x;
-        int y;
-        COLORREF want;
-    };
-    const Probe probes[] = {
+    const PixelProbe probes[] = {
         {"paper", 240, 310, paper},
         {"heading fill beside its text", 30, 38, RGB(255, 250, 205)},
         {"heading raised border, white ring", 20, 38, RGB(255, 255, 255)},
         {"note fill", 310, 240, RGB(220, 235, 220)},
         {"note sunken border, black ring", 300, 260, RGB(0, 0, 0)},
     };
-    for (const Probe& p : probes) {
-        SCOPED_TRACE(p.name);
-        EXPECT_EQ(dc.GetPixel(p.x, p.y), p.want) << std::hex << dc.GetPixel(p.x, p.y);
-    }
+    picture.ExpectPixels(probes);
     struct Ink {
         const char* name;
         RECT box;
@@ -146,11 +130,7 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
     EXPECT_NE(dc.GetPixel(461, 30), dc.GetPixel(462, 30));
     EXPECT_TRUE(dc.GetPixel(461, 30) == 0 || dc.GetPixel(462, 30) == 0);
 
-    KitDib dib;
-    ASSERT_TRUE(dib.Create(&bitmap, &dc));
-    const std::string path = std::string(NETGLASS_BINARY_DIR) + "/chart-texts.png";
-    EXPECT_TRUE(KitPng::WriteFile(dib, path.c_str()));
-    dc.SelectObject(old);
+    picture.WritePng("chart-texts.png");
 }
 
 }  // namespace
