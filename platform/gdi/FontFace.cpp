@@ -85,6 +85,22 @@ double EmFor(LONG lfHeight, double cellRatio)
     return 12.0;
 }
 
+// The metrics that follow from the LOGFONT alone, the same for every face.
+void SetStyleMetrics(TEXTMETRIC& m, const LOGFONT& lf)
+{
+    m.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
+    m.tmItalic = lf.lfItalic ? 1 : 0;
+    m.tmUnderlined = lf.lfUnderline ? 1 : 0;
+    m.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    m.tmFirstChar = 0x20;
+    m.tmLastChar = 0xFF;
+    m.tmDefaultChar = '?';
+    m.tmBreakChar = ' ';
+    m.tmDigitizedAspectX = 96;
+    m.tmDigitizedAspectY = 96;
+    m.tmCharSet = lf.lfCharSet;
+}
+
 // --- the test font ---------------------------------------------------------------------------
 
 class TestFace final : public FontFace {
@@ -99,17 +115,7 @@ public:
         m_metrics.tmDescent = em - m_ascent;
         m_metrics.tmAveCharWidth = m_advance;
         m_metrics.tmMaxCharWidth = m_advance;
-        m_metrics.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
-        m_metrics.tmItalic = lf.lfItalic ? 1 : 0;
-        m_metrics.tmUnderlined = lf.lfUnderline ? 1 : 0;
-        m_metrics.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
-        m_metrics.tmFirstChar = 0x20;
-        m_metrics.tmLastChar = 0xFF;
-        m_metrics.tmDefaultChar = '?';
-        m_metrics.tmBreakChar = ' ';
-        m_metrics.tmDigitizedAspectX = 96;
-        m_metrics.tmDigitizedAspectY = 96;
-        m_metrics.tmCharSet = lf.lfCharSet;
+        SetStyleMetrics(m_metrics, lf);
         m_family = kTestFontName;
         m_underlineOffset = 1;
         m_underlineThickness = 1;
@@ -319,17 +325,7 @@ public:
         m_metrics.tmExternalLeading = 0;
         m_metrics.tmAveCharWidth = std::max<LONG>(1, std::lround(avgWidth * xEm / upem));
         m_metrics.tmMaxCharWidth = std::max<LONG>(1, std::lround(face->max_advance_width * xEm / upem));
-        m_metrics.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
-        m_metrics.tmItalic = lf.lfItalic ? 1 : 0;
-        m_metrics.tmUnderlined = lf.lfUnderline ? 1 : 0;
-        m_metrics.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
-        m_metrics.tmFirstChar = 0x20;
-        m_metrics.tmLastChar = 0xFF;
-        m_metrics.tmDefaultChar = '?';
-        m_metrics.tmBreakChar = ' ';
-        m_metrics.tmDigitizedAspectX = 96;
-        m_metrics.tmDigitizedAspectY = 96;
-        m_metrics.tmCharSet = lf.lfCharSet;
+        SetStyleMetrics(m_metrics, lf);
         m_metrics.tmOverhang = m_file.embolden ? static_cast<LONG>((m_strength + 32) >> 6) : 0;
 
         const double scale = em / upem;

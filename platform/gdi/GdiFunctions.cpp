@@ -99,6 +99,14 @@ std::span<const std::uint8_t> InfoBytes(const BITMAPINFO* info, DibHeader& h)
     return {p, h.headerSize + h.tableSize};
 }
 
+// Decodes a caller's BITMAPINFO and bits; false when the header or the bits are unusable.
+bool DecodeCallerDib(const BITMAPINFO* info, const void* bits, DibHeader& h, DecodedImage& img)
+{
+    const auto infoBytes = InfoBytes(info, h);
+    return !infoBytes.empty() &&
+           DecodeDibBits(h, infoBytes, {static_cast<const std::uint8_t*>(bits), h.imageBytes}, img);
+}
+
 }  // namespace
 
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
@@ -107,11 +115,8 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySr
     if (!dc || !bits || !info || usage != DIB_RGB_COLORS)
         return 0;
     DibHeader h;
-    const auto infoBytes = InfoBytes(info, h);
-    if (infoBytes.empty())
-        return 0;
     DecodedImage img;
-    if (!DecodeDibBits(h, infoBytes, {static_cast<const std::uint8_t*>(bits), h.imageBytes}, img))
+    if (!DecodeCallerDib(info, bits, h, img))
         return 0;
     // The source rectangle of a bottom-up DIB counts its rows from the bottom.
     const int top = h.topDown ? ySrc : h.height - ySrc - srcHeight;
@@ -176,11 +181,8 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT count, const void* bits, con
     if (!bitmap || !bits || !info || usage != DIB_RGB_COLORS)
         return 0;
     DibHeader h;
-    const auto infoBytes = InfoBytes(info, h);
-    if (infoBytes.empty())
-        return 0;
     DecodedImage img;
-    if (!DecodeDibBits(h, infoBytes, {static_cast<const std::uint8_t*>(bits), h.imageBytes}, img))
+    if (!DecodeCallerDib(info, bits, h, img))
         return 0;
     const int w = std::min(img.width, bitmap->width);
     int done = 0;
