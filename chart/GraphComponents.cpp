@@ -3,6 +3,7 @@
 #include "chart/Graph.h"
 #include "chart/GraphBackground.h"
 #include "chart/GraphComponent.h"
+#include "chart/Legend.h"
 
 POSITION GVGraph::AddComponent(GVGraphComponent* component)
 {
@@ -149,6 +150,7 @@ GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* re
     GVGraphComponent* c = nullptr;
     switch (kindId) {
     case GVGraphComponent::kBackground: c = new GVGraphBackground; break;
+    case GVGraphComponent::kLegend: c = new GVGraphLegend; break;
     default: return nullptr;
     }
     c->SetUnits(units);
