@@ -23,10 +23,6 @@ namespace {
 thread_local bool t_bHoldsBusy = false;
 thread_local bool t_bBuildRefused = false;
 
-// An error image refused because other requests kept the chart object is tried again after
-// the holder is done, this many times at most.
-constexpr int kErrorImageAttempts = 16;
-
 // Gives the busy indicator back when the request's response has been written, on every path.
 class BusyHold {
 public:
@@ -183,45 +179,36 @@ void CGraphletExtension::SendImage(CHttpServerContext* pCtxt, CMemFile& file)
         *pCtxt << *stream;
 }
 
-BOOL CGraphletExtension::BuildErrorImage(int code, CFile& file)
-{
-    for (int attempt = 0; attempt < kErrorImageAttempts; ++attempt) {
-        // The error image is drawn through the one chart object too: wait until the request
-        // that holds it is done. A request never waits for itself.
-        if (!t_bHoldsBusy) {
-            int held = g_nBusyCount.load();
-            while (held != 0) {
-                g_nBusyCount.wait(held);
-                held = g_nBusyCount.load();
-            }
-        }
-        t_bBuildRefused = false;
-        if (BuildChart(",,\n", "\n", &file, 1, 2, 0, 1, TRUE, code))
-            return TRUE;
-        if (!t_bBuildRefused)
-            return FALSE;  // a failure of its own, not a busy chart
-    }
-    return FALSE;
-}
-
 void CGraphletExtension::SendErrorImage(CHttpServerContext* pCtxt, int code)
 {
     int shown = code;
     // The image of the code, then at most one fall-back image (code 5 or 6).
     for (int round = 0; round < 2; ++round) {
         CMemFile file(1024);
-        if (!BuildErrorImage(shown, file)) {
-            shown = CHART_ERR_MEMFILE_CREATE;
-            continue;
+        t_bBuildRefused = false;
+        if (BuildChart(",,\n", "\n", &file, 1, 2, 0, 1, TRUE, shown)) {
+            BusyHold hold(&GiveBackBusyIndicator);
+            if (file.GetLength() == 0) {
+                hold.Release();
+                shown = CHART_ERR_MEMFILE_INVALID;
+                continue;
+            }
+            SendImage(pCtxt, file);
+            return;
         }
-        BusyHold hold(&GiveBackBusyIndicator);
-        if (file.GetLength() == 0) {
-            hold.Release();
-            shown = CHART_ERR_MEMFILE_INVALID;
-            continue;
+        // Another request holds the chart object: the code 5 image is drawn apart from it,
+        // at once, unless this already was the fall-back of another failure.
+        if (t_bBuildRefused) {
+            if (round == 0 || shown == CHART_ERR_MEMFILE_CREATE) {
+                CMemFile busy(1024);
+                if (BuildBusyImage(&busy) && busy.GetLength() > 0) {
+                    SendImage(pCtxt, busy);
+                    return;
+                }
+            }
+            break;
         }
-        SendImage(pCtxt, file);
-        return;
+        shown = CHART_ERR_MEMFILE_CREATE;
     }
     // No image could be drawn at all: the message goes out as a page instead.
     SendHtmlMessage(pCtxt, EscapeHtml(GetErrorText(code)));

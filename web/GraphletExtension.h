@@ -66,6 +66,12 @@ public:
     virtual BOOL BuildChart(CString records, CString variables, CFile* file, int sizeCode,
                             int maxRows, int dataMode, int divisor, BOOL bErrorMode, int errorCode);
 
+    // The error image of code 5 for a request whose build was refused because another
+    // request holds the chart object: the same 420 x 100 picture, drawn apart from the chart
+    // object and without the busy indicator, so a busy server answers at once. TRUE when a
+    // JPEG was written into file.
+    virtual BOOL BuildBusyImage(CFile* file);
+
 protected:
     // The image response: the header block of a JPEG and the file's bytes as the body. The
     // file's block is taken over and freed; without a stream for it the HTML message page
@@ -73,15 +79,33 @@ protected:
     void SendImage(CHttpServerContext* pCtxt, CMemFile& file);
     // A new stream for one image response; null when none can be made.
     virtual CGraphletStream* CreateImageStream();
-    // Builds the error image of the code into file; a build refused because another request
-    // holds the chart object waits for it and tries again. TRUE with the indicator held.
-    BOOL BuildErrorImage(int code, CFile& file);
-
     // The atomic test-and-set of the busy indicator from free to held; FALSE when another
     // request holds it (and nothing changes). A refusal is remembered for this thread's
     // request, so SendErrorImage can tell a refused build from a failed one.
     static BOOL TakeBusyIndicator();
     static void GiveBackBusyIndicator();
+
+    // Holds the busy indicator for one build: taken (or refused) when made, given back when
+    // it goes out of scope, an exception included, unless the build hands it on to its caller
+    // with Keep(). Only the guard that took the indicator gives it back.
+    class CBusyGuard {
+    public:
+        CBusyGuard() : m_taken(TakeBusyIndicator() != FALSE) {}
+        ~CBusyGuard()
+        {
+            if (m_taken)
+                GiveBackBusyIndicator();
+        }
+        CBusyGuard(const CBusyGuard&) = delete;
+        CBusyGuard& operator=(const CBusyGuard&) = delete;
+        // FALSE when another request held the indicator: the build must touch nothing.
+        BOOL Taken() const { return m_taken ? TRUE : FALSE; }
+        // The build succeeded: the request gives the indicator back once its answer is out.
+        void Keep() { m_taken = false; }
+
+    private:
+        bool m_taken;
+    };
 
     // The connection of the request running on this thread: ConnectWmi stores the request's
     // own reference here (releasing one it held before); QueryWmi runs its queries through

@@ -29,6 +29,7 @@ public:
     enum class Build { Jpeg, Fail, Empty };
     Build m_build = Build::Jpeg;           // for charts
     Build m_errorBuild = Build::Jpeg;      // for error images
+    Build m_busyBuild = Build::Jpeg;       // for the code 5 image drawn apart from the chart
     bool m_noImageStream = false;
 
     // What the handler did, one line a call.
@@ -109,6 +110,17 @@ public:
             // Stands for the picture: the test only follows which build it came from.
             const std::string bytes = "picture of " + call + " from " + records.GetString() + "/" +
                                       variables.GetString();
+            file->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        }
+        return TRUE;
+    }
+    BOOL BuildBusyImage(CFile* file) override
+    {
+        Record("Busy");
+        if (m_busyBuild == Build::Fail)
+            return FALSE;
+        if (m_busyBuild == Build::Jpeg) {
+            const std::string bytes = "busy picture";
             file->Write(bytes.data(), static_cast<UINT>(bytes.size()));
         }
         return TRUE;
@@ -345,19 +357,20 @@ TEST_F(GraphletExtensionTest, OverlappingRequestsShareTheChartObjectInTurn)
     std::thread a([&] { ext.HttpExtensionProc(first.Ecb()); });
     ext.WaitUntilInside();
     EXPECT_EQ(g_nBusyCount.load(), 1);
-    // The second request's build is refused while the first holds the chart; its code 5
-    // image waits until the first is done.
+    // The second request's chart build and its error image are refused while the first holds
+    // the chart; it is answered at once with the code 5 image drawn apart, without waiting.
     std::thread b([&] { ext.HttpExtensionProc(second.Ecb()); });
-    // The second request's chart build is refused while the first still holds the chart;
-    // releasing the first before the refusal has happened would let the second build.
-    ext.WaitForCall("Build|3|20|0|1", 2);
-    ext.WaitForRefusals(1);
+    b.join();
+    EXPECT_EQ(second.m_status, "200 OK");
+    EXPECT_EQ(second.m_headers, ImageHeaders(second.m_body.size()));
+    EXPECT_EQ(second.m_body, "busy picture");
     EXPECT_EQ(g_nBusyCount.load(), 1);
     ext.Release();
     a.join();
-    b.join();
+    EXPECT_EQ(Calls(ext.m_calls),
+              "Connect Variables|first|0 Records|first|20 Build|3|20|0|1 "
+              "Connect Variables|second|0 Records|second|20 Build|3|20|0|1 Error|5 Busy");
     EXPECT_EQ(first.m_body.rfind("picture of Build|3|20|0|1 from t3", 0), 0u) << first.m_body;
-    EXPECT_EQ(second.m_body, "picture of Error|5 from ,,\n/\n");
     EXPECT_EQ(g_nBusyCount.load(), 0);
 
     // Afterwards the chart object is free for the next request.
@@ -365,6 +378,45 @@ TEST_F(GraphletExtensionTest, OverlappingRequestsShareTheChartObjectInTurn)
     ext.HttpExtensionProc(third.Ecb());
     EXPECT_EQ(third.m_body.rfind("picture of Build|3|20|0|1", 0), 0u) << third.m_body;
     EXPECT_EQ(g_nBusyCount.load(), 0);
+}
+
+TEST_F(GraphletExtensionTest, RequestsRefusedTheChartGetTheBusyImage)
+{
+    using Build = CScriptedExtension::Build;
+    struct Case {
+        const char* name;
+        const char* query;
+        Build busyBuild;
+        const char* calls;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"a chart", "Chart&string=T", Build::Jpeg, "Connect Variables|T|0 Records|T|20 Build|3|20|0|1 Error|5 Busy",
+         "busy picture"},
+        // Any error image needs the chart object too: the code 5 image stands in for it.
+        {"a bad task name", "Chart&string=", Build::Jpeg, "Error|1 Busy", "busy picture"},
+        {"no command", "", Build::Jpeg, "Error|0 Busy", "busy picture"},
+        // When even that image cannot be made, the code's own message goes out as a page.
+        {"the busy image fails", "Chart&string=", Build::Fail, "Error|1 Busy",
+         kPageStart + "タスクの名前が不正です。" + kPageEnd},
+        {"the busy image is empty", "Chart&string=T", Build::Empty,
+         "Connect Variables|T|0 Records|T|20 Build|3|20|0|1 Error|5 Busy",
+         kPageStart + "メモリファイルの作成に失敗しました。" + kPageEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedExtension ext;
+        ext.m_busyBuild = c.busyBuild;
+        g_nBusyCount = 1;  // held by another request throughout
+        FakeRequest request = FakeRequest::Get(c.query);
+        ext.HttpExtensionProc(request.Ecb());
+        EXPECT_EQ(Calls(ext.m_calls), c.calls);
+        EXPECT_EQ(request.m_status, "200 OK");
+        EXPECT_EQ(request.m_body, c.body);
+        // Only the holder gives the indicator back.
+        EXPECT_EQ(g_nBusyCount.load(), 1);
+        g_nBusyCount = 0;
+    }
 }
 
 TEST_F(GraphletExtensionTest, ErrorTexts)

@@ -1,0 +1,89 @@
+#include "web/ChartLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ChartLayout, ImageSizeBySizeCode)
+{
+    struct Case {
+        const char* name;
+        int sizeCode;
+        bool errorMode;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"code 1", 1, false, 400, 300},
+        {"code 2", 2, false, 600, 400},
+        {"code 3", 3, false, 750, 500},
+        {"code 4", 4, false, 800, 600},
+        {"code 5", 5, false, 1000, 800},
+        // Codes the handler never passes still get the default size.
+        {"code 0 is the default", 0, false, 750, 500},
+        {"code 6 is the default", 6, false, 750, 500},
+        {"a negative code is the default", -3, false, 750, 500},
+        {"error mode overrides code 5", 5, true, 420, 100},
+        {"error mode overrides code 1", 1, true, 420, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChartImageSize size = GetChartImageSize(c.sizeCode, c.errorMode);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+    }
+}
+
+TEST(ChartLayout, SeriesColoursRepeatEveryThirty)
+{
+    struct Case {
+        const char* name;
+        int series;
+        COLORREF color;
+    };
+    const Case cases[] = {
+        {"first", 0, 0x0000FF},     {"second", 1, 0x00FF00},   {"sixth", 5, 0xFFFF00},
+        {"seventh", 6, 0x000080},   {"thirteenth", 12, 0x8000FF}, {"nineteenth", 18, 0x5C5CFF},
+        {"twenty-fifth", 24, 0x989898}, {"last", 29, 0x191919},  {"thirty-first is the first", 30, 0x0000FF},
+        {"series 31 is series 1", 31, 0x00FF00}, {"far out", 30 * 1000 + 7, 0x008000},
+        // Not asked for by the builder; must not read outside the table.
+        {"negative", -1, 0x0000FF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetSeriesColor(c.series), c.color);
+    }
+}
+
+TEST(ChartLayout, SplitLineAndEntryWidthByVariableCount)
+{
+    struct Case {
+        const char* name;
+        int sizeCode;
+        int variables;  // elements of the split list, its trailing empty one counted
+        int split;
+        int entryWidth;
+    };
+    const Case cases[] = {
+        {"no variable", 3, 1, 90, 50},
+        {"three names, code 1", 1, 4, 90, 14},
+        {"three names, code 2", 2, 4, 90, 25},
+        {"three names, code 4", 4, 4, 90, 50},
+        {"two names, code 1", 1, 3, 90, 30},
+        {"two names, code 2", 2, 3, 90, 30},
+        {"six elements", 3, 6, 90, 50},
+        {"seven elements", 3, 7, 83, 50},
+        {"twelve elements", 5, 12, 83, 50},
+        {"thirteen elements", 1, 13, 78, 14},
+        {"eighteen elements", 2, 18, 78, 25},
+        {"nineteen elements", 3, 19, 73, 50},
+        {"a great many", 3, 5000, 73, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetLegendSplitPercent(c.variables), c.split);
+        EXPECT_EQ(GetLegendEntryWidth(c.sizeCode, c.variables), c.entryWidth);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "web/ChartCanvas.h"
+
+#include "core/File.h"
+#include "image/KitDib.h"
+#include "image/KitJpeg.h"
+
+namespace {
+
+constexpr COLORREF kPaper = 0xFFFFFF;
+
+}  // namespace
+
+ChartCanvas::~ChartCanvas() { Release(); }
+
+void ChartCanvas::Release()
+{
+    if (m_hasDC && m_previous != nullptr)
+        m_dc.SelectObject(m_previous);
+    m_previous = nullptr;
+    m_bitmap.DeleteObject();
+    if (m_hasDC)
+        m_dc.DeleteDC();
+    m_hasDC = false;
+}
+
+bool ChartCanvas::SelectFirstBitmap(int width, int height)
+{
+    const auto planes = static_cast<UINT>(m_dc.GetDeviceCaps(PLANES));
+    const auto bits = static_cast<UINT>(m_dc.GetDeviceCaps(BITSPIXEL));
+    if (!m_bitmap.CreateBitmap(width, height, planes, bits, nullptr))
+        return false;
+    m_previous = m_dc.SelectObject(&m_bitmap);
+    if (m_previous != nullptr)
+        return true;
+    m_bitmap.DeleteObject();
+    for (UINT depth = 8; depth >= 1; --depth) {
+        if (!m_bitmap.CreateBitmap(width, height, 1, depth, nullptr))
+            continue;
+        m_previous = m_dc.SelectObject(&m_bitmap);
+        if (m_previous != nullptr)
+            return true;
+        m_bitmap.DeleteObject();
+    }
+    return false;
+}
+
+bool ChartCanvas::Create(int width, int height)
+{
+    Release();
+    if (!m_dc.CreateCompatibleDC(nullptr))
+        return false;
+    m_hasDC = true;
+    if (!SelectFirstBitmap(width, height)) {
+        Release();
+        return false;
+    }
+    m_dc.FillSolidRect(0, 0, width, height, kPaper);
+    return true;
+}
+
+bool ChartCanvas::WriteJpeg(CFile* file)
+{
+    if (!m_hasDC || file == nullptr)
+        return false;
+    KitDib dib;
+    if (!dib.Create(&m_bitmap, &m_dc))
+        return false;
+    KitJpeg jpeg;
+    if (!jpeg.Create(dib))
+        return false;
+    jpeg.SetQuality(kJpegQuality);
+    jpeg.SetSmoothing(0);
+    return jpeg.Write(file) != FALSE;
+}

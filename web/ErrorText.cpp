@@ -1,0 +1,43 @@
+#include "web/ErrorText.h"
+
+#include "core/Module.h"
+#include "core/StringTable.h"
+#include "gdi/DC.h"
+#include "web/GraphletExtension.h"
+#include "web/GraphletStrings.h"
+
+namespace {
+
+constexpr const char* kErrorFace = "ＭＳ Ｐゴシック";
+constexpr int kErrorFontHeight = 22;
+constexpr int kErrorFontWidth = 10;
+constexpr COLORREF kErrorTextColor = 0x010101;
+constexpr POINT kHeadingAt{3, 25};
+constexpr POINT kMessageAt{3, 55};
+
+CString Heading()
+{
+    char buffer[256];
+    LoadStringA(AfxGetResourceHandle(), IDS_GRAPHLET_ERROR_HEADING, buffer, sizeof buffer);
+    return CString(buffer);
+}
+
+}  // namespace
+
+BOOL DrawErrorText(CDC* dc, int code)
+{
+    if (dc == nullptr)
+        return FALSE;
+    CFont font;
+    if (!font.CreateFont(kErrorFontHeight, kErrorFontWidth, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+                         DRAFT_QUALITY, 0, kErrorFace))
+        return FALSE;
+    CFont* previousFont = dc->SelectObject(&font);
+    const COLORREF previousColor = dc->SetTextColor(kErrorTextColor);
+    dc->TextOut(kHeadingAt.x, kHeadingAt.y, Heading());
+    dc->TextOut(kMessageAt.x, kMessageAt.y, CGraphletExtension::GetErrorText(code));
+    dc->SetTextColor(previousColor);
+    if (previousFont != nullptr)
+        dc->SelectObject(previousFont);
+    return TRUE;
+}
