@@ -3,6 +3,7 @@
 #include "chart/Graph.h"
 #include "chart/GraphBackground.h"
 #include "chart/GraphComponent.h"
+#include "chart/GraphDisplay.h"
 #include "chart/Legend.h"
 
 POSITION GVGraph::AddComponent(GVGraphComponent* component)
@@ -145,12 +146,22 @@ void GVGraph::InvalidateComponents(CWnd* window, int hint, POSITION pos)
 GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* rect, int border, int shadow, int fill,
                                            int graphStyle, int axisStyle)
 {
-    (void)graphStyle;
-    (void)axisStyle;
     GVGraphComponent* c = nullptr;
     switch (kindId) {
     case GVGraphComponent::kBackground: c = new GVGraphBackground; break;
     case GVGraphComponent::kLegend: c = new GVGraphLegend; break;
+    case GVGraphComponent::kDisplay: {
+        // Both arguments carry their code in place: graph style in bits 16-23, axis style
+        // in bits 24-31.
+        auto* display = new GVGraphDisplay;
+        int& type = display->GetStyle()->m_typeWord;
+        type = static_cast<int>((static_cast<unsigned>(type) & 0x0000FFFFu) |
+                                (static_cast<unsigned>(graphStyle) & 0x00FF0000u) |
+                                (static_cast<unsigned>(axisStyle) & 0xFF000000u));
+        display->GetStyle()->m_changed = TRUE;
+        c = display;
+        break;
+    }
     default: return nullptr;
     }
     c->SetUnits(units);

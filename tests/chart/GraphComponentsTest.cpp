@@ -186,6 +186,7 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
     };
     const Case cases[] = {
         {"background", GVGraphComponent::kBackground, true},
+        {"display", GVGraphComponent::kDisplay, true},
         {"plain component is not built", GVGraphComponent::kComponent, false},
         {"no kind 53536", 53536, false},
         {"unknown id", 12345, false},
