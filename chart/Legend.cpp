@@ -7,6 +7,7 @@
 
 #include "chart/ClipGuard.h"
 #include "chart/DeviceResolution.h"
+#include "chart/DisplayBase.h"
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
 #include "chart/GraphException.h"
@@ -27,12 +28,38 @@ constexpr int kNoSuchIndex = 3;
 
 // Graph styles whose series are lines or points: their entries are a line with the series'
 // symbol on it.
-constexpr int kLineLikeStyles[] = {1, 7, 8, 18, 19, 20, 21, 23, 25, 26, 27, 29, 31, 32, 33, 34, 35, 36, 43, 44, 45};
-constexpr int kPieStyle = 4;
-constexpr int kPie3DStyle = 13;
-constexpr int kLineOnlyStyle = 31;
+constexpr int kLineLikeStyles[] = {
+    GVGRAPH_STYLE_LINE,
+    GVGRAPH_STYLE_HILO,
+    8,  // a code without a name of its own
+    GVGRAPH_STYLE_WEB,
+    GVGRAPH_STYLE_SCATTER_ALTERNATE,
+    GVGRAPH_STYLE_SCATTER_INDEX,
+    GVGRAPH_STYLE_SCATTER_GROUP,
+    GVGRAPH_STYLE_AREA_WEB,
+    GVGRAPH_STYLE_FREESTYLE,
+    GVGRAPH_STYLE_POLAR,
+    GVGRAPH_STYLE_POLAR_AREA,
+    GVGRAPH_STYLE_HLOC,
+    GVGRAPH_STYLE_LINE_ONLY,
+    GVGRAPH_STYLE_SCATTER_ALTERNATE_EX,
+    GVGRAPH_STYLE_SCATTER_INDEX_EX,
+    GVGRAPH_STYLE_SCATTER_GROUP_EX,
+    GVGRAPH_STYLE_STEP,
+    GVGRAPH_STYLE_STEP_LINE_ONLY,
+    GVGRAPH_STYLE_VECTOR_END,
+    GVGRAPH_STYLE_VECTOR_CENTER,
+    GVGRAPH_STYLE_VECTOR_TWO_POINTS,
+};
 // Graph styles that plot by index rather than by group: their automatic legend lists indices.
-constexpr int kByIndexStyles[] = {20, 33, 39, 40, 49, 50};
+constexpr int kByIndexStyles[] = {
+    GVGRAPH_STYLE_SCATTER_INDEX,
+    GVGRAPH_STYLE_SCATTER_INDEX_EX,
+    GVGRAPH_STYLE_STRATA_VBAR_GROUP,
+    GVGRAPH_STYLE_STRATA_HBAR_GROUP,
+    GVGRAPH_STYLE_STRATA_VBAR_GROUP_PERCENT,
+    GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT,
+};
 constexpr int kPlainLineShape = 0x04;
 
 int Clamp(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
@@ -166,7 +193,7 @@ int GVGraphLegend::LinkedGraphStyle() const
 {
     if (m_linkedDisplay == nullptr)
         return -1;
-    return (m_linkedDisplay->m_style.m_typeWord >> 16) & 0xFF;
+    return m_linkedDisplay->GetGraphStyleCode();
 }
 
 int GVGraphLegend::GetLegendMode()
@@ -175,7 +202,7 @@ int GVGraphLegend::GetLegendMode()
     if (stored != kModeAutomatic)
         return stored;
     const int graphStyle = LinkedGraphStyle();
-    if (graphStyle == kPieStyle || graphStyle == kPie3DStyle)
+    if (graphStyle == GVGRAPH_STYLE_PIE || graphStyle == GVGRAPH_STYLE_PIE_3D)
         return kModePerItem;
     if (IsOneOf(graphStyle, std::begin(kByIndexStyles), std::end(kByIndexStyles)))
         return kModePerIndex;
@@ -352,7 +379,11 @@ void GVGraphLegend::LinkDisplay()
     }
     if (!found || before == nullptr)
         return;
-    const auto take = [this](GVGraphComponent* display) {
+    // The kind id alone comes from the record; only a real display is followed.
+    const auto take = [this](GVGraphComponent* component) {
+        auto* display = dynamic_cast<GVGDisplayBase*>(component);
+        if (display == nullptr)
+            return;
         m_linkedDisplay = display;
         m_firstIndex = display->m_firstIndex;
         m_lastIndex = display->m_lastIndex;
@@ -525,6 +556,6 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
     }
     if (!noLine)
         line();
-    if (ShapeCode(*s) != kPlainLineShape && graphStyle != kLineOnlyStyle)
+    if (ShapeCode(*s) != kPlainLineShape && graphStyle != GVGRAPH_STYLE_LINE_ONLY)
         DrawWiget(cx, mid, s, nullptr);
 }

@@ -27,6 +27,7 @@
 #include "chart/GraphTitle.h"
 #include "gdi/Rgn.h"
 
+class GVGDisplayBase;
 class GVGraphData;
 
 class GVGraphLegend : public GVGraphTitle {
@@ -88,12 +89,12 @@ public:
     void SetSymbolSize(double size) { m_symbolSize = size; }
     // The stored mode, or for automatic mode the choice by the linked display's graph style.
     int GetLegendMode();
-    GVGraphComponent* GetLinkedDisplay() const { return m_linkedDisplay; }
+    GVGDisplayBase* GetLinkedDisplay() const { return m_linkedDisplay; }
 
     int m_lineHeight = 0;
     GVGraphRect m_savedRect;
     GVGraphLabelBlock m_entries;
-    GVGraphComponent* m_linkedDisplay = nullptr;
+    GVGDisplayBase* m_linkedDisplay = nullptr;
     RECT m_layoutRect{0, 0, 0, 0};
     BOOL m_keepTop = FALSE;
     BOOL m_keepLeft = FALSE;

@@ -10,6 +10,7 @@
 
 #include "GraphTestSupport.h"
 #include "chart/Graph.h"
+#include "chart/GraphDisplay.h"
 #include "chart/GraphData.h"
 #include "chart/GraphTitle.h"
 #include "chart/Legend.h"
@@ -320,6 +321,236 @@ TEST(LegendTest, EachEntryStyleDrawsItsSymbol)
         EXPECT_EQ(got.wiget, c.want.wiget) << chart.Dump();
         EXPECT_EQ(got.shape, c.want.shape) << chart.Dump();
         EXPECT_EQ(got.custom, c.want.custom);
+    }
+}
+
+// A display that takes its place in the chart but draws nothing, for the cases that look only at
+// what the legend takes from it (a scatter display over data without pairs would raise).
+class QuietDisplay : public GVGraphDisplay {
+public:
+    void DrawForeground() override {}
+};
+
+// A display over the lower half of a 400 x 300 chart, so that what it draws stays clear of a
+// legend in the upper strip.
+template <class Display = GVGraphDisplay>
+Display* AddDisplay(GVGraph& graph, int graphStyle)
+{
+    auto* display = new Display;
+    display->SetGraphStyleCode(graphStyle);
+    display->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
+    display->SetRect(RECT{0, 150, 400, 300});
+    graph.AddComponent(display);
+    return display;
+}
+
+// A component that holds other components, as compound components do: it answers for them
+// when the chart or a legend looks for a kind.
+class HolderComponent : public GVGraphComponent {
+public:
+    ~HolderComponent() override
+    {
+        for (GVGraphComponent* c : m_children)
+            delete c;
+    }
+    BOOL IsCompound() override { return TRUE; }
+    GVGraphComponent* FindComponent(int index, int kindId, int* counter) override
+    {
+        for (GVGraphComponent* c : m_children) {
+            if (c->GetKindId() != kindId)
+                continue;
+            if ((*counter)++ == index)
+                return c;
+        }
+        return nullptr;
+    }
+    std::vector<GVGraphComponent*> m_children;
+};
+
+TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
+{
+    enum class Before { Nothing, Title, Display, DisplayThenTitle, Holder, FakeDisplay };
+    struct Case {
+        const char* name;
+        Before before;
+        int graphStyle;
+        int flagWord;
+        bool linked;
+        int mode;
+        SymbolParts parts;
+    };
+    const Case cases[] = {
+        {"legend first", Before::Nothing, 0, 0, false, GVGraphLegend::kModePerGroup, {true, false, false, 0}},
+        {"after a title", Before::Title, 0, 0, false, GVGraphLegend::kModePerGroup, {true, false, false, 0}},
+        {"after a display and a title", Before::DisplayThenTitle, GVGRAPH_STYLE_LINE, 0, false,
+         GVGraphLegend::kModePerGroup, {true, false, false, 0}},
+        // A line display: a line across the box and the series' wiget on it.
+        {"after a line display", Before::Display, GVGRAPH_STYLE_LINE, 0, true, GVGraphLegend::kModePerGroup,
+         {true, true, false, 0}},
+        {"after a line display, no line", Before::Display, GVGRAPH_STYLE_LINE, GVGraphLegend::kNoLine, true,
+         GVGraphLegend::kModePerGroup, {false, true, false, 0}},
+        {"after a line-only display", Before::Display, GVGRAPH_STYLE_LINE_ONLY, 0, true,
+         GVGraphLegend::kModePerGroup, {true, false, false, 0}},
+        {"after a scatter display", Before::Display, GVGRAPH_STYLE_SCATTER_GROUP, 0, true,
+         GVGraphLegend::kModePerGroup, {true, true, false, 0}},
+        // Bars and every other style show the item's shape.
+        {"after a bar display", Before::Display, GVGRAPH_STYLE_VBAR, 0, true, GVGraphLegend::kModePerGroup,
+         {false, false, true, 0}},
+        {"after a pie display", Before::Display, GVGRAPH_STYLE_PIE, 0, true, GVGraphLegend::kModePerItem,
+         {false, false, true, 0}},
+        {"after a 3D pie display", Before::Display, GVGRAPH_STYLE_PIE_3D, 0, true, GVGraphLegend::kModePerItem,
+         {false, false, true, 0}},
+        {"after a scatter-by-index display", Before::Display, GVGRAPH_STYLE_SCATTER_INDEX, 0, true,
+         GVGraphLegend::kModePerIndex, {true, true, false, 0}},
+        {"after a grouped strata display", Before::Display, GVGRAPH_STYLE_STRATA_VBAR_GROUP, 0, true,
+         GVGraphLegend::kModePerIndex, {false, false, true, 0}},
+        // The first display inside a component that holds others.
+        {"after a holder of a line display", Before::Holder, GVGRAPH_STYLE_LINE, 0, true,
+         GVGraphLegend::kModePerGroup, {true, true, false, 0}},
+        // A component that only claims the display's kind id (as an archive may make one) is
+        // not explained.
+        {"after a title of the display's kind", Before::FakeDisplay, 0, 0, false, GVGraphLegend::kModePerGroup,
+         {true, false, false, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LegendChart chart;
+        GVGraphComponent* display = nullptr;
+        switch (c.before) {
+        case Before::Nothing: break;
+        case Before::Title: chart.graph.AddComponent(new GVGraphTitle); break;
+        case Before::Display: display = AddDisplay<QuietDisplay>(chart.graph, c.graphStyle); break;
+        case Before::DisplayThenTitle:
+            AddDisplay<QuietDisplay>(chart.graph, c.graphStyle);
+            chart.graph.AddComponent(new GVGraphTitle);
+            break;
+        case Before::Holder: {
+            auto* holder = new HolderComponent;
+            holder->m_children.push_back(new GVGraphTitle);
+            auto* inner = new QuietDisplay;
+            inner->SetGraphStyleCode(c.graphStyle);
+            holder->m_children.push_back(inner);
+            chart.graph.AddComponent(holder);
+            display = inner;
+            break;
+        }
+        case Before::FakeDisplay: {
+            auto* title = new GVGraphTitle;
+            title->m_kindId = GVGraphComponent::kDisplay;
+            title->GetStyle()->m_typeWord = GVGRAPH_STYLE_PIE << 16;
+            chart.graph.AddComponent(title);
+            break;
+        }
+        }
+        auto* legend = new HookLegend;
+        const SymbolParts got = DrawOneEntry(chart, legend, 1, c.flagWord, 1);
+        EXPECT_EQ(legend->GetLinkedDisplay(), c.linked ? display : nullptr);
+        EXPECT_EQ(legend->GetLegendMode(), c.mode);
+        EXPECT_EQ(got.line, c.parts.line) << chart.Dump();
+        EXPECT_EQ(got.wiget, c.parts.wiget) << chart.Dump();
+        EXPECT_EQ(got.shape, c.parts.shape) << chart.Dump();
+    }
+}
+
+TEST(LegendTest, FollowsTheWindowAndStepsOfItsDisplay)
+{
+    struct Case {
+        const char* name;
+        int firstIndex;
+        int lastIndex;
+        int indexStep;
+        std::vector<std::string> texts;
+    };
+    // Per-index entries (a scatter-by-index display) of one group with items "i0".."i4".
+    const Case cases[] = {
+        {"whole window", -1, -1, 1, {"i0", "i1", "i2", "i3", "i4"}},
+        {"indices 1 to 3", 1, 3, 1, {"i1", "i2", "i3"}},
+        {"every second index", -1, -1, 2, {"i0", "i2", "i4"}},
+        {"from index 3", 3, -1, 1, {"i3", "i4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LegendChart chart;
+        for (int i = 0; i < 5; ++i) {
+            chart.graph.SetValue(i, 0, i + 1.0, FALSE);
+            chart.graph.SetItemText(i, 0, ("i" + std::to_string(i)).c_str());
+        }
+        QuietDisplay* display = AddDisplay<QuietDisplay>(chart.graph, GVGRAPH_STYLE_SCATTER_INDEX);
+        display->m_firstIndex = c.firstIndex;
+        display->m_lastIndex = c.lastIndex;
+        display->SetIndexStep(c.indexStep);
+        GVGraphLegend* legend = AddLegend(chart, {0, 0, 400, 140});
+        // A window of its own is replaced by the display's.
+        legend->m_firstIndex = 4;
+        legend->m_lastIndex = 4;
+        chart.Draw();
+        EXPECT_EQ(EntryTexts(*legend), c.texts);
+        EXPECT_EQ(legend->m_firstIndex, c.firstIndex);
+        EXPECT_EQ(legend->m_lastIndex, c.lastIndex);
+        EXPECT_EQ(legend->GetIndexStep(), c.indexStep);
+    }
+}
+
+TEST(LegendTest, EntriesOfAWebChartHaveTheSeriesColours)
+{
+    // As the web extension builds its charts: index 0 of every series is empty, the items after
+    // it carry the series' style (named circle wiget, solid line and fill in the series' colour,
+    // user sizes 0.7); a line display above, the legend in a band below.
+    struct Case {
+        const char* name;
+        int flagWord;
+    };
+    const Case cases[] = {
+        {"symbol after the text", 0},
+        {"symbol before the text", GVGraphLegend::kSymbolFirst},
+    };
+    const COLORREF colours[] = {0x00FFFF, 0xFF00FF, 0x5C5CFF};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LegendChart chart;
+        for (int s = 0; s < 3; ++s) {
+            for (int x = 1; x <= 5; ++x) {
+                chart.graph.SetValue(x, s, 10.0 * s + x, FALSE);
+                GVGraphStyle* style = chart.graph.GetData(x, s)->GetStyle();
+                style->m_name = "CIRCLE";
+                style->m_typeWord = (style->m_typeWord & ~0xFFFF) | 0x0324;
+                style->m_lineColor = colours[s];
+                style->m_fillColor = colours[s];
+                style->m_sizeX = 0.7;
+                style->m_sizeY = 0.7;
+                style->m_lineWidth = 1;
+                style->m_flagWord |= 0x40000000;
+            }
+            chart.graph.SetGroupText(s, ("series " + std::to_string(s)).c_str(), TRUE);
+        }
+        GVGraphDisplay* display = AddDisplay(chart.graph, GVGRAPH_STYLE_LINE);
+        display->SetRect(RECT{0, 0, 400, 270});
+        GVGraphLegend* legend = AddLegend(chart, {0, 270, 400, 300});
+        legend->GetStyle()->m_flagWord = c.flagWord;
+        chart.Draw();
+        ASSERT_EQ(EntryTexts(*legend), (std::vector<std::string>{"series 0", "series 1", "series 2"}));
+        const RECT band = legend->m_layoutRect;
+        const auto inBand = [&](const DrawRecord& r) {
+            for (std::size_t k = 0; k + 1 < r.ints.size(); k += 2)
+                if (r.ints[k + 1] < band.top || r.ints[k + 1] > band.bottom)
+                    return false;
+            return !r.ints.empty();
+        };
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            bool line = false;
+            bool wiget = false;
+            for (const DrawRecord& r : chart.dc.GetLog().Records()) {
+                if (!inBand(r))
+                    continue;
+                if (r.op == "LineTo" && r.state.pen.color == colours[s])
+                    line = true;
+                if (r.op == "Polygon" && r.state.brush.color == colours[s] && r.state.brush.style == BS_SOLID)
+                    wiget = true;
+            }
+            EXPECT_TRUE(line) << chart.Dump();
+            EXPECT_TRUE(wiget) << chart.Dump();
+        }
     }
 }
 
