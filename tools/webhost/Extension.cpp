@@ -20,7 +20,11 @@ std::unique_ptr<Extension> Extension::Load(const std::string& path, std::string&
 {
     std::unique_ptr<Extension> ext(new Extension());
     ext->m_name = ExtensionName(path);
-    ext->m_library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The library stays mapped until the process ends: what it and the libraries it pulled in
+    // keep for the life of the process (the font configuration's caches, say) stays theirs,
+    // instead of becoming unreachable memory when the host stops. Its static objects are
+    // destroyed at exit.
+    ext->m_library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (ext->m_library == nullptr) {
         const char* why = dlerror();
         error = path + ": " + (why != nullptr ? why : "cannot be loaded");
