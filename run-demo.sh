@@ -14,13 +14,29 @@ rm -f "$HARBORMON_DB" "$HARBORMON_DB-wal" "$HARBORMON_DB-shm"
 build/tools/harbormon-store/harbormon-store demo
 echo "Demo tasks (name, variables, polls):"
 build/tools/harbormon-store/harbormon-store list
+mapfile -t tasks < <(build/tools/harbormon-store/harbormon-store list | cut -f1)
 
-cat <<'TRY'
+base=http://127.0.0.1:8080
+cat <<PAGE
 
-Try, while it serves:
-  curl 'http://127.0.0.1:8080/Graphlet.dll?Chart&string=gateway&string2=debug'
-  curl 'http://127.0.0.1:8080/Graphlet.dll?Chart'          # no task: 400
+Open $base/ in a browser: a page that shows a chart of every demo task.
+
+Each chart by itself, by task and size code (inte=1: 400 x 300, 2: 600 x 400, 3: 750 x 500,
+4: 800 x 600, 5: 1000 x 800):
+PAGE
+for task in "${tasks[@]}"; do
+  for size in 1 2 3 4 5; do
+    echo "  $base/Graphlet.dll?Chart&string=$task&inte=$size"
+  done
+done
+cat <<TRY
+
+More to try, while it serves:
+  $base/Graphlet.dll?Chart&string=gateway&inte4=2&inte5=300    # counters as change per second
+  $base/Graphlet.dll?Chart&string=backbone&inte2=60&inte3=60   # the latest 60 polls
+  $base/Graphlet.dll?Chart&string=gateway&string2=debug        # the polls as text
+  $base/Graphlet.dll?Chart&string=                             # the error picture
 Ctrl-C stops the server.
 
 TRY
-exec build/tools/webhost/webhost --listen 127.0.0.1 --port 8080 build/web/libgraphlet.so
+exec build/tools/webhost/webhost --listen 127.0.0.1 --port 8080 --static res/web build/web/libgraphlet.so

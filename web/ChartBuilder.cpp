@@ -1,24 +1,118 @@
 // The chart builder: draws a task's polls, or an error image, into a memory bitmap through
 // the one chart object and writes it as a JPEG; and the code 5 image of a busy chart object,
-// drawn apart from it. Drawing a chart needs the chart engine's display and legend
-// components, which this build does not have yet, so no chart and no error picture can be
-// drawn through the chart object: every build fails, says so on standard error, and the
-// request ends with the extension's message page.
+// drawn apart from it.
 #include "web/GraphletExtension.h"
 
+#include "chart/Legend.h"
 #include "core/CString.h"
 #include "core/Exception.h"
 #include "web/ChartCanvas.h"
 #include "web/ChartLayout.h"
+#include "web/ChartRows.h"
 #include "web/ErrorText.h"
+#include "web/GraphletDisplay.h"
+#include "web/RecordText.h"
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
-BOOL CGraphletExtension::BuildChart(CString, CString, CFile*, int, int, int, int, BOOL, int)
+namespace {
+
+// Display and legend rectangles are given in percent of the picture; -1 is that edge.
+constexpr int kPercentUnits = 3;
+constexpr double kEdge = -1.0;
+constexpr int kComponentFontHeight = 8;
+constexpr double kLegendSymbolSize = 3.0;
+constexpr COLORREF kGridColor = 0x989898;
+constexpr COLORREF kErrorLineColor = 0xFFFFFF;
+// Axis style 2 (classic) over graph style 1 (line) in the upper half of the type word.
+constexpr unsigned kDisplayTypeHigh = 0x02010000u;
+
+void AddDisplay(GVGraph& graph, int largest, int split, bool bErrorMode)
 {
-    std::fprintf(stderr, "graphlet: no chart drawn: this build has no chart builder\n");
-    return FALSE;
+    auto display = std::make_unique<CGraphletDisplay>(largest);
+    GVGraphStyle* style = display->GetStyle();
+    style->m_typeWord = static_cast<int>((static_cast<unsigned>(style->m_typeWord) & 0xFFFFu) | kDisplayTypeHigh);
+    style->m_changed = TRUE;
+    display->SetUnits(kPercentUnits);
+    display->SetRect(kEdge, kEdge, kEdge, split);
+    display->m_fontHeight = kComponentFontHeight;
+    if (!bErrorMode) {
+        style->m_flagWord |= GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_TICKS;
+        style->m_flagWord &= ~GVGRAPH_FLAG_NO_Y_GRID;
+        style->m_auxColor = kGridColor;
+    } else {
+        style->m_flagWord |= GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_TICKS |
+                             GVGRAPH_FLAG_NO_Y_TICKS;
+        style->m_auxColor = kErrorLineColor;
+        style->m_lineColor = kErrorLineColor;
+        style->m_flags &= ~0xF0;  // no label style: the display draws no scales
+    }
+    graph.AddComponent(display.release());
+}
+
+void AddLegend(GVGraph& graph, int split, int entryWidth)
+{
+    auto legend = std::make_unique<GVGraphLegend>();
+    legend->SetUnits(kPercentUnits);
+    legend->SetRect(kEdge, split, kEdge, kEdge);
+    legend->m_fontHeight = kComponentFontHeight;
+    legend->SetSymbolSize(kLegendSymbolSize);
+    legend->m_entryWidth = entryWidth;
+    legend->GetStyle()->m_flagWord |= GVGraphLegend::kSymbolFirst;
+    graph.AddComponent(legend.release());
+}
+
+}  // namespace
+
+BOOL CGraphletExtension::BuildChart(CString records, CString variables, CFile* file, int sizeCode, int maxRows,
+                                    int dataMode, int divisor, BOOL bErrorMode, int errorCode)
+{
+    const bool errorMode = bErrorMode != FALSE;
+    const ChartImageSize size = GetChartImageSize(sizeCode, errorMode);
+    CBusyGuard busy;
+    if (!busy.Taken())
+        return FALSE;
+    try {
+        m_graph.ClearData();
+        RowList rows = SplitText(records, "\n");
+        const RowList names = SplitText(variables, "\n");
+        const int variableCount = static_cast<int>(names.size());
+        if (dataMode == 1)
+            rows = DiffRecords(rows);
+        else if (dataMode == 2)
+            rows = DiffRecordsDivided(rows, divisor);
+        const int largest = PlotRows(m_graph, rows, names, {sizeCode, maxRows, errorMode});
+
+        ChartCanvas canvas;
+        if (!canvas.Create(size.width, size.height))
+            return FALSE;
+        m_graph.RemoveAllComponents();
+        const int split = GetLegendSplitPercent(variableCount);
+        AddDisplay(m_graph, largest, split, errorMode);
+        AddLegend(m_graph, split, GetLegendEntryWidth(sizeCode, variableCount));
+
+        m_graph.SetDoubleBuffering(FALSE);
+        m_graph.m_fixedRect = RECT{0, 0, size.width, size.height};
+        m_graph.m_useFixedRect = TRUE;
+        m_graph.DrawGraph(canvas.GetDC(), nullptr);
+        if (errorMode && !DrawErrorText(canvas.GetDC(), errorCode))
+            return FALSE;
+        if (!canvas.WriteJpeg(file))
+            return FALSE;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "graphlet: the chart was not drawn: %s\n", e.what());
+        return FALSE;
+    } catch (CException* e) {
+        char message[256] = {};
+        e->GetErrorMessage(message, sizeof message);
+        e->Delete();
+        std::fprintf(stderr, "graphlet: the chart was not drawn: %s\n", message);
+        return FALSE;
+    }
+    busy.Keep();
+    return TRUE;
 }
 
 BOOL CGraphletExtension::BuildBusyImage(CFile* file)

@@ -1,23 +1,30 @@
 #include "web/GraphletExtension.h"
 
+#include "chart/Legend.h"
+#include "core/FileException.h"
 #include "core/MemFile.h"
 #include "image/KitJpeg.h"
+#include "web/GraphletDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <span>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
-KitJpeg Decode(CMemFile& file)
+KitJpeg Decode(const CMemFile& file)
 {
     KitJpeg jpeg;
-    const auto length = static_cast<std::size_t>(file.GetLength());
-    BYTE* bytes = file.Detach();
-    jpeg.ReadFromMemory(std::span<const std::uint8_t>(bytes, length));
-    std::free(bytes);
+    jpeg.ReadFromMemory(std::span<const std::uint8_t>(file.GetBuffer(), static_cast<std::size_t>(file.GetLength())));
     return jpeg;
+}
+
+std::string Bytes(const CMemFile& file)
+{
+    return std::string(reinterpret_cast<const char*>(file.GetBuffer()), static_cast<std::size_t>(file.GetLength()));
 }
 
 // Dark pixels of the decoded picture inside [x0, x1) x [y0, y1).
@@ -32,29 +39,248 @@ int Ink(const KitJpeg& jpeg, int x0, int y0, int x1, int y1)
     return count;
 }
 
+// The server object with the chart object and the busy indicator in reach.
+class CBuilderExtension : public CGraphletExtension {
+public:
+    using CGraphletExtension::GiveBackBusyIndicator;
+    using CGraphletExtension::TakeBusyIndicator;
+    GVGraph& Graph() { return m_graph; }
+};
+
+// A file whose writes fail the way the platform's files and the runtime library fail.
+class CFailingFile : public CMemFile {
+public:
+    explicit CFailingFile(bool bRuntimeError) : m_runtimeError(bRuntimeError) {}
+    void Write(const void*, UINT) override
+    {
+        if (m_runtimeError)
+            throw std::runtime_error("disk on fire");
+        AfxThrowFileException(CFileException::diskFull);
+    }
+
+private:
+    bool m_runtimeError;
+};
+
+const char* const kRecords =
+    "20261216091000.000000+000,17,33,5\n20261216090500.000000+000,15,28,4\n20261216090000.000000+000,10,20,3\n";
+const char* const kVariables = "ifInOctets.1\nifOutOctets.1\nifInErrors.1\n";
+
 class ChartBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override { g_nBusyCount = 0; }
     void TearDown() override { g_nBusyCount = 0; }
 };
 
-TEST_F(ChartBuilderTest, BusyImageIsTheCode5PictureDrawnWhileTheChartIsHeld)
+TEST_F(ChartBuilderTest, ChartsAreJpegsOfTheirSizeAndTheBuildKeepsTheIndicator)
 {
-    CGraphletExtension ext;
-    // Another request holds the chart object: the busy image neither waits nor takes it.
-    g_nBusyCount = 1;
-    CMemFile file(1024);
-    ASSERT_TRUE(ext.BuildBusyImage(&file));
+    struct Case {
+        const char* name;
+        int sizeCode;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"code 1", 1, 400, 300}, {"code 2", 2, 600, 400}, {"code 3", 3, 750, 500},
+        {"code 4", 4, 800, 600}, {"code 5", 5, 1000, 800}, {"another code", 0, 750, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuilderExtension ext;
+        CMemFile file(1024);
+        ASSERT_TRUE(ext.BuildChart(kRecords, kVariables, &file, c.sizeCode, 20, 0, 1, FALSE, 0));
+        // Held for the caller, who gives it back once the answer is out.
+        EXPECT_EQ(g_nBusyCount.load(), 1);
+        CBuilderExtension::GiveBackBusyIndicator();
+        EXPECT_EQ(g_nBusyCount.load(), 0);
+        const KitJpeg jpeg = Decode(file);
+        ASSERT_FALSE(jpeg.IsEmpty()) << jpeg.LastError();
+        EXPECT_EQ(jpeg.Width(), c.width);
+        EXPECT_EQ(jpeg.Height(), c.height);
+    }
+}
+
+TEST_F(ChartBuilderTest, AHeldChartIsRefusedAndLeftAlone)
+{
+    CBuilderExtension ext;
+    CMemFile first(1024);
+    ASSERT_TRUE(ext.BuildChart(kRecords, kVariables, &first, 3, 20, 0, 1, FALSE, 0));
+    const int items = ext.Graph().GetMaxItemCount();
+    const INT_PTR components = ext.Graph().GetComponentList()->GetCount();
+    // Another request (this thread still holds it: a nested build is refused as well).
+    CMemFile second(1024);
+    EXPECT_FALSE(ext.BuildChart("t2,1\nt1,2\n", "x\n", &second, 1, 20, 0, 1, FALSE, 0));
+    EXPECT_EQ(second.GetLength(), 0u);
+    EXPECT_EQ(ext.Graph().GetMaxItemCount(), items);
+    EXPECT_EQ(ext.Graph().GetComponentList()->GetCount(), components);
     EXPECT_EQ(g_nBusyCount.load(), 1);
-    const KitJpeg jpeg = Decode(file);
-    ASSERT_FALSE(jpeg.IsEmpty()) << jpeg.LastError();
-    EXPECT_EQ(jpeg.Width(), 420);
-    EXPECT_EQ(jpeg.Height(), 100);
-    // Both lines carry ink; above, between and below them the paper is clean.
-    EXPECT_GT(Ink(jpeg, 0, 25, 420, 50), 300);
-    EXPECT_GT(Ink(jpeg, 0, 55, 420, 80), 300);
-    EXPECT_EQ(Ink(jpeg, 0, 0, 420, 22), 0);
-    EXPECT_EQ(Ink(jpeg, 0, 84, 420, 100), 0);
+    CBuilderExtension::GiveBackBusyIndicator();
+}
+
+TEST_F(ChartBuilderTest, AFailedBuildGivesTheIndicatorBack)
+{
+    struct Case {
+        const char* name;
+        bool runtimeError;
+    };
+    const Case cases[] = {
+        {"the platform's file exception", false},
+        {"any other exception", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuilderExtension ext;
+        CFailingFile file(c.runtimeError);
+        EXPECT_FALSE(ext.BuildChart(kRecords, kVariables, &file, 3, 20, 0, 1, FALSE, 0));
+        EXPECT_EQ(g_nBusyCount.load(), 0);
+        // And the next build takes it.
+        CMemFile next(1024);
+        EXPECT_TRUE(ext.BuildChart(kRecords, kVariables, &next, 3, 20, 0, 1, FALSE, 0));
+        CBuilderExtension::GiveBackBusyIndicator();
+    }
+    CBuilderExtension ext;
+    EXPECT_FALSE(ext.BuildChart(kRecords, kVariables, nullptr, 3, 20, 0, 1, FALSE, 0));
+    EXPECT_EQ(g_nBusyCount.load(), 0);
+}
+
+TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
+{
+    struct Case {
+        const char* name;
+        const char* variables;
+        int sizeCode;
+        bool errorMode;
+        int split;
+        int entryWidth;
+    };
+    const Case cases[] = {
+        {"three names, code 1", "a\nb\nc\n", 1, false, 90, 14},
+        {"three names, code 4", "a\nb\nc\n", 4, false, 90, 50},
+        {"seven names, code 2", "a\nb\nc\nd\ne\nf\ng\n", 2, false, 83, 25},
+        {"twenty names, code 3", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\np\nq\nr\ns\nt\n", 3, false, 73, 50},
+        {"the error image", "\n", 1, true, 90, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuilderExtension ext;
+        CMemFile file(1024);
+        const char* records = c.errorMode ? ",,\n" : "t3,9.9,1\nt2,12.7,2\nt1,3,1\n";
+        ASSERT_TRUE(ext.BuildChart(records, c.variables, &file, c.sizeCode, c.errorMode ? 2 : 20, 0, 1, c.errorMode, 5));
+        CBuilderExtension::GiveBackBusyIndicator();
+        CObList* list = ext.Graph().GetComponentList();
+        ASSERT_EQ(list->GetCount(), 2);
+        auto* display = dynamic_cast<CGraphletDisplay*>(list->GetHead());
+        auto* legend = dynamic_cast<GVGraphLegend*>(list->GetTail());
+        ASSERT_NE(display, nullptr);
+        ASSERT_NE(legend, nullptr);
+
+        EXPECT_EQ(display->m_nMaxValue, c.errorMode ? 0 : 12);
+        const GVGraphStyle* d = display->GetStyle();
+        EXPECT_EQ(static_cast<unsigned>(d->m_typeWord) >> 16, 0x0201u);
+        EXPECT_EQ(display->GetRect()->m_units, 3);
+        EXPECT_EQ(display->GetRect()->m_left, -1.0);
+        EXPECT_EQ(display->GetRect()->m_top, -1.0);
+        EXPECT_EQ(display->GetRect()->m_right, -1.0);
+        EXPECT_EQ(display->GetRect()->m_bottom, c.split);
+        EXPECT_EQ(display->m_fontHeight, 8);
+        EXPECT_NE(d->m_flagWord & GVGRAPH_FLAG_NO_X_GRID, 0);
+        EXPECT_NE(d->m_flagWord & GVGRAPH_FLAG_NO_Y_TICKS, 0);
+        if (c.errorMode) {
+            EXPECT_NE(d->m_flagWord & GVGRAPH_FLAG_NO_Y_GRID, 0);
+            EXPECT_NE(d->m_flagWord & GVGRAPH_FLAG_NO_X_TICKS, 0);
+            EXPECT_EQ(d->m_auxColor, 0xFFFFFFu);
+            EXPECT_EQ(d->m_lineColor, 0xFFFFFFu);
+            EXPECT_EQ(d->m_flags & 0xF0, 0);
+        } else {
+            EXPECT_EQ(d->m_flagWord & GVGRAPH_FLAG_NO_Y_GRID, 0);
+            EXPECT_EQ(d->m_flagWord & GVGRAPH_FLAG_NO_X_TICKS, 0);
+            EXPECT_EQ(d->m_auxColor, 0x989898u);
+            EXPECT_NE(d->m_flags & 0xF0, 0);
+        }
+
+        EXPECT_EQ(legend->GetRect()->m_units, 3);
+        EXPECT_EQ(legend->GetRect()->m_left, -1.0);
+        EXPECT_EQ(legend->GetRect()->m_top, c.split);
+        EXPECT_EQ(legend->GetRect()->m_right, -1.0);
+        EXPECT_EQ(legend->GetRect()->m_bottom, -1.0);
+        EXPECT_EQ(legend->m_fontHeight, 8);
+        EXPECT_EQ(legend->m_symbolSize, 3.0);
+        EXPECT_EQ(legend->m_entryWidth, c.entryWidth);
+        EXPECT_NE(legend->GetStyle()->m_flagWord & GVGraphLegend::kSymbolFirst, 0);
+
+        // The next build replaces both.
+        CMemFile again(1024);
+        ASSERT_TRUE(ext.BuildChart(records, c.variables, &again, c.sizeCode, 20, 0, 1, c.errorMode, 5));
+        CBuilderExtension::GiveBackBusyIndicator();
+        EXPECT_EQ(list->GetCount(), 2);
+        EXPECT_NE(list->GetHead(), display);
+    }
+}
+
+TEST_F(ChartBuilderTest, DataModesPlotDifferences)
+{
+    struct Case {
+        const char* name;
+        int dataMode;
+        int divisor;
+        const char* series0;  // values from index 1 on
+    };
+    // Polls newest first: 17, 15, 10, 4 for series 0.
+    const char* records = "t4,17\nt3,15\nt2,10\nt1,4\n";
+    const Case cases[] = {
+        {"raw values", 0, 1, "4 10 15"},
+        {"an unknown mode is raw", 3, 1, "4 10 15"},
+        {"differences", 1, 1, "6 5"},
+        {"differences divided", 2, 2, "3 2"},
+        // A divisor of 0 cannot divide: the differences stand as they are.
+        {"divided by 0", 2, 0, "6 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuilderExtension ext;
+        CMemFile file(1024);
+        ASSERT_TRUE(ext.BuildChart(records, "a\n", &file, 3, 20, c.dataMode, c.divisor, FALSE, 0));
+        CBuilderExtension::GiveBackBusyIndicator();
+        std::string values;
+        for (int x = 1; x < ext.Graph().GetItemCount(0, FALSE); ++x)
+            values += (values.empty() ? "" : " ") + std::to_string(static_cast<int>(ext.Graph().GetData(x, 0)->GetValue()));
+        EXPECT_EQ(values, c.series0);
+    }
+}
+
+TEST_F(ChartBuilderTest, EveryErrorCodeHasItsPicture)
+{
+    CBuilderExtension ext;
+    std::string previousLine;
+    for (const int code : {0, 1, 2, 3, 4, 5, 6, 99, -1}) {
+        SCOPED_TRACE(code);
+        CMemFile file(1024);
+        ASSERT_TRUE(ext.BuildChart(",,\n", "\n", &file, 1, 2, 0, 1, TRUE, code));
+        CBuilderExtension::GiveBackBusyIndicator();
+        const KitJpeg jpeg = Decode(file);
+        ASSERT_FALSE(jpeg.IsEmpty());
+        EXPECT_EQ(jpeg.Width(), 420);
+        EXPECT_EQ(jpeg.Height(), 100);
+        // No scale, no data, no legend: only the two lines carry ink.
+        EXPECT_EQ(Ink(jpeg, 0, 0, 420, 22), 0);
+        EXPECT_GT(Ink(jpeg, 0, 25, 420, 50), 300);
+        EXPECT_GT(Ink(jpeg, 0, 55, 420, 80), 300);
+        EXPECT_EQ(Ink(jpeg, 0, 84, 420, 100), 0);
+    }
+}
+
+TEST_F(ChartBuilderTest, TheBusyImageIsTheCode5PictureOfTheChart)
+{
+    CBuilderExtension ext;
+    CMemFile drawn(1024);
+    ASSERT_TRUE(ext.BuildChart(",,\n", "\n", &drawn, 1, 2, 0, 1, TRUE, CHART_ERR_MEMFILE_CREATE));
+    // Another request holds the chart object now: the busy image neither waits nor takes it.
+    CMemFile busy(1024);
+    ASSERT_TRUE(ext.BuildBusyImage(&busy));
+    EXPECT_EQ(g_nBusyCount.load(), 1);
+    CBuilderExtension::GiveBackBusyIndicator();
+    ASSERT_GT(drawn.GetLength(), 0u);
+    EXPECT_TRUE(Bytes(busy) == Bytes(drawn));
 }
 
 }  // namespace

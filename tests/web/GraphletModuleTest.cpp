@@ -15,7 +15,9 @@ const std::string kLibrary = std::string(NETGLASS_BINARY_DIR) + "/web/libgraphle
 
 TEST(GraphletModule, ExportsOnlyTheEntryPoints)
 {
-    void* library = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose, as the web host keeps it: the font configuration that its error
+    // images load stays reachable instead of turning into unreachable memory at the close.
+    void* library = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(library, nullptr) << dlerror();
     auto version = reinterpret_cast<PFN_GETEXTENSIONVERSION>(dlsym(library, "GetExtensionVersion"));
     auto proc = reinterpret_cast<PFN_HTTPEXTENSIONPROC>(dlsym(library, "HttpExtensionProc"));

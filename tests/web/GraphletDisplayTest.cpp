@@ -1,0 +1,257 @@
+#include "web/GraphletDisplay.h"
+
+#include "chart/DecimalScale.h"
+#include "chart/Graph.h"
+#include "chart/GraphData.h"
+#include "chart/IndexScale.h"
+#include "gdi/RecordingDC.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+// One chart with one display of the extension's class, drawn on a painting recording device
+// with the test font, whose glyphs are solid boxes.
+struct DrawnDisplay {
+    GVGraph graph;
+    CGraphletDisplay* display = nullptr;
+    std::unique_ptr<CRecordingDC> dc;
+
+    DrawnDisplay(const std::vector<double>& values, int maxValue, int extraFlags = 0, bool errorStyle = false,
+                 const RECT* fixedArea = nullptr)
+    {
+        for (std::size_t x = 0; x < values.size(); ++x) {
+            graph.SetValue(static_cast<int>(x), 0, values[x], FALSE);
+            graph.GetData(static_cast<int>(x), 0)->SetAnnotation(("L" + std::to_string(x)).c_str(), FALSE, 1);
+        }
+        display = new CGraphletDisplay(maxValue);
+        GVGraphStyle* style = display->GetStyle();
+        style->m_typeWord = (style->m_typeWord & 0xFFFF) | 0x02010000;
+        style->m_changed = TRUE;
+        style->m_flagWord |= GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_TICKS | extraFlags;
+        if (errorStyle)
+            style->m_flags &= ~0xF0;
+        display->SetRect(RECT{0, 0, kWidth, kHeight});
+        display->SetFaceName("Netglass Test");
+        display->m_fontHeight = 8;
+        if (fixedArea != nullptr)
+            display->SetDataArea(fixedArea->left, fixedArea->top, fixedArea->right, fixedArea->bottom, TRUE);
+        graph.AddComponent(display);
+        graph.SetDoubleBuffering(FALSE);
+        graph.m_fixedRect = RECT{0, 0, kWidth, kHeight};
+        graph.m_useFixedRect = TRUE;
+        dc = std::make_unique<CRecordingDC>(kWidth, kHeight, true);
+        graph.DrawGraph(dc.get(), nullptr);
+    }
+};
+
+// The texts drawn by the display's scales, with the escapement of their font.
+struct DrawnText {
+    std::string text;
+    int escapement;
+};
+
+std::vector<DrawnText> Texts(const CRecordingDC& dc)
+{
+    std::vector<DrawnText> out;
+    for (const char* op : {"TextOut", "ExtTextOut"})
+        for (const auto* r : dc.GetLog().Find(op))
+            out.push_back({r->texts.empty() ? "" : r->texts[0], r->state.font.escapement});
+    return out;
+}
+
+std::vector<std::string> LabelTexts(GVGraphLabelBlock* scale)
+{
+    std::vector<std::string> out;
+    for (int i = 0; scale != nullptr && i < scale->GetLabelCount(); ++i)
+        out.push_back(scale->GetLabel(i)->GetAnnotation(1).GetString());
+    return out;
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST(GraphletDisplay, NoScalesOnTheErrorImage)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        bool errorStyle;
+    };
+    const Case cases[] = {
+        // The chart builder clears the label style bits of the error image's display.
+        {"the error image's display", {1, 5, 3}, true},
+        {"the error image's display without data", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnDisplay d(c.values, 0, 0, c.errorStyle);
+        EXPECT_EQ(d.display->GetXScale(), nullptr);
+        EXPECT_EQ(d.display->GetYScale(), nullptr);
+        EXPECT_TRUE(Texts(*d.dc).empty()) << d.dc->GetLog().Dump();
+    }
+}
+
+TEST(GraphletDisplay, XLabelsStandTurnedOnTheDataPoints)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"two points", {1, 5}},
+        {"five points", {1, 5, 3, 7, 2}},
+        {"twenty points", {1, 5, 3, 7, 2, 4, 4, 6, 8, 1, 1, 2, 3, 5, 8, 13, 21, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnDisplay d(c.values, 21);
+        auto* scale = dynamic_cast<GVGIndexScale*>(d.display->GetXScale());
+        ASSERT_NE(scale, nullptr);
+        const RECT area = d.display->m_dataArea;
+        const int n = static_cast<int>(c.values.size());
+        ASSERT_EQ(scale->GetLabelCount(), n);
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            GVGraphLabel* label = scale->GetLabel(i);
+            EXPECT_STREQ(label->GetAnnotation(1).GetString(), ("L" + std::to_string(i)).c_str());
+            // Index i of a line chart lies at i / (n - 1) of the data area's width.
+            const double exact = area.left + static_cast<double>(i) * (area.right - area.left) / (n - 1);
+            EXPECT_NEAR(label->m_devicePos.x, exact, 0.5);
+            EXPECT_GT(label->m_devicePos.y, area.bottom);
+            // The scale's own orientation turns the label and hangs it, centred, from the
+            // point below the axis (the anchor in the middle of the text's end).
+            EXPECT_EQ(label->m_anchor, 4);
+            // Its ink: a column of glyph boxes of the test font, centred on the point
+            // within the text's height (the descent leaves the last two columns clear).
+            int left = kWidth;
+            int right = -1;
+            for (int y = label->m_devicePos.y; y < kHeight; ++y)
+                for (int x = label->m_devicePos.x - 8; x <= label->m_devicePos.x + 8; ++x)
+                    if (x >= 0 && x < kWidth && d.dc->GetPixel(x, y) != 0xFFFFFF) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            EXPECT_EQ(left, label->m_devicePos.x - 5);
+            EXPECT_EQ(right, label->m_devicePos.x + 2);
+        }
+        int turned = 0;
+        for (const DrawnText& t : Texts(*d.dc))
+            turned += t.text[0] == 'L' && t.escapement == 900;
+        EXPECT_EQ(turned, n);
+    }
+}
+
+TEST(GraphletDisplay, YLabelsAreWholeNumbers)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        int maxValue;
+        std::vector<std::string> labels;  // empty: only checked to be whole numbers
+    };
+    const Case cases[] = {
+        // All values below 10: steps of a whole number.
+        {"below 10", {0.2, 3.4, 1.5, 2.7}, 3, {"0", "1", "2", "3"}},
+        {"below 10, one to seven", {1, 5, 3, 7, 2}, 7, {"0", "1", "2", "3", "4", "5", "6", "7"}},
+        {"large values", {0, 1250, 3400}, 3400, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnDisplay d(c.values, c.maxValue);
+        const std::vector<std::string> labels = LabelTexts(d.display->GetYScale());
+        ASSERT_GE(labels.size(), 2u);
+        for (const std::string& text : labels) {
+            char* end = nullptr;
+            std::strtol(text.c_str(), &end, 10);
+            EXPECT_TRUE(!text.empty() && *end == '\0') << text;
+        }
+        if (!c.labels.empty()) {
+            EXPECT_EQ(labels, c.labels);
+        }
+    }
+    // The same small values with a largest value of 10 or more: the scale chooses its step
+    // itself, and "%.f" turns its fractional steps into repeated whole numbers.
+    DrawnDisplay free({0.2, 3.4, 1.5, 2.7}, 12);
+    EXPECT_NE(LabelTexts(free.display->GetYScale()), (std::vector<std::string>{"0", "1", "2", "3"}));
+}
+
+TEST(GraphletDisplay, ScalesMakeRoomUnlessTheDataAreaIsFixed)
+{
+    const std::vector<double> values = {1, 5, 3, 7, 2};
+    DrawnDisplay bare(values, 7, GVGRAPH_FLAG_NO_X_SCALE | GVGRAPH_FLAG_NO_Y_SCALE);
+    EXPECT_TRUE(Texts(*bare.dc).empty());
+    // Free: the X labels raise the bottom, the Y labels push the left edge right, and the
+    // last X label, centred on the right edge, pulls that edge in by its half height.
+    DrawnDisplay free(values, 7);
+    const RECT all = bare.display->m_dataArea;
+    EXPECT_LT(free.display->m_dataArea.bottom, all.bottom - 10);
+    EXPECT_GT(free.display->m_dataArea.left, all.left + 5);
+    EXPECT_EQ(free.display->m_dataArea.top, all.top);
+    EXPECT_LT(free.display->m_dataArea.right, all.right);
+    EXPECT_GT(free.display->m_dataArea.right, all.right - 10);
+    // Fixed: the scales are drawn along the area as it was set, and it stays so.
+    const RECT area{40, 20, 360, 250};
+    DrawnDisplay fixed(values, 7, 0, false, &area);
+    EXPECT_TRUE(SameRect(fixed.display->m_dataArea, area));
+    const std::vector<DrawnText> texts = Texts(*fixed.dc);
+    EXPECT_EQ(texts.size(), free.dc->GetLog().Count("ExtTextOut") + free.dc->GetLog().Count("TextOut"));
+    ASSERT_NE(fixed.display->GetXScale(), nullptr);
+    EXPECT_EQ(fixed.display->GetXScale()->GetLabel(0)->m_devicePos.x, area.left);
+    EXPECT_EQ(fixed.display->GetXScale()->GetLabel(4)->m_devicePos.x, area.right);
+}
+
+TEST(GraphletDisplay, TheScaleKindFollowsTheStyle)
+{
+    struct Case {
+        const char* name;
+        int axisStyle;
+        int flags;
+        const char* yKind;
+    };
+    const Case cases[] = {
+        {"classic", GVGRAPH_AXIS_CLASSIC, 0, "GVGDecimalScale"},
+        {"classic, logarithmic", GVGRAPH_AXIS_CLASSIC, GVGRAPH_FLAG_LOG, "GVGLogScale"},
+        {"classic on the right", GVGRAPH_AXIS_CLASSIC_RIGHT, 0, "GVGDecimalScale"},
+        {"date", GVGRAPH_AXIS_DATE, 0, "GVGDateScale"},
+        {"date on the right", GVGRAPH_AXIS_DATE_RIGHT, 0, "GVGDateScale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph graph;
+        for (int x = 0; x < 4; ++x)
+            graph.SetValue(x, 0, 40000.0 + x * 3, FALSE);
+        auto* display = new CGraphletDisplay(40009);
+        display->GetStyle()->m_typeWord = (c.axisStyle << 24) | (GVGRAPH_STYLE_LINE << 16);
+        display->GetStyle()->m_flagWord |= c.flags;
+        display->SetRect(RECT{0, 0, kWidth, kHeight});
+        graph.AddComponent(display);
+        graph.SetDoubleBuffering(FALSE);
+        graph.m_fixedRect = RECT{0, 0, kWidth, kHeight};
+        graph.m_useFixedRect = TRUE;
+        CRecordingDC dc(kWidth, kHeight);
+        graph.DrawGraph(&dc, nullptr);
+        ASSERT_NE(display->GetYScale(), nullptr);
+        EXPECT_STREQ(display->GetYScale()->GetRuntimeClass()->m_lpszClassName, c.yKind);
+        EXPECT_STREQ(display->GetXScale()->GetRuntimeClass()->m_lpszClassName, "GVGIndexScale");
+    }
+}
+
+TEST(GraphletDisplay, ReportsTheBaseClass)
+{
+    CGraphletDisplay display(0);
+    EXPECT_STREQ(display.GetRuntimeClass()->m_lpszClassName, "GVGraphDisplay");
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// CGraphletDisplay: the display of Graphlet's charts. It is the chart engine's display in all
+// but its scales for the classic axis styles: the X axis carries one label per chart index
+// (the poll times), turned upright; the Y axis whole numbers, with whole-number steps for a
+// chart whose values stay below 10. It reports the base's run-time class, and is never made
+// by name or read from an archive: only the chart builder makes one.
+#include "chart/GraphDisplay.h"
+
+class GVGDecimalScale;
+
+class CGraphletDisplay : public GVGraphDisplay {
+public:
+    // nMaxValue: the largest plotted value, truncated toward zero (0 when none was above 0).
+    explicit CGraphletDisplay(int nMaxValue);
+    ~CGraphletDisplay() override;
+
+    // Creates the missing scales, sets them up from the display and draws them in two
+    // passes: a measuring pass that moves the data area's edges to make room for the labels
+    // (unless the data area is fixed), then the drawing pass on the final area. Nothing for a
+    // chart without values (a Y value range of exactly 0 to 0) or a style whose label style
+    // bits are all clear (the error image).
+    void DrawClassicScales() override;
+
+    int m_nMaxValue;
+
+private:
+    void PlaceXScale(GVGDecimalScale& scale, BOOL bShow, int pointAligned);
+    void PlaceYScale(GVGDecimalScale& scale, BOOL bShow);
+    // The display's font for a scale.
+    void TakeFont(GVGDecimalScale& scale);
+};
