@@ -29,6 +29,16 @@ public:
     void ComputeScatterRange() override;
     void DrawPieAlias() override { DrawPie(); }
 
+    // Graph styles 1 and 31: one trace per group across the data area, a point per index,
+    // with a hit-test record at each point; style 1 draws each item's data line and symbol,
+    // style 31 plain segments with tags. Without groups, indices or a Y span: DrawNone.
+    void DrawLine() override;
+    // Graph styles 19-21 and 32-34: pairs of items as X and Y on the display ranges. Chart
+    // exception 7 when one item of a pair holds a value and the other does not.
+    void DrawScatter() override;
+    // Graph style 25: each item as a point on a line or as a bar by its own shape code.
+    void DrawFreestyle() override;
+
 protected:
     // The scale and axis drawers that the automatic axis style gives a graph style.
     void DrawAutomaticScales(int graphStyle);

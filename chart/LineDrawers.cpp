@@ -1,0 +1,269 @@
+// The line, scatter and freestyle drawers: values become points inside the data area.
+//
+// A value v plots at y = bottom - (v - base) * height / span. Points far outside the area are
+// left to the clip; a value that cannot be placed (not finite after scaling) is drawn like an
+// item without a value.
+#include <algorithm>
+#include <cmath>
+
+#include "chart/Graph.h"
+#include "chart/GraphData.h"
+#include "chart/GraphDisplay.h"
+#include "chart/GraphException.h"
+#include "core/Numeric.h"
+
+namespace {
+
+constexpr int kUnevenPair = 7;
+constexpr int kFeedbackRadius = 5;
+
+int LineKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF; }
+int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
+
+int ItemsFrom(int groupItems, int firstIndex, int indexCount)
+{
+    const long long n = std::min(static_cast<long long>(groupItems) - firstIndex, static_cast<long long>(indexCount));
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+// A trace: the last drawn point and whether the next point starts a new line.
+struct Trace {
+    int x = 0;
+    int y = 0;
+    bool fresh = true;
+    void MoveTo(int px, int py)
+    {
+        x = px;
+        y = py;
+        fresh = false;
+    }
+};
+
+}  // namespace
+
+void GVGraphDisplay::DrawLine()
+{
+    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN)) {
+        DrawNone();
+        return;
+    }
+    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
+    const bool lineOnly = GetGraphStyleCode() == GVGRAPH_STYLE_LINE_ONLY;
+    const bool breakAtNull = HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL);
+
+    RECT r = m_dataArea;
+    switch (GetAxisStyleCode()) {
+    case 11: case 13: case 20: case 21: {
+        const int depth = netglass::TruncToInt(HasFlag(GVGRAPH_FLAG_USER_SIZES) ? m_style.m_sizeZ : 10.0);
+        r.right = netglass::TruncToInt(static_cast<double>(r.right) - netglass::RoundToInt(GetScaleX(m_dc) * depth));
+        r.top = netglass::TruncToInt(static_cast<double>(r.top) + netglass::RoundToInt(GetScaleY(m_dc) * depth));
+        break;
+    }
+    default: break;
+    }
+
+    if (m_ySpan == 0.0)
+        m_ySpan = 1.0;
+    const double yScale = (static_cast<double>(r.bottom) - r.top) / m_ySpan;
+    const int steps = std::max(m_indexCount - 1, 1);
+    const double xStep = (static_cast<double>(r.right) - r.left) / steps;
+    const double base = log ? std::log10(m_yValueRange.m_min) : m_yValueRange.m_min;
+    const long long areaWidth = static_cast<long long>(m_dataArea.right) - m_dataArea.left;
+
+    for (int g = 0; g < m_groupCount; ++g) {
+        const int group = m_resolvedFirstGroup + g;
+        m_colorIndex = group;
+        const int n = ItemsFrom(VisibleItemCount(group), m_resolvedFirstIndex, m_indexCount);
+        // Thinning keeps about one point per pixel column of the data area.
+        int k = 1;
+        if ((m_style.m_options & GVGRAPH_OPTION_THIN_POINTS) && areaWidth > 0)
+            k = static_cast<int>(std::max<long long>(n / areaWidth, 1));
+        Trace trace;
+        for (long long jj = 0; jj < n; jj += k) {
+            const int j = static_cast<int>(jj);
+            const int index = m_resolvedFirstIndex + j;
+            GVGraphData* item = m_graph->GetData(index, group);
+            const double yd = item->IsNull() ? NAN : r.bottom - (item->GetValue(log) - base) * yScale;
+            if (!std::isfinite(yd)) {
+                if (breakAtNull)
+                    trace.fresh = true;
+                continue;
+            }
+            const int x = netglass::RoundToInt(r.left + j * xStep);
+            const int y = netglass::RoundToInt(yd);
+            m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
+            GVGraphStyle* style = item->GetStyle();
+            if (lineOnly) {
+                if (!trace.fresh) {
+                    if (LineKind(*style) == 2) {
+                        // A series colour pen instead of the item's own line colour; the
+                        // item keeps its style.
+                        GVGraphStyle seriesPen(*style);
+                        seriesPen.m_typeWord = (seriesPen.m_typeWord & ~0xF) | 1;
+                        DrawLineSegment(trace.x, trace.y, x, y, &seriesPen, m_colorIndex, 0, nullptr);
+                    } else {
+                        DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex, 0, nullptr);
+                    }
+                }
+                AddTagBlock(x, y, item);
+            } else if (ShapeCode(*style) != 0) {
+                if (trace.fresh)
+                    DrawDataLine(x, y, x, y, style, 1, item);
+                else
+                    DrawDataLine(trace.x, trace.y, x, y, style, 1, item);
+            }
+            trace.MoveTo(x, y);
+        }
+    }
+}
+
+void GVGraphDisplay::DrawScatter()
+{
+    if (m_graph == nullptr || !(m_yDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) ||
+        !(m_xDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) || m_groupCount <= 0 || m_indexCount <= 0) {
+        DrawNone();
+        return;
+    }
+    const bool yLog = IsYLog();
+    const bool xLog = IsXLog();
+    // The minimum and span an axis is scaled by: on a logarithmic axis those of the
+    // logarithms, a minimum of exactly 0 being taken as 0.001.
+    struct Axis {
+        double min;
+        double span;
+    };
+    const auto axisOf = [](const CScale& shown, bool log) {
+        if (!log)
+            return Axis{shown.m_min, shown.GetSpan()};
+        const double lo = std::log10(shown.m_min == 0.0 ? 0.001 : shown.m_min);
+        return Axis{lo, std::log10(shown.m_max) - lo};
+    };
+    const Axis X = axisOf(m_xDisplayRange, xLog);
+    const Axis Y = axisOf(m_yDisplayRange, yLog);
+    const double xScale = (static_cast<double>(m_dataArea.right) - m_dataArea.left) / X.span;
+    const double yScale = (static_cast<double>(m_dataArea.bottom) - m_dataArea.top) / Y.span;
+    const bool breakAtNull = HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL);
+
+    Trace trace;
+    const auto plot = [&](int xIndex, int xGroup, int yIndex, int yGroup) {
+        GVGraphData* xItem = m_graph->GetData(xIndex, xGroup);
+        GVGraphData* yItem = m_graph->GetData(yIndex, yGroup);
+        const BOOL xNull = xItem->IsNull();
+        if (xNull != yItem->IsNull())
+            ThrowGraphException(kUnevenPair);
+        const double px = xNull ? NAN : m_dataArea.left + (xItem->GetValue(xLog) - X.min) * xScale;
+        const double py = xNull ? NAN : m_dataArea.bottom - (yItem->GetValue(yLog) - Y.min) * yScale;
+        if (!std::isfinite(px) || !std::isfinite(py)) {
+            if (breakAtNull)
+                trace.fresh = true;
+            return;
+        }
+        const int x = netglass::RoundToInt(px);
+        const int y = netglass::RoundToInt(py);
+        m_graph->AddFeedbackPoint(x, y, xGroup, xIndex);
+        if (trace.fresh)
+            DrawWiget(x, y, xItem->GetStyle(), nullptr);
+        else
+            DrawDataLine(trace.x, trace.y, x, y, xItem->GetStyle(), 1, nullptr);
+        trace.MoveTo(x, y);
+    };
+
+    const int first = m_resolvedFirstIndex;
+    switch (GetGraphStyleCode()) {
+    case GVGRAPH_STYLE_SCATTER_ALTERNATE:
+    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
+        for (int g = 0; g < m_groupCount; ++g) {
+            const int group = m_resolvedFirstGroup + g;
+            m_colorIndex = group;
+            trace = Trace();
+            const int n = ItemsFrom(VisibleItemCount(group), first, m_indexCount);
+            for (int j = 0; j < n; j += 2)
+                plot(first + j, group, first + j + 1, group);
+        }
+        break;
+    case GVGRAPH_STYLE_SCATTER_INDEX:
+    case GVGRAPH_STYLE_SCATTER_INDEX_EX: {
+        // Past the longest group every pair is empty: nothing more to draw.
+        const int n = ItemsFrom(m_graph->GetMaxItemCount(), first, m_indexCount);
+        for (int j = 0; j < n; j += 2) {
+            m_colorIndex = first + j / 2;
+            trace = Trace();
+            for (int g = 0; g < m_groupCount; ++g) {
+                const int group = m_resolvedFirstGroup + g;
+                if (!IsGroupHidden(group))
+                    plot(first + j, group, first + j + 1, group);
+            }
+        }
+        break;
+    }
+    case GVGRAPH_STYLE_SCATTER_GROUP:
+    case GVGRAPH_STYLE_SCATTER_GROUP_EX:
+        for (int g = 0; g + 1 < m_groupCount; g += 2) {
+            const int xGroup = m_resolvedFirstGroup + g;
+            m_colorIndex = m_resolvedFirstGroup + g / 2;
+            trace = Trace();
+            if (IsGroupHidden(xGroup + 1))
+                continue;
+            const int n = ItemsFrom(VisibleItemCount(xGroup), first, m_indexCount);
+            for (int j = 0; j < n; ++j)
+                plot(first + j, xGroup, first + j, xGroup + 1);
+        }
+        break;
+    default: break;
+    }
+}
+
+void GVGraphDisplay::DrawFreestyle()
+{
+    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN)) {
+        DrawNone();
+        return;
+    }
+    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
+    const RECT& area = m_dataArea;
+    const double yScale = (static_cast<double>(area.bottom) - area.top) / m_ySpan;
+    const double cell = (static_cast<double>(area.right) - area.left) / m_indexCount;
+    const double width = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? std::min(GetScaleX(m_dc) * m_style.m_sizeX, cell)
+                                                          : cell * 0.9090909090909091;
+    const double minimum = m_yValueRange.m_min;
+    const double maximum = m_yValueRange.m_max;
+    double base = minimum;
+    if (log)
+        base = minimum > 0.0 ? std::log10(minimum) : -3.0;
+    const double zeroOffset = (!log && minimum * maximum < 0.0) ? -minimum * yScale : 0.0;
+    const int y0 = netglass::RoundToInt(area.bottom - zeroOffset);
+
+    for (int g = 0; g < m_groupCount; ++g) {
+        const int group = m_resolvedFirstGroup + g;
+        m_colorIndex = group;
+        Trace trace;
+        const int n = ItemsFrom(VisibleItemCount(group), m_resolvedFirstIndex, m_indexCount);
+        for (int j = 0; j < n; ++j) {
+            const int index = m_resolvedFirstIndex + j;
+            GVGraphData* item = m_graph->GetData(index, group);
+            if (item->IsNull())
+                continue;
+            const double xd = area.left + j * cell + cell / 2;
+            const double yd = area.bottom - (item->GetValue(log) - base) * yScale;
+            if (!std::isfinite(xd) || !std::isfinite(yd))
+                continue;
+            const int x = netglass::TruncToInt(xd);
+            const int y = netglass::RoundToInt(yd);
+            GVGraphStyle* style = item->GetStyle();
+            switch (ShapeCode(*style)) {
+            case 0x02: case 0x03: case 0x04: case 0x0B:
+                if (!trace.fresh)
+                    DrawLineSegment(trace.x, trace.y, x, y, style, group, LineKind(*style) == 2 ? 1 : 0, nullptr);
+                m_graph->AddFeedbackPoint(x, y, group, index);
+                DrawWiget(x, y, style, nullptr);
+                break;
+            case 0x05: case 0x06: case 0x0A:
+                DrawShape(netglass::TruncToInt(x - width / 2), y, netglass::TruncToInt(x + width / 2), y0, group, index,
+                          style, 0, item);
+                break;
+            default: break;
+            }
+            trace.MoveTo(x, y);
+        }
+    }
+}
