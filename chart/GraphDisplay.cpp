@@ -4,7 +4,7 @@
 
 #include "core/Archive.h"
 
-IMPLEMENT_SERIAL(GVGraphDisplay, GVGDisplayBase, 1)
+IMPLEMENT_SERIAL(GVGraphDisplay, GVGDisplayBase, VERSIONABLE_SCHEMA | 1)
 
 GVGraphDisplay::GVGraphDisplay() { m_kindId = kDisplay; }
 

@@ -495,3 +495,28 @@ TEST(DisplayBase, HiddenGroupIsLeftOutOfTheRange)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DisplayBase, ChartArchiveKeepsItsDisplay)
+{
+    GVGraph written;
+    auto* display = new GVGraphDisplay;
+    display->SetGraphStyleCode(GVGRAPH_STYLE_SCATTER_GROUP);
+    display->SetAxisStyleCode(GVGRAPH_AXIS_SCATTER);
+    display->SetYMaximum(12.5);
+    display->SetDataArea(1, 2, 3, 4, TRUE);
+    written.AddComponent(display);
+    GVGraph read;
+    ArchiveRoundTrip(written, read);
+    ASSERT_EQ(read.GetComponentList()->GetCount(), 1);
+    auto* back = dynamic_cast<GVGraphDisplay*>(read.FindComponentByKind(0, GVGraphComponent::kDisplay));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetGraphStyleCode(), GVGRAPH_STYLE_SCATTER_GROUP);
+    EXPECT_EQ(back->GetAxisStyleCode(), GVGRAPH_AXIS_SCATTER);
+    EXPECT_EQ(back->GetYMaximum(), 12.5);
+    EXPECT_TRUE(back->HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA));
+    EXPECT_EQ(back->GetDataArea().right, 3);
+}
+
+}  // namespace
