@@ -399,32 +399,41 @@ bool GVGDisplayBase::IsXYStyle(int graphStyle)
 
 namespace {
 
-// The group at that place, hidden or not, without raising; null for a missing group.
-GVGraphDataList* FindGroup(GVGraph* graph, int group)
+// The group at that place through the chart's group cursor (cheap for groups taken in order)
+// and whether it is hidden; null for a missing or hidden group.
+GVGraphDataList* FindGroup(GVGraph* graph, int group, bool* hidden)
 {
+    *hidden = false;
     if (graph == nullptr || group < 0 || group >= graph->GetGroupCount())
         return nullptr;
-    POSITION pos = graph->GetFirstGroupPosition();
-    for (int g = 0; pos != nullptr; ++g) {
-        GVGraphDataList* list = graph->GetNextGroup(pos);
-        if (g == group)
-            return list;
+    GVGraphDataList* list = nullptr;
+    try {
+        list = graph->GetGroup(group, FALSE);
+    } catch (GVGraphException* e) {
+        // An existing group is refused only when it is hidden and the chart is drawing.
+        CExceptionGuard guard(e);
+        *hidden = true;
+        return nullptr;
     }
-    return nullptr;
+    if ((list->GetStyle()->m_flagWord & GVGraph::kHiddenGroup) != 0) {
+        *hidden = true;
+        return nullptr;
+    }
+    return list;
 }
 
 }  // namespace
 
 bool GVGDisplayBase::IsGroupHidden(int group)
 {
-    GVGraphDataList* list = FindGroup(m_graph, group);
-    return list != nullptr && (list->GetStyle()->m_flagWord & GVGraph::kHiddenGroup) != 0;
+    bool hidden = false;
+    FindGroup(m_graph, group, &hidden);
+    return hidden;
 }
 
 int GVGDisplayBase::VisibleItemCount(int group)
 {
-    GVGraphDataList* list = FindGroup(m_graph, group);
-    if (list == nullptr || (list->GetStyle()->m_flagWord & GVGraph::kHiddenGroup) != 0)
-        return 0;
-    return list->GetItemCount();
+    bool hidden = false;
+    GVGraphDataList* list = FindGroup(m_graph, group, &hidden);
+    return list != nullptr ? list->GetItemCount() : 0;
 }

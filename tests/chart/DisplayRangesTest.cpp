@@ -361,3 +361,36 @@ TEST(DisplayRanges, Headroom)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DisplayRanges, ScatterLeavesHiddenGroupsOut)
+{
+    struct Case {
+        const char* name;
+        int graphStyle;
+        int hiddenGroup;
+        double xLo, xHi, yLo, yHi;
+    };
+    // Groups {1, 10}, {2, 20}, {3, 30}, {4, 40}.
+    const Case cases[] = {
+        {"index pairs: the hidden group's pair", 20, 1, 1, 4, 10, 40},
+        {"group pairs: the pair with a hidden Y group", 21, 1, 3, 30, 4, 40},
+        {"group pairs: the pair with a hidden X group", 21, 2, 1, 10, 2, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Display t(c.graphStyle, GVGRAPH_AXIS_SCATTER, 0);
+        for (int g = 0; g < 4; ++g)
+            t.Group(g, {g + 1.0, (g + 1) * 10.0});
+        t.graph.GetGroup(c.hiddenGroup, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+        t.d->Prepare();
+        t.d->ComputeScatterRange();
+        EXPECT_EQ(t.d->m_xValueRange.m_min, c.xLo);
+        EXPECT_EQ(t.d->m_xValueRange.m_max, c.xHi);
+        EXPECT_EQ(t.d->m_yValueRange.m_min, c.yLo);
+        EXPECT_EQ(t.d->m_yValueRange.m_max, c.yHi);
+    }
+}
+
+}  // namespace
