@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,8 +58,9 @@ TEST(Webhost, AnswersAsTheExtensionSays)
          "X-Echo: yes"},
         {"name compared without case", "GET", "/ECHO.DLL?Echo&hi", "", 200, "hi", "Content-Type: text/plain"},
         {"no command reaches the default", "GET", "/echo.dll", "", 200, "default", nullptr},
-        {"the extension's own Content-length passes", "GET", "/echo.dll?Length", "", 200, "exact",
-         "Content-length: 5"},
+        // Sent once: the daemon writes the same length itself.
+        {"the extension's own Content-length is the one sent", "GET", "/echo.dll?Length", "", 200, "exact",
+         "Content-Length: 5"},
         {"a POST body is the request text", "POST", "/echo.dll", "Echo&text=posted\r\n", 200, "posted", nullptr},
         {"parse errors keep the extension's status", "GET", "/echo.dll?Echo", "", 400, nullptr, nullptr},
         {"unknown command", "GET", "/echo.dll?Nope", "", 501, nullptr, nullptr},
@@ -85,6 +87,15 @@ TEST(Webhost, AnswersAsTheExtensionSays)
         if (c.expectHeader != nullptr) {
             EXPECT_TRUE(r.HasHeader(c.expectHeader)) << r.headers;
         }
+        // Never two length lines, whatever the extension sent.
+        std::string lower = r.headers;
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        std::size_t lengths = 0;
+        for (std::size_t at = lower.find("content-length:"); at != std::string::npos;
+             at = lower.find("content-length:", at + 1))
+            ++lengths;
+        EXPECT_LE(lengths, 1u) << r.headers;
     }
     EXPECT_EQ(host.Stop(), 0);
     std::filesystem::remove_all(dir);

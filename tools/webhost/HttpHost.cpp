@@ -138,7 +138,9 @@ MHD_Result QueueExtensionResponse(HttpHost::Request& r, const std::string& exten
         if (!ok)
             break;
         if (strcasecmp(name.c_str(), "Content-Length") == 0) {
-            // The extension's own length is sent as it stands, but only when it is the truth.
+            // The extension's own length must be the truth. The daemon writes the body's length
+            // itself, so passing this line on as well would send the header twice, which
+            // clients are right to refuse.
             char* endp = nullptr;
             errno = 0;
             const unsigned long long n = std::strtoull(value.c_str(), &endp, 10);
@@ -146,7 +148,7 @@ MHD_Result QueueExtensionResponse(HttpHost::Request& r, const std::string& exten
             if (!ok)
                 break;
             hasLength = true;
-            MHD_set_response_options(response, MHD_RF_INSANITY_HEADER_CONTENT_LENGTH, MHD_RO_END);
+            continue;
         }
         ok = MHD_add_response_header(response, name.c_str(), value.c_str()) == MHD_YES;
     }
