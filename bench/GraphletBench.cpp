@@ -3,6 +3,8 @@
 // drawn bitmap and compressing it), so the draw's share is the difference.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,17 @@
 #include "web/GraphletExtension.h"
 
 namespace {
+
+// The allocator settings of the web host (tools/webhost), under which the builder runs there:
+// the few megabytes a build frees stay in the process for the next build. Set
+// NETGLASS_BENCH_SYSTEM_MALLOC to measure with the allocator's defaults instead.
+const bool kHostAllocator = [] {
+    if (std::getenv("NETGLASS_BENCH_SYSTEM_MALLOC") != nullptr)
+        return false;
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+    return true;
+}();
 
 class BenchExtension : public CGraphletExtension {
 public:
@@ -60,6 +73,7 @@ void BuildChart(benchmark::State& state)
         BenchExtension::GiveBackBusyIndicator();
     }
     state.counters["jpeg_bytes"] = static_cast<double>(bytes);
+    state.SetLabel(kHostAllocator ? "host allocator" : "system allocator");
 }
 
 // The JPEG step alone, over the pixels of the same chart: bitmap to DIB to JPEG in a file.
