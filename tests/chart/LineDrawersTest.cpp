@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChartPicture.h"
 #include "GraphTestSupport.h"
 #include "ScaleBench.h"
 #include "chart/ColorCode.h"
@@ -439,6 +440,50 @@ TEST(LineDrawers, FreestylePointsAndSkippedShapes)
     // Cells of 25 pixels: x = 10 + 25 j + 12.
     EXPECT_EQ(chart.Hits(), (std::vector<Hit>{{22, 100, 0, 0}, {97, 70, 0, 3}}));
     EXPECT_EQ(chart.Strokes(), (std::vector<std::string>{Stroke(47, 90, 97, 70)})) << chart.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LineDrawers, LinesLeavingTheDataAreaAreCutByTheClip)
+{
+    // A line from 0 up to 1,000 on a 0..100 axis leaves the top of the data area (10, 10)-
+    // (50, 30) early; the clip keeps it within one pixel of the area.
+    GVGraph graph;
+    auto* display = new GVGraphDisplay;
+    display->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
+    display->SetAxisStyleCode(GVGRAPH_AXIS_NONE);
+    display->GetStyle()->m_flagWord = GVGRAPH_FLAG_FIXED_RANGE;
+    display->SetYMinimum(0.0);
+    display->SetYMaximum(100.0);
+    display->SetRect(RECT{0, 0, 60, 40});
+    display->SetDataArea(10, 10, 50, 30, TRUE);
+    graph.AddComponent(display);
+    graph.SetValue(0, 0, 0.0, FALSE);
+    graph.SetValue(1, 0, 1000.0, FALSE);
+    for (int i = 0; i < 2; ++i) {
+        GVGraphStyle* style = graph.GetData(i, 0)->GetStyle();
+        style->m_typeWord = (style->m_typeWord & ~0xFFFF) | 0x0404;  // a plain line, no symbol
+        style->m_lineColor = RGB(255, 0, 0);
+    }
+    ChartPicture picture(graph, 60, 40);
+    ASSERT_TRUE(picture.Ready());
+    picture.WritePng("line_clipped.png");
+    int inside = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const COLORREF c = picture.Dc().GetPixel(x, y);
+            if (c == RGB(255, 255, 255))
+                continue;
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+            EXPECT_EQ(c, RGB(255, 0, 0));
+            EXPECT_GE(y, 9);
+            EXPECT_LE(y, 31);
+            ++inside;
+        }
+    }
+    EXPECT_GT(inside, 10);
 }
 
 }  // namespace
