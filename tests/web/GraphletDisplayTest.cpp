@@ -150,6 +150,14 @@ TEST(GraphletDisplay, XLabelsStandTurnedOnTheDataPoints)
         for (const DrawnText& t : Texts(*d.dc))
             turned += t.text[0] == 'L' && t.escapement == 900;
         EXPECT_EQ(turned, n);
+        // The line runs through the points the labels stand on: its vertices, in order.
+        std::vector<int> vertices;
+        for (const auto* r : d.dc->GetLog().Find("LineTo"))
+            if (r->state.clipped && (vertices.empty() || vertices.back() != r->ints[0]))
+                vertices.push_back(r->ints[0]);
+        ASSERT_EQ(static_cast<int>(vertices.size()), n) << d.dc->GetLog().Dump();
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(scale->GetLabel(i)->m_devicePos.x, vertices[static_cast<std::size_t>(i)]) << i;
     }
 }
 

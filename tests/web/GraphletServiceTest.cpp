@@ -183,7 +183,7 @@ TEST_F(GraphletServiceTest, ChartsComeInTheSizeOfTheirCode)
     }
 }
 
-TEST_F(GraphletServiceTest, TheLegendBandLiesBelowTheSplitLine)
+TEST_F(GraphletServiceTest, SeriesColoursAboveTheSplitLineAndTheLegendBelowIt)
 {
     // Four names and the trailing empty element: the split line lies at 90 percent.
     const Answer a = Ask(Port(), "Chart&string=counters&inte=5");
@@ -202,7 +202,8 @@ TEST_F(GraphletServiceTest, TheLegendBandLiesBelowTheSplitLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The legend's symbol of the series stands below the split line.
+        // The series' line and symbols above the split line, its legend symbol below it.
+        EXPECT_GT(Count(a.jpeg, 0, 0, 1000, split, c.test), 20);
         EXPECT_GT(Count(a.jpeg, 0, split, 1000, 800, c.test), 0);
     }
     // The legend's texts: ink below the split line.
