@@ -1,6 +1,7 @@
 // The chart builder in process: one BuildChart (rows into the chart, the draw, the JPEG) per
 // size code, for 20 and for 1,000 polls of 4 variables; and the JPEG step alone (reading the
-// drawn bitmap and compressing it), so the draw's share is the difference.
+// drawn bitmap and compressing it), so the draw's share is the difference; and the busy
+// picture.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -113,6 +114,19 @@ void JpegStep(benchmark::State& state)
     }
 }
 
+// The code 5 picture that a request gets while another one holds the chart object.
+void BusyImage(benchmark::State& state)
+{
+    BenchExtension ext;
+    for (auto _ : state) {
+        CMemFile file(1024);
+        if (!ext.BuildBusyImage(&file)) {
+            state.SkipWithError("no busy image");
+            break;
+        }
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     for (int sizeCode = 1; sizeCode <= 5; ++sizeCode)
@@ -125,5 +139,6 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BuildChart)->Apply(Sizes);
 BENCHMARK(JpegStep)->Apply(Sizes);
+BENCHMARK(BusyImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -46,7 +46,8 @@ public:
     void Default(CHttpServerContext* pCtxt);
 
     // Answers with the 420 x 100 error image of the code; when that image cannot be built,
-    // once with the image of code 5 or 6 instead.
+    // once with the image of code 5 or 6 instead. While another request holds the chart
+    // object, at once with the code 5 image drawn apart from it.
     void SendErrorImage(CHttpServerContext* pCtxt, int code);
     // The message of an error code; every code outside 0-6 gives the text for unknown errors.
     static CString GetErrorText(int code);
@@ -62,7 +63,9 @@ public:
     virtual CString QueryWmi(CString strTaskName, BOOL bVariables, int nTop);
 
     // Draws the records (or, in error mode, the error image of errorCode) and writes the
-    // JPEG into file; TRUE when one was written, the busy indicator then still held.
+    // JPEG into file; TRUE when one was written, the busy indicator then still held for the
+    // caller. FALSE at once, touching nothing, while another request holds the chart object;
+    // FALSE with the indicator given back when the build fails (an exception included).
     virtual BOOL BuildChart(CString records, CString variables, CFile* file, int sizeCode,
                             int maxRows, int dataMode, int divisor, BOOL bErrorMode, int errorCode);
 

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <span>
 #include <string>
 #include <thread>
@@ -21,6 +24,8 @@ namespace {
 
 const std::string kWebhost = std::string(NETGLASS_BINARY_DIR) + "/tools/webhost/webhost";
 const std::string kGraphlet = std::string(NETGLASS_BINARY_DIR) + "/web/libgraphlet.so";
+const std::string kStoreTool = std::string(NETGLASS_BINARY_DIR) + "/tools/harbormon-store/harbormon-store";
+const std::filesystem::path kPageFolder = std::filesystem::path(NETGLASS_TEST_DATA) / ".." / ".." / "res" / "web";
 
 constexpr int kPolls = 40;
 const std::vector<std::string> kNames = {"ifInOctets.1", "ifOutOctets.1", "ifInErrors.1", "ifOutDiscards.1"};
@@ -343,6 +348,57 @@ TEST_F(GraphletServiceTest, ManyConcurrentRequestsAllGetPictures)
     // Still serving: a chart after the storm.
     const Answer after = Ask(Port(), "Chart&string=counters");
     EXPECT_EQ(after.jpeg.Width(), 750);
+}
+
+TEST(GraphletDemoPage, ShowsAChartOfEveryDemoTask)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "netglass-page-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::string store = (folder / "demo.sqlite3").string();
+    const std::string fill = kStoreTool + " --db " + store + " demo && " + kStoreTool + " --db " + store + " list > " +
+                             (folder / "tasks.txt").string();
+    ASSERT_EQ(std::system(fill.c_str()), 0);
+    std::vector<std::string> tasks;
+    {
+        std::ifstream list(folder / "tasks.txt");
+        for (std::string line; std::getline(list, line);)
+            tasks.push_back(line.substr(0, line.find('\t')));
+    }
+    ASSERT_FALSE(tasks.empty());
+
+    HostProcess host(kWebhost, {"--static", kPageFolder.string(), kGraphlet}, {"HARBORMON_DB=" + store});
+    ASSERT_TRUE(host.WaitReady());
+    const HttpResponse page = Get(host.Port(), "/");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_TRUE(page.HasHeader("Content-Type: text/html; charset=utf-8")) << page.headers;
+    // Every picture of the page, asked for as the page's script asks: one after another.
+    std::vector<std::string> shown;
+    const std::string attribute = "data-src=\"";
+    for (std::size_t at = page.body.find(attribute); at != std::string::npos; at = page.body.find(attribute, at + 1)) {
+        const std::size_t start = at + attribute.size();
+        std::string target = page.body.substr(start, page.body.find('"', start) - start);
+        for (std::size_t amp = target.find("&amp;"); amp != std::string::npos; amp = target.find("&amp;", amp + 1))
+            target.replace(amp, 5, "&");
+        SCOPED_TRACE(target);
+        const HttpResponse r = Get(host.Port(), target);
+        KitJpeg jpeg;
+        ASSERT_TRUE(jpeg.ReadFromMemory(std::span(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size())));
+        const std::size_t name = target.find("string=") + 7;
+        const std::string task = target.substr(name, target.find('&', name) - name);
+        if (task.empty()) {
+            EXPECT_EQ(jpeg.Width(), 420);  // the error picture the page shows on purpose
+        } else {
+            EXPECT_GE(jpeg.Width(), 400);
+            EXPECT_GE(jpeg.Height(), 300);
+            shown.push_back(task);
+        }
+    }
+    for (const std::string& task : tasks)
+        EXPECT_NE(std::find(shown.begin(), shown.end(), task), shown.end()) << task;
+    EXPECT_EQ(host.Stop(), 0);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace
