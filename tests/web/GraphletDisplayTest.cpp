@@ -150,10 +150,12 @@ TEST(GraphletDisplay, XLabelsStandTurnedOnTheDataPoints)
         for (const DrawnText& t : Texts(*d.dc))
             turned += t.text[0] == 'L' && t.escapement == 900;
         EXPECT_EQ(turned, n);
-        // The line runs through the points the labels stand on: its vertices, in order.
+        // The line runs through the points the labels stand on: its vertices, in order (the
+        // grid lines, in the display's grid colour, are not part of it).
         std::vector<int> vertices;
+        const COLORREF grid = d.display->GetStyle()->m_auxColor;
         for (const auto* r : d.dc->GetLog().Find("LineTo"))
-            if (r->state.clipped && (vertices.empty() || vertices.back() != r->ints[0]))
+            if (r->state.clipped && r->state.pen.color != grid && (vertices.empty() || vertices.back() != r->ints[0]))
                 vertices.push_back(r->ints[0]);
         ASSERT_EQ(static_cast<int>(vertices.size()), n) << d.dc->GetLog().Dump();
         for (int i = 0; i < n; ++i)
