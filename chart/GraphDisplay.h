@@ -8,6 +8,8 @@
 // Archive record: the display base's record (schema 1).
 #include "chart/DisplayBase.h"
 
+class GVGDecimalScale;
+
 class GVGraphDisplay : public GVGDisplayBase {
     DECLARE_SERIAL(GVGraphDisplay)
 public:
@@ -39,7 +41,44 @@ public:
     // Graph style 25: each item as a point on a line or as a bar by its own shape code.
     void DrawFreestyle() override;
 
+    // An index scale under the data area and a value scale (decimal, log or date by the flag
+    // word and axis style) on its left or right, made when missing; laid out once hidden to
+    // shrink the data area for their labels, then drawn. Nothing for a Y range without width
+    // or a label style of 0.
+    void DrawClassicScales() override;
+    // The data-area frame, tick marks at the positions the scales recorded and grid lines
+    // through them.
+    void DrawClassicAxes() override;
+    void DrawHorizontalAxes() override;
+    // The same with a depth offset: back wall, side wall and floor, ticks and grid on them,
+    // clipped around the front face.
+    void Draw3DClassicAxes() override;
+    // Value scales on both axes from the display ranges (optionally at equal values per inch),
+    // made when missing; nothing when neither range has width or the label style is 0.
+    void DrawScatterScales() override;
+    // The classic axes, when both value ranges have width.
+    void DrawScatterAxes() override;
+
 protected:
+    // The scale's text in the display's size, face, colour and font flags.
+    void SetScaleText(GVGDecimalScale& scale);
+    // Labels of a scale along the data: turned by the scale itself when the style's options
+    // ask for it, else upright, anchored under their points and kept from overlapping.
+    void CreateCategoryLabels(GVGDecimalScale& scale);
+    // Both scales show the display's data window when the options ask for it, else all data.
+    void ShareDataWindow();
+    // The depth of the 3D axes in device pixels.
+    POINT GetDepthOffset();
+    void LayOutClassicX(GVGDecimalScale& x, int pass, int depthX, bool onPoints);
+    void LayOutClassicY(GVGDecimalScale& y, int pass, int depthY, bool rightHanded, bool percent);
+    // Moves the data area's top down below value labels that stick out above it.
+    void MakeRoomAbove(const RECT& labels);
+    void DrawTickMarks(CPtrList& positions);
+    void PrepareScatterScale(GVGDecimalScale& scale, const CScale& range, CPtrList& ticks);
+    // Gives both scatter axes the same value per inch: by shrinking the data area with a
+    // fixed range, else by widening the range of the axis that shows less.
+    void EqualizeScatterScales(GVGDecimalScale* x, GVGDecimalScale* y);
+
     // The scale and axis drawers that the automatic axis style gives a graph style.
     void DrawAutomaticScales(int graphStyle);
     void DrawAutomaticAxes(int graphStyle);
