@@ -106,6 +106,14 @@ bool Contains(const std::vector<std::string>& strokes, const std::string& s)
     return false;
 }
 
+std::vector<std::string> LabelTextsOf(GVGraphLabelBlock& block)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < block.GetLabelCount(); ++i)
+        out.push_back(block.GetLabel(i)->GetCurrentText().GetString());
+    return out;
+}
+
 // The data area a display gets when it draws no scales at all.
 RECT AreaWithoutScales()
 {
@@ -298,6 +306,54 @@ TEST(ClassicAxes, WhatTheFlagsAndStylesDoToTheScales)
             EXPECT_EQ(c.display->GetXScale(), nullptr);
             EXPECT_TRUE(c.chart.Texts().empty());
         }
+    }
+}
+
+TEST(ClassicAxes, OverlappingLabelsMoveOrHideByTheFlags)
+{
+    struct Case {
+        const char* name;
+        int flags;
+        int xStyle;
+        int yStyle;
+    };
+    const Case cases[] = {
+        {"hidden", 0, GVGraphLabelBlock::kHideOverlapping, GVGraphLabelBlock::kHideOverlapping},
+        {"x labels move", GVGRAPH_FLAG_MOVE_X_LABELS, GVGraphLabelBlock::kMoveOverlapping,
+         GVGraphLabelBlock::kHideOverlapping},
+        {"y labels move", GVGRAPH_FLAG_MOVE_Y_LABELS, GVGraphLabelBlock::kHideOverlapping,
+         GVGraphLabelBlock::kMoveOverlapping},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DisplayChart c(1, 2, k.flags);
+        c.Draw();
+        EXPECT_EQ(c.XScale()->GetLabelStyle(), k.xStyle);
+        EXPECT_EQ(c.YScale()->GetLabelStyle(), k.yStyle);
+    }
+}
+
+TEST(ClassicAxes, ScalesShowTheDisplaysWindowWhenAsked)
+{
+    struct Case {
+        const char* name;
+        bool shareWindow;
+        int yFirstIndex;
+    };
+    const Case cases[] = {
+        {"the whole data", false, -1},
+        {"the display's window", true, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DisplayChart c(1, 2);
+        c.display->SetDataWindow(1, 3, -1, -1);
+        if (k.shareWindow)
+            c.display->GetStyle()->m_options |= GVGRAPH_OPTION_SCALE_WINDOW;
+        c.Draw();
+        EXPECT_EQ(c.YScale()->m_firstIndex, k.yFirstIndex);
+        // The X labels always follow the points the display plots.
+        EXPECT_EQ(LabelTextsOf(*c.XScale()), (std::vector<std::string>{"p1", "p2", "p3"}));
     }
 }
 
