@@ -24,7 +24,12 @@ public:
     int m_nMaxValue;
 
 private:
+    // One pass of the X scale along the data area's bottom: one label per index of the
+    // display's window, hidden while measuring (bShow FALSE), which also raises the bottom
+    // and pulls in the sides for the labels.
     void PlaceXScale(GVGDecimalScale& scale, BOOL bShow, int pointAligned);
+    // One pass of the Y scale beside the data area (on the side the axis style names) over
+    // the Y value range, "%.f" labels; measuring moves that side in for the labels.
     void PlaceYScale(GVGDecimalScale& scale, BOOL bShow);
     // The display's font for a scale.
     void TakeFont(GVGDecimalScale& scale);
