@@ -7,6 +7,8 @@
 #include "core/Numeric.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -144,6 +146,17 @@ void CGraphletDisplay::PlaceYScale(GVGDecimalScale& scale, BOOL bShow)
         m_dataArea.left += width;
 }
 
+void CGraphletDisplay::WidenToWholeNumbers()
+{
+    CScale& range = m_yValueRange;
+    if (!std::isfinite(range.m_min) || !std::isfinite(range.m_max))
+        return;
+    range.Update(std::floor(range.m_min));
+    if (range.GetSpan() < 1.0)
+        range.Update(range.m_min + 1.0);
+    m_ySpan = range.GetSpan();
+}
+
 void CGraphletDisplay::DrawClassicScales()
 {
     if (m_yValueRange.m_max == 0.0 && m_yValueRange.m_min == 0.0)
@@ -161,6 +174,12 @@ void CGraphletDisplay::DrawClassicScales()
         else
             m_pYScale = std::make_unique<GVGDecimalScale>();
     }
+    // Only the plain decimal scale counts whole steps up from the minimum; the log and date
+    // scales label by their own rules, and the XY styles draw over the display range instead.
+    const GVGraphLabelBlock& yKind = *m_pYScale;
+    if (m_nMaxValue < kSmallMaximum && !HasFlag(GVGRAPH_FLAG_NO_Y_SCALE) && typeid(yKind) == typeid(GVGDecimalScale) &&
+        !IsXYStyle(GetGraphStyleCode()))
+        WidenToWholeNumbers();
     const int pointAligned = IsPointAligned(GetGraphStyleCode()) ? 1 : 0;
     m_pXScale->SetGraph(m_graph);
     m_pYScale->SetGraph(m_graph);

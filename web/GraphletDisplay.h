@@ -31,6 +31,13 @@ private:
     // One pass of the Y scale beside the data area (on the side the axis style names) over
     // the Y value range, "%.f" labels; measuring moves that side in for the labels.
     void PlaceYScale(GVGDecimalScale& scale, BOOL bShow);
+    // The whole-number steps count from the Y value range's minimum: a minimum the range
+    // rounding left at a fraction (-1.4, -0.5) would put "%.f" labels such as "-1" at -1.4, and
+    // a span below one leaves no whole step at all. Lowers the minimum to a whole number and
+    // stretches a span below one to one, before the scale is set up, so that the labels, the
+    // grid lines at their positions and the data drawn over the range all agree. A range that
+    // already starts at a whole number and spans one or more keeps its picture.
+    void WidenToWholeNumbers();
     // The display's font for a scale.
     void TakeFont(GVGDecimalScale& scale);
 };

@@ -197,6 +197,69 @@ TEST(GraphletDisplay, YLabelsAreWholeNumbers)
     EXPECT_NE(LabelTexts(free.display->GetYScale()), (std::vector<std::string>{"0", "1", "2", "3"}));
 }
 
+TEST(GraphletDisplay, YLabelsStandAtTheValuesTheyPrint)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        int maxValue;  // as the chart builder gives it: the largest value, truncated
+    };
+    const Case cases[] = {
+        // A range rounded to halves would put "-4" at -3.5 and "-2" at -2.5.
+        {"negative, below 10", {-3.2, 5, 1.5, -1}, 5},
+        {"all negative, below 10", {-0.4, -6.3, -2}, 0},
+        {"negative, rounded to tenths", {-1.2, 2, 1}, 2},
+        {"negative, rounded to halves", {-0.3, 2.4, 1}, 2},
+        {"negative, the top on a half", {-3.2, 3, 1}, 3},
+        {"fractional, below 10", {0.2, 3.4, 1.5, 2.7}, 3},
+        {"fractions below one", {0.05, 0.3, 0.12}, 0},
+        {"zero to five", {0, 1, 5, 3}, 5},
+        {"all zero", {0, 0, 0}, 0},
+        {"one value below 10", {4.6, 4.6}, 4},
+        {"just above ten", {0, 12.5, 3}, 12},
+        {"just above ten, negative", {-2.3, 10.2, 3}, 10},
+        {"ten and more", {0, 12.5, 40, 7}, 40},
+        {"ten and more, negative", {-35, 12, 80}, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnDisplay d(c.values, c.maxValue);
+        GVGraphLabelBlock* scale = d.display->GetYScale();
+        ASSERT_NE(scale, nullptr);
+        ASSERT_GE(scale->GetLabelCount(), 2);
+        const RECT area = d.display->m_dataArea;
+        const double minimum = d.display->m_yValueRange.m_min;
+        const double span = d.display->m_ySpan;
+        ASSERT_GT(span, 0.0);
+        const double height = static_cast<double>(area.bottom) - area.top;
+        for (int i = 0; i < scale->GetLabelCount(); ++i) {
+            GVGraphLabel* label = scale->GetLabel(i);
+            const std::string text = label->GetAnnotation(1).GetString();
+            SCOPED_TRACE(text);
+            char* end = nullptr;
+            const long printed = std::strtol(text.c_str(), &end, 10);
+            ASSERT_TRUE(!text.empty() && *end == '\0');
+            // Where the printed value lies on the data area, by the range the data is drawn to.
+            const double exact = area.bottom - (static_cast<double>(printed) - minimum) * height / span;
+            EXPECT_NEAR(label->m_devicePos.y, exact, 0.5);
+        }
+        // The line's vertices stand at their values by that same range, so a label beside a
+        // point reads its value.
+        std::vector<POINT> vertices;
+        const COLORREF grid = d.display->GetStyle()->m_auxColor;
+        for (const auto* r : d.dc->GetLog().Find("LineTo"))
+            if (r->state.clipped && r->state.pen.color != grid && (vertices.empty() || vertices.back().x != r->ints[0]))
+                vertices.push_back(POINT{r->ints[0], r->ints[1]});
+        ASSERT_EQ(vertices.size(), c.values.size()) << d.dc->GetLog().Dump();
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_LE(minimum, c.values[i]);
+            EXPECT_GE(minimum + span, c.values[i]);
+            EXPECT_NEAR(vertices[i].y, area.bottom - (c.values[i] - minimum) * height / span, 0.5);
+        }
+    }
+}
+
 TEST(GraphletDisplay, ScalesMakeRoomUnlessTheDataAreaIsFixed)
 {
     const std::vector<double> values = {1, 5, 3, 7, 2};
