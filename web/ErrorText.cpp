@@ -32,12 +32,11 @@ BOOL DrawErrorText(CDC* dc, int code)
     if (!font.CreateFont(kErrorFontHeight, kErrorFontWidth, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
                          DRAFT_QUALITY, 0, kErrorFace))
         return FALSE;
-    CFont* previousFont = dc->SelectObject(&font);
-    const COLORREF previousColor = dc->SetTextColor(kErrorTextColor);
+    // Declared after the font: the device lets go of the font before the font is deleted.
+    CDCStateGuard state(dc);
+    dc->SelectObject(&font);
+    dc->SetTextColor(kErrorTextColor);
     dc->TextOut(kHeadingAt.x, kHeadingAt.y, Heading());
     dc->TextOut(kMessageAt.x, kMessageAt.y, CGraphletExtension::GetErrorText(code));
-    dc->SetTextColor(previousColor);
-    if (previousFont != nullptr)
-        dc->SelectObject(previousFont);
     return TRUE;
 }
