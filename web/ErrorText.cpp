@@ -1,7 +1,5 @@
 #include "web/ErrorText.h"
 
-#include "core/Module.h"
-#include "core/StringTable.h"
 #include "gdi/DC.h"
 #include "web/GraphletExtension.h"
 #include "web/GraphletStrings.h"
@@ -14,13 +12,6 @@ constexpr int kErrorFontWidth = 10;
 constexpr COLORREF kErrorTextColor = 0x010101;
 constexpr POINT kHeadingAt{3, 25};
 constexpr POINT kMessageAt{3, 55};
-
-CString Heading()
-{
-    char buffer[256];
-    LoadStringA(AfxGetResourceHandle(), IDS_GRAPHLET_ERROR_HEADING, buffer, sizeof buffer);
-    return CString(buffer);
-}
 
 }  // namespace
 
@@ -36,7 +27,7 @@ BOOL DrawErrorText(CDC* dc, int code)
     CDCStateGuard state(dc);
     dc->SelectObject(&font);
     dc->SetTextColor(kErrorTextColor);
-    dc->TextOut(kHeadingAt.x, kHeadingAt.y, Heading());
+    dc->TextOut(kHeadingAt.x, kHeadingAt.y, CGraphletExtension::LoadText(IDS_GRAPHLET_ERROR_HEADING));
     dc->TextOut(kMessageAt.x, kMessageAt.y, CGraphletExtension::GetErrorText(code));
     return TRUE;
 }

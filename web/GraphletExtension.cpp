@@ -45,13 +45,6 @@ struct FreeDeleter {
     void operator()(BYTE* p) const { std::free(p); }
 };
 
-CString LoadText(UINT id)
-{
-    char buffer[256];
-    LoadStringA(AfxGetResourceHandle(), id, buffer, sizeof buffer);
-    return CString(buffer);
-}
-
 // The dump goes into an HTML page: its text must not be taken for markup.
 CString EscapeHtml(const CString& text)
 {
@@ -136,6 +129,13 @@ void CGraphletExtension::GiveBackBusyIndicator()
 void CGraphletExtension::Default(CHttpServerContext* pCtxt)
 {
     SendErrorImage(pCtxt, CHART_ERR_ARGUMENTS);
+}
+
+CString CGraphletExtension::LoadText(UINT id)
+{
+    char buffer[256];
+    LoadStringA(AfxGetResourceHandle(), id, buffer, sizeof buffer);
+    return CString(buffer);
 }
 
 CString CGraphletExtension::GetErrorText(int code)

@@ -51,6 +51,8 @@ public:
     void SendErrorImage(CHttpServerContext* pCtxt, int code);
     // The message of an error code; every code outside 0-6 gives the text for unknown errors.
     static CString GetErrorText(int code);
+    // The text of an entry of the extension's string table; "" when there is none.
+    static CString LoadText(UINT id);
     // The extension's HTML page: a fixed heading, then the text as it stands.
     void SendHtmlMessage(CHttpServerContext* pCtxt, LPCTSTR pszText);
 
