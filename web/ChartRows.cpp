@@ -34,11 +34,10 @@ void StyleItem(GVGraphData* item, int series, bool bErrorMode)
 CString SeriesText(const RowList& variables, int series, double value, int sizeCode)
 {
     const CString name = static_cast<std::size_t>(series) < variables.size() ? variables[series] : CString();
-    CString text;
     if (sizeCode == 1 || sizeCode == 2)
-        text.Format("%s", name.GetString());
-    else
-        text.Format("%s::%.f", name.GetString(), value);
+        return name;
+    CString text;
+    text.Format("%s::%.f", name.GetString(), value);
     return text;
 }
 
