@@ -22,10 +22,7 @@ build-bench/tools/webhost/webhost --listen 127.0.0.1 --port "$port" --threads 8 
   build-bench/web/libgraphlet.so 2>"build-bench/load/webhost.log" &
 host=$!
 trap 'kill $host 2>/dev/null; wait $host 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
-  sleep 0.1
-done
+netglass_wait_for_http "http://127.0.0.1:$port/"
 
 # backbone: the demo task of 4 variables; 20 polls fetched and plotted is the default.
 url="http://127.0.0.1:$port/Graphlet.dll?Chart&string=backbone&inte=3"

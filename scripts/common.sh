@@ -1,4 +1,5 @@
-# Shared by run-tests.sh and run-demo.sh: installs what the project needs and builds it.
+# Shared by run-tests.sh, run-demo.sh and the scripts that serve a demo store: installs what the
+# project needs, builds it and waits for a started server.
 # Sourced, not run.
 
 # Every Debian package that building, testing or running the project needs.
@@ -31,4 +32,13 @@ netglass_build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# netglass_wait_for_http URL: returns once something answers at URL, or after about ten
+# seconds without an answer (the caller's requests then report the failure).
+netglass_wait_for_http() {
+  for _ in $(seq 100); do
+    curl -s -o /dev/null "$1" && return 0
+    sleep 0.1
+  done
 }

@@ -18,10 +18,7 @@ port=${NETGLASS_PICTURES_PORT:-18088}
 "$dir"/tools/webhost/webhost --listen 127.0.0.1 --port "$port" "$dir"/web/libgraphlet.so 2>"$work/webhost.log" &
 host=$!
 trap 'kill $host 2>/dev/null; wait $host 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do
-  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
-  sleep 0.1
-done
+netglass_wait_for_http "http://127.0.0.1:$port/"
 
 mkdir -p docs
 # The backbone task's counters as their change per second over the latest 20 polls.
