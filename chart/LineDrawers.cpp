@@ -94,17 +94,11 @@ void GVGraphDisplay::DrawLine()
             m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
             GVGraphStyle* style = item->GetStyle();
             if (lineOnly) {
-                if (!trace.fresh) {
-                    if (LineKind(*style) == 2) {
-                        // A series colour pen instead of the item's own line colour; the
-                        // item keeps its style.
-                        GVGraphStyle seriesPen(*style);
-                        seriesPen.m_typeWord = (seriesPen.m_typeWord & ~0xF) | 1;
-                        DrawLineSegment(trace.x, trace.y, x, y, &seriesPen, m_colorIndex, 0, nullptr);
-                    } else {
-                        DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex, 0, nullptr);
-                    }
-                }
+                // Line kind 2 draws in the series colour pen rather than the item's own line
+                // colour, as the data line does.
+                if (!trace.fresh)
+                    DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex, LineKind(*style) == 2 ? 1 : 0,
+                                    nullptr);
                 AddTagBlock(x, y, item);
             } else if (ShapeCode(*style) != 0) {
                 if (trace.fresh)
