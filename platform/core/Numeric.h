@@ -1,6 +1,6 @@
 #pragma once
-// The two ways the system turns a computed coordinate into a device int. Both saturate at
-// the int range and send NaN to 0, so no input can make a conversion undefined.
+// The ways the system turns a computed coordinate into a device int. All saturate at the int
+// range, and the double ones send NaN to 0, so no input can make a conversion undefined.
 #include <climits>
 
 namespace netglass {
@@ -22,6 +22,17 @@ constexpr int TruncToInt(double v)
 constexpr int RoundToInt(double v)
 {
     return TruncToInt(v + 0.5);
+}
+
+// Integer arithmetic done wide (sums and products of device coordinates), narrowed back to
+// an int at the int range.
+constexpr int ClampToInt(long long v)
+{
+    if (v >= INT_MAX)
+        return INT_MAX;
+    if (v <= INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
 }
 
 }  // namespace netglass

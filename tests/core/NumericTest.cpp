@@ -39,4 +39,22 @@ TEST(Numeric, TruncAndRoundSaturate)
     static_assert(netglass::RoundToInt(-9.5) == -9);
 }
 
+TEST(Numeric, WideIntegersSaturate)
+{
+    struct Case { const char* name; long long v; int clamped; };
+    const Case cases[] = {
+        {"inside", -12345, -12345},
+        {"int max", INT_MAX, INT_MAX},
+        {"just above int max", 1LL + INT_MAX, INT_MAX},
+        {"int min", INT_MIN, INT_MIN},
+        {"just below int min", -1LL + INT_MIN, INT_MIN},
+        {"long long max", LLONG_MAX, INT_MAX},
+        {"long long min", LLONG_MIN, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(netglass::ClampToInt(c.v), c.clamped);
+    }
+}
+
 }  // namespace
