@@ -4,7 +4,6 @@
 // positions, flat or with a depth offset; and the same for the X-Y styles, where both axes
 // carry value scales.
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,8 +25,8 @@ namespace {
 constexpr int kDefaultDepth = 10;
 constexpr double kMarginPerElement = 1.25;
 
-int Sat(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
-int SatAdd(int a, std::int64_t b) { return Sat(a + b); }
+using netglass::ClampToInt;
+int SatAdd(int a, std::int64_t b) { return ClampToInt(a + b); }
 
 bool HasWidth(const CScale& range) { return range.GetSpan() > GVGRAPH_MIN_SPAN; }
 
@@ -136,7 +135,8 @@ POINT GVGraphDisplay::GetDepthOffset()
     // scales over lines far longer than the device; it is kept within the area.
     const std::int64_t width = std::max<std::int64_t>(0, std::int64_t{m_dataArea.right} - m_dataArea.left);
     const std::int64_t height = std::max<std::int64_t>(0, std::int64_t{m_dataArea.bottom} - m_dataArea.top);
-    return POINT{Sat(std::clamp<std::int64_t>(dx, 0, width)), Sat(std::clamp<std::int64_t>(dy, 0, height))};
+    return POINT{ClampToInt(std::clamp<std::int64_t>(dx, 0, width)),
+                 ClampToInt(std::clamp<std::int64_t>(dy, 0, height))};
 }
 
 // --- classic scales ------------------------------------------------------------------------
@@ -172,11 +172,11 @@ void GVGraphDisplay::DrawClassicScales()
                 m_dataArea.bottom = SatAdd(m_dataArea.bottom, static_cast<std::int64_t>(r.top) - r.bottom - n);
                 const bool some = r.left != 0 || r.top != 0 || r.right != 0 || r.bottom != 0;
                 if (some && r.right > m_dataArea.right) {
-                    rightOverhang = Sat(static_cast<std::int64_t>(r.right) - m_dataArea.right);
+                    rightOverhang = ClampToInt(static_cast<std::int64_t>(r.right) - m_dataArea.right);
                     m_dataArea.right = SatAdd(m_dataArea.right, -std::int64_t{rightOverhang});
                 }
                 if (some && r.left < m_dataArea.left) {
-                    leftOverhang = Sat(static_cast<std::int64_t>(m_dataArea.left) - r.left);
+                    leftOverhang = ClampToInt(static_cast<std::int64_t>(m_dataArea.left) - r.left);
                     m_dataArea.left = SatAdd(m_dataArea.left, leftOverhang);
                 }
             }
@@ -326,11 +326,12 @@ void GVGraphDisplay::Draw3DClassicAxes()
     // The front face; the back wall stands d behind it.
     const RECT f{m_dataArea.left, SatAdd(m_dataArea.top, d.y), SatAdd(m_dataArea.right, -std::int64_t{d.x}),
                  m_dataArea.bottom};
-    const auto at = [](std::int64_t x, std::int64_t y) { return POINT{Sat(x), Sat(y)}; };
+    const auto at = [](std::int64_t x, std::int64_t y) { return POINT{ClampToInt(x), ClampToInt(y)}; };
 
     GVGClipGuard clip(m_graph);
-    m_graph->ClipToRect(Sat(std::int64_t{f.left} - e - 1), SatAdd(m_dataArea.top, -1),
-                        Sat(std::int64_t{m_dataArea.right} + e + 1), Sat(std::int64_t{f.bottom} + e + 1), RGN_COPY);
+    m_graph->ClipToRect(ClampToInt(std::int64_t{f.left} - e - 1), SatAdd(m_dataArea.top, -1),
+                        ClampToInt(std::int64_t{m_dataArea.right} + e + 1), ClampToInt(std::int64_t{f.bottom} + e + 1),
+                        RGN_COPY);
     CBrush fill;
     GVGSelection select(dc);
     if (HasFlag(GVGRAPH_FLAG_FILL_DATA_AREA) && fill.CreateSolidBrush(m_style.m_fillColor))
@@ -370,8 +371,8 @@ void GVGraphDisplay::Draw3DClassicAxes()
 
     // The walls go over the grid.
     select.Pen(line);
-    dc->Rectangle(Sat(std::int64_t{f.left} + d.x), Sat(std::int64_t{f.top} - d.y), Sat(backRight + 1),
-                  Sat(std::int64_t{f.bottom} - d.y + 1));
+    dc->Rectangle(ClampToInt(std::int64_t{f.left} + d.x), ClampToInt(std::int64_t{f.top} - d.y),
+                  ClampToInt(backRight + 1), ClampToInt(std::int64_t{f.bottom} - d.y + 1));
     const POINT leftWall[5] = {at(f.left, f.top), at(std::int64_t{f.left} + d.x, std::int64_t{f.top} - d.y),
                                at(std::int64_t{f.left} + d.x, std::int64_t{f.bottom} - d.y), at(f.left, f.bottom),
                                at(f.left, f.top)};
@@ -446,7 +447,7 @@ void GVGraphDisplay::DrawScatterScales()
             y->Draw(m_dc, m_window);
             if (pass == 0 && !fixed) {
                 const RECT r = y->GetBoundingRect();
-                const int left = Sat(std::int64_t{start.left} + r.right - r.left + n);
+                const int left = ClampToInt(std::int64_t{start.left} + r.right - r.left + n);
                 if (left > m_dataArea.left)
                     m_dataArea.left = left;
                 MakeRoomAbove(r);

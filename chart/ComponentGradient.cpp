@@ -37,10 +37,7 @@ Channels Steps(COLORREF first, COLORREF second, double length)
 
 double LargestStep(const Channels& d) { return std::max({std::fabs(d.r), std::fabs(d.g), std::fabs(d.b)}); }
 
-int ClampToInt(long long v)
-{
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
+using netglass::ClampToInt;
 
 void FillCell(CDC* dc, long long left, long long top, long long right, long long bottom, CBrush* brush)
 {

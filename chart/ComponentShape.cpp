@@ -1,7 +1,6 @@
 // DrawShape: one data point drawn as a shape inside its rectangle (a bar, a 3D bar, a named
 // polygon, a circle or a thin line through the middle), with its hit-test record and tag.
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "chart/CompiledPolygon.h"
@@ -19,7 +18,7 @@ constexpr int kShadeFaces = 0x10000000;  // m_flagWord: 3D faces are shaded with
 constexpr UINT kLightenPattern = 21558;
 constexpr UINT kDarkenPattern = 21559;
 
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+using netglass::ClampToInt;
 
 }  // namespace
 

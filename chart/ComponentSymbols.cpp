@@ -6,7 +6,6 @@
 // The data displays call these once per point, so the common path of a data line (a segment,
 // a wiget from the polygon cache, no line ends) allocates nothing but the compiled points.
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "chart/ColorCode.h"
@@ -41,7 +40,7 @@ CString HalfOfName(const CString& text, bool first)
     return first ? text.Left(bar) : text.Mid(bar + 1);
 }
 
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+using netglass::ClampToInt;
 
 // Puts the colour code back after a wiget that drew with the fill's colour code.
 class ColorIndexGuard {

@@ -1,13 +1,13 @@
 #include "chart/IndexScale.h"
 
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
 #include "chart/IndexSteps.h"
 #include "core/Archive.h"
+#include "core/Numeric.h"
 #include "gdi/Font.h"
 
 IMPLEMENT_SERIAL(GVGIndexScale, GVGDecimalScale, VERSIONABLE_SCHEMA | 1)
@@ -18,7 +18,7 @@ namespace {
 // rotation first.
 constexpr double kUnsetRotation = -500.0;
 
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+using netglass::ClampToInt;
 
 }  // namespace
 
