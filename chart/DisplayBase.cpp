@@ -2,6 +2,7 @@
 // The range computation and its rounding live in DisplayRanges.cpp.
 #include "chart/DisplayBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -436,4 +437,11 @@ int GVGDisplayBase::VisibleItemCount(int group)
     bool hidden = false;
     GVGraphDataList* list = FindGroup(m_graph, group, &hidden);
     return list != nullptr ? list->GetItemCount() : 0;
+}
+
+int GVGDisplayBase::WindowItems(int groupItems) const
+{
+    const long long n = std::min(static_cast<long long>(groupItems) - m_resolvedFirstIndex,
+                                 static_cast<long long>(m_indexCount));
+    return n > 0 ? static_cast<int>(n) : 0;
 }

@@ -225,6 +225,9 @@ protected:
     // The item count of a group that exists and is shown; 0 for a missing or hidden group,
     // which the range computers and drawers thus leave out instead of failing the draw.
     int VisibleItemCount(int group);
+    // The items of the data window among a group's first groupItems: those from the window's
+    // first index on, at most its index count, never below 0.
+    int WindowItems(int groupItems) const;
     // Whether the group exists and is marked hidden.
     bool IsGroupHidden(int group);
 };

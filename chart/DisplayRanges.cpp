@@ -19,14 +19,6 @@ constexpr double kOneMinute = 0.0006944444444444;
 constexpr double kFiveHours = 0.20833333333335002;
 constexpr double kFiveDays = 5.0;
 
-// The items a window covers in a group: its count from the first index, at most the index
-// count, never below 0.
-int ItemsFrom(int groupItems, int firstIndex, int indexCount)
-{
-    const long long n = std::min(static_cast<long long>(groupItems) - firstIndex, static_cast<long long>(indexCount));
-    return n > 0 ? static_cast<int>(n) : 0;
-}
-
 // Adds the headroom around a range: half of the extra span at either end, except that an
 // end within that pad of zero stops at zero.
 void AddHeadroom(CScale* range, double headroom)
@@ -75,7 +67,7 @@ void GVGraphDisplay::ComputeDefaultRange()
     }
     for (int g = 0; g < m_groupCount && m_graph != nullptr; ++g) {
         const int group = m_resolvedFirstGroup + g;
-        const int n = ItemsFrom(VisibleItemCount(group), m_resolvedFirstIndex, m_indexCount);
+        const int n = WindowItems(VisibleItemCount(group));
         for (int i = 0; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
             if (item->IsNull())
@@ -137,7 +129,7 @@ void GVGraphDisplay::ComputeScatterRange()
             ThrowGraphException(kUnevenPairs);
         for (int g = 0; g < m_groupCount; ++g) {
             const int group = m_resolvedFirstGroup + g;
-            const int n = ItemsFrom(VisibleItemCount(group), first, m_indexCount);
+            const int n = WindowItems(VisibleItemCount(group));
             for (int i = 0; i < n; i += 2)
                 takePair(m_graph->GetData(first + i, group), m_graph->GetData(first + i + 1, group));
         }
@@ -150,7 +142,7 @@ void GVGraphDisplay::ComputeScatterRange()
         // so each group is read only as far as it holds items.
         for (int g = 0; g < m_groupCount; ++g) {
             const int group = m_resolvedFirstGroup + g;
-            const int n = ItemsFrom(VisibleItemCount(group), first, m_indexCount);
+            const int n = WindowItems(VisibleItemCount(group));
             for (int i = 0; i < n; i += 2)
                 takePair(m_graph->GetData(first + i, group), m_graph->GetData(first + i + 1, group));
         }
@@ -163,7 +155,7 @@ void GVGraphDisplay::ComputeScatterRange()
             const int xGroup = m_resolvedFirstGroup + g;
             if (IsGroupHidden(xGroup + 1))
                 continue;
-            const int n = ItemsFrom(VisibleItemCount(xGroup), first, m_indexCount);
+            const int n = WindowItems(VisibleItemCount(xGroup));
             for (int i = 0; i < n; ++i)
                 takePair(m_graph->GetData(first + i, xGroup), m_graph->GetData(first + i, xGroup + 1));
         }

@@ -20,12 +20,6 @@ constexpr int kFeedbackRadius = 5;
 int LineKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF; }
 int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
 
-int ItemsFrom(int groupItems, int firstIndex, int indexCount)
-{
-    const long long n = std::min(static_cast<long long>(groupItems) - firstIndex, static_cast<long long>(indexCount));
-    return n > 0 ? static_cast<int>(n) : 0;
-}
-
 // A trace: the last drawn point and whether the next point starts a new line.
 struct Trace {
     int x = 0;
@@ -73,7 +67,7 @@ void GVGraphDisplay::DrawLine()
     for (int g = 0; g < m_groupCount; ++g) {
         const int group = m_resolvedFirstGroup + g;
         m_colorIndex = group;
-        const int n = ItemsFrom(VisibleItemCount(group), m_resolvedFirstIndex, m_indexCount);
+        const int n = WindowItems(VisibleItemCount(group));
         // Thinning keeps about one point per pixel column of the data area.
         int k = 1;
         if ((m_style.m_options & GVGRAPH_OPTION_THIN_POINTS) && areaWidth > 0)
@@ -170,7 +164,7 @@ void GVGraphDisplay::DrawScatter()
             const int group = m_resolvedFirstGroup + g;
             m_colorIndex = group;
             trace = Trace();
-            const int n = ItemsFrom(VisibleItemCount(group), first, m_indexCount);
+            const int n = WindowItems(VisibleItemCount(group));
             for (int j = 0; j < n; j += 2)
                 plot(first + j, group, first + j + 1, group);
         }
@@ -178,7 +172,7 @@ void GVGraphDisplay::DrawScatter()
     case GVGRAPH_STYLE_SCATTER_INDEX:
     case GVGRAPH_STYLE_SCATTER_INDEX_EX: {
         // Past the longest group every pair is empty: nothing more to draw.
-        const int n = ItemsFrom(m_graph->GetMaxItemCount(), first, m_indexCount);
+        const int n = WindowItems(m_graph->GetMaxItemCount());
         for (int j = 0; j < n; j += 2) {
             m_colorIndex = first + j / 2;
             trace = Trace();
@@ -198,7 +192,7 @@ void GVGraphDisplay::DrawScatter()
             trace = Trace();
             if (IsGroupHidden(xGroup + 1))
                 continue;
-            const int n = ItemsFrom(VisibleItemCount(xGroup), first, m_indexCount);
+            const int n = WindowItems(VisibleItemCount(xGroup));
             for (int j = 0; j < n; ++j)
                 plot(first + j, xGroup, first + j, xGroup + 1);
         }
@@ -231,7 +225,7 @@ void GVGraphDisplay::DrawFreestyle()
         const int group = m_resolvedFirstGroup + g;
         m_colorIndex = group;
         Trace trace;
-        const int n = ItemsFrom(VisibleItemCount(group), m_resolvedFirstIndex, m_indexCount);
+        const int n = WindowItems(VisibleItemCount(group));
         for (int j = 0; j < n; ++j) {
             const int index = m_resolvedFirstIndex + j;
             GVGraphData* item = m_graph->GetData(index, group);
