@@ -175,27 +175,14 @@ void GVGraphDisplay::ComputeScatterRange()
 
 double GVGDisplayBase::GetYHeadroom()
 {
-    const int axis = GetAxisStyleCode();
     const int graph = GetGraphStyleCode();
-    if ((axis >= 18 && axis <= 23) || axis == 25 || axis == 27)
-        return 1.0;
-    if (m_pYScale != nullptr && m_pYScale->GetKindId() == kDateScale)
-        return 1.0;
-    if (graph >= 41 && graph <= 45)
-        return 1.0;
-    return 1.1;
+    return IsYDate() || (graph >= 41 && graph <= 45) ? 1.0 : 1.1;
 }
 
 double GVGDisplayBase::GetXHeadroom()
 {
     const int graph = GetGraphStyleCode();
-    if (GetAxisStyleCode() == 26)
-        return 1.0;
-    if (m_pXScale != nullptr && m_pXScale->GetKindId() == kDateScale)
-        return 1.0;
-    if (graph >= 41 && graph <= 45)
-        return 1.0;
-    return 1.1;
+    return IsXDate() || (graph >= 41 && graph <= 45) ? 1.0 : 1.1;
 }
 
 bool GVGDisplayBase::IsYLog() const { return HasFlag(GVGRAPH_FLAG_LOG); }
