@@ -122,21 +122,18 @@ void GVGraphDisplay::ComputeScatterRange()
     };
 
     const int first = m_resolvedFirstIndex;
-    switch (GetGraphStyleCode()) {
+    const int graphStyle = GetGraphStyleCode();
+    switch (graphStyle) {
     case GVGRAPH_STYLE_SCATTER_ALTERNATE:
     case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
-        if ((static_cast<long long>(m_indexCount) * m_groupCount) % 2 != 0)
-            ThrowGraphException(kUnevenPairs);
-        for (int g = 0; g < m_groupCount; ++g) {
-            const int group = m_resolvedFirstGroup + g;
-            const int n = WindowItems(VisibleItemCount(group));
-            for (int i = 0; i < n; i += 2)
-                takePair(m_graph->GetData(first + i, group), m_graph->GetData(first + i + 1, group));
-        }
-        break;
     case GVGRAPH_STYLE_SCATTER_INDEX:
-    case GVGRAPH_STYLE_SCATTER_INDEX_EX:
-        if (m_indexCount % 2 != 0)
+    case GVGRAPH_STYLE_SCATTER_INDEX_EX: {
+        // Both layouts pair neighbouring items of a group; they differ only in what must
+        // come out even: all items of the window, or its indices.
+        const bool alternate =
+            graphStyle == GVGRAPH_STYLE_SCATTER_ALTERNATE || graphStyle == GVGRAPH_STYLE_SCATTER_ALTERNATE_EX;
+        const long long paired = alternate ? static_cast<long long>(m_indexCount) * m_groupCount : m_indexCount;
+        if (paired % 2 != 0)
             ThrowGraphException(kUnevenPairs);
         // Past a group's last item both items of a pair are missing and the pair is skipped,
         // so each group is read only as far as it holds items.
@@ -147,6 +144,7 @@ void GVGraphDisplay::ComputeScatterRange()
                 takePair(m_graph->GetData(first + i, group), m_graph->GetData(first + i + 1, group));
         }
         break;
+    }
     case GVGRAPH_STYLE_SCATTER_GROUP:
     case GVGRAPH_STYLE_SCATTER_GROUP_EX:
         if (m_groupCount % 2 != 0)
