@@ -388,14 +388,11 @@ void GVGraphDisplay::DrawScatterScales()
 {
     if ((!HasWidth(m_yDisplayRange) && !HasWidth(m_xDisplayRange)) || LabelStyle(m_style) == 0)
         return;
-    const int graphStyle = GetGraphStyleCode();
     const int axisStyle = GetAxisStyleCode();
-    const bool exStyle = graphStyle >= GVGRAPH_STYLE_SCATTER_ALTERNATE_EX && graphStyle <= GVGRAPH_STYLE_SCATTER_GROUP_EX;
-    const bool xLog = exStyle ? (m_style.m_options & GVGRAPH_OPTION_LOG_X) != 0 : HasFlag(GVGRAPH_FLAG_LOG);
     if (m_pXScale == nullptr)
-        SetXScale(NewValueScale(xLog, axisStyle == GVGRAPH_AXIS_SCATTER_DATE_X));
+        SetXScale(NewValueScale(IsXLog(), axisStyle == GVGRAPH_AXIS_SCATTER_DATE_X));
     if (m_pYScale == nullptr)
-        SetYScale(NewValueScale(HasFlag(GVGRAPH_FLAG_LOG), axisStyle == GVGRAPH_AXIS_SCATTER_DATE_Y));
+        SetYScale(NewValueScale(IsYLog(), axisStyle == GVGRAPH_AXIS_SCATTER_DATE_Y));
     ShareDataWindow();
     GVGDecimalScale* x = AsScale(m_pXScale.get());
     GVGDecimalScale* y = AsScale(m_pYScale.get());
