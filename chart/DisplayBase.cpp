@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 
 #include "chart/ClipGuard.h"
@@ -26,25 +25,9 @@ constexpr UINT kNoDataBitmap = 21560;
 // otherwise ask for more texts than any scale can show.
 constexpr int kMaxTickStrings = 10000;
 
-int SatAdd(int a, long long b)
-{
-    const long long v = static_cast<long long>(a) + b;
-    if (v > INT32_MAX)
-        return INT32_MAX;
-    if (v < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int>(v);
-}
+int SatAdd(int a, long long b) { return netglass::ClampToInt(a + b); }
 
-int SatCount(int first, int last)
-{
-    const long long v = static_cast<long long>(last) - first + 1;
-    if (v > INT32_MAX)
-        return INT32_MAX;
-    if (v < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int>(v);
-}
+int SatCount(int first, int last) { return netglass::ClampToInt(static_cast<long long>(last) - first + 1); }
 
 // Empties the display ranges that AutoRange filled when the draw ends, on every path, so
 // that a range filled for one draw never outlives it and reads as one the caller set.
@@ -330,8 +313,8 @@ void GVGDisplayBase::DrawNone()
     CBitmap* old = memory.SelectObject(&picture);
     const long long cx = (static_cast<long long>(m_dataArea.right) - m_dataArea.left) / 2 + m_dataArea.left;
     const long long cy = (static_cast<long long>(m_dataArea.bottom) - m_dataArea.top) / 2 + m_dataArea.top;
-    target->BitBlt(SatAdd(0, cx - bm.bmWidth / 2), SatAdd(0, cy - bm.bmHeight / 2), bm.bmWidth, bm.bmHeight, &memory,
-                   0, 0, SRCCOPY);
+    target->BitBlt(netglass::ClampToInt(cx - bm.bmWidth / 2), netglass::ClampToInt(cy - bm.bmHeight / 2), bm.bmWidth,
+                   bm.bmHeight, &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);
 }
 
