@@ -1,7 +1,6 @@
 #include "chart/Legend.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -62,7 +61,7 @@ constexpr int kByIndexStyles[] = {
 };
 constexpr int kPlainLineShape = 0x04;
 
-int Clamp(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
+using netglass::ClampToInt;
 
 bool IsOneOf(int code, const int* first, const int* last) { return std::find(first, last, code) != last; }
 
@@ -232,7 +231,7 @@ int GVGraphLegend::GetSymbolWidth()
 int GVGraphLegend::GetFontHeight()
 {
     const std::int64_t height = static_cast<std::int64_t>(m_layoutRect.bottom) - m_layoutRect.top;
-    return Clamp(height / -10);
+    return ClampToInt(height / -10);
 }
 
 void GVGraphLegend::DrawCustomEntry(int, int, int, int, int, int, GVGraphStyle*) {}
@@ -253,33 +252,34 @@ std::vector<GVGraphLegend::Entry> GVGraphLegend::ListEntries(int mode)
 
     if (mode == kModePerIndex || mode == kModePerIndexToo) {
         for (std::int64_t i = 0; i < m_indexCount && !full(); i += indexStep)
-            entries.push_back({Clamp(firstIndex + i), Clamp(firstGroup), Clamp(firstIndex + i / indexStep)});
+            entries.push_back(
+                {ClampToInt(firstIndex + i), ClampToInt(firstGroup), ClampToInt(firstIndex + i / indexStep)});
         return entries;
     }
     if (mode == kModePerItem) {
         int running = 0;
         for (std::int64_t g = 0; g < m_groupCount && !full(); g += groupStep) {
-            const int group = Clamp(firstGroup + g);
+            const int group = ClampToInt(firstGroup + g);
             const std::int64_t n = std::min<std::int64_t>(ItemCount(*m_graph, group) - firstIndex,
                                                           static_cast<std::int64_t>(m_resolvedLastIndex) - firstIndex + 1);
             for (std::int64_t i = 0; i < n && !full(); i += indexStep)
-                entries.push_back({Clamp(firstIndex + i), group, running++});
+                entries.push_back({ClampToInt(firstIndex + i), group, running++});
         }
         return entries;
     }
     for (std::int64_t g = 0; g < m_groupCount && !full(); g += groupStep) {
-        const int group = Clamp(firstGroup + g);
+        const int group = ClampToInt(firstGroup + g);
         // The series' style is that of its plotted items: the first item in the window that
         // has a value stands for the group (an empty first index keeps the default style).
-        int index = Clamp(firstIndex);
+        int index = ClampToInt(firstIndex);
         const std::int64_t items = ItemCount(*m_graph, group);
         for (std::int64_t i = 0; i < m_indexCount && firstIndex + i < items; i += indexStep) {
-            if (!m_graph->GetData(Clamp(firstIndex + i), group)->IsNull()) {
-                index = Clamp(firstIndex + i);
+            if (!m_graph->GetData(ClampToInt(firstIndex + i), group)->IsNull()) {
+                index = ClampToInt(firstIndex + i);
                 break;
             }
         }
-        entries.push_back({index, group, Clamp(firstGroup + g / groupStep)});
+        entries.push_back({index, group, ClampToInt(firstGroup + g / groupStep)});
     }
     return entries;
 }
@@ -406,12 +406,12 @@ void GVGraphLegend::ResolveDataWindow()
     const std::int64_t lastGroup = m_lastGroup == -1 ? std::int64_t{m_graph->GetGroupCount()} - 1 : m_lastGroup;
     const std::int64_t firstIndex = m_firstIndex == -1 ? 0 : m_firstIndex;
     const std::int64_t lastIndex = m_lastIndex == -1 ? std::int64_t{m_graph->GetMaxItemCount()} - 1 : m_lastIndex;
-    m_resolvedFirstGroup = Clamp(firstGroup);
-    m_resolvedLastGroup = Clamp(lastGroup);
-    m_resolvedFirstIndex = Clamp(firstIndex);
-    m_resolvedLastIndex = Clamp(lastIndex);
-    m_groupCount = Clamp(lastGroup - firstGroup + 1);
-    m_indexCount = Clamp(lastIndex - firstIndex + 1);
+    m_resolvedFirstGroup = ClampToInt(firstGroup);
+    m_resolvedLastGroup = ClampToInt(lastGroup);
+    m_resolvedFirstIndex = ClampToInt(firstIndex);
+    m_resolvedLastIndex = ClampToInt(lastIndex);
+    m_groupCount = ClampToInt(lastGroup - firstGroup + 1);
+    m_indexCount = ClampToInt(lastIndex - firstIndex + 1);
 }
 
 void GVGraphLegend::LayoutPass(int symbolWidth, int entryWidth, int lineHeight, bool symbolFirst)
@@ -446,18 +446,18 @@ void GVGraphLegend::LayoutPass(int symbolWidth, int entryWidth, int lineHeight, 
         const std::int64_t w = netglass::TruncToInt(minCellWidth * columns);
         if (m_keepLeft) {
             if (r.left + w < r.right)
-                r.right = Clamp(r.left + w);
+                r.right = ClampToInt(r.left + w);
         } else if (r.right - w > r.left) {
-            r.left = Clamp(r.right - w);
+            r.left = ClampToInt(r.right - w);
         }
     }
     if (m_fitHeight) {
         const std::int64_t h = netglass::TruncToInt(static_cast<double>(lineHeight) * rows);
         if (m_keepTop) {
             if (r.top + h < r.bottom)
-                r.bottom = Clamp(r.top + h);
+                r.bottom = ClampToInt(r.top + h);
         } else if (r.bottom - h > r.top) {
-            r.top = Clamp(r.bottom - h);
+            r.top = ClampToInt(r.bottom - h);
         }
     }
     r = Normalised(r);
@@ -472,8 +472,8 @@ void GVGraphLegend::LayoutPass(int symbolWidth, int entryWidth, int lineHeight, 
         double across = column * m_cellWidth;
         if (symbolFirst)
             across += symbolWidth * 1.1;
-        const int x = Clamp(std::int64_t{r.left} + netglass::TruncToInt(across));
-        const int y = Clamp(std::int64_t{r.top} + netglass::TruncToInt(row * m_cellHeight));
+        const int x = ClampToInt(std::int64_t{r.left} + netglass::TruncToInt(across));
+        const int y = ClampToInt(std::int64_t{r.top} + netglass::TruncToInt(row * m_cellHeight));
         label->m_x = x;
         label->m_y = y;
         label->m_devicePos = POINT{x, y};
@@ -489,8 +489,8 @@ void GVGraphLegend::DrawingPass(int symbolWidth, bool symbolFirst)
         return;
     CDC* dc = DrawingDC();
     GVGClipGuard clip(m_graph);
-    m_graph->ClipToRect(m_layoutRect.left, m_layoutRect.top, Clamp(std::int64_t{m_layoutRect.right} + 1),
-                        Clamp(std::int64_t{m_layoutRect.bottom} + 1), RGN_COPY);
+    m_graph->ClipToRect(m_layoutRect.left, m_layoutRect.top, ClampToInt(std::int64_t{m_layoutRect.right} + 1),
+                        ClampToInt(std::int64_t{m_layoutRect.bottom} + 1), RGN_COPY);
     const int mode = GetLegendMode();
     const std::vector<Entry> entries = ListEntries(mode);
 
@@ -507,14 +507,15 @@ void GVGraphLegend::DrawingPass(int symbolWidth, bool symbolFirst)
         const Entry& e = entries[k];
         POINT at{0, 0};
         label->GetDevicePosition(&at);
-        const int top = Clamp(std::int64_t{at.y} + v);
-        const int bottom = Clamp(std::int64_t{at.y} + m_lineHeight - v);
+        const int top = ClampToInt(std::int64_t{at.y} + v);
+        const int bottom = ClampToInt(std::int64_t{at.y} + m_lineHeight - v);
         const double x = at.x;
         const double boxRight = symbolFirst ? x - h : x + m_cellWidth - h;
         DrawEntrySymbol(netglass::TruncToInt(boxRight - symbolWidth), top, netglass::TruncToInt(boxRight), bottom,
                         e.index, e.group, e.colorCode);
-        const RECT textRect{Clamp(std::int64_t{at.x} + h), top,
-                            Clamp(std::int64_t{at.x} + netglass::TruncToInt(m_cellWidth - symbolWidth - 2.0 * h)), bottom};
+        const RECT textRect{
+            ClampToInt(std::int64_t{at.x} + h), top,
+            ClampToInt(std::int64_t{at.x} + netglass::TruncToInt(m_cellWidth - symbolWidth - 2.0 * h)), bottom};
         DrawTextInRect(label->GetAnnotation(label->GetDefaultAnnotationId()), &textRect);
     }
 }
@@ -528,8 +529,8 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
     int e = EntryStyle(m_style);
     if (e == 5)
         e = EntryStyle(*s);
-    const int mid = Clamp((std::int64_t{top} + bottom) / 2);
-    const int cx = Clamp((std::int64_t{left} + right) / 2);
+    const int mid = ClampToInt((std::int64_t{top} + bottom) / 2);
+    const int cx = ClampToInt((std::int64_t{left} + right) / 2);
     const int penKind = (s->m_typeWord & 0xF) == 2 ? 1 : 0;
     const auto line = [&] { DrawLineSegment(left, mid, right, mid, s, colorCode, penKind, nullptr); };
     const auto shape = [&] { DrawShape(left, top, right, bottom, group, index, s, 0, nullptr); };
