@@ -104,34 +104,34 @@ private:
     GVGraphLegend& m_legend;
 };
 
+// What a look-up of a group gives, or empty for a group the chart does not have or hides
+// while it draws; any other chart error goes on.
+template <class Lookup>
+auto UnlessMissing(Lookup lookup) -> decltype(lookup())
+{
+    try {
+        return lookup();
+    } catch (GVGraphException* e) {
+        const int code = e->m_code;
+        e->Delete();
+        if (code == kNoSuchGroup || code == kNoSuchIndex)
+            return {};
+        ThrowGraphException(code);
+    }
+}
+
 // The items of a group; a group the chart does not have, or hides while it draws, has none.
 int ItemCount(GVGraph& graph, int group)
 {
     if (group < 0 || group >= graph.GetGroupCount())
         return 0;
-    try {
-        return graph.GetItemCount(group, FALSE);
-    } catch (GVGraphException* e) {
-        const int code = e->m_code;
-        e->Delete();
-        if (code == kNoSuchGroup || code == kNoSuchIndex)
-            return 0;
-        ThrowGraphException(code);
-    }
+    return UnlessMissing([&] { return graph.GetItemCount(group, FALSE); });
 }
 
 // A group's text of id 1; empty for a group the chart does not have or hides while it draws.
 CString GroupText(GVGraph& graph, int group)
 {
-    try {
-        return graph.GetGroupAnnotation(group, 1);
-    } catch (GVGraphException* e) {
-        const int code = e->m_code;
-        e->Delete();
-        if (code == kNoSuchGroup || code == kNoSuchIndex)
-            return CString();
-        ThrowGraphException(code);
-    }
+    return UnlessMissing([&] { return graph.GetGroupAnnotation(group, 1); });
 }
 
 RECT Normalised(RECT r)
