@@ -31,6 +31,12 @@ void AddHeadroom(CScale* range, double headroom)
     range->Update(hi);
 }
 
+// The bubble and vector styles: their ranges take no headroom.
+bool IsBubbleOrVector(int graphStyle)
+{
+    return graphStyle >= GVGRAPH_STYLE_BUBBLE_RADIUS && graphStyle <= GVGRAPH_STYLE_VECTOR_TWO_POINTS;
+}
+
 // The decade of a base-10 logarithm: its integer part, one lower for a negative one.
 double Decade(double x) { return std::trunc(x) - (x < 0.0 ? 1.0 : 0.0); }
 
@@ -173,14 +179,12 @@ void GVGraphDisplay::ComputeScatterRange()
 
 double GVGDisplayBase::GetYHeadroom()
 {
-    const int graph = GetGraphStyleCode();
-    return IsYDate() || (graph >= 41 && graph <= 45) ? 1.0 : 1.1;
+    return IsYDate() || IsBubbleOrVector(GetGraphStyleCode()) ? 1.0 : 1.1;
 }
 
 double GVGDisplayBase::GetXHeadroom()
 {
-    const int graph = GetGraphStyleCode();
-    return IsXDate() || (graph >= 41 && graph <= 45) ? 1.0 : 1.1;
+    return IsXDate() || IsBubbleOrVector(GetGraphStyleCode()) ? 1.0 : 1.1;
 }
 
 bool GVGDisplayBase::IsYLog() const { return HasFlag(GVGRAPH_FLAG_LOG); }
@@ -188,7 +192,7 @@ bool GVGDisplayBase::IsYLog() const { return HasFlag(GVGRAPH_FLAG_LOG); }
 bool GVGDisplayBase::IsXLog() const
 {
     const int graph = GetGraphStyleCode();
-    if (graph >= 32 && graph <= 34)
+    if (graph >= GVGRAPH_STYLE_SCATTER_ALTERNATE_EX && graph <= GVGRAPH_STYLE_SCATTER_GROUP_EX)
         return (m_style.m_options & GVGRAPH_OPTION_LOG_X) != 0;
     return HasFlag(GVGRAPH_FLAG_LOG);
 }
@@ -196,14 +200,15 @@ bool GVGDisplayBase::IsXLog() const
 bool GVGDisplayBase::IsYDate()
 {
     const int axis = GetAxisStyleCode();
-    if ((axis >= 18 && axis <= 23) || axis == 25 || axis == 27)
+    if ((axis >= GVGRAPH_AXIS_DATE && axis <= GVGRAPH_AXIS_DATE_YX) || axis == GVGRAPH_AXIS_GANTT_DATE ||
+        axis == GVGRAPH_AXIS_SCATTER_DATE_Y)
         return true;
     return m_pYScale != nullptr && m_pYScale->GetKindId() == kDateScale;
 }
 
 bool GVGDisplayBase::IsXDate()
 {
-    if (GetAxisStyleCode() == 26)
+    if (GetAxisStyleCode() == GVGRAPH_AXIS_SCATTER_DATE_X)
         return true;
     return m_pXScale != nullptr && m_pXScale->GetKindId() == kDateScale;
 }
