@@ -2,41 +2,21 @@
 
 #include "chart/Legend.h"
 #include "core/FileException.h"
+#include "JpegPixels.h"
 #include "core/MemFile.h"
 #include "image/KitJpeg.h"
 #include "web/GraphletDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <span>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-KitJpeg Decode(const CMemFile& file)
-{
-    KitJpeg jpeg;
-    jpeg.ReadFromMemory(std::span<const std::uint8_t>(file.GetBuffer(), static_cast<std::size_t>(file.GetLength())));
-    return jpeg;
-}
-
 std::string Bytes(const CMemFile& file)
 {
     return std::string(reinterpret_cast<const char*>(file.GetBuffer()), static_cast<std::size_t>(file.GetLength()));
-}
-
-// Dark pixels of the decoded picture inside [x0, x1) x [y0, y1).
-int Ink(const KitJpeg& jpeg, int x0, int y0, int x1, int y1)
-{
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const COLORREF p = jpeg.GetPixel(x, y);
-            count += (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) < 3 * 96;
-        }
-    return count;
 }
 
 // The server object with the chart object and the busy indicator in reach.
@@ -93,7 +73,7 @@ TEST_F(ChartBuilderTest, ChartsAreJpegsOfTheirSizeAndTheBuildKeepsTheIndicator)
         EXPECT_EQ(g_nBusyCount.load(), 1);
         CBuilderExtension::GiveBackBusyIndicator();
         EXPECT_EQ(g_nBusyCount.load(), 0);
-        const KitJpeg jpeg = Decode(file);
+        const KitJpeg jpeg = DecodeJpeg(file);
         ASSERT_FALSE(jpeg.IsEmpty()) << jpeg.LastError();
         EXPECT_EQ(jpeg.Width(), c.width);
         EXPECT_EQ(jpeg.Height(), c.height);
@@ -257,15 +237,15 @@ TEST_F(ChartBuilderTest, EveryErrorCodeHasItsPicture)
         CMemFile file(1024);
         ASSERT_TRUE(ext.BuildChart(",,\n", "\n", &file, 1, 2, 0, 1, TRUE, code));
         CBuilderExtension::GiveBackBusyIndicator();
-        const KitJpeg jpeg = Decode(file);
+        const KitJpeg jpeg = DecodeJpeg(file);
         ASSERT_FALSE(jpeg.IsEmpty());
         EXPECT_EQ(jpeg.Width(), 420);
         EXPECT_EQ(jpeg.Height(), 100);
         // No scale, no data, no legend: only the two lines carry ink.
-        EXPECT_EQ(Ink(jpeg, 0, 0, 420, 22), 0);
-        EXPECT_GT(Ink(jpeg, 0, 25, 420, 50), 300);
-        EXPECT_GT(Ink(jpeg, 0, 55, 420, 80), 300);
-        EXPECT_EQ(Ink(jpeg, 0, 84, 420, 100), 0);
+        EXPECT_EQ(CountPixels(jpeg, 0, 0, 420, 22, Dark), 0);
+        EXPECT_GT(CountPixels(jpeg, 0, 25, 420, 50, Dark), 300);
+        EXPECT_GT(CountPixels(jpeg, 0, 55, 420, 80, Dark), 300);
+        EXPECT_EQ(CountPixels(jpeg, 0, 84, 420, 100, Dark), 0);
     }
 }
 

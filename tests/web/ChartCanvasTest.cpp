@@ -1,25 +1,12 @@
 #include "web/ChartCanvas.h"
 
+#include "JpegPixels.h"
 #include "core/MemFile.h"
 #include "image/KitJpeg.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <span>
-
 namespace {
-
-// Decodes the file's bytes; an empty image when they are no JPEG.
-KitJpeg Decode(CMemFile& file)
-{
-    KitJpeg jpeg;
-    const auto length = static_cast<std::size_t>(file.GetLength());
-    BYTE* bytes = file.Detach();
-    jpeg.ReadFromMemory(std::span<const std::uint8_t>(bytes, length));
-    std::free(bytes);
-    return jpeg;
-}
 
 bool Near(COLORREF a, COLORREF b, int tolerance)
 {
@@ -53,7 +40,7 @@ TEST(ChartCanvas, DrawsOnWhitePaperAndWritesAJpegOfItsSize)
         EXPECT_EQ(canvas.GetDC()->GetPixel(c.width - 1, c.height - 1), 0xFFFFFFu);
         CMemFile file(1024);
         ASSERT_TRUE(canvas.WriteJpeg(&file));
-        const KitJpeg jpeg = Decode(file);
+        const KitJpeg jpeg = DecodeJpeg(file);
         ASSERT_FALSE(jpeg.IsEmpty());
         EXPECT_EQ(jpeg.Width(), c.width);
         EXPECT_EQ(jpeg.Height(), c.height);
@@ -68,7 +55,7 @@ TEST(ChartCanvas, TheJpegShowsWhatWasDrawn)
     canvas.GetDC()->FillSolidRect(16, 16, 32, 16, 0x0000FF);  // red
     CMemFile file(1024);
     ASSERT_TRUE(canvas.WriteJpeg(&file));
-    const KitJpeg jpeg = Decode(file);
+    const KitJpeg jpeg = DecodeJpeg(file);
     ASSERT_EQ(jpeg.Width(), 64);
     // Quality 80 keeps flat areas close to their colour.
     EXPECT_TRUE(Near(jpeg.GetPixel(32, 24), 0x0000FF, 24)) << std::hex << jpeg.GetPixel(32, 24);

@@ -1,5 +1,6 @@
 // Graphlet end to end: libgraphlet.so served by the web host on loopback, asked over HTTP,
 // reading a Harbormon store made by the test; every answer is decoded with libjpeg.
+#include "JpegPixels.h"
 #include "image/KitJpeg.h"
 #include "isapi/HostProcess.h"
 #include "wmi/HarbormonStore.h"
@@ -62,21 +63,6 @@ Answer Ask(int port, const std::string& query)
     a.jpeg.ReadFromMemory(std::span(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size()));
     return a;
 }
-
-// Pixels of the picture inside [x0, x1) x [y0, y1) that pass the test.
-template <class Test>
-int Count(const KitJpeg& jpeg, int x0, int y0, int x1, int y1, Test test)
-{
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const COLORREF p = jpeg.GetPixel(x, y);
-            n += test(static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>((p >> 16) & 0xFF));
-        }
-    return n;
-}
-
-bool Dark(int r, int g, int b) { return r + g + b < 3 * 96; }
 
 class GraphletServiceTest : public ::testing::Test {
 protected:
@@ -208,11 +194,11 @@ TEST_F(GraphletServiceTest, SeriesColoursAboveTheSplitLineAndTheLegendBelowIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The series' line and symbols above the split line, its legend symbol below it.
-        EXPECT_GT(Count(a.jpeg, 0, 0, 1000, split, c.test), 20);
-        EXPECT_GT(Count(a.jpeg, 0, split, 1000, 800, c.test), 0);
+        EXPECT_GT(CountPixels(a.jpeg, 0, 0, 1000, split, c.test), 20);
+        EXPECT_GT(CountPixels(a.jpeg, 0, split, 1000, 800, c.test), 0);
     }
     // The legend's texts: ink below the split line.
-    EXPECT_GT(Count(a.jpeg, 0, split, 1000, 800, Dark), 50);
+    EXPECT_GT(CountPixels(a.jpeg, 0, split, 1000, 800, Dark), 50);
 }
 
 TEST_F(GraphletServiceTest, DataModesPlotDifferences)
@@ -264,8 +250,8 @@ TEST_F(GraphletServiceTest, EveryFailureIsAnErrorPictureWithText)
         ASSERT_FALSE(a.jpeg.IsEmpty()) << a.body.substr(0, 200);
         EXPECT_EQ(a.jpeg.Width(), 420);
         EXPECT_EQ(a.jpeg.Height(), 100);
-        EXPECT_GT(Count(a.jpeg, 0, 25, 420, 50, Dark), 300);
-        EXPECT_GT(Count(a.jpeg, 0, 55, 420, 80, Dark), 300);
+        EXPECT_GT(CountPixels(a.jpeg, 0, 25, 420, 50, Dark), 300);
+        EXPECT_GT(CountPixels(a.jpeg, 0, 55, 420, 80, Dark), 300);
         bodies.push_back(a.body);
     }
     // Each code shows its own message; the two code 1 requests the same one.
@@ -283,7 +269,7 @@ TEST_F(GraphletServiceTest, NoStoreIsAConnectionErrorPicture)
     ASSERT_FALSE(a.jpeg.IsEmpty());
     EXPECT_EQ(a.jpeg.Width(), 420);
     EXPECT_EQ(a.jpeg.Height(), 100);
-    EXPECT_GT(Count(a.jpeg, 0, 55, 420, 80, Dark), 300);
+    EXPECT_GT(CountPixels(a.jpeg, 0, 55, 420, 80, Dark), 300);
     // Not the picture of an unknown task: the message is another.
     EXPECT_FALSE(a.body == Ask(Port(), "Chart&string=nosuchtask").body);
     EXPECT_EQ(host.Stop(), 0);
