@@ -101,7 +101,6 @@ BOOL CGraphletExtension::TerminateExtension(DWORD)
         released->Release();
     t_bHoldsBusy = false;
     g_nBusyCount.store(0);
-    g_nBusyCount.notify_all();
     return TRUE;
 }
 
@@ -123,7 +122,6 @@ void CGraphletExtension::GiveBackBusyIndicator()
         return;  // only the request that took it gives it back
     t_bHoldsBusy = false;
     g_nBusyCount.store(0);
-    g_nBusyCount.notify_all();
 }
 
 void CGraphletExtension::Default(CHttpServerContext* pCtxt)
