@@ -42,23 +42,6 @@ public:
         std::unique_lock lock(m_lock);
         m_changed.wait(lock, [&] { return m_inside; });
     }
-    // Waits until the handlers have made this call `times` times.
-    void WaitForCall(const std::string& call, int times)
-    {
-        std::unique_lock lock(m_lock);
-        m_changed.wait(lock, [&] {
-            int n = 0;
-            for (const std::string& c : m_calls)
-                n += c == call;
-            return n >= times;
-        });
-    }
-    // Waits until `times` builds have been refused because the chart was busy.
-    void WaitForRefusals(int times)
-    {
-        std::unique_lock lock(m_lock);
-        m_changed.wait(lock, [&] { return m_refusals >= times; });
-    }
     void Release()
     {
         std::lock_guard lock(m_lock);
@@ -85,12 +68,8 @@ public:
                        : "Build|" + std::to_string(sizeCode) + "|" + std::to_string(maxRows) + "|" +
                              std::to_string(dataMode) + "|" + std::to_string(divisor);
         Record(call);
-        if (!TakeBusyIndicator()) {
-            std::lock_guard lock(m_lock);
-            ++m_refusals;
-            m_changed.notify_all();
+        if (!TakeBusyIndicator())
             return FALSE;
-        }
         std::unique_lock holdLock(m_lock);
         const bool hold = !bErrorMode && m_holdInside;
         m_holdInside = m_holdInside && !hold;  // only one build is held
@@ -137,14 +116,12 @@ private:
     {
         std::lock_guard lock(m_lock);
         m_calls.push_back(call);
-        m_changed.notify_all();
     }
 
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_inside = false;
     bool m_released = false;
-    int m_refusals = 0;
 };
 
 std::string Calls(const std::vector<std::string>& calls)
