@@ -4,8 +4,6 @@
 // picture.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,20 +12,20 @@
 
 #include "core/MemFile.h"
 #include "image/KitJpeg.h"
+#include "tools/webhost/HostAllocator.h"
 #include "web/ChartCanvas.h"
 #include "web/ChartLayout.h"
 #include "web/GraphletExtension.h"
 
 namespace {
 
-// The allocator settings of the web host (tools/webhost), under which the builder runs there:
-// the few megabytes a build frees stay in the process for the next build. Set
+// The allocator settings of the web host, under which the builder runs there: the few
+// megabytes a build frees stay in the process for the next build. Set
 // NETGLASS_BENCH_SYSTEM_MALLOC to measure with the allocator's defaults instead.
 const bool kHostAllocator = [] {
     if (std::getenv("NETGLASS_BENCH_SYSTEM_MALLOC") != nullptr)
         return false;
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+    netglass::webhost::KeepFreedMemory();
     return true;
 }();
 

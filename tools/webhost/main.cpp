@@ -3,6 +3,7 @@
 // listening socket, each with its own copy of every extension. SIGINT or SIGTERM stops it:
 // running requests finish, every extension is terminated and unloaded.
 #include "Extension.h"
+#include "HostAllocator.h"
 #include "HttpHost.h"
 #include "Options.h"
 
@@ -10,7 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -22,9 +22,6 @@
 using namespace netglass::webhost;
 
 namespace {
-
-// Allocations up to this size come from the heap, and the heap keeps this much free memory.
-constexpr int kKeptAllocationBytes = 32 * 1024 * 1024;
 
 int BindListenSocket(const Options& options, std::string& error)
 {
@@ -101,12 +98,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
-    // Every chart request allocates and frees a few megabytes (the chart's bitmap, the copy of
-    // its pixels for the encoder). Handed back to the system after each request, they must be
-    // faulted in again by the next one, which costs more than drawing the chart; kept in the
-    // process, the next request reuses them.
-    mallopt(M_MMAP_THRESHOLD, kKeptAllocationBytes);
-    mallopt(M_TRIM_THRESHOLD, kKeptAllocationBytes);
+    KeepFreedMemory();
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
