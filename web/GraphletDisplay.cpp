@@ -36,11 +36,11 @@ bool IsPointAligned(int graphStyle)
     }
 }
 
-void SetLabelStyle(GVGraphLabelBlock& scale, bool bMove)
+// The label style of a scale: overlapping labels moved aside where the display asks for it,
+// else hidden.
+int OverlapLabelStyle(bool bMove)
 {
-    const int code = bMove ? GVGraphLabelBlock::kMoveOverlapping : GVGraphLabelBlock::kHideOverlapping;
-    GVGraphStyle* style = scale.GetStyle();
-    style->m_flags = (style->m_flags & ~0xF0) | (code << 4);
+    return bMove ? GVGraphLabelBlock::kMoveOverlapping : GVGraphLabelBlock::kHideOverlapping;
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ void CGraphletDisplay::PlaceXScale(GVGDecimalScale& scale, BOOL bShow, int point
     const int bottom = m_dataArea.bottom;
     if (auto* index = dynamic_cast<GVGIndexScale*>(&scale))
         index->SetPointAligned(pointAligned);
-    SetLabelStyle(scale, HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS));
+    scale.SetLabelStyle(OverlapLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS)));
     scale.SetStorePositions(TRUE);
     scale.SetPositionList(&m_xTicks);
     TakeFont(scale);
@@ -99,7 +99,7 @@ void CGraphletDisplay::PlaceXScale(GVGDecimalScale& scale, BOOL bShow, int point
 
 void CGraphletDisplay::PlaceYScale(GVGDecimalScale& scale, BOOL bShow)
 {
-    SetLabelStyle(scale, HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS));
+    scale.SetLabelStyle(OverlapLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS)));
     TakeFont(scale);
     scale.SetMinimum(m_yValueRange.m_min);
     scale.SetMaximum(m_yValueRange.m_max);
