@@ -49,14 +49,6 @@ CGraphletDisplay::CGraphletDisplay(int nMaxValue) : m_nMaxValue(nMaxValue) {}
 
 CGraphletDisplay::~CGraphletDisplay() = default;
 
-void CGraphletDisplay::TakeFont(GVGDecimalScale& scale)
-{
-    scale.SetTextSize(GetTextHeight());
-    scale.SetFaceName(GetFaceName());
-    scale.SetTextColor(GetTextColor());
-    scale.SetFontFlags(m_fontFlags);
-}
-
 void CGraphletDisplay::PlaceXScale(GVGDecimalScale& scale, BOOL bShow, int pointAligned)
 {
     scale.BeginDraw(m_dc, m_window);
@@ -68,7 +60,7 @@ void CGraphletDisplay::PlaceXScale(GVGDecimalScale& scale, BOOL bShow, int point
     scale.SetLabelStyle(OverlapLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS)));
     scale.SetStorePositions(TRUE);
     scale.SetPositionList(&m_xTicks);
-    TakeFont(scale);
+    SetScaleText(scale);
     scale.m_firstIndex = m_firstIndex;
     scale.m_lastIndex = m_lastIndex;
     scale.m_modified = TRUE;
@@ -100,7 +92,7 @@ void CGraphletDisplay::PlaceXScale(GVGDecimalScale& scale, BOOL bShow, int point
 void CGraphletDisplay::PlaceYScale(GVGDecimalScale& scale, BOOL bShow)
 {
     scale.SetLabelStyle(OverlapLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS)));
-    TakeFont(scale);
+    SetScaleText(scale);
     scale.SetMinimum(m_yValueRange.m_min);
     scale.SetMaximum(m_yValueRange.m_max);
     if (m_nMaxValue < kSmallMaximum)

@@ -38,6 +38,4 @@ private:
     // grid lines at their positions and the data drawn over the range all agree. A range that
     // already starts at a whole number and spans one or more keeps its picture.
     void WidenToWholeNumbers();
-    // The display's font for a scale.
-    void TakeFont(GVGDecimalScale& scale);
 };
