@@ -23,23 +23,26 @@ void ChartCanvas::Release()
     m_hasDC = false;
 }
 
+bool ChartCanvas::SelectMadeBitmap()
+{
+    m_previous = m_dc.SelectObject(&m_bitmap);
+    if (m_previous != nullptr)
+        return true;
+    m_bitmap.DeleteObject();
+    return false;
+}
+
 bool ChartCanvas::SelectFirstBitmap(int width, int height)
 {
     const auto planes = static_cast<UINT>(m_dc.GetDeviceCaps(PLANES));
     const auto bits = static_cast<UINT>(m_dc.GetDeviceCaps(BITSPIXEL));
     if (!m_bitmap.CreateBitmap(width, height, planes, bits, nullptr))
         return false;
-    m_previous = m_dc.SelectObject(&m_bitmap);
-    if (m_previous != nullptr)
+    if (SelectMadeBitmap())
         return true;
-    m_bitmap.DeleteObject();
     for (UINT depth = 8; depth >= 1; --depth) {
-        if (!m_bitmap.CreateBitmap(width, height, 1, depth, nullptr))
-            continue;
-        m_previous = m_dc.SelectObject(&m_bitmap);
-        if (m_previous != nullptr)
+        if (m_bitmap.CreateBitmap(width, height, 1, depth, nullptr) && SelectMadeBitmap())
             return true;
-        m_bitmap.DeleteObject();
     }
     return false;
 }

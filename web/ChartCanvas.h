@@ -32,6 +32,8 @@ public:
 
 private:
     bool SelectFirstBitmap(int width, int height);
+    // Selects the bitmap just made into the device; deletes it again when the device refuses it.
+    bool SelectMadeBitmap();
     void Release();
 
     CDC m_dc;
