@@ -12,15 +12,6 @@
 
 IMPLEMENT_SERIAL(GVGDateScale, GVGDecimalScale, VERSIONABLE_SCHEMA | 1)
 
-namespace {
-
-constexpr double kEqualRange = 2.220446e-14;
-// Read only when a scale drawer turns the labels to a fixed angle, and those set their own
-// rotation first.
-constexpr double kUnsetRotation = -500.0;
-
-}  // namespace
-
 GVGDateScale::GVGDateScale()
 {
     m_avoidOverlap = TRUE;
@@ -33,8 +24,7 @@ void GVGDateScale::CreateLabels()
     if (!IsDrawing())
         return;
     if (!(std::fabs(m_minimum - m_maximum) > kEqualRange)) {
-        DeleteAllLabels();
-        FinishLabels(0, GetTickOffset());
+        ClearLabels();
         return;
     }
     const int length = LineLength();

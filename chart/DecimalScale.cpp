@@ -17,7 +17,6 @@ IMPLEMENT_SERIAL(GVGDecimalScale, GVGraphLabelBlock, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-constexpr double kEqualRange = 2.220446e-14;
 constexpr double kHalfPi = 1.5707963;
 constexpr double kTwoPi = 6.2831852;
 constexpr double kRadiansToDegrees = 57.295780490442965;
@@ -128,6 +127,12 @@ GVGraphLabel* GVGDecimalScale::LabelAt(int index)
     return added;
 }
 
+void GVGDecimalScale::ClearLabels()
+{
+    DeleteAllLabels();
+    FinishLabels(0, GetTickOffset());
+}
+
 void GVGDecimalScale::FinishLabels(int count, POINT tickOffset)
 {
     while (GetLabelCount() > count)
@@ -171,8 +176,7 @@ void GVGDecimalScale::CreateLabels()
     if (!IsDrawing())
         return;
     if (!(std::fabs(m_minimum - m_maximum) > kEqualRange)) {
-        DeleteAllLabels();
-        FinishLabels(0, GetTickOffset());
+        ClearLabels();
         return;
     }
     const int length = LineLength();

@@ -76,6 +76,14 @@ public:
     int m_labelSide = 0;
 
 protected:
+    // Ends of a range closer than this leave the scale without labels.
+    static constexpr double kEqualRange = 2.220446e-14;
+    // A label rotation that nothing reads: the scale drawers that turn labels to a fixed
+    // angle set their own rotation first.
+    static constexpr double kUnsetRotation = -500.0;
+
+    // Leaves the scale without labels and without tick points.
+    void ClearLabels();
     // Label index of the scale: the existing one, or a new label appended in the scale's style.
     GVGraphLabel* LabelAt(int index);
     // Deletes the labels from index count on, turns the rest and records the tick points.

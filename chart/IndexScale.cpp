@@ -12,15 +12,7 @@
 
 IMPLEMENT_SERIAL(GVGIndexScale, GVGDecimalScale, VERSIONABLE_SCHEMA | 1)
 
-namespace {
-
-// Read only when a scale drawer turns the labels to a fixed angle, and those set their own
-// rotation first.
-constexpr double kUnsetRotation = -500.0;
-
 using netglass::ClampToInt;
-
-}  // namespace
 
 GVGIndexScale::GVGIndexScale()
 {

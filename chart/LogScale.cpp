@@ -15,7 +15,6 @@ IMPLEMENT_SERIAL(GVGLogScale, GVGDecimalScale, VERSIONABLE_SCHEMA | 1)
 namespace {
 
 constexpr int kLogOfNonPositive = 22;
-constexpr double kEqualRange = 2.220446e-14;
 constexpr const char* kLogFormat = "%g";
 // Log labels stand 1.25 text heights apart.
 constexpr double kLogPitch = 1.25;
@@ -33,8 +32,7 @@ void GVGLogScale::CreateLabels()
     const double lmin = std::log10(m_minimum);
     const double lmax = std::log10(m_maximum);
     if (!std::isfinite(lmin) || !std::isfinite(lmax) || std::fabs(lmin - lmax) <= kEqualRange) {
-        DeleteAllLabels();
-        FinishLabels(0, GetTickOffset());
+        ClearLabels();
         return;
     }
     const int length = LineLength();
