@@ -21,13 +21,7 @@ GVGDateScale::GVGDateScale()
 
 void GVGDateScale::CreateLabels()
 {
-    if (!IsDrawing())
-        return;
-    if (!(std::fabs(m_minimum - m_maximum) > kEqualRange)) {
-        ClearLabels();
-        return;
-    }
-    const int length = LineLength();
+    const int length = LabelLineLength();
     if (length < 1)
         return;
 

@@ -1,5 +1,6 @@
 #include "chart/DecimalScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -153,6 +154,17 @@ int GVGDecimalScale::LineLength()
     return netglass::TruncToInt(GetLineLength(m_start.x, m_start.y, m_end.x, m_end.y));
 }
 
+int GVGDecimalScale::LabelLineLength()
+{
+    if (!IsDrawing())
+        return 0;
+    if (!(std::fabs(m_minimum - m_maximum) > kEqualRange)) {
+        ClearLabels();
+        return 0;
+    }
+    return std::max(0, LineLength());
+}
+
 CDC* GVGDecimalScale::SelectScaleFont(std::optional<GVGTextState>& font)
 {
     CreateFont();
@@ -173,13 +185,7 @@ CString GVGDecimalScale::FormatValue(double value, const char* fallback)
 
 void GVGDecimalScale::CreateLabels()
 {
-    if (!IsDrawing())
-        return;
-    if (!(std::fabs(m_minimum - m_maximum) > kEqualRange)) {
-        ClearLabels();
-        return;
-    }
-    const int length = LineLength();
+    const int length = LabelLineLength();
     if (length < 1)
         return;
 

@@ -95,6 +95,10 @@ protected:
     void PlaceLabel(GVGraphLabel& label, double fraction, POINT tickOffset);
     // The line's length truncated to whole pixels.
     int LineLength();
+    // The line length that labels of the range minimum..maximum can use, or 0 when no label is
+    // to be built: outside a draw, on a flat range (whose labels are cleared) or on a line
+    // shorter than a pixel.
+    int LabelLineLength();
     // Re-creates the scale's font and selects it into the drawing device until font goes;
     // the device, or null when the scale has none.
     CDC* SelectScaleFont(std::optional<GVGTextState>& font);
