@@ -46,17 +46,6 @@ bool HasDepth(int graphStyle, int axisStyle)
            axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
 }
 
-// Line charts put their points at the ends of their slots, bar charts in the middle.
-bool LabelsOnPoints(int graphStyle)
-{
-    switch (graphStyle) {
-    case GVGRAPH_STYLE_LINE: case GVGRAPH_STYLE_AREA: case GVGRAPH_STYLE_STRATA: case GVGRAPH_STYLE_AREA_STOCK:
-    case GVGRAPH_STYLE_LINE_ONLY: case GVGRAPH_STYLE_STEP: case GVGRAPH_STYLE_STEP_LINE_ONLY:
-        return true;
-    default: return false;
-    }
-}
-
 // A value scale of the kind the axis needs: logarithmic, dates or plain numbers.
 GVGraphLabelBlock* NewValueScale(bool log, bool dates)
 {
@@ -86,6 +75,16 @@ std::vector<POINT> Points(const CPtrList& list)
 }
 
 }  // namespace
+
+bool GVGraphDisplay::LabelsOnPoints(int graphStyle)
+{
+    switch (graphStyle) {
+    case GVGRAPH_STYLE_LINE: case GVGRAPH_STYLE_AREA: case GVGRAPH_STYLE_STRATA: case GVGRAPH_STYLE_AREA_STOCK:
+    case GVGRAPH_STYLE_LINE_ONLY: case GVGRAPH_STYLE_STEP: case GVGRAPH_STYLE_STEP_LINE_ONLY:
+        return true;
+    default: return false;
+    }
+}
 
 // --- shared by the scale drawers -----------------------------------------------------------
 

@@ -60,6 +60,9 @@ public:
     void DrawScatterAxes() override;
 
 protected:
+    // Line charts put their points at the ends of their index slots, so their X labels stand
+    // on the points; bar charts put them in the middle of the slots.
+    static bool LabelsOnPoints(int graphStyle);
     // The scale's text in the display's size, face, colour and font flags.
     void SetScaleText(GVGDecimalScale& scale);
     // Labels of a scale along the data: turned by the scale itself when the style's options

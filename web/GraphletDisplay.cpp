@@ -20,22 +20,6 @@ constexpr double kCoarseStep = 100.0;
 constexpr int kSmallMaximum = 10;
 constexpr int kDefaultDepth = 10;
 
-bool IsPointAligned(int graphStyle)
-{
-    switch (graphStyle) {
-    case GVGRAPH_STYLE_LINE:
-    case GVGRAPH_STYLE_AREA:
-    case GVGRAPH_STYLE_STRATA:
-    case GVGRAPH_STYLE_AREA_STOCK:
-    case GVGRAPH_STYLE_LINE_ONLY:
-    case GVGRAPH_STYLE_STEP:
-    case GVGRAPH_STYLE_STEP_LINE_ONLY:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The label style of a scale: overlapping labels moved aside where the display asks for it,
 // else hidden.
 int OverlapLabelStyle(bool bMove)
@@ -172,7 +156,7 @@ void CGraphletDisplay::DrawClassicScales()
     if (m_nMaxValue < kSmallMaximum && !HasFlag(GVGRAPH_FLAG_NO_Y_SCALE) && typeid(yKind) == typeid(GVGDecimalScale) &&
         !IsXYStyle(GetGraphStyleCode()))
         WidenToWholeNumbers();
-    const int pointAligned = IsPointAligned(GetGraphStyleCode()) ? 1 : 0;
+    const int pointAligned = LabelsOnPoints(GetGraphStyleCode()) ? 1 : 0;
     m_pXScale->SetGraph(m_graph);
     m_pYScale->SetGraph(m_graph);
     // The scales the display holds are decimal scales or built on them.
