@@ -1,6 +1,7 @@
 -- wrk script for the load run: sorts every answer into a chart, the busy picture (the
 -- 420 x 100 error image of a request that found the chart object in use) or anything else,
--- by the size in the JPEG's frame header.
+-- by the size in the JPEG's frame header. An argument after "--" bounds the requests each wrk
+-- thread sends: the thread stops once that many are answered.
 local threads = {}
 
 function setup(thread)
@@ -9,6 +10,7 @@ end
 
 function init(args)
   charts, busy, other = 0, 0, 0
+  quota = tonumber(args[1] or "")
 end
 
 -- Width and height from the first baseline or progressive frame header; nil when none.
@@ -29,6 +31,9 @@ local function frame_size(body)
 end
 
 function response(status, headers, body)
+  if quota ~= nil and charts + busy + other + 1 >= quota then
+    wrk.thread:stop()
+  end
   if status ~= 200 or body:sub(1, 2) ~= "\255\216" then
     other = other + 1
     return

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +75,20 @@ protected:
     {
         *pCtxt << std::to_string(getpid()).c_str();
     }
+    // A slow call: says it has begun (in the file ECHO_ENTERED_FILE names), then takes ms
+    // milliseconds before it answers "slept".
+    void Sleep(CHttpServerContext* pCtxt, int ms)
+    {
+        if (const char* path = std::getenv("ECHO_ENTERED_FILE")) {
+            if (FILE* f = std::fopen(path, "a")) {
+                std::fprintf(f, "entered\n");
+                std::fclose(f);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        AddHeader(pCtxt, "Content-Type: text/plain\r\n");
+        *pCtxt << "slept";
+    }
     void Default(CHttpServerContext* pCtxt) { *pCtxt << "default"; }
 
     DECLARE_PARSE_MAP()
@@ -89,6 +104,8 @@ BEGIN_PARSE_MAP(CEchoServer, CHttpServer)
     ON_PARSE_COMMAND_PARAMS("text")
     ON_PARSE_COMMAND(Meet, CEchoServer, ITS_I2)
     ON_PARSE_COMMAND_PARAMS("n")
+    ON_PARSE_COMMAND(Sleep, CEchoServer, ITS_I2)
+    ON_PARSE_COMMAND_PARAMS("ms")
     ON_PARSE_COMMAND(Length, CEchoServer, ITS_EMPTY)
     ON_PARSE_COMMAND(WrongLength, CEchoServer, ITS_EMPTY)
     ON_PARSE_COMMAND(BadHeader, CEchoServer, ITS_EMPTY)

@@ -2,6 +2,7 @@
 // Runs the web host as a child process on a free loopback port, and a plain HTTP client for
 // it. Every wait is bounded, and the destructor stops the host (SIGTERM, then SIGKILL).
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -91,9 +92,10 @@ inline HttpResponse Post(int port, const std::string& target, const std::string&
 
 class HostProcess {
 public:
-    // Starts `webhost --port P args...` with extra environment entries ("NAME=value").
+    // Starts `webhost --port P args...` with extra environment entries ("NAME=value"), its
+    // standard error going to `errorFile` when one is named.
     HostProcess(const std::string& program, const std::vector<std::string>& args,
-                const std::vector<std::string>& env = {})
+                const std::vector<std::string>& env = {}, const std::string& errorFile = {})
         : m_port(FreePort())
     {
         std::vector<std::string> argv = {program, "--port", std::to_string(m_port)};
@@ -102,6 +104,11 @@ public:
         if (m_pid == 0) {
             for (const std::string& e : env)
                 putenv(const_cast<char*>(e.c_str()));
+            if (!errorFile.empty()) {
+                const int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd >= 0)
+                    dup2(fd, STDERR_FILENO);
+            }
             std::vector<char*> p;
             for (std::string& a : argv)
                 p.push_back(a.data());
@@ -114,6 +121,14 @@ public:
     ~HostProcess() { Stop(); }
 
     int Port() const { return m_port; }
+    pid_t Pid() const { return m_pid; }
+
+    // Sends a signal to the host (not to its workers).
+    void Signal(int sig) const
+    {
+        if (m_pid > 0 && !m_exited)
+            kill(m_pid, sig);
+    }
 
     // Waits until the host accepts connections; false when it ends first or never does.
     bool WaitReady()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -33,6 +35,62 @@ std::string ReadFile(const std::filesystem::path& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::size_t CountLines(const std::string& text)
+{
+    std::size_t lines = 0;
+    for (char ch : text)
+        lines += ch == '\n';
+    return lines;
+}
+
+// Polls (bounded, about ten seconds) until `done` holds; whether it did.
+template <typename Done>
+bool WaitFor(Done done)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+// A connection the test holds open and drives itself; -1 when none could be made.
+int Connect(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
+
+// Whether the host has closed the connection (or reset it); waits up to `ms` for it.
+bool ClosedByHost(int fd, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0)
+        return false;
+    char buffer[256];
+    return recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0;
+}
+
+// The child processes of a process (a web garden's workers).
+std::set<pid_t> ChildrenOf(pid_t pid)
+{
+    std::set<pid_t> children;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    pid_t child = 0;
+    while (in >> child)
+        children.insert(child);
+    return children;
 }
 
 TEST(Webhost, AnswersAsTheExtensionSays)
@@ -160,13 +218,178 @@ TEST(Webhost, StopTerminatesEveryCopyOfTheExtension)
         EXPECT_LE(pids.size(), c.copies);
         EXPECT_EQ(ReadFile(marker), "");  // nothing terminated while serving
         EXPECT_EQ(host.Stop(), 0);
-        std::string text = ReadFile(marker);
-        std::size_t lines = 0;
-        for (char ch : text)
-            lines += ch == '\n';
-        EXPECT_EQ(lines, c.copies) << text;
+        const std::string text = ReadFile(marker);
+        EXPECT_EQ(CountLines(text), c.copies) << text;
         std::filesystem::remove_all(dir);
     }
+}
+
+TEST(Webhost, StrictAtTheEdge)
+{
+    HostProcess host(kWebhost, {kEcho});
+    ASSERT_TRUE(host.WaitReady());
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+        const char* expectHeader;  // nullptr: not checked
+        const char* expectBody;    // nullptr: not checked
+    };
+    const std::string end = " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const Case cases[] = {
+        {"GET", "GET /echo.dll?Echo&text=x" + end, 200, nullptr, "x"},
+        {"HEAD: the answer without its body", "HEAD /echo.dll?Echo&text=x" + end, 200, "X-Echo: yes", ""},
+        {"an escaped name reaches the extension", "GET /%65cho.dll?Echo&text=x" + end, 200, nullptr, "x"},
+        // Refused at the edge, before any extension runs.
+        {"a method of its own", "FOO /echo.dll?Echo&text=x" + end, 405, "Allow: GET, HEAD, POST", nullptr},
+        {"DELETE", "DELETE /echo.dll?Echo&text=x" + end, 405, "Allow: GET, HEAD, POST", nullptr},
+        // Answered from the headers alone: the first line is the 413, not "100 Continue", and
+        // the host does not wait for a body that never comes.
+        {"an oversize body with 100-continue",
+         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10000000000\r\n"
+         "Expect: 100-continue\r\n\r\n",
+         413, nullptr, nullptr},
+        {"an oversize body without it",
+         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 70000\r\n\r\n", 413, nullptr, nullptr},
+        {"a NUL in the path", "GET /echo.dll%00.jpg?Echo&text=x" + end, 400, nullptr, nullptr},
+        {"a line feed in the path", "GET /echo.dll%0A?Echo&text=x" + end, 400, nullptr, nullptr},
+        {"an escape character in the path", "GET /echo%1B.dll?Echo&text=x" + end, 400, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpResponse r = SendRaw(host.Port(), c.request);
+        EXPECT_EQ(r.status, c.status);
+        if (c.expectHeader != nullptr) {
+            EXPECT_TRUE(r.HasHeader(c.expectHeader)) << r.headers;
+        }
+        if (c.expectBody != nullptr) {
+            EXPECT_EQ(r.body, c.expectBody);
+        }
+    }
+    EXPECT_EQ(host.Stop(), 0);
+}
+
+TEST(Webhost, IdleAndTricklingClientsDoNotLockOthersOut)
+{
+    HostProcess host(kWebhost, {"--threads", "2", "--header-timeout", "2", kEcho});
+    ASSERT_TRUE(host.WaitReady());
+    // More idle connections than a host with a thread for each would take.
+    std::vector<int> idle;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = Connect(host.Port());
+        ASSERT_GE(fd, 0) << "connection " << i;
+        idle.push_back(fd);
+    }
+    // One header byte a second: the whole request would take a minute.
+    const std::string header = "GET /echo.dll?Echo&text=slow HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: 0123456789\r\n\r\n";
+    std::atomic<bool> cut{false};
+    std::thread trickler([&] {
+        const int fd = Connect(host.Port());
+        if (fd < 0)
+            return;
+        for (char ch : header) {
+            if (send(fd, &ch, 1, MSG_NOSIGNAL) != 1 || ClosedByHost(fd, 1000)) {
+                cut = true;
+                break;
+            }
+        }
+        close(fd);
+    });
+    int answered = 0;
+    for (int i = 0; i < 20; ++i) {
+        const std::string text = "r" + std::to_string(i);
+        const HttpResponse r = Get(host.Port(), "/echo.dll?Echo&text=" + text);
+        answered += r.status == 200 && r.body == text;
+    }
+    EXPECT_EQ(answered, 20);
+    trickler.join();
+    EXPECT_TRUE(cut) << "the trickling request was served to its end";
+    // The idle ones sent no header within the time either.
+    std::size_t closed = 0;
+    for (int fd : idle) {
+        closed += ClosedByHost(fd, 5000);
+        close(fd);
+    }
+    EXPECT_EQ(closed, idle.size());
+    EXPECT_EQ(host.Stop(), 0);
+}
+
+TEST(Webhost, StopAnswersTheCallsInFlight)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* sleepMs;
+        int status;            // of the slow request; 0: no answer
+        int exitStatus;
+        std::size_t terminated;  // copies of the extension terminated
+    };
+    const Case cases[] = {
+        {"one process", {}, "1500", 200, 0, 1},
+        {"a web garden", {"--processes", "2"}, "1500", 200, 0, 2},
+        // The call outlives the stop timeout: the extension cannot be unloaded under it.
+        {"a call past the stop timeout", {"--stop-timeout", "1"}, "4000", 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = TempDir("stop");
+        const std::string entered = (dir / "entered").string();
+        const std::string terminated = (dir / "terminated").string();
+        std::vector<std::string> args = c.args;
+        args.push_back(kEcho);
+        HostProcess host(kWebhost, args, {"ECHO_ENTERED_FILE=" + entered, "ECHO_TERMINATE_FILE=" + terminated});
+        ASSERT_TRUE(host.WaitReady());
+        HttpResponse slow;
+        std::thread client([&] { slow = Get(host.Port(), std::string("/echo.dll?Sleep&") + c.sleepMs); });
+        EXPECT_TRUE(WaitFor([&] { return !ReadFile(entered).empty(); }));
+        host.Signal(SIGTERM);
+        client.join();
+        EXPECT_EQ(slow.status, c.status);
+        if (c.status == 200) {
+            EXPECT_EQ(slow.body, "slept");
+        }
+        EXPECT_EQ(host.WaitExit(), c.exitStatus);
+        EXPECT_EQ(CountLines(ReadFile(terminated)), c.terminated);
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(Webhost, TheGardenRestartsAKilledWorker)
+{
+    const auto dir = TempDir("garden");
+    const std::string log = (dir / "webhost.log").string();
+    HostProcess host(kWebhost, {"--processes", "2", kEcho}, {}, log);
+    ASSERT_TRUE(host.WaitReady());
+    std::set<pid_t> killed;
+    ASSERT_TRUE(WaitFor([&] { return (killed = ChildrenOf(host.Pid())).size() == 2; }));
+    for (pid_t pid : killed)
+        kill(pid, SIGKILL);
+
+    // Both come back as new processes, and they serve.
+    std::set<pid_t> now;
+    EXPECT_TRUE(WaitFor([&] {
+        now = ChildrenOf(host.Pid());
+        return now.size() == 2 && !now.contains(*killed.begin()) &&
+               !now.contains(*killed.rbegin());
+    }));
+    for (int i = 0; i < 10; ++i) {
+        const HttpResponse r = Get(host.Port(), "/echo.dll?Pid");
+        EXPECT_EQ(r.status, 200);
+        EXPECT_TRUE(now.contains(std::atoi(r.body.c_str()))) << r.body;
+    }
+    EXPECT_EQ(host.Stop(), 0);
+    // The log says which worker died, how, and that it came back.
+    const std::string text = ReadFile(log);
+    for (pid_t pid : killed) {
+        EXPECT_NE(text.find("(pid " + std::to_string(pid) + ") was killed by signal 9 (Killed); restarting it"),
+                  std::string::npos)
+            << text;
+    }
+    std::size_t restarted = 0;
+    for (std::size_t at = text.find("restarted as pid"); at != std::string::npos; at = text.find("restarted as pid", at + 1))
+        ++restarted;
+    EXPECT_EQ(restarted, 2u) << text;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Webhost, RefusesToStartWithoutAWorkingExtension)

@@ -1,16 +1,22 @@
 #pragma once
-// The HTTP side of the web host: a libmicrohttpd daemon with a thread pool on a socket that is
-// already listening. "/NAME.dll" goes to the extension of that name, anything else to the
-// static folder when there is one.
+// The HTTP side of the web host: a libmicrohttpd daemon in its epoll mode on a socket that is
+// already listening, so an idle or slow connection costs no thread. "/NAME.dll" goes to the
+// extension of that name, run on a small pool of worker threads while the connection waits
+// suspended; anything else goes to the static folder when there is one.
 #include "Extension.h"
+#include "HeaderClock.h"
+#include "WorkerPool.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+struct MHD_Connection;
 struct MHD_Daemon;
+struct MHD_Response;
 
 namespace netglass::webhost {
 
@@ -18,39 +24,65 @@ namespace netglass::webhost {
 constexpr std::size_t kMaxRequestBytes = 64 * 1024;
 // A connection that sends or takes nothing for this long is closed.
 constexpr unsigned kConnectionTimeoutSeconds = 30;
-// Connections served at once by one process; more wait in the listen queue.
-constexpr unsigned kMaxConnections = 256;
 
 struct HostConfig {
     int listenSocket = -1;
     unsigned threads = 4;  // extension calls that run at once
     std::string staticDir;  // empty: no static files
+    std::chrono::seconds headerTimeout{10};
+    unsigned connectionLimit = 1024;
 };
 
 class HttpHost {
 public:
     HttpHost(HostConfig config, std::vector<std::unique_ptr<Extension>> extensions);
-    // Stops serving (running requests finish) before the extensions are terminated.
+    // Stops serving; the extensions are terminated after the last call into them has returned.
     ~HttpHost();
     HttpHost(const HttpHost&) = delete;
     HttpHost& operator=(const HttpHost&) = delete;
 
-    // Starts the thread pool; false with a message when the daemon cannot start.
+    // Starts the daemon; false with a message when it cannot start.
     [[nodiscard]] bool Start(std::string& error);
-    void Stop();
+    // The graceful stop: accepts no more connections, lets every request whose headers are in
+    // finish and be sent, for at most `deadline`, then closes what is left. False when
+    // extension calls were still running at the deadline: the daemon is left running then,
+    // since connections are waiting on those calls, and the extensions cannot be unloaded.
+    [[nodiscard]] bool Shutdown(std::chrono::milliseconds deadline);
 
-    // One request, as the daemon's callback hands it over (internal).
+    // The daemon's callbacks (internal).
     struct Request;
-    void Dispatch(Request& request) const;
+    struct Callbacks;
 
 private:
+    // The handler's steps, by the request's stage; each returns the daemon's MHD_YES or MHD_NO.
+    int Handle(Request& request, MHD_Connection* connection, const char* method, const char* uploadData,
+               size_t* uploadSize);
+    // Refuses what the edge does not take (method, target, declared length) before any of the
+    // body is read.
+    int CheckHeaders(Request& request, MHD_Connection* connection, const char* method);
+    // Gives the request to its extension on the pool, or answers it from the static folder.
+    int Dispatch(Request& request);
+    void RunExtension(Request& request);
+    // Queues a response, taking it over (null: none could be made, the connection is closed).
+    int Send(MHD_Connection* connection, unsigned status, MHD_Response* response);
+    // Counts a request whose headers are in; false once the host has closed for good.
+    bool BeginRequest();
+    void EndRequest();
+
     HostConfig m_config;
     std::vector<std::unique_ptr<Extension>> m_extensions;
+    HeaderClock m_headerClock;
+    std::unique_ptr<WorkerPool> m_pool;
     MHD_Daemon* m_daemon = nullptr;
-    // Extension calls running now, at most m_config.threads.
-    mutable std::mutex m_slotLock;
-    mutable std::condition_variable m_slotFree;
-    mutable unsigned m_busySlots = 0;
+
+    // Requests between their headers and their end, and of them those suspended on an
+    // extension call; the graceful stop waits for them.
+    std::mutex m_stateLock;
+    std::condition_variable m_stateChanged;
+    unsigned m_inFlight = 0;
+    unsigned m_suspended = 0;
+    bool m_stopping = false;  // answers close their connection
+    bool m_closed = false;    // no request is taken any more
 };
 
 }  // namespace netglass::webhost

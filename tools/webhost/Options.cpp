@@ -51,6 +51,18 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
                 return false;
             }
             options.processes = static_cast<unsigned>(n);
+        } else if (arg == "--header-timeout") {
+            if (!ReadNumber(value, 1, 3600, n)) {
+                error = "--header-timeout takes a number of seconds from 1 to 3600";
+                return false;
+            }
+            options.headerTimeoutSeconds = static_cast<unsigned>(n);
+        } else if (arg == "--stop-timeout") {
+            if (!ReadNumber(value, 0, 3600, n)) {
+                error = "--stop-timeout takes a number of seconds from 0 to 3600";
+                return false;
+            }
+            options.stopTimeoutSeconds = static_cast<unsigned>(n);
         } else if (arg == "--static") {
             options.staticDir = value;
             while (options.staticDir.size() > 1 && options.staticDir.back() == '/')

@@ -1,8 +1,10 @@
 // webhost: serves web server extensions (and optionally a folder of static files) over HTTP.
-// Binds first, then either serves in this process or forks worker processes that share the
-// listening socket, each with its own copy of every extension. SIGINT or SIGTERM stops it:
-// running requests finish, every extension is terminated and unloaded.
+// Binds first, then either serves in this process or runs a web garden of worker processes
+// that share the listening socket, each with its own copy of every extension. SIGINT or
+// SIGTERM stops it gracefully: no new connections, requests in flight are answered (within
+// the stop timeout), then every extension is terminated and unloaded.
 #include "Extension.h"
+#include "Garden.h"
 #include "HostAllocator.h"
 #include "HttpHost.h"
 #include "Options.h"
@@ -10,10 +12,11 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -22,6 +25,9 @@
 using namespace netglass::webhost;
 
 namespace {
+
+// Descriptors kept free of connections: the extensions' files and stores, the daemon's own.
+constexpr rlim_t kReservedDescriptors = 64;
 
 int BindListenSocket(const Options& options, std::string& error)
 {
@@ -39,12 +45,29 @@ int BindListenSocket(const Options& options, std::string& error)
     }
     const int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 256) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, SOMAXCONN) != 0) {
         error = options.listen + ":" + std::to_string(options.port) + ": " + std::strerror(errno);
         close(fd);
         return -1;
     }
     return fd;
+}
+
+// Raises the process's descriptor limit as far as it may go; the connections it allows.
+unsigned ConnectionLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 256;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    const rlim_t room = limit.rlim_cur > 2 * kReservedDescriptors ? limit.rlim_cur - kReservedDescriptors
+                                                                  : limit.rlim_cur / 2;
+    return static_cast<unsigned>(std::min<rlim_t>(room, 1u << 20));
 }
 
 // Waits for SIGINT or SIGTERM (blocked in every thread, so only this wait takes them).
@@ -56,17 +79,18 @@ int WaitForStop(const sigset_t& stopSignals)
     return sig;
 }
 
-// One serving process: loads the extensions, serves until told to stop, then terminates
-// and unloads them. Returns the exit status.
+// One serving process: loads the extensions, serves until told to stop, then stops
+// gracefully and terminates and unloads them. Returns the exit status.
 int Serve(const Options& options, int listenSocket, const sigset_t& stopSignals)
 {
+    BoundAllocator(options.threads);
     std::vector<std::unique_ptr<Extension>> extensions;
     for (const std::string& path : options.extensions) {
         std::string error;
         auto ext = Extension::Load(path, error);
         if (!ext) {
             std::fprintf(stderr, "webhost: %s\n", error.c_str());
-            return 1;
+            return kExitNotStarted;
         }
         std::fprintf(stderr, "webhost: /%s.dll is %s (%s)\n", ext->Name().c_str(), path.c_str(),
                      ext->Description().c_str());
@@ -76,14 +100,22 @@ int Serve(const Options& options, int listenSocket, const sigset_t& stopSignals)
     config.listenSocket = listenSocket;
     config.threads = options.threads;
     config.staticDir = options.staticDir;
+    config.headerTimeout = std::chrono::seconds(options.headerTimeoutSeconds);
+    config.connectionLimit = ConnectionLimit();
     HttpHost host(config, std::move(extensions));
     std::string error;
     if (!host.Start(error)) {
         std::fprintf(stderr, "webhost: %s\n", error.c_str());
-        return 1;
+        return kExitNotStarted;
     }
     WaitForStop(stopSignals);
-    host.Stop();
+    if (!host.Shutdown(std::chrono::seconds(options.stopTimeoutSeconds))) {
+        // A call that does not return holds the extension: it cannot be terminated or
+        // unloaded under it, so the process ends without either.
+        std::fprintf(stderr, "webhost: leaving without unloading the extensions\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
     return 0;  // the host's destructor terminates and unloads the extensions
 }
 
@@ -98,13 +130,12 @@ int main(int argc, char** argv)
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
-    KeepFreedMemory();
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     // Blocked before any thread or worker exists, so all of them inherit it; SIGCHLD too, so
-    // a worker that ends early is still seen by the parent's wait below.
+    // a worker that ends is still seen by the garden's wait.
     sigset_t watched = stopSignals;
     sigaddset(&watched, SIGCHLD);
     pthread_sigmask(SIG_BLOCK, &watched, nullptr);
@@ -118,44 +149,6 @@ int main(int argc, char** argv)
                  options.listen.c_str(), options.port, options.processes, options.threads);
     if (options.processes == 1)
         return Serve(options, listenSocket, stopSignals);
-
-    std::vector<pid_t> workers;
-    for (unsigned i = 0; i < options.processes; ++i) {
-        const pid_t pid = fork();
-        if (pid == 0)
-            _exit(Serve(options, listenSocket, stopSignals));
-        if (pid < 0) {
-            std::fprintf(stderr, "webhost: fork: %s\n", std::strerror(errno));
-            break;
-        }
-        workers.push_back(pid);
-    }
-    close(listenSocket);
-
-    // The parent watches its workers: a stop signal is passed on to all of them; a worker
-    // that ends by itself (its extension failed to load, say) stops the others too.
-    int status = 0;
-    bool stopping = workers.size() != options.processes;
-    while (!workers.empty()) {
-        if (stopping) {
-            for (pid_t pid : workers)
-                kill(pid, SIGTERM);
-        }
-        int sig = 0;
-        sigwait(&watched, &sig);
-        if (sig != SIGCHLD) {
-            stopping = true;
-            continue;
-        }
-        int childStatus = 0;
-        pid_t pid;
-        while ((pid = waitpid(-1, &childStatus, WNOHANG)) > 0) {
-            std::erase(workers, pid);
-            if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0) {
-                status = 1;
-                stopping = true;
-            }
-        }
-    }
-    return status;
+    // The parent keeps the socket open to start workers again.
+    return RunGarden(options.processes, [&] { return Serve(options, listenSocket, stopSignals); }, stopSignals);
 }

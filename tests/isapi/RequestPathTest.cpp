@@ -1,0 +1,42 @@
+#include "RequestPath.h"
+
+#include <gtest/gtest.h>
+
+using namespace netglass::webhost;
+
+namespace {
+
+TEST(RequestPath, DecodesThePathAndKeepsTheQuery)
+{
+    struct Case {
+        const char* name;
+        const char* target;
+        std::optional<std::string> path;  // nullopt: refused
+        const char* query;
+    };
+    const Case cases[] = {
+        {"plain", "/Graphlet.dll?Chart&string=a", "/Graphlet.dll", "Chart&string=a"},
+        {"no query", "/page.txt", "/page.txt", ""},
+        {"an empty query", "/a?", "/a", ""},
+        {"escapes in the path are decoded", "/a%20b%2Fc", "/a b/c", ""},
+        {"escapes in the query are left", "/a%41?x=%41", "/aA", "x=%41"},
+        {"only the first question mark splits", "/a?b?c", "/a", "b?c"},
+        {"lower-case hex digits", "/%6a", "/j", ""},
+        {"a broken escape stays", "/a%zz%4", "/a%zz%4", ""},
+        {"a plus is not a blank in a path", "/a+b", "/a+b", ""},
+        {"a byte past ASCII", "/%C3%A9", "/\xC3\xA9", ""},
+        // Refused: a control character in the decoded path.
+        {"a NUL", "/Graphlet.dll%00.jpg", std::nullopt, ""},
+        {"a line feed", "/a%0Ab", std::nullopt, ""},
+        {"a carriage return", "/a%0d", std::nullopt, ""},
+        {"a DEL", "/a%7F", std::nullopt, ""},
+        {"a raw tab", "/a\tb", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeRequestPath(c.target), c.path);
+        EXPECT_EQ(RequestQuery(c.target), c.query);
+    }
+}
+
+}  // namespace

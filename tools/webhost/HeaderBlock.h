@@ -1,0 +1,30 @@
+#pragma once
+// What an extension hands the host for its response: a status text ("200 OK") and a block of
+// header lines. Both are checked here, apart from any I/O, before a byte goes to the client.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace netglass::webhost {
+
+struct HeaderLine {
+    std::string name;
+    std::string value;
+    bool operator==(const HeaderLine&) const = default;
+};
+
+// The code at the start of a status text ("404 Not Found" -> 404); 0 when the text does not
+// start with a three-digit code from 100 to 599 followed by a blank or the end.
+unsigned ParseStatusCode(std::string_view status);
+
+// The lines of a header block ("Name: value\r\n" each, up to an empty line or the end), with
+// blanks around each value taken off. A Content-Length line must state `bodyBytes` and is
+// left out of the result, since the daemon writes the body's length itself and a second
+// length line makes clients refuse the answer. nullopt for a line without a name, a name that
+// is not an HTTP token, a value holding a control character, or a length that is not the
+// body's (or given twice).
+std::optional<std::vector<HeaderLine>> ParseHeaderBlock(std::string_view block, std::size_t bodyBytes);
+
+}  // namespace netglass::webhost
