@@ -6,6 +6,7 @@
 #include "chart/Legend.h"
 #include "core/CString.h"
 #include "core/Exception.h"
+#include "core/Numeric.h"
 #include "web/ChartCanvas.h"
 #include "web/ChartLayout.h"
 #include "web/ChartRows.h"
@@ -13,6 +14,9 @@
 #include "web/GraphletDisplay.h"
 #include "web/RecordText.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -29,7 +33,7 @@ constexpr COLORREF kErrorLineColor = 0xFFFFFF;
 // Axis style 2 (classic) over graph style 1 (line) in the upper half of the type word.
 constexpr unsigned kDisplayTypeHigh = 0x02010000u;
 
-void AddDisplay(GVGraph& graph, int largest, int split, bool bErrorMode)
+void AddDisplay(GVGraph& graph, int largest, double split, bool bErrorMode)
 {
     auto display = std::make_unique<CGraphletDisplay>(largest);
     GVGraphStyle* style = display->GetStyle();
@@ -52,7 +56,7 @@ void AddDisplay(GVGraph& graph, int largest, int split, bool bErrorMode)
     graph.AddComponent(display.release());
 }
 
-void AddLegend(GVGraph& graph, int split, int entryWidth)
+GVGraphLegend* AddLegend(GVGraph& graph, double split, int entryWidth)
 {
     auto legend = std::make_unique<GVGraphLegend>();
     legend->SetUnits(kPercentUnits);
@@ -61,7 +65,51 @@ void AddLegend(GVGraph& graph, int split, int entryWidth)
     legend->SetSymbolSize(kLegendSymbolSize);
     legend->m_entryWidth = entryWidth;
     legend->GetStyle()->m_flagWord |= GVGraphLegend::kSymbolFirst;
-    graph.AddComponent(legend.release());
+    graph.AddComponent(legend.get());
+    return legend.release();
+}
+
+// How many pixel rows the legend's last row of entries reached below the legend's area in the
+// last draw; 0 or less when every row showed.
+int LegendOverflow(GVGraphLegend& legend)
+{
+    int lastTop = INT_MIN;
+    for (POSITION pos = legend.m_entries.m_labels.GetHeadPosition(); pos != nullptr;) {
+        const auto* label = static_cast<GVGraphLabel*>(legend.m_entries.m_labels.GetNext(pos));
+        lastTop = std::max(lastTop, static_cast<int>(label->m_devicePos.y));
+    }
+    if (lastTop == INT_MIN)
+        return 0;
+    // The area's bottom row is the last one drawn.
+    return netglass::ClampToInt(std::int64_t{lastTop} + legend.m_lineHeight - (std::int64_t{legend.m_layoutRect.bottom} + 1));
+}
+
+// Draws the display over the legend, split at `split` percent of the picture's height; where
+// the legend's rows do not fit below that line, the line moves up just enough for them and
+// the chart is drawn again on fresh paper. False when no canvas can be made.
+bool DrawChart(GVGraph& graph, std::unique_ptr<ChartCanvas>& canvas, ChartImageSize size, int largest,
+               int variableCount, int sizeCode, bool bErrorMode)
+{
+    // The legend's rows are laid out by a draw; a second draw at the moved line fits them
+    // unless the legend's own area rounds differently, which a third one mends.
+    constexpr int kMostDraws = 3;
+    double split = GetLegendSplitPercent(variableCount);
+    for (int draw = 1;; ++draw) {
+        canvas = std::make_unique<ChartCanvas>();
+        if (!canvas->Create(size.width, size.height))
+            return false;
+        graph.RemoveAllComponents();
+        AddDisplay(graph, largest, split, bErrorMode);
+        GVGraphLegend* legend = AddLegend(graph, split, GetLegendEntryWidth(sizeCode, variableCount));
+        graph.SetDoubleBuffering(FALSE);
+        graph.m_fixedRect = RECT{0, 0, size.width, size.height};
+        graph.m_useFixedRect = TRUE;
+        graph.DrawGraph(canvas->GetDC(), nullptr);
+        const int overflow = LegendOverflow(*legend);
+        if (overflow <= 0 || draw == kMostDraws)
+            return true;
+        split = GetSplitPercentAt(legend->GetRect()->GetLastDeviceRect().top - overflow, size.height);
+    }
 }
 
 }  // namespace
@@ -85,21 +133,12 @@ BOOL CGraphletExtension::BuildChart(CString records, CString variables, CFile* f
             rows = DiffRecordsDivided(rows, divisor);
         const int largest = PlotRows(m_graph, rows, names, {sizeCode, maxRows, errorMode});
 
-        ChartCanvas canvas;
-        if (!canvas.Create(size.width, size.height))
+        std::unique_ptr<ChartCanvas> canvas;
+        if (!DrawChart(m_graph, canvas, size, largest, variableCount, sizeCode, errorMode))
             return FALSE;
-        m_graph.RemoveAllComponents();
-        const int split = GetLegendSplitPercent(variableCount);
-        AddDisplay(m_graph, largest, split, errorMode);
-        AddLegend(m_graph, split, GetLegendEntryWidth(sizeCode, variableCount));
-
-        m_graph.SetDoubleBuffering(FALSE);
-        m_graph.m_fixedRect = RECT{0, 0, size.width, size.height};
-        m_graph.m_useFixedRect = TRUE;
-        m_graph.DrawGraph(canvas.GetDC(), nullptr);
-        if (errorMode && !DrawErrorText(canvas.GetDC(), errorCode))
+        if (errorMode && !DrawErrorText(canvas->GetDC(), errorCode))
             return FALSE;
-        if (!canvas.WriteJpeg(file))
+        if (!canvas->WriteJpeg(file))
             return FALSE;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "graphlet: the chart was not drawn: %s\n", e.what());

@@ -1,5 +1,6 @@
 #include "web/ChartLayout.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -44,6 +45,15 @@ int GetLegendSplitPercent(int variableCount)
     if (variableCount <= 18)
         return 78;
     return 73;
+}
+
+double GetSplitPercentAt(int top, int height)
+{
+    if (height <= 0)
+        return 0.0;
+    // Percent becomes pixels by truncation: half a pixel more keeps the product from falling
+    // just short of `top`.
+    return (std::max(top, 0) + 0.5) * 100.0 / height;
 }
 
 int GetLegendEntryWidth(int sizeCode, int variableCount)

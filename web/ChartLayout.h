@@ -24,6 +24,11 @@ COLORREF GetSeriesColor(int series);
 // series leave more room to the legend.
 int GetLegendSplitPercent(int variableCount);
 
+// The split line, in percent of a picture `height` pixels high, that puts the legend's top
+// edge on pixel row `top`: where the legend's rows do not fit below the usual line, it moves
+// up by whole pixels, just as far as they need. A height of 0 or less gives 0.
+double GetSplitPercentAt(int top, int height);
+
 // The legend's entry width in average character widths: 50 for size codes 3-5; for codes 1
 // and 2, 30 when there are fewer than 4 variable elements, else 25 (code 2) or 14 (code 1).
 int GetLegendEntryWidth(int sizeCode, int variableCount);

@@ -5,6 +5,7 @@
 #include "JpegPixels.h"
 #include "core/MemFile.h"
 #include "image/KitJpeg.h"
+#include "web/ChartLayout.h"
 #include "web/GraphletDisplay.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,76 @@ TEST_F(ChartBuilderTest, TheBusyImageIsTheCode5PictureOfTheChart)
     CBuilderExtension::GiveBackBusyIndicator();
     ASSERT_GT(drawn.GetLength(), 0u);
     EXPECT_TRUE(Bytes(busy) == Bytes(drawn));
+}
+
+}  // namespace
+
+namespace {
+
+// n series of three polls, and their n names.
+struct SeriesText {
+    std::string records;
+    std::string variables;
+};
+SeriesText MakeSeries(int n)
+{
+    SeriesText t;
+    for (int r = 0; r < 3; ++r) {
+        t.records += "2026121609" + std::to_string(10 - r) + "00.000000+000";
+        for (int v = 0; v < n; ++v)
+            t.records += "," + std::to_string(v + r);
+        t.records += "\n";
+    }
+    for (int v = 0; v < n; ++v)
+        t.variables += "ifInOctets." + std::to_string(v + 1) + "\n";
+    return t;
+}
+
+TEST_F(ChartBuilderTest, EveryLegendRowLiesInsideThePicture)
+{
+    for (int sizeCode = 1; sizeCode <= 5; ++sizeCode) {
+        for (int n = 1; n <= 8; ++n) {
+            SCOPED_TRACE("size code " + std::to_string(sizeCode) + ", " + std::to_string(n) + " variable(s)");
+            const SeriesText series = MakeSeries(n);
+            CBuilderExtension ext;
+            CMemFile file(1024);
+            ASSERT_TRUE(ext.BuildChart(series.records.c_str(), series.variables.c_str(), &file, sizeCode, 20, 0, 1,
+                                       FALSE, 0));
+            CBuilderExtension::GiveBackBusyIndicator();
+            CObList* list = ext.Graph().GetComponentList();
+            auto* display = dynamic_cast<CGraphletDisplay*>(list->GetHead());
+            auto* legend = dynamic_cast<GVGraphLegend*>(list->GetTail());
+            ASSERT_NE(display, nullptr);
+            ASSERT_NE(legend, nullptr);
+            const RECT area = legend->m_layoutRect;
+            const int height = GetChartImageSize(sizeCode, false).height;
+            EXPECT_LT(area.bottom, height);
+            int rows = 0;
+            int lastTop = area.top;
+            for (POSITION pos = legend->m_entries.m_labels.GetHeadPosition(); pos != nullptr;) {
+                const auto* label = static_cast<GVGraphLabel*>(legend->m_entries.m_labels.GetNext(pos));
+                EXPECT_GE(label->m_devicePos.y, area.top);
+                // The area's bottom row is the last one the legend paints.
+                EXPECT_LE(label->m_devicePos.y + legend->m_lineHeight, area.bottom + 1);
+                rows += label->m_devicePos.y > lastTop || rows == 0;
+                lastTop = std::max(lastTop, static_cast<int>(label->m_devicePos.y));
+            }
+            EXPECT_EQ(legend->m_entries.GetLabelCount(), n);
+            // Display and legend still meet at one line.
+            EXPECT_EQ(display->GetRect()->m_bottom, legend->GetRect()->m_top);
+            const double split = GetLegendSplitPercent(n + 1);
+            if (legend->GetRect()->m_top != split) {
+                // Moved up, and just as far as the rows need: the last one ends on the area's
+                // last row.
+                EXPECT_LT(legend->GetRect()->m_top, split);
+                EXPECT_EQ(lastTop + legend->m_lineHeight, area.bottom + 1) << rows << " rows";
+            }
+            if (sizeCode == 1 && (n == 1 || n == 2)) {
+                // One row fits under the usual line; a second one (a wide entry each) does not.
+                EXPECT_EQ(legend->GetRect()->m_top == split, n == 1);
+            }
+        }
+    }
 }
 
 }  // namespace

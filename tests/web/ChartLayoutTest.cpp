@@ -1,5 +1,7 @@
 #include "web/ChartLayout.h"
 
+#include "core/Numeric.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,3 +89,19 @@ TEST(ChartLayout, SplitLineAndEntryWidthByVariableCount)
 }
 
 }  // namespace
+
+TEST(ChartLayout, AMovedSplitLandsOnThePixelRowAsked)
+{
+    // Percent becomes pixels as a component's rectangle makes them: truncated.
+    for (const int height : {100, 300, 400, 500, 600, 800}) {
+        SCOPED_TRACE(height);
+        for (int top = 0; top < height; ++top) {
+            const double percent = GetSplitPercentAt(top, height);
+            ASSERT_EQ(netglass::TruncToInt(percent * height * 0.01), top) << "top " << top;
+        }
+    }
+    // Nothing to split.
+    EXPECT_EQ(GetSplitPercentAt(10, 0), 0.0);
+    // A row above the picture is its top.
+    EXPECT_EQ(netglass::TruncToInt(GetSplitPercentAt(-5, 300) * 3.0), 0);
+}
