@@ -20,12 +20,12 @@
 namespace {
 
 // The allocator settings of the web host, under which the builder runs there: the few
-// megabytes a build frees stay in the process for the next build. Set
+// megabytes a build frees stay in the process for the next build (one thread builds here). Set
 // NETGLASS_BENCH_SYSTEM_MALLOC to measure with the allocator's defaults instead.
 const bool kHostAllocator = [] {
     if (std::getenv("NETGLASS_BENCH_SYSTEM_MALLOC") != nullptr)
         return false;
-    netglass::webhost::KeepFreedMemory();
+    netglass::webhost::BoundAllocator(1);
     return true;
 }();
 

@@ -1,7 +1,9 @@
 -- wrk script for the load run: sorts every answer into a chart, the busy picture (the
 -- 420 x 100 error image of a request that found the chart object in use) or anything else,
 -- by the size in the JPEG's frame header. An argument after "--" bounds the requests each wrk
--- thread sends: the thread stops once that many are answered.
+-- thread sends: the thread stops once that many are answered, and adds a line to the file named
+-- by the second argument, so that the caller can end wrk once every thread is done (wrk
+-- itself runs for its whole duration).
 local threads = {}
 
 function setup(thread)
@@ -11,6 +13,7 @@ end
 function init(args)
   charts, busy, other = 0, 0, 0
   quota = tonumber(args[1] or "")
+  done_file = args[2]
 end
 
 -- Width and height from the first baseline or progressive frame header; nil when none.
@@ -31,7 +34,12 @@ local function frame_size(body)
 end
 
 function response(status, headers, body)
-  if quota ~= nil and charts + busy + other + 1 >= quota then
+  if quota ~= nil and charts + busy + other + 1 == quota then
+    if done_file ~= nil then
+      local f = io.open(done_file, "a")
+      f:write("done\n")
+      f:close()
+    end
     wrk.thread:stop()
   end
   if status ~= 200 or body:sub(1, 2) ~= "\255\216" then

@@ -20,8 +20,29 @@ rss_kb() {
   echo "$total"
 }
 
+# wrk with THREADS threads, CONNECTIONS connections and REQUESTS answers per thread, ended once
+# every thread has its answers (or after SECONDS).
+#   bounded_wrk THREADS CONNECTIONS REQUESTS SECONDS URL
+bounded_wrk() {
+  local threads=$1 connections=$2 requests=$3 seconds=$4 url=$5
+  local done_file out
+  done_file=$(mktemp)
+  out=$(mktemp)
+  wrk -t "$threads" -c "$connections" -d "${seconds}s" --latency -s bench/chart_load.lua "$url" -- \
+    "$requests" "$done_file" >"$out" &
+  local load=$!
+  while kill -0 "$load" 2>/dev/null && [ "$(wc -l <"$done_file")" -lt "$threads" ]; do
+    sleep 0.2
+  done
+  # wrk prints its summary on SIGINT.
+  kill -INT "$load" 2>/dev/null || true
+  wait "$load" || true
+  grep -E 'requests in|Requests/sec|answers:|latency:|Non-2xx|Socket errors' "$out" || true
+  rm -f "$done_file" "$out"
+}
+
 url="http://127.0.0.1:$port/Graphlet.dll?Chart&string=backbone&inte=3"
-wrk -t 1 -c 1 -d 120s -s bench/chart_load.lua "$url" -- 100 | grep -E 'answers:'
+bounded_wrk 1 1 100 120 "$url"
 level=$(rss_kb)
 
 peak=$level
@@ -35,8 +56,7 @@ samples=$(mktemp)
 sampler >"$samples" &
 sampling=$!
 # 8 threads of 16 connections, 2,500 answers each.
-wrk -t 8 -c 128 -d 600s --latency -s bench/chart_load.lua "$url" -- 2500 |
-  grep -E 'requests in|Requests/sec|answers:|latency:|Non-2xx|Socket errors'
+bounded_wrk 8 128 2500 600 "$url"
 kill "$sampling"
 wait "$sampling" 2>/dev/null || true
 peak=$(sort -n "$samples" | tail -1)
