@@ -54,8 +54,8 @@ void HeaderClock::Run()
         const Clock::time_point now = Clock::now();
         for (Entry& e : m_entries) {
             if (e.waiting && now - e.since >= m_limit) {
-                // The entry is erased before the daemon closes the socket, and that takes this
-                // lock: the descriptor cannot belong to another file yet.
+                // The daemon reports a connection closed (Closed, under this lock) before it
+                // closes the socket: an entry still here names its connection's socket.
                 shutdown(e.fd, SHUT_RDWR);
                 e.waiting = false;
             }

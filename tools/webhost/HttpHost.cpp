@@ -476,7 +476,12 @@ int HttpHost::Dispatch(Request& r)
         }
         r.stage = Request::Stage::Running;
         MHD_suspend_connection(r.connection);
-        m_pool->Post([this, &r] { RunExtension(r); });
+        try {
+            m_pool->Post([this, &r] { RunExtension(r); });
+        } catch (const std::exception&) {
+            // Not queued: resumed at once without an answer, the connection is closed.
+            MHD_resume_connection(r.connection);
+        }
         return MHD_YES;
     }
     r.stage = Request::Stage::Answered;
