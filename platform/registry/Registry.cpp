@@ -160,6 +160,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR keyClass, DWORD op
         // new keys, so that opening an existing key never waits for writers.
         constexpr LONG kNeedsKeys = -1;
         auto body = [&](bool mayCreate) -> LONG {
+            created = false;
             if (!parent.store->KeyExists(parent.key))
                 return ERROR_KEY_DELETED;
             KeyId at = parent.key;
@@ -172,6 +173,8 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR keyClass, DWORD op
                     return ERROR_ACCESS_DENIED;
                 if (!mayCreate)
                     return kNeedsKeys;
+                if (!created && parent.store->Depth(parent.key) + parts.size() > kMaxKeyDepth)
+                    return ERROR_BAD_PATHNAME;
                 const bool last = i + 1 == parts.size();
                 at = parent.store->AddKey(at, parts[i], last && keyClass ? keyClass : "");
                 created = true;

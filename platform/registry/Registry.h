@@ -96,13 +96,18 @@ inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 #ifndef ERROR_CANTWRITE
 #define ERROR_CANTWRITE 1013
 #endif
+#ifndef ERROR_NOT_REGISTRY_FILE
+#define ERROR_NOT_REGISTRY_FILE 1017
+#endif
 #ifndef ERROR_KEY_DELETED
 #define ERROR_KEY_DELETED 1018
 #endif
 
-// Limits of names, in bytes without the terminating NUL.
+// Limits of names, in bytes without the terminating NUL, and of how many keys deep a path
+// below a root may go.
 inline constexpr DWORD kMaxKeyNameLength = 255;
 inline constexpr DWORD kMaxValueNameLength = 16383;
+inline constexpr DWORD kMaxKeyDepth = 512;
 
 // Opens, creating every missing key of the path, the key `subKey` below `key` ("" opens `key`
 // itself again). An existing key keeps its class; a new last key gets `keyClass` (null: none).

@@ -7,13 +7,40 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 namespace netglass::registry {
 namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
+
+// The application id that marks a file as a registry store ("NGRK").
+constexpr std::int64_t kStoreMark = 0x4E47524B;
+
+// True for the results that only say another connection holds the file.
+bool Busy(int rc)
+{
+    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+}
+
+// The registry's code for an SQLite result that is not a success.
+StoreError Failure(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return StoreError{ERROR_ACCESS_DENIED};
+    case SQLITE_NOMEM:
+        return StoreError{ERROR_OUTOFMEMORY};
+    default:
+        return StoreError{ERROR_CANTWRITE, Busy(rc)};
+    }
+}
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS keys(
@@ -40,8 +67,8 @@ class Statement {
 public:
     Statement(sqlite3* db, const char* sql) : m_db(db)
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-            throw StoreError{ERROR_CANTREAD};
+        if (const int rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); rc != SQLITE_OK)
+            throw StoreError{ERROR_CANTREAD, Busy(rc)};
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
@@ -74,7 +101,7 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw StoreError{Code(rc)};
+        throw Failure(rc);
     }
     std::int64_t Int(int col) { return sqlite3_column_int64(m_stmt, col); }
     std::string Text(int col)
@@ -85,23 +112,10 @@ public:
     }
 
 private:
-    static LONG Code(int rc)
-    {
-        switch (rc & 0xFF) {
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-            return ERROR_ACCESS_DENIED;
-        case SQLITE_NOMEM:
-            return ERROR_OUTOFMEMORY;
-        default:
-            return ERROR_CANTWRITE;
-        }
-    }
     void Check(int rc)
     {
         if (rc != SQLITE_OK)
-            throw StoreError{Code(rc)};
+            throw Failure(rc);
     }
 
     sqlite3* m_db;
@@ -187,45 +201,102 @@ LONG Store::Open()
         sqlite3_close(db);
         return ERROR_CANTOPEN;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_handler(db, &Store::OnBusy, this);
     m_db = db;
-    if (!m_writable)
-        return ERROR_SUCCESS;
-    try {
-        // WAL lets readers run beside one writer; NORMAL synchronisation still keeps every
-        // committed call when a process dies, which is the promise the store makes.
-        Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=NORMAL");
-        Exec("BEGIN IMMEDIATE");
+    BusyWait wait;
+    while (true) {
         try {
-            Exec(kSchema);
-            Exec("COMMIT");
-        } catch (const StoreError&) {
+            Prepare();
+            return ERROR_SUCCESS;
+        } catch (const StoreError& e) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
+            if (e.busy && wait.Again())
+                continue;
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            return e.code == ERROR_ACCESS_DENIED || e.code == ERROR_NOT_REGISTRY_FILE ? e.code : ERROR_CANTOPEN;
         }
-    } catch (const StoreError& e) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        return e.code == ERROR_ACCESS_DENIED ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN;
     }
-    return ERROR_SUCCESS;
+}
+
+// Makes the open file ready for calls, or throws. Everything is read before anything is
+// written, so that opening a store that is already made never waits for a writer, and a file
+// that is not a registry store is refused before a byte of it changes.
+void Store::Prepare()
+{
+    // A file with no tables is a new store; one with the two tables of the store and no mark
+    // was made before stores were marked, and is ours too.
+    constexpr const char* kUnmarkedStore =
+        "SELECT count(*) = 0 OR (count(*) = 2 AND sum(name IN ('keys', 'vals')) = 2) FROM sqlite_master "
+        "WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+    constexpr const char* kNoTables = "SELECT count(*) = 0 FROM sqlite_master";
+    const std::int64_t mark = QueryInt("PRAGMA application_id");
+    if (mark != kStoreMark && (mark != 0 || QueryInt(kUnmarkedStore) == 0))
+        throw StoreError{ERROR_NOT_REGISTRY_FILE};
+    if (!m_writable) {
+        if (QueryInt(kNoTables) != 0)
+            throw StoreError{ERROR_CANTOPEN};
+        return;
+    }
+    // WAL lets readers run beside one writer; NORMAL synchronisation still keeps every
+    // committed call when a process dies, which is the promise the store makes. The mode is
+    // changed only when it must be, since changing it needs the file to itself.
+    if (Text("PRAGMA journal_mode") != "wal" && Text("PRAGMA journal_mode=WAL") != "wal")
+        throw StoreError{ERROR_CANTOPEN};
+    // The WAL files stay when the last writer closes, so that a user who may only read the
+    // store still finds the index that reading needs.
+    int persist = 1;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    Exec("PRAGMA synchronous=NORMAL");
+    if (mark == kStoreMark)
+        return;
+    Exec("BEGIN IMMEDIATE");
+    // Another process may have made the store, or something else, since the first look.
+    const std::int64_t markNow = QueryInt("PRAGMA application_id");
+    if (markNow != kStoreMark && (markNow != 0 || QueryInt(kUnmarkedStore) == 0))
+        throw StoreError{ERROR_NOT_REGISTRY_FILE};
+    Exec(kSchema);
+    Exec("PRAGMA application_id=" + std::to_string(kStoreMark));
+    Exec("COMMIT");
+}
+
+int Store::OnBusy(void* self, int count)
+{
+    // SQLite's own time-out sleeps up to 100 ms between looks, which makes many processes
+    // that meet at once wait far longer than the lock is held; this one looks every
+    // millisecond or two, within the store's bounded wait.
+    auto& wait = static_cast<Store*>(self)->m_busyWait;
+    if (count == 0)
+        wait = BusyWait();
+    return wait.Again() ? 1 : 0;
+}
+
+std::int64_t Store::QueryInt(const char* sql)
+{
+    Statement s(m_db, sql);
+    return s.Step() ? s.Int(0) : 0;
+}
+
+std::string Store::Text(const char* sql)
+{
+    Statement s(m_db, sql);
+    return s.Step() ? s.Text(0) : std::string();
 }
 
 sqlite3* Store::Db()
 {
-    if (Open() != ERROR_SUCCESS)
-        throw StoreError{ERROR_CANTOPEN};
+    if (const LONG rc = Open(); rc != ERROR_SUCCESS)
+        throw StoreError{rc};
     return m_db;
 }
 
-void Store::Exec(const char* sql)
+void Store::Exec(const std::string& sql)
 {
     char* message = nullptr;
-    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK)
-        throw StoreError{(rc & 0xFF) == SQLITE_READONLY ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE};
+        throw StoreError{(rc & 0xFF) == SQLITE_READONLY ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE, Busy(rc)};
 }
 
 void Store::Begin(bool write)
@@ -233,7 +304,8 @@ void Store::Begin(bool write)
     Db();
     if (write && !m_writable)
         throw StoreError{ERROR_ACCESS_DENIED};
-    Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+    // A read takes no lock that a writer holds: in WAL it reads the last committed state.
+    Exec(write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
 }
 
 void Store::Finish(bool commit)
@@ -250,6 +322,27 @@ void Store::Finish(bool commit)
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+BusyWait::BusyWait()
+    : m_deadline(std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+                     .count() +
+                 kBusyTimeoutMs)
+{
+}
+
+bool BusyWait::Again()
+{
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    if (now >= m_deadline)
+        return false;
+    // Processes that met at once look again at different times, so that they do not meet again.
+    const int ceiling = 1 << std::min(m_tries++, 2);
+    std::this_thread::sleep_for(std::chrono::microseconds(500 * (1 + std::rand() % ceiling)));
+    return true;
+}
+
 bool Store::KeyExists(KeyId id)
 {
     Statement s(m_db, "SELECT 1 FROM keys WHERE id = ?1");
@@ -264,8 +357,21 @@ std::optional<KeyId> Store::FindChild(KeyId parent, std::string_view name)
     return s.Int(0);
 }
 
+namespace {
+
+// A name with a NUL inside could never be asked for again by the calls, which take names
+// as texts that end at their first NUL.
+void CheckName(std::string_view name)
+{
+    if (name.find('\0') != std::string_view::npos)
+        throw StoreError{ERROR_INVALID_PARAMETER};
+}
+
+}  // namespace
+
 KeyId Store::AddKey(KeyId parent, std::string_view name, std::string_view keyClass)
 {
+    CheckName(name);
     const auto now = static_cast<std::int64_t>(FileTimeValue(FileTimeNow()));
     Statement s(m_db, "INSERT INTO keys(parent, name, class, written) VALUES (?1, ?2, ?3, ?4)");
     s.Bind(1, parent).Bind(2, name).Bind(3, keyClass).Bind(4, now).Step();
@@ -333,6 +439,7 @@ std::optional<ValueRow> Store::Value(KeyId key, std::string_view name)
 
 void Store::SetValue(KeyId key, std::string_view name, DWORD type, std::string_view data)
 {
+    CheckName(name);
     // An existing value keeps its place in the enumeration and the case of its name.
     Statement update(m_db, "UPDATE vals SET type = ?3, data = ?4 "
                            "WHERE key = ?1 AND name = ?2 COLLATE NOCASE");
@@ -354,6 +461,16 @@ bool Store::DeleteValue(KeyId key, std::string_view name)
         return false;
     Touch(key);
     return true;
+}
+
+DWORD Store::Depth(KeyId id)
+{
+    Statement s(m_db, "WITH RECURSIVE up(id, depth) AS (SELECT parent, 0 FROM keys WHERE id = ?1 "
+                      "UNION ALL SELECT keys.parent, up.depth + 1 FROM keys JOIN up ON keys.id = up.id) "
+                      "SELECT max(depth) FROM up");
+    if (!s.Bind(1, id).Step())
+        throw StoreError{ERROR_KEY_DELETED};
+    return static_cast<DWORD>(s.Int(0));
 }
 
 KeyInfo Store::Info(KeyId id)

@@ -8,7 +8,9 @@
 //
 // The file is named by NETGLASS_REGISTRY, else $XDG_DATA_HOME/netglass/registry.sqlite3 (with
 // ~/.local/share when XDG_DATA_HOME is unset). It runs in WAL mode with a busy time-out, so
-// several processes share it; each registry call is one transaction.
+// several processes share it; each registry call is one transaction, and a read never waits
+// for a writer. The file carries the store's mark in its application id: any other SQLite
+// file is refused and left as it is.
 #include "core/WinTypes.h"
 #include "registry/Registry.h"
 
@@ -25,9 +27,12 @@ namespace netglass::registry {
 
 using KeyId = std::int64_t;
 
-// Thrown inside the layer only; each registry call turns it into its return code.
+// Thrown inside the layer only; each registry call turns it into its return code. `busy` is
+// set when another process held the file past SQLite's own wait, and the call may be tried
+// again while the store's bounded wait lasts.
 struct StoreError {
     LONG code;
+    bool busy = false;
 };
 
 struct KeyRow {
@@ -50,6 +55,19 @@ struct KeyInfo {
     DWORD values = 0;
     DWORD maxValueNameLength = 0;
     DWORD maxValueLength = 0;
+};
+
+// The store's bounded wait for a file that other processes hold: each Again() sleeps a
+// millisecond or two and says false once the wait, which starts when the object is made,
+// is over.
+class BusyWait {
+public:
+    BusyWait();
+    [[nodiscard]] bool Again();
+
+private:
+    std::int64_t m_deadline;
+    int m_tries = 0;
 };
 
 class Store {
@@ -87,13 +105,20 @@ public:
     void SetValue(KeyId key, std::string_view name, DWORD type, std::string_view data);
     bool DeleteValue(KeyId key, std::string_view name);
     KeyInfo Info(KeyId id);
+    // The number of keys on the path from a root down to `id` (a root itself is 0).
+    DWORD Depth(KeyId id);
 
 private:
     explicit Store(std::string path) : m_path(std::move(path)) {}
     LONG Open();
+    void Prepare();
+    static int OnBusy(void* self, int count);
+    std::int64_t QueryInt(const char* sql);
+    std::string Text(const char* sql);
     sqlite3* Db();
-    void Exec(const char* sql);
+    void Exec(const std::string& sql);
     template <class F> LONG Run(bool write, F& body);
+    template <class F> LONG RunOnce(bool write, F& body, bool& busy);
     void Begin(bool write);
     void Finish(bool commit);
 
@@ -101,15 +126,29 @@ private:
     sqlite3* m_db = nullptr;
     int m_pid = 0;
     bool m_writable = false;
+    BusyWait m_busyWait;
     std::recursive_mutex m_mutex;
 };
 
 template <class F> LONG Store::Run(bool write, F& body)
 {
     std::lock_guard lock(m_mutex);
+    BusyWait wait;
+    while (true) {
+        bool busy = false;
+        const LONG result = RunOnce(write, body, busy);
+        if (!busy || !wait.Again())
+            return result;
+    }
+}
+
+// One try of a transaction; `busy` tells that it failed only because the file was held.
+template <class F> LONG Store::RunOnce(bool write, F& body, bool& busy)
+{
     try {
         Begin(write);
     } catch (const StoreError& e) {
+        busy = e.busy;
         return e.code;
     }
     LONG result = ERROR_CANTREAD;
@@ -117,6 +156,7 @@ template <class F> LONG Store::Run(bool write, F& body)
         result = body();
     } catch (const StoreError& e) {
         result = e.code;
+        busy = e.busy;
     } catch (const std::bad_alloc&) {
         result = ERROR_OUTOFMEMORY;
     } catch (...) {
@@ -125,8 +165,10 @@ template <class F> LONG Store::Run(bool write, F& body)
     try {
         Finish(result == ERROR_SUCCESS);
     } catch (const StoreError& e) {
-        if (result == ERROR_SUCCESS)
+        if (result == ERROR_SUCCESS) {
             result = e.code;
+            busy = e.busy;
+        }
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "registry/TempStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <pwd.h>
 #include <signal.h>
@@ -10,8 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -454,19 +457,15 @@ template <class F> int InChild(F&& body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-TEST(Registry, StoreThisUserMayNotWriteRefusesWriteAccess)
+TEST(Registry, StoreThisUserMayNotWriteIsReadButNotWritten)
 {
     TempStore store;
-    {
-        Key k;
-        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "RO", k), ERROR_SUCCESS);
-        ASSERT_EQ(SetText(k.h, "v", "kept"), ERROR_SUCCESS);
-    }
-    // The folder stays open to all so that readers may make the WAL index beside the file.
-    ::chmod(store.Folder().c_str(), 01777);
-    ::chmod(store.File().c_str(), 0444);
-    for (const char* extra : {"-wal", "-shm"})
-        ::chmod((store.File() + extra).c_str(), 0666);
+    // Written by a process that has ended, so that no connection of a writer stays open.
+    ASSERT_EQ(std::system((std::string(NETGLASS_REG_PATH) + " add 'HKLM\\RO' /v v /d kept").c_str()), 0);
+    // The reader may write neither the file, nor its WAL files, nor the folder beside them.
+    for (const char* extra : {"", "-wal", "-shm"})
+        ::chmod((store.File() + extra).c_str(), 0444);
+    ::chmod(store.Folder().c_str(), 0555);
     const int status = InChild([] {
         if (::geteuid() == 0) {
             // Root may write any file; take the rights of an ordinary account.
@@ -496,7 +495,228 @@ TEST(Registry, StoreThisUserMayNotWriteRefusesWriteAccess)
         RegCloseKey(key);
         return 0;
     });
+    ::chmod(store.Folder().c_str(), 0700);
     EXPECT_EQ(status, 0);
+}
+
+// A connection of the test's own to a store file, closed on every path.
+class RawFile {
+public:
+    explicit RawFile(const std::string& path) { sqlite3_open(path.c_str(), &m_db); }
+    ~RawFile() { sqlite3_close(m_db); }
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+    int Exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    std::int64_t Int(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        std::int64_t value = -1;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            value = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return value;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Registry, SQLiteFileOfSomethingElseIsRefusedAndLeftAsItIs)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"tables of its own", "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes(text) VALUES ('x');"},
+        // Even tables named like the store's are not the store when another program marked the file.
+        {"marked by another program", "PRAGMA application_id=1234; CREATE TABLE keys(id); CREATE TABLE vals(id);"},
+        {"the store's tables and more", "CREATE TABLE keys(id); CREATE TABLE vals(id); CREATE TABLE extra(id);"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        {
+            RawFile other(store.File());
+            ASSERT_EQ(other.Exec(c.sql), SQLITE_OK);
+        }
+        const std::string before = FileBytes(store.File());
+        const int status = InChild([] {
+            HKEY key = nullptr;
+            if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                nullptr) != ERROR_NOT_REGISTRY_FILE)
+                return 1;
+            if (RegSetValueExA(HKEY_LOCAL_MACHINE, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2) !=
+                ERROR_NOT_REGISTRY_FILE)
+                return 2;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "", 0, KEY_READ, &key) != ERROR_NOT_REGISTRY_FILE)
+                return 3;
+            return key == nullptr ? 0 : 4;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(FileBytes(store.File()), before);
+        EXPECT_FALSE(std::filesystem::exists(store.File() + "-wal"));
+    }
+}
+
+TEST(Registry, StoreMadeBeforeStoresWereMarkedIsTakenAndMarked)
+{
+    TempStore store;
+    {
+        Key k;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "Old", k), ERROR_SUCCESS);
+        ASSERT_EQ(SetText(k.h, "v", "kept"), ERROR_SUCCESS);
+    }
+    const std::int64_t mark = RawFile(store.File()).Int("PRAGMA application_id");
+    EXPECT_NE(mark, 0);
+    ASSERT_EQ(RawFile(store.File()).Exec("PRAGMA application_id=0"), SQLITE_OK);
+    // A new process opens the file afresh.
+    const int status = InChild([] {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Old", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+            return 1;
+        const Read r = Query(key, "v");
+        RegCloseKey(key);
+        return r.bytes == std::string("kept", 5) ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RawFile(store.File()).Int("PRAGMA application_id"), mark);
+}
+
+TEST(Registry, ReadFinishesWhileAnotherProcessHoldsAWrite)
+{
+    TempStore store;
+    {
+        Key k;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "Held", k), ERROR_SUCCESS);
+        ASSERT_EQ(SetText(k.h, "v", "before"), ERROR_SUCCESS);
+    }
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        // Holds the store's write lock, with a change made, until told to let go.
+        RawFile db(store.File());
+        db.Exec("PRAGMA busy_timeout=30000");
+        if (db.Exec("BEGIN IMMEDIATE") != SQLITE_OK || db.Exec("UPDATE vals SET data = x'00'") != SQLITE_OK)
+            ::_exit(1);
+        char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1)
+            ::_exit(2);
+        db.Exec("ROLLBACK");
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    // A new process opens the store and reads while the writer holds it.
+    const int reader = InChild([] {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Held", 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return 1;
+        const Read r = Query(key, "v");
+        RegCloseKey(key);
+        return r.bytes == std::string("before", 7) ? 0 : 2;
+    });
+    ASSERT_EQ(::write(go[1], &byte, 1), 1);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+    EXPECT_EQ(reader, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(Registry, ProcessesMakingANewStoreAtOnceLoseNothing)
+{
+    // Every round starts from no file at all, with 2 to 8 processes released by one signal:
+    // the write end of a pipe closing under all of them.
+    for (int round = 0; round < 50; ++round) {
+        const int processes = 2 + round % 7;
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(processes) + " processes");
+        TempStore store;
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int p = 0; p < processes; ++p) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(gate[1]);
+                char byte;
+                while (::read(gate[0], &byte, 1) > 0) {
+                }
+                HKEY k = nullptr;
+                if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Race", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) !=
+                    ERROR_SUCCESS)
+                    ::_exit(1);
+                const std::string name = std::string("p").append(std::to_string(p));
+                ::_exit(SetText(k, name.c_str(), name) == ERROR_SUCCESS ? 0 : 2);
+            }
+            children.push_back(pid);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        for (const pid_t pid : children) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        }
+        Key k;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Race", 0, KEY_READ, &k.h), ERROR_SUCCESS);
+        for (int p = 0; p < processes; ++p) {
+            const std::string name = std::string("p").append(std::to_string(p));
+            EXPECT_EQ(Query(k.h, name.c_str()).bytes, name + '\0');
+        }
+    }
+}
+
+TEST(Registry, PathsKeepThePlatformLimits)
+{
+    TempStore store;
+    // A chain of keys, `levels` deep below HKEY_LOCAL_MACHINE.
+    auto chain = [](int levels) {
+        std::string path;
+        for (int i = 0; i < levels; ++i)
+            path += (i ? "\\k" : "k") + std::to_string(i % 10);
+        return path;
+    };
+    Key deep;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, chain(500).c_str(), deep), ERROR_SUCCESS);
+    struct Case {
+        const char* name;
+        HKEY from;
+        std::string path;
+        LONG expected;
+    };
+    const Case cases[] = {
+        {"512 levels from the root", HKEY_LOCAL_MACHINE, chain(512), ERROR_SUCCESS},
+        // One key deeper than the platform allows.
+        {"513 levels from the root", HKEY_LOCAL_MACHINE, chain(513), ERROR_BAD_PATHNAME},
+        {"512 levels below a deep key", deep.h, chain(12), ERROR_SUCCESS},
+        // The depth counts from the root, not from the handle.
+        {"513 levels below a deep key", deep.h, chain(13), ERROR_BAD_PATHNAME},
+        {"255-byte name", HKEY_LOCAL_MACHINE, std::string(255, 'n'), ERROR_SUCCESS},
+        // Key names are at most 255 bytes.
+        {"256-byte name", HKEY_LOCAL_MACHINE, std::string(256, 'n'), ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key made;
+        EXPECT_EQ(Create(c.from, c.path.c_str(), made), c.expected);
+        EXPECT_EQ(made.h != nullptr, c.expected == ERROR_SUCCESS);
+    }
+    // A refused path leaves none of its keys behind.
+    Key k9;
+    EXPECT_EQ(RegOpenKeyExA(deep.h, "k0\\k1\\k2\\k3\\k4\\k5\\k6\\k7\\k8\\k9\\k0\\k1", 0, KEY_READ, &k9.h), ERROR_SUCCESS);
+    Key refused;
+    EXPECT_EQ(RegOpenKeyExA(k9.h, "k2", 0, KEY_READ, &refused.h), ERROR_FILE_NOT_FOUND);
 }
 
 TEST(Registry, TwoProcessesWritingAtOnceLoseNothing)
@@ -517,7 +737,7 @@ TEST(Registry, TwoProcessesWritingAtOnceLoseNothing)
                     ++failures;
                     continue;
                 }
-                const std::string name = "w" + std::to_string(writer) + "_" + std::to_string(i);
+                const std::string name = std::string("w").append(std::to_string(writer)) + "_" + std::to_string(i);
                 if (SetText(k, name.c_str(), name) != ERROR_SUCCESS)
                     ++failures;
                 RegCloseKey(k);
@@ -536,7 +756,7 @@ TEST(Registry, TwoProcessesWritingAtOnceLoseNothing)
             Key k;
             const std::string path = "Shared\\Level" + std::to_string(i % 10) + "\\Deep";
             ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &k.h), ERROR_SUCCESS);
-            const std::string name = "w" + std::to_string(writer) + "_" + std::to_string(i);
+            const std::string name = std::string("w").append(std::to_string(writer)) + "_" + std::to_string(i);
             EXPECT_EQ(Query(k.h, name.c_str()).bytes, name + '\0') << name;
         }
     Key shared;
@@ -556,7 +776,7 @@ TEST(Registry, KilledWriterLosesNoFinishedCall)
         if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Crash", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) != 0)
             ::_exit(1);
         for (int i = 0;; ++i) {
-            const std::string name = "v" + std::to_string(i);
+            const std::string name = std::string("v").append(std::to_string(i));
             if (SetText(k, name.c_str(), std::string(5000, 'a' + i % 26)) != ERROR_SUCCESS)
                 ::_exit(2);
             if (::write(pipeEnds[1], &i, sizeof i) != sizeof i)
@@ -575,7 +795,7 @@ TEST(Registry, KilledWriterLosesNoFinishedCall)
     Key k;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Crash", 0, KEY_ALL_ACCESS, &k.h), ERROR_SUCCESS);
     for (int i = 0; i <= last; ++i) {
-        const std::string name = "v" + std::to_string(i);
+        const std::string name = std::string("v").append(std::to_string(i));
         EXPECT_EQ(Query(k.h, name.c_str()).bytes, std::string(5000, 'a' + i % 26) + '\0') << name;
     }
     // The store takes writes again.

@@ -55,6 +55,7 @@ std::string ErrorText(LONG rc)
     case ERROR_BAD_PATHNAME: return "bad key path";
     case ERROR_INVALID_PARAMETER: return "invalid name";
     case ERROR_CANTOPEN: return "the registry store cannot be opened";
+    case ERROR_NOT_REGISTRY_FILE: return "the file is not a registry store";
     default: return "error " + std::to_string(rc);
     }
 }
