@@ -5,9 +5,7 @@
 
 #include <cmath>
 
-#include "chart/Graph.h"
-#include "chart/GraphDisplay.h"
-#include "gdi/DC.h"
+#include "BenchCharts.h"
 
 namespace {
 
@@ -19,22 +17,10 @@ void DrawLineChart(benchmark::State& state)
     for (int series = 0; series < 4; ++series)
         for (int i = 0; i < points; ++i)
             graph.SetValue(i, series, 500.0 + 400.0 * std::sin(i * 0.02 + series), TRUE);
-    auto* display = new GVGraphDisplay;
-    display->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
-    display->SetAxisStyleCode(GVGRAPH_AXIS_NONE);
-    display->SetRect(RECT{0, 0, 1000, 800});
-    graph.AddComponent(display);
-
-    CDC screen;
-    screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 1000, 800);
-    CBitmap* old = dc.SelectObject(&bitmap);
+    AddBareLineDisplay(graph);
+    BenchCanvas canvas(1000, 800);
     for (auto _ : state)
-        graph.DrawGraph(&dc, nullptr);
-    dc.SelectObject(old);
+        graph.DrawGraph(canvas.Dc(), nullptr);
     state.SetItemsProcessed(state.iterations() * 4 * points);
 }
 

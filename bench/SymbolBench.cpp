@@ -5,9 +5,8 @@
 
 #include <cmath>
 
-#include "chart/Graph.h"
+#include "BenchCharts.h"
 #include "chart/GraphComponent.h"
-#include "gdi/DC.h"
 
 namespace {
 
@@ -43,16 +42,9 @@ void DrawSeries(benchmark::State& state)
     GVGraph graph;
     graph.AddComponent(new SeriesComponent(static_cast<int>(state.range(0))));
     graph.SetDoubleBuffering(FALSE);
-    CDC screen;
-    screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 640, 480);
-    CBitmap* old = dc.SelectObject(&bitmap);
+    BenchCanvas canvas(640, 480);
     for (auto _ : state)
-        graph.DrawGraph(&dc, nullptr);
-    dc.SelectObject(old);
+        graph.DrawGraph(canvas.Dc(), nullptr);
     state.SetItemsProcessed(state.iterations() * 4000);
 }
 

@@ -214,6 +214,23 @@ public:
     static std::string PenKey(int style, int width, COLORREF color);
     INT_PTR GetClipDepth() const { return m_clipStack.GetCount(); }
 
+    // --- text-table import -----------------------------------------------------------------
+    // Fills the chart from a table in text: rows (CR, LF or '|'; one followed by LF counts
+    // once) become groups, cells (TAB or ',') items by index. A first cell that is text or
+    // empty starts a header row: the corner cell is the chart's text of id 1, the others the
+    // index texts on group 0, and each later row's first cell is its group text. Otherwise
+    // the groups are named "0", "1", ... and the indices "A", "B", ... A text or empty data
+    // cell is a null item. The chart's earlier groups go first (and when it held values,
+    // its components and texts as well). A null text counts as empty.
+    virtual void ParseText(LPCSTR text);
+    // Result of ReadTextCell.
+    enum TextCell { kTextCell = 0, kValueCell = 1, kEmptyCell = 5, kRowEnd = 6, kTextEnd = 7 };
+    // Reads the cell at pos into cell and moves pos past it (and past the cell separator that
+    // ends it). A cell that starts with a finite number (C locale) or reads as a date is a
+    // value, put into *value (days since 1899-12-30 for a date). A separator met before any
+    // cell gives kEmptyCell or kRowEnd and is consumed; the end gives kTextEnd, pos stays.
+    static int ReadTextCell(LPCSTR text, CString& cell, int& pos, double* value);
+
     // The created item takes the value (and with bDefaultStyle a copy of the default style).
     void SetValue(int index, int group, double value, BOOL bDefaultStyle);
     // The created item's text of id 1.

@@ -1,8 +1,11 @@
 #include "chart/GraphDataList.h"
 
 #include "chart/ArchiveOwnership.h"
+#include "chart/GraphDummyData.h"
+#include "chart/GraphDynamicData.h"
 #include "chart/GraphException.h"
 #include "core/Archive.h"
+#include "core/Numeric.h"
 
 #include <climits>
 #include <memory>
@@ -60,9 +63,23 @@ void GVGraphDataList::Serialize(CArchive& ar)
 
 int GVGraphDataList::GetItemCount()
 {
-    if (m_dynamic && IsEmpty())
-        ThrowGraphException(kMissingGroupOrBuffer);
+    if (GVGraphDynamicData* buffer = DynamicBuffer())
+        return netglass::ClampToInt(buffer->GetCapacity());
     return static_cast<int>(GetCount());
+}
+
+GVGraphDynamicData* GVGraphDataList::GetBuffer()
+{
+    return IsEmpty() ? nullptr : dynamic_cast<GVGraphDynamicData*>(static_cast<CObject*>(GetHead()));
+}
+
+GVGraphDynamicData* GVGraphDataList::DynamicBuffer()
+{
+    if (!m_dynamic)
+        return nullptr;
+    if (IsEmpty())
+        ThrowGraphException(kMissingGroupOrBuffer);
+    return GetBuffer();
 }
 
 GVGraphData* GVGraphDataList::NewItem()
@@ -108,8 +125,13 @@ POSITION GVGraphDataList::WalkTo(int index)
 
 GVGraphData* GVGraphDataList::GetItem(unsigned index, BOOL bCreate)
 {
-    if (m_dynamic && IsEmpty())
-        ThrowGraphException(kMissingGroupOrBuffer);
+    if (GVGraphDynamicData* buffer = DynamicBuffer()) {
+        // Only the read position moves: a draw reads every index, and must not decide where
+        // the next push lands.
+        if (!buffer->SeekIndex(index))
+            return &GVGraphDummyData::Shared();
+        return buffer;
+    }
     // An index that came from a negative int must not turn into a huge one.
     if (index > static_cast<unsigned>(INT_MAX))
         ThrowGraphException(kIndexOutOfRange);
@@ -156,8 +178,12 @@ POSITION GVGraphDataList::SetItem(GVGraphData* item, int index)
 
 void GVGraphDataList::ShiftValues(double v, BOOL bForward)
 {
-    if (m_dynamic && IsEmpty())
-        ThrowGraphException(kMissingGroupOrBuffer);
+    if (GVGraphDynamicData* buffer = DynamicBuffer()) {
+        buffer->ResetReadPosition();
+        buffer->ResetWritePosition();
+        buffer->ShiftBuffer(v, bForward);
+        return;
+    }
     const int count = static_cast<int>(GetCount());
     if (count == 0)
         return;

@@ -7,6 +7,8 @@
 // (list record), m_style (style record), m_dynamic (4 bytes). The cursor is not stored.
 #include "chart/GraphData.h"
 
+class GVGraphDynamicData;
+
 class GVGraphDataList : public CObList {
     DECLARE_SERIAL(GVGraphDataList)
 public:
@@ -18,7 +20,8 @@ public:
 
     // Reading replaces the items that the group held and resets the cursor.
     void Serialize(CArchive& ar) override;
-    // The number of items; a dynamic group without its buffer item raises chart exception 6.
+    // The number of items; for a dynamic group the capacity of its buffer item, and chart
+    // exception 6 when it holds no item.
     virtual int GetItemCount();
     // A new heap item, the factory of the items that GetItem creates.
     virtual GVGraphData* NewItem();
@@ -27,7 +30,9 @@ public:
     // the missing items are created first. Null when item is null (nothing changes).
     virtual POSITION SetItem(GVGraphData* item, int index);
     // Moves every value one index up (bForward, v lands at index 0) or down (v lands at the
-    // last index), recycling the item that falls off the other end.
+    // last index), recycling the item that falls off the other end. A dynamic group shifts
+    // its buffer instead (GVGraphDynamicData::ShiftBuffer, where bForward means the other
+    // way) from positions reset to cell 0.
     virtual void ShiftValues(double v, BOOL bForward);
     virtual GVGraphAnnotationList* GetAnnotationList() { return &m_annotations; }
     virtual GVGraphStyle* GetStyle() { return &m_style; }
@@ -35,13 +40,18 @@ public:
     virtual CString& GetAnnotation(int id) { return m_annotations.GetText(id); }
     // The item at index. A missing index (beyond the end, or beyond the int range) raises
     // chart exception 3 without bCreate; with bCreate items are appended up to it, except for
-    // an index beyond the int range, which is refused with exception 3 as well.
+    // an index beyond the int range, which is refused with exception 3 as well. A dynamic
+    // group gives its buffer item with the read position on that index's value (see
+    // GVGraphDynamicData::SeekIndex), the stand-by item beyond the buffer, and chart
+    // exception 6 when it holds no item.
     virtual GVGraphData* GetItem(unsigned index, BOOL bCreate);
     virtual void ResetCursor();
     virtual BOOL IsDynamic() const { return m_dynamic; }
 
     // With bClear the annotations go first; then the text of that id is set.
     void SetAnnotation(LPCSTR text, BOOL bClear, int id);
+    // The buffer item at the head, or null when the head is missing or not a buffer item.
+    GVGraphDynamicData* GetBuffer();
 
     GVGraphStyle m_style;
     GVGraphAnnotationList m_annotations;
@@ -51,6 +61,10 @@ public:
 
 private:
     void DeleteItems();
+    // The buffer item of a dynamic group; null for an ordinary group, and also for a group
+    // marked dynamic whose head is a plain item (an archive can say so), which is then used
+    // as an ordinary one. A dynamic group without any item raises chart exception 6.
+    GVGraphDynamicData* DynamicBuffer();
     // The node at index (below the count), found from the cursor, which then names it.
     POSITION WalkTo(int index);
 };
