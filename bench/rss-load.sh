@@ -41,9 +41,18 @@ bounded_wrk() {
   rm -f "$done_file" "$out"
 }
 
+# Resident megabytes of each process, parent first.
+rss_each() {
+  local pid
+  for pid in $host $(pgrep -P "$host" || true); do
+    awk '/^VmRSS:/ { printf "%d ", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || true
+  done
+}
+
 url="http://127.0.0.1:$port/Graphlet.dll?Chart&string=backbone&inte=3"
 bounded_wrk 1 1 100 120 "$url"
 level=$(rss_kb)
+level_each=$(rss_each)
 
 peak=$level
 sampler() {
@@ -64,3 +73,6 @@ rm -f "$samples"
 sleep 5
 after=$(rss_kb)
 echo "RSS: after 100 charts $((level / 1024)) MB, peak $((peak / 1024)) MB, after the burst and 5 s idle $((after / 1024)) MB"
+if [ "$processes" -gt 1 ]; then
+  echo "  by process (the parent first): after 100 charts ${level_each}MB, after the burst $(rss_each)MB"
+fi
