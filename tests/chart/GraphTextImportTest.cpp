@@ -2,6 +2,7 @@
 // automatic texts, and ragged or malformed tables.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "GraphTestSupport.h"
@@ -15,17 +16,23 @@ namespace {
 // value or "-" when null, with "@text" for its text of id 1.
 std::string Dump(GVGraph& graph)
 {
-    std::string out = "title=" + graph.GetGraphAnnotation(1).Str();
+    std::string out = "title=";
+    out += graph.GetGraphAnnotation(1).Str();
     for (int g = 0; g < graph.GetGroupCount(); ++g) {
-        out += "; " + graph.GetGroupAnnotation(g, 1).Str() + ":";
+        out += "; ";
+        out += graph.GetGroupAnnotation(g, 1).Str();
+        out += ':';
         GVGraphDataList* group = graph.GetGroup(g, FALSE);
         for (int i = 0; i < group->GetItemCount(); ++i) {
             GVGraphData* item = group->GetItem(static_cast<unsigned>(i), FALSE);
             char value[32];
             std::snprintf(value, sizeof value, "%.10g", item->GetValue(FALSE));
-            out += " " + (item->IsNull() ? std::string("-") : std::string(value));
-            if (!item->GetAnnotation(1).IsEmpty())
-                out += "@" + item->GetAnnotation(1).Str();
+            out += ' ';
+            out += item->IsNull() ? "-" : value;
+            if (!item->GetAnnotation(1).IsEmpty()) {
+                out += '@';
+                out += item->GetAnnotation(1).Str();
+            }
         }
     }
     return out;
@@ -138,8 +145,10 @@ TEST(GraphTextImportTest, Tables)
 TEST(GraphTextImportTest, AutomaticIndexTexts)
 {
     std::string row = "0";
-    for (int i = 1; i <= 700; ++i)
-        row += "," + std::to_string(i);
+    for (int i = 1; i <= 700; ++i) {
+        row += ',';
+        row += std::to_string(i);
+    }
     GVGraph graph;
     graph.ParseText(row.c_str());
     struct Case {
@@ -160,11 +169,16 @@ TEST(GraphTextImportTest, AutomaticIndexTexts)
 TEST(GraphTextImportTest, OverLongCells)
 {
     const std::string longText(100000, 'x');
-    const std::string longNumber = "7" + std::string(5000, '0');  // beyond a double: a word
+    std::string longNumber(5001, '0');  // beyond a double: a word
+    longNumber[0] = '7';
+    std::string table = "1,";
+    table.append(longText).append(",").append(longNumber).append("|2");
     GVGraph graph;
-    graph.ParseText(("1," + longText + "," + longNumber + "|2").c_str());
+    graph.ParseText(table.c_str());
     EXPECT_EQ(Dump(graph), "title=; 0: 1@A -@B -@C; 1: 2");
-    graph.ParseText((longText + ",a\nN,1").c_str());
+    table = longText;
+    table += ",a\nN,1";
+    graph.ParseText(table.c_str());
     EXPECT_EQ(graph.GetGraphAnnotation(1).Str(), longText);
     EXPECT_EQ(graph.GetItemAnnotation(0, 0, 1).Str(), "a");
 }
