@@ -31,7 +31,7 @@ netglass_install_packages() {
 netglass_build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "${NETGLASS_JOBS:-$(nproc)}"
 }
 
 # netglass_wait_for_http URL: returns once something answers at URL, or after about ten

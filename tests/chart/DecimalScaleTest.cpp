@@ -232,11 +232,13 @@ TEST(DecimalScale, ReusesLabelsAndDropsTheSurplus)
     scale.SetMinimum(0);
     scale.SetMaximum(100);
     scale.CreateLabels();
-    GVGraphLabel* first = scale.GetLabel(0);
+    // A reused label keeps a text under an id the scale never writes; a new one would not have it.
+    constexpr int kMarkId = 4711;
+    scale.GetLabel(0)->AddAnnotation(kMarkId, "the first label");
     scale.SetStep(50);
     scale.CreateLabels();
     EXPECT_EQ(LabelTexts(scale), (std::vector<std::string>{" 0 ", " 50 ", " 100 "}));
-    EXPECT_EQ(scale.GetLabel(0), first);
+    EXPECT_EQ(scale.GetLabel(0)->GetAnnotation(kMarkId), "the first label");
     EXPECT_EQ(bench.Ticks(), (std::vector<int>{0, 250, 200, 250, 400, 250}));
 }
 

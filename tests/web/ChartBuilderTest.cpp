@@ -189,12 +189,15 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
         EXPECT_EQ(legend->m_entryWidth, c.entryWidth);
         EXPECT_NE(legend->GetStyle()->m_flagWord & GVGraphLegend::kSymbolFirst, 0);
 
-        // The next build replaces both.
+        // The next build replaces both: the new ones do not carry the marks put on the old.
+        display->GetStyle()->m_spareText = "the old display";
+        legend->GetStyle()->m_spareText = "the old legend";
         CMemFile again(1024);
         ASSERT_TRUE(ext.BuildChart(records, c.variables, &again, c.sizeCode, 20, 0, 1, c.errorMode, 5));
         CBuilderExtension::GiveBackBusyIndicator();
-        EXPECT_EQ(list->GetCount(), 2);
-        EXPECT_NE(list->GetHead(), display);
+        ASSERT_EQ(list->GetCount(), 2);
+        EXPECT_EQ(static_cast<GVGraphComponent*>(list->GetHead())->GetStyle()->m_spareText, "");
+        EXPECT_EQ(static_cast<GVGraphComponent*>(list->GetTail())->GetStyle()->m_spareText, "");
     }
 }
 
@@ -223,8 +226,11 @@ TEST_F(ChartBuilderTest, DataModesPlotDifferences)
         ASSERT_TRUE(ext.BuildChart(records, "a\n", &file, 3, 20, c.dataMode, c.divisor, FALSE, 0));
         CBuilderExtension::GiveBackBusyIndicator();
         std::string values;
-        for (int x = 1; x < ext.Graph().GetItemCount(0, FALSE); ++x)
-            values += (values.empty() ? "" : " ") + std::to_string(static_cast<int>(ext.Graph().GetData(x, 0)->GetValue()));
+        for (int x = 1; x < ext.Graph().GetItemCount(0, FALSE); ++x) {
+            if (!values.empty())
+                values += ' ';
+            values += std::to_string(static_cast<int>(ext.Graph().GetData(x, 0)->GetValue()));
+        }
         EXPECT_EQ(values, c.series0);
     }
 }

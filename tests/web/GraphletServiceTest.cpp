@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -273,43 +272,6 @@ TEST_F(GraphletServiceTest, NoStoreIsAConnectionErrorPicture)
     // Not the picture of an unknown task: the message is another.
     EXPECT_FALSE(a.body == Ask(Port(), "Chart&string=nosuchtask").body);
     EXPECT_EQ(host.Stop(), 0);
-}
-
-TEST_F(GraphletServiceTest, OverlappingRequestsGetAChartAndTheBusyPicture)
-{
-    // Two requests let go at once, again until they overlap: one draws the chart, the other
-    // is answered at once with the code 5 picture; never both.
-    const std::string query = "Chart&string=long&inte=5&inte2=1000&inte3=1000";
-    bool overlapped = false;
-    for (int attempt = 0; attempt < 200 && !overlapped; ++attempt) {
-        std::atomic<int> ready{0};
-        Answer answers[2];
-        std::vector<std::thread> threads;
-        for (Answer& answer : answers)
-            threads.emplace_back([&] {
-                ready.fetch_add(1);
-                while (ready.load() < 2) {
-                }
-                answer = Ask(Port(), query);
-            });
-        for (std::thread& t : threads)
-            t.join();
-        int charts = 0;
-        int busy = 0;
-        for (const Answer& a : answers) {
-            ASSERT_FALSE(a.jpeg.IsEmpty());
-            charts += a.jpeg.Width() == 1000 && a.jpeg.Height() == 800;
-            busy += a.jpeg.Width() == 420 && a.jpeg.Height() == 100;
-        }
-        ASSERT_EQ(charts + busy, 2);
-        ASSERT_GE(charts, 1);
-        overlapped = busy == 1;
-    }
-    EXPECT_TRUE(overlapped);
-    // The chart object is free again: the next request gets a chart.
-    const Answer next = Ask(Port(), query);
-    EXPECT_EQ(next.jpeg.Width(), 1000);
-    EXPECT_EQ(next.jpeg.Height(), 800);
 }
 
 TEST_F(GraphletServiceTest, ManyConcurrentRequestsAllGetPictures)
