@@ -14,6 +14,7 @@
 #include "chart/DecimalScale.h"
 #include "chart/Graph.h"
 #include "chart/GraphDisplay.h"
+#include "chart/GroupScale.h"
 #include "chart/IndexScale.h"
 #include "chart/LogScale.h"
 #include "chart/TickMarks.h"
@@ -30,9 +31,6 @@ int SatAdd(int a, std::int64_t b) { return ClampToInt(a + b); }
 
 bool HasWidth(const CScale& range) { return range.GetSpan() > GVGRAPH_MIN_SPAN; }
 
-// The label style of a style word (bits 4-7 of m_flags): 0 draws no scales.
-int LabelStyle(const GVGraphStyle& style) { return (style.m_flags >> 4) & 0xF; }
-
 bool IsRightHanded(int axisStyle)
 {
     return axisStyle == GVGRAPH_AXIS_CLASSIC_RIGHT || axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT ||
@@ -45,19 +43,6 @@ bool HasDepth(int graphStyle, int axisStyle)
            axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT || axisStyle == GVGRAPH_AXIS_DATE_3D ||
            axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
 }
-
-// A value scale of the kind the axis needs: logarithmic, dates or plain numbers.
-GVGraphLabelBlock* NewValueScale(bool log, bool dates)
-{
-    if (log)
-        return new GVGLogScale;
-    if (dates)
-        return new GVGDateScale;
-    return new GVGDecimalScale;
-}
-
-// The scale a drawer can lay out, or null for a label block that is no scale.
-GVGDecimalScale* AsScale(GVGraphLabelBlock* block) { return dynamic_cast<GVGDecimalScale*>(block); }
 
 // One line from the first point to the second.
 void DrawSegments(CDC* dc, const POINT (&line)[2])
@@ -88,7 +73,18 @@ bool GVGraphDisplay::LabelsOnPoints(int graphStyle)
 
 // --- shared by the scale drawers -----------------------------------------------------------
 
-void GVGraphDisplay::SetScaleText(GVGDecimalScale& scale)
+GVGraphLabelBlock* GVGraphDisplay::NewValueScale(bool log, bool dates)
+{
+    if (log)
+        return new GVGLogScale;
+    if (dates)
+        return new GVGDateScale;
+    return new GVGDecimalScale;
+}
+
+GVGDecimalScale* GVGraphDisplay::AsScale(GVGraphLabelBlock* block) { return dynamic_cast<GVGDecimalScale*>(block); }
+
+void GVGraphDisplay::SetScaleText(GVGraphLabelBlock& scale)
 {
     scale.SetTextSize(GetTextHeight());
     scale.SetFaceName(m_faceName);
@@ -140,31 +136,44 @@ POINT GVGraphDisplay::GetDepthOffset()
 
 // --- classic scales ------------------------------------------------------------------------
 
-void GVGraphDisplay::DrawClassicScales()
+void GVGraphDisplay::DrawClassicScales() { DrawColumnScales(false); }
+
+void GVGraphDisplay::DrawVerticalGroupScales() { DrawColumnScales(true); }
+
+void GVGraphDisplay::DrawColumnScales(bool overGroups)
 {
-    if (!HasWidth(m_yValueRange) || LabelStyle(m_style) == 0)
+    if (!HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     const int graphStyle = GetGraphStyleCode();
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)
-        SetXScale(new GVGIndexScale);
+        SetXScale(overGroups ? new GVGGroupScale : new GVGIndexScale);
     if (m_pYScale == nullptr)
         SetYScale(NewValueScale(HasFlag(GVGRAPH_FLAG_LOG), axisStyle >= GVGRAPH_AXIS_DATE &&
                                                                axisStyle <= GVGRAPH_AXIS_DATE_3D_RIGHT));
     ShareDataWindow();
-    GVGDecimalScale* x = HasFlag(GVGRAPH_FLAG_NO_X_SCALE) ? nullptr : AsScale(m_pXScale.get());
+    // The group labels have a switch of their own.
+    const int categoryOff = overGroups ? GVGRAPH_FLAG_NO_GROUP_SCALE : GVGRAPH_FLAG_NO_X_SCALE;
+    GVGDecimalScale* x = HasFlag(categoryOff) ? nullptr : AsScale(m_pXScale.get());
     GVGDecimalScale* y = HasFlag(GVGRAPH_FLAG_NO_Y_SCALE) ? nullptr : AsScale(m_pYScale.get());
     for (GVGraphLabelBlock* scale : {m_pXScale.get(), m_pYScale.get()})
         scale->SetGraph(m_graph);
     const POINT depth = HasDepth(graphStyle, axisStyle) ? GetDepthOffset() : POINT{0, 0};
     const bool right = IsRightHanded(axisStyle);
+    const bool percent =
+        graphStyle == GVGRAPH_STYLE_STRATA_VBAR_PERCENT || graphStyle == GVGRAPH_STYLE_STRATA_VBAR_GROUP_PERCENT;
     const bool fixed = HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA);
     int rightOverhang = 0;
     int leftOverhang = 0;
 
     for (int pass = 0; pass < 2; ++pass) {
+        const RECT& a = m_dataArea;
         if (x != nullptr) {
-            LayOutClassicX(*x, pass, depth.x, LabelsOnPoints(graphStyle));
+            if (overGroups)
+                LayOutGroupScale(*x, pass, &m_xTicks, {a.left, a.bottom},
+                                 {SatAdd(a.right, -std::int64_t{depth.x}), a.bottom}, true);
+            else
+                LayOutClassicX(*x, pass, depth.x, LabelsOnPoints(graphStyle));
             const RECT r = x->GetBoundingRect();
             const int n = netglass::TruncToInt(x->GetHorzMargin());
             if (pass == 0 && !fixed) {
@@ -181,7 +190,12 @@ void GVGraphDisplay::DrawClassicScales()
             }
         }
         if (y != nullptr) {
-            LayOutClassicY(*y, pass, depth.y, right, graphStyle == GVGRAPH_STYLE_STRATA_VBAR_PERCENT);
+            if (right)
+                LayOutValueScale(*y, pass, &m_yTicks, {a.right, SatAdd(a.bottom, -std::int64_t{depth.y})},
+                                 {a.right, a.top}, 1, percent, false);
+            else
+                LayOutValueScale(*y, pass, &m_yTicks, {a.left, a.bottom}, {a.left, SatAdd(a.top, depth.y)}, 0,
+                                 percent, false);
             const RECT r = y->GetBoundingRect();
             const int n = netglass::TruncToInt(y->GetHorzMargin());
             if (pass == 0 && !fixed) {
@@ -223,7 +237,8 @@ void GVGraphDisplay::LayOutClassicX(GVGDecimalScale& x, int pass, int depthX, bo
     x.Draw(m_dc, m_window);
 }
 
-void GVGraphDisplay::LayOutClassicY(GVGDecimalScale& y, int pass, int depthY, bool rightHanded, bool percent)
+void GVGraphDisplay::LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ticks, POINT start, POINT end, int side,
+                                      bool percent, bool fixedLayout)
 {
     y.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS) ? GVGraphLabelBlock::kMoveOverlapping
                                                         : GVGraphLabelBlock::kHideOverlapping);
@@ -237,20 +252,17 @@ void GVGraphDisplay::LayOutClassicY(GVGDecimalScale& y, int pass, int depthY, bo
         y.SetMaximum(m_yValueRange.m_max);
     }
     y.BeginDraw(m_dc, m_window);
-    const RECT& a = m_dataArea;
-    y.SetLabelSide(rightHanded ? 1 : 0);
+    y.SetLabelSide(side);
     y.SetStorePositions(TRUE);
-    y.SetPositionList(&m_yTicks);
-    if (rightHanded) {
-        y.SetStart(a.right, SatAdd(a.bottom, -static_cast<std::int64_t>(depthY)));
-        y.SetEnd(a.right, a.top);
-    } else {
-        y.SetStart(a.left, a.bottom);
-        y.SetEnd(a.left, SatAdd(a.top, depthY));
-    }
+    y.SetPositionList(ticks);
+    y.SetStart(start.x, start.y);
+    y.SetEnd(end.x, end.y);
     y.SetFromMinimum();
     y.m_horzMargin = GetElementSize() * kMarginPerElement;
-    y.CreateLabels();
+    if (fixedLayout)
+        CreateCategoryLabels(y);
+    else
+        y.CreateLabels();
     y.ShowLabels(pass);
     y.Draw(m_dc, m_window);
 }
@@ -385,7 +397,7 @@ void GVGraphDisplay::Draw3DClassicAxes()
 
 void GVGraphDisplay::DrawScatterScales()
 {
-    if ((!HasWidth(m_yDisplayRange) && !HasWidth(m_xDisplayRange)) || LabelStyle(m_style) == 0)
+    if ((!HasWidth(m_yDisplayRange) && !HasWidth(m_xDisplayRange)) || LabelStyle() == 0)
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)

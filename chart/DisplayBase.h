@@ -222,6 +222,12 @@ protected:
     bool IsXDate();
     // Widens or clips range to the user limits lo..hi (a pair counts only when hi > lo).
     void ApplyUserLimits(CScale* range, double lo, double hi);
+    // A fixed range without clipping limits: the Y value range becomes the user Y limits
+    // when they form a range. True when it did, so the data need not be read.
+    bool TakeFixedYRange();
+    // The same for the X-Y styles, axis by axis: an axis whose user limits form a range takes
+    // them and is marked done (its compute flag cleared).
+    void TakeFixedRanges(bool* computeX, bool* computeY);
     // The item count of a group that exists and is shown; 0 for a missing or hidden group,
     // which the range computers and drawers thus leave out instead of failing the draw.
     int VisibleItemCount(int group);

@@ -62,15 +62,38 @@ void GVGDisplayBase::ApplyUserLimits(CScale* range, double lo, double hi)
     range->Update(high);
 }
 
+bool GVGDisplayBase::TakeFixedYRange()
+{
+    if (!HasFlag(GVGRAPH_FLAG_FIXED_RANGE) || HasFlag(GVGRAPH_FLAG_USER_LIMITS) || !(m_yMaximum > m_yMinimum))
+        return false;
+    m_yValueRange = CScale();
+    m_yValueRange.Update(m_yMinimum);
+    m_yValueRange.Update(m_yMaximum);
+    return true;
+}
+
+void GVGDisplayBase::TakeFixedRanges(bool* computeX, bool* computeY)
+{
+    if (!HasFlag(GVGRAPH_FLAG_FIXED_RANGE) || HasFlag(GVGRAPH_FLAG_USER_LIMITS))
+        return;
+    if (m_yMaximum > m_yMinimum) {
+        m_yValueRange.Update(m_yMaximum);
+        m_yValueRange.Update(m_yMinimum);
+        *computeY = false;
+    }
+    if (m_xMaximum > m_xMinimum) {
+        m_xValueRange.Update(m_xMaximum);
+        m_xValueRange.Update(m_xMinimum);
+        *computeX = false;
+    }
+}
+
 void GVGraphDisplay::ComputeDefaultRange()
 {
     m_yValueRange = CScale();
     const bool limits = HasFlag(GVGRAPH_FLAG_USER_LIMITS);
-    if (HasFlag(GVGRAPH_FLAG_FIXED_RANGE) && !limits && m_yMaximum > m_yMinimum) {
-        m_yValueRange.Update(m_yMinimum);
-        m_yValueRange.Update(m_yMaximum);
+    if (TakeFixedYRange())
         return;
-    }
     for (int g = 0; g < m_groupCount && m_graph != nullptr; ++g) {
         const int group = m_resolvedFirstGroup + g;
         const int n = WindowItems(VisibleItemCount(group));
@@ -98,20 +121,9 @@ void GVGraphDisplay::ComputeScatterRange()
     m_xValueRange = CScale();
     bool computeY = true;
     bool computeX = true;
-    if (HasFlag(GVGRAPH_FLAG_FIXED_RANGE) && !HasFlag(GVGRAPH_FLAG_USER_LIMITS)) {
-        if (m_yMaximum > m_yMinimum) {
-            m_yValueRange.Update(m_yMaximum);
-            m_yValueRange.Update(m_yMinimum);
-            computeY = false;
-        }
-        if (m_xMaximum > m_xMinimum) {
-            m_xValueRange.Update(m_xMaximum);
-            m_xValueRange.Update(m_xMinimum);
-            computeX = false;
-        }
-        if (!computeX && !computeY)
-            return;
-    }
+    TakeFixedRanges(&computeX, &computeY);
+    if (!computeX && !computeY)
+        return;
 
     const auto takePair = [&](GVGraphData* xItem, GVGraphData* yItem) {
         const BOOL xNull = xItem->IsNull();

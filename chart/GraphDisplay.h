@@ -6,9 +6,16 @@
 // empty DrawOtherData, DrawOtherScales or DrawOtherAxes, which a subclass may fill.
 //
 // Archive record: the display base's record (schema 1).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "chart/DisplayBase.h"
 
 class GVGDecimalScale;
+class GVGraphData;
 
 class GVGraphDisplay : public GVGDisplayBase {
     DECLARE_SERIAL(GVGraphDisplay)
@@ -59,12 +66,68 @@ public:
     // The classic axes, when both value ranges have width.
     void DrawScatterAxes() override;
 
+    // Graph styles 18 and 23 (radar): one spoke per index from the centre of the data area,
+    // the first straight up, each group a closed polygon through its values on the spokes.
+    // The axes are the background sectors, one ring per value label and the spokes; the
+    // scales the index labels at the spoke ends and a value scale up the first spoke. Fewer
+    // than 3 indices: chart exception 21 from the data drawer, no axes.
+    void DrawWebAxes() override;
+    void DrawWebScales() override;
+    void DrawWeb() override;
+    // Graph styles 26 and 27: pairs of groups (angles in degrees from straight up, radii) as
+    // closed curves about the centre of the data area, over sixteen spokes and rings, with
+    // angle labels around the rim and a value scale up the first spoke. The range is that
+    // of the radius groups; an odd group count is chart exception 21.
+    void ComputePolarRange() override;
+    void DrawPolarAxes() override;
+    void DrawPolarScales() override;
+    void DrawPolar() override;
+    // Graph style 30: pairs of groups (start, end) as rows of horizontal bars from the bottom
+    // up, one bar per index; the rows are labelled by a group scale on the left, the values
+    // by a decimal, log or date scale along the bottom. An unpaired last group is left out;
+    // a bar whose start or end has no value is not drawn.
+    void DrawGanttScales() override;
+    void DrawGantt() override;
+    // Graph styles 35 and 36: each group as a staircase, level to the next point's x, then up
+    // or down to its value; style 35 with a symbol on each point. Items without a value are
+    // stepped over.
+    void DrawStep() override;
+    // The grouped strata bars' scales: a group scale along the category axis, labelled with
+    // the groups' texts, and a value scale (0 to 100 % for the percentage styles).
+    void DrawVerticalGroupScales() override;
+    void DrawHorizontalGroupScales() override;
+    // Graph styles 37-40 and 47-50: stacked bars, one per index (37, 38, 47, 48) or per group
+    // (39, 40, 49, 50), vertical or horizontal, in values or in percent of each bar's total.
+    // The range holds every running total; a negative value turns the display into vertical
+    // bars on classic axes for good, the percentage styles fix the range at 0 to 100.
+    void ComputeStrataBarRange() override;
+    void ComputeStrataGroupRange() override;
+    void DrawStrataVBars() override;
+    void DrawStrataHBars() override;
+    void DrawStrataVBarGroups() override;
+    void DrawStrataHBarGroups() override;
+    // Graph styles 41 and 42: triples of groups (x, y, size) as circles, or squares for shape
+    // code 0x05, by radius (41) or by area (42), the largest first; graph styles 43-45:
+    // quadruples (x, y, a, b) as arrows, from the point (43) or about it (44) with bearing a
+    // and length b, or (45) to the point (x + a, y + b). A point too small to draw is a cross.
+    // The range computers raise chart exception 21 for too few groups, 22 on a log axis.
+    void ComputeBubbleRange() override;
+    void DrawBubbles() override;
+    void ComputeVectorRange() override;
+    void DrawVectors() override;
+
 protected:
     // Line charts put their points at the ends of their index slots, so their X labels stand
     // on the points; bar charts put them in the middle of the slots.
     static bool LabelsOnPoints(int graphStyle);
+    // The label style (bits 4-7 of the style's m_flags): 0 draws no scales.
+    int LabelStyle() const { return (m_style.m_flags >> 4) & 0xF; }
+    // A value scale of the kind the axis needs: logarithmic, dates or plain numbers.
+    static GVGraphLabelBlock* NewValueScale(bool log, bool dates);
+    // The scale a drawer can lay out, or null for a label block that is no scale.
+    static GVGDecimalScale* AsScale(GVGraphLabelBlock* block);
     // The scale's text in the display's size, face, colour and font flags.
-    void SetScaleText(GVGDecimalScale& scale);
+    void SetScaleText(GVGraphLabelBlock& scale);
     // Labels of a scale along the data: turned by the scale itself when the style's options
     // ask for it, else upright, anchored under their points and kept from overlapping.
     void CreateCategoryLabels(GVGDecimalScale& scale);
@@ -73,7 +136,18 @@ protected:
     // The depth of the 3D axes in device pixels.
     POINT GetDepthOffset();
     void LayOutClassicX(GVGDecimalScale& x, int pass, int depthX, bool onPoints);
-    void LayOutClassicY(GVGDecimalScale& y, int pass, int depthY, bool rightHanded, bool percent);
+    // A value scale along the line from start to end with its labels on the side (0 left of
+    // the line as seen from its start), over the Y value range or, in percent, 0 to 100 in
+    // steps of 5; its ticks into the list; upright labels kept apart with fixedLayout.
+    void LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ticks, POINT start, POINT end, int side,
+                          bool percent, bool fixedLayout);
+    // An index (or group) scale under the data area and a value scale on its left or right,
+    // for the vertical bar and line styles (and the grouped strata bars).
+    void DrawColumnScales(bool overGroups);
+    // A group scale up the left edge and a value scale along the bottom, for the Gantt chart
+    // and the grouped horizontal strata bars: rowScaleOff is the flag that leaves the group
+    // scale out, depth the 3D offset the scales stay clear of.
+    void DrawRowScales(int rowScaleOff, POINT depth, bool percent);
     // Moves the data area's top down below value labels that stick out above it.
     void MakeRoomAbove(const RECT& labels);
     void DrawTickMarks(CPtrList& positions);
@@ -81,6 +155,53 @@ protected:
     // Gives both scatter axes the same value per inch: by shrinking the data area with a
     // fixed range, else by widening the range of the axis that shows less.
     void EqualizeScatterScales(GVGDecimalScale* x, GVGDecimalScale* y);
+
+    // A group scale along the line from start to end, its ticks into the list, drawn in the
+    // pass (hidden in pass 0); upright labels kept from overlapping with fixedLayout.
+    void LayOutGroupScale(GVGDecimalScale& scale, int pass, CPtrList* ticks, POINT start, POINT end, bool fixedLayout);
+    // Moves the data area's bottom up above value labels under it, its right edge in from
+    // labels sticking out right, and its left edge in from labels sticking out left beyond
+    // the leftTaken already made room for.
+    void MakeRoomBelow(const RECT& labels, int margin, std::int64_t leftTaken);
+    // The groups of the window that exist and are shown, each with the number of its items
+    // in the window (groups without any are left out).
+    std::vector<std::pair<int, int>> ShownGroups();
+    void ComputeStrataStackRange(bool barPerGroup);
+    void DrawStrataStacks(bool horizontal, bool barPerGroup);
+    // One whole point of a series of consecutive groups: its values, its x item (whose style
+    // draws it), its series, index (and offset in the window) and the series' first group.
+    struct SeriesPoint {
+        double v[4];
+        GVGraphData* xItem;
+        int series;
+        int index;
+        int offset;
+        int group;
+    };
+    // Each point of the window's series of width groups whose items all hold values, series by
+    // series in index order; groups after the last whole series are not read.
+    void ForEachSeriesPoint(int width, const std::function<void(const SeriesPoint&)>& visit);
+    // The X and Y value ranges of the bubble (width 3) or vector (width 4) points.
+    void ComputeSeriesRange(int width);
+    // The small cross of a point too small to draw, unless it lies wholly outside the area.
+    void DrawPointCross(int cx, int cy, int group, int index);
+    // The corners of a radial chart, the first repeated at the end; a corner without a
+    // value (a null item, or past a short group) is empty and breaks the outline there.
+    using RadialCorners = std::vector<std::optional<POINT>>;
+    // The rim labels' block and the value scale (log or decimal), made when missing, sharing
+    // the data window, with the chart, ready to draw.
+    void PrepareRadialScales();
+    // Background sectors, the rings through the value labels and the spokes to the rim.
+    void DrawRadialAxes(POINT centre, const std::vector<POINT>& rim);
+    // The labels of the block around the rim, each anchored away from the centre.
+    void PlaceRimLabels(GVGraphLabelBlock& block, const std::vector<POINT>& rim, const std::vector<double>& angles);
+    // The value scale from the centre straight up by radius, its ticks into m_yTicks.
+    void DrawRadiusScale(GVGDecimalScale& scale, POINT centre, double radius, const CScale& range);
+    // Fills (and with outline, outlines) the area inside the corners in the style; where
+    // corners are missing, each run of corners is filled as a fan from the centre.
+    void FillRadialArea(POINT centre, const RadialCorners& corners, GVGraphStyle* style, bool outline);
+    // Symbols and lines through the corners by each corner's style and its shape code.
+    void TraceRadialCorners(const RadialCorners& corners, const std::vector<GVGraphStyle*>& styles);
 
     // The scale and axis drawers that the automatic axis style gives a graph style.
     void DrawAutomaticScales(int graphStyle);

@@ -7,6 +7,7 @@
 #include "chart/ClipGuard.h"
 #include "chart/DeviceResolution.h"
 #include "chart/DisplayBase.h"
+#include "chart/FeedbackOff.h"
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
 #include "chart/GraphException.h"
@@ -67,23 +68,6 @@ bool IsOneOf(int code, const int* first, const int* last) { return std::find(fir
 
 int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
 int EntryStyle(const GVGraphStyle& style) { return (style.m_flags >> 12) & 0xF; }
-
-// Switches the chart's hit-test records off for the legend and back as they were, however the
-// legend's drawing ends.
-class FeedbackOff {
-public:
-    explicit FeedbackOff(GVGraph* graph) : m_graph(graph), m_saved(graph->IsFeedbackEnabled())
-    {
-        m_graph->SetFeedbackEnabled(FALSE);
-    }
-    ~FeedbackOff() { m_graph->SetFeedbackEnabled(m_saved); }
-    FeedbackOff(const FeedbackOff&) = delete;
-    FeedbackOff& operator=(const FeedbackOff&) = delete;
-
-private:
-    GVGraph* m_graph;
-    BOOL m_saved;
-};
 
 // Ends a legend's draw: the draw state, the layout switch and the rectangle go back, also when
 // a step throws.
@@ -340,7 +324,7 @@ void GVGraphLegend::DrawForeground()
     CDC* dc = DrawingDC();
     if (dc == nullptr)
         return;
-    FeedbackOff feedback(m_graph);
+    GVGFeedbackOff feedback(m_graph);
     const bool symbolFirst = (m_style.m_flagWord & kSymbolFirst) != 0;
     const int symbolWidth = GetSymbolWidth();
     m_entries.SetGraph(m_graph);

@@ -1,4 +1,4 @@
-// The line, scatter and freestyle drawers: values become points inside the data area.
+// The line, scatter, freestyle and step drawers: values become points inside the data area.
 //
 // A value v plots at y = bottom - (v - base) * height / span. Points far outside the area are
 // left to the clip; a value that cannot be placed (not finite after scaling) is drawn like an
@@ -250,6 +250,53 @@ void GVGraphDisplay::DrawFreestyle()
                           style, 0, item);
                 break;
             default: break;
+            }
+            trace.MoveTo(x, y);
+        }
+    }
+}
+
+void GVGraphDisplay::DrawStep()
+{
+    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN)) {
+        DrawNone();
+        return;
+    }
+    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
+    const bool lineOnly = GetGraphStyleCode() == GVGRAPH_STYLE_STEP_LINE_ONLY;
+    const RECT& area = m_dataArea;
+    const double yScale = (static_cast<double>(area.bottom) - area.top) / m_ySpan;
+    const double xStep = (static_cast<double>(area.right) - area.left) / std::max(m_indexCount - 1, 1);
+    const double minimum = m_yValueRange.m_min;
+    const double base = log ? (minimum > 0.0 ? std::log10(minimum) : -3.0) : minimum;
+
+    for (int g = 0; g < m_groupCount; ++g) {
+        const int group = m_resolvedFirstGroup + g;
+        m_colorIndex = group;
+        const int n = WindowItems(VisibleItemCount(group));
+        Trace trace;
+        for (int i = 0; i < n; ++i) {
+            const int index = m_resolvedFirstIndex + i;
+            GVGraphData* item = m_graph->GetData(index, group);
+            // An item without a value is stepped over: the level runs on to the next point.
+            if (item->IsNull())
+                continue;
+            const double yd = area.bottom - (item->GetValue(log) - base) * yScale + 0.5;
+            if (!std::isfinite(yd))
+                continue;
+            const int x = netglass::ClampToInt(static_cast<long long>(area.left) + netglass::RoundToInt(i * xStep));
+            const int y = netglass::TruncToInt(yd);
+            m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
+            GVGraphStyle* style = item->GetStyle();
+            const int code = ShapeCode(*style);
+            if (code != 0x00) {
+                if (code == 0x02 || (code != 0x04 && !lineOnly))
+                    DrawWiget(x, y, style, nullptr);
+                if (code != 0x02 && !trace.fresh) {
+                    const int kind = LineKind(*style) == 2 ? 1 : 0;
+                    DrawLineSegment(trace.x, trace.y, x, trace.y, style, m_colorIndex, kind, nullptr);
+                    DrawLineSegment(x, trace.y, x, y, style, m_colorIndex, kind, nullptr);
+                }
             }
             trace.MoveTo(x, y);
         }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ChartPicture.h"
+#include "DrawerChart.h"
 #include "GraphTestSupport.h"
 #include "ScaleBench.h"
 #include "chart/ColorCode.h"
@@ -21,85 +22,7 @@
 
 namespace {
 
-struct Hit {
-    int x, y, group, index;
-    bool operator==(const Hit&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Hit& h)
-{
-    return os << "(" << h.x << ", " << h.y << " g" << h.group << " i" << h.index << ")";
-}
-
-// A display on axis style None over a fixed data area (10, 10)-(200, 110) and a fixed Y range
-// 0..100, so that a value v plots at y = 110 - v.
-struct LineChart {
-    explicit LineChart(int graphStyle, int flags = 0, RECT area = RECT{10, 10, 200, 110})
-    {
-        display = new GVGraphDisplay;
-        display->SetGraphStyleCode(graphStyle);
-        display->SetAxisStyleCode(GVGRAPH_AXIS_NONE);
-        display->GetStyle()->m_flagWord = flags | GVGRAPH_FLAG_FIXED_RANGE;
-        display->SetYMinimum(0.0);
-        display->SetYMaximum(100.0);
-        display->SetDataArea(area.left, area.top, area.right, area.bottom, TRUE);
-        display->GetStyle()->m_frameStyle = 0;
-        graph.AddComponent(display);
-        graph.SetDoubleBuffering(FALSE);
-    }
-    void Values(int group, const std::vector<double>& values)
-    {
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (std::isnan(values[i]))
-                graph.GetDataCreate(static_cast<int>(i), group);
-            else
-                graph.SetValue(static_cast<int>(i), group, values[i], FALSE);
-        }
-    }
-    void Draw()
-    {
-        dc = std::make_unique<CRecordingDC>(400, 300);
-        graph.DrawGraph(dc.get(), nullptr);
-    }
-    std::vector<Hit> Hits()
-    {
-        std::vector<Hit> out;
-        for (POSITION pos = graph.GetFeedbackList()->GetHeadPosition(); pos != nullptr;) {
-            auto* f = static_cast<GVGraphFeedback*>(graph.GetFeedbackList()->GetNext(pos));
-            POINT p{0, 0};
-            f->GetPoint(&p);
-            out.push_back({p.x, p.y, f->GetGroup(), f->GetIndex()});
-            EXPECT_EQ(f->GetKind(), GVGraphFeedback::kPoint);
-            EXPECT_EQ(f->GetRadius(), 5);
-        }
-        return out;
-    }
-    // Each MoveTo-LineTo pair drawn as "x0 y0 x1 y1" (paths that make clips are not drawn).
-    std::vector<std::string> Strokes() const
-    {
-        std::vector<std::string> out;
-        const auto& records = dc->GetLog().Records();
-        bool inPath = false;
-        for (size_t i = 1; i < records.size(); ++i) {
-            if (records[i].op == "BeginPath")
-                inPath = true;
-            else if (records[i].op == "EndPath")
-                inPath = false;
-            if (inPath || records[i].op != "LineTo" || records[i - 1].op != "MoveTo")
-                continue;
-            const auto& a = records[i - 1].ints;
-            const auto& b = records[i].ints;
-            out.push_back(std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(b[0]) + " " +
-                          std::to_string(b[1]));
-        }
-        return out;
-    }
-    std::string Dump() const { return dc->GetLog().Dump(); }
-
-    GVGraph graph;
-    GVGraphDisplay* display;
-    std::unique_ptr<CRecordingDC> dc;
-};
+using LineChart = DrawerChart;
 
 // A symbol's polygon relative to the point it stands on.
 std::vector<int> Outline(const netglass::gdi::DrawRecord& polygon, const Hit& at)
@@ -110,11 +33,6 @@ std::vector<int> Outline(const netglass::gdi::DrawRecord& polygon, const Hit& at
         out[i + 1] -= at.y;
     }
     return out;
-}
-
-std::string Stroke(int x0, int y0, int x1, int y1)
-{
-    return std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) + " " + std::to_string(y1);
 }
 
 TEST(LineDrawers, TwentyPointsOfALine)
@@ -484,6 +402,70 @@ TEST(LineDrawers, LinesLeavingTheDataAreaAreCutByTheClip)
         }
     }
     EXPECT_GT(inside, 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LineDrawers, StepStaircases)
+{
+    const double n = NAN;
+    struct Case {
+        const char* name;
+        int graphStyle;
+        std::vector<double> values;
+        std::vector<int> shapes;  // each item's shape code; empty: the default
+        std::vector<Hit> hits;
+        std::vector<std::string> strokes;
+        size_t symbols;
+    };
+    // Three indices over (10, 10)-(210, 110): x = 10, 110, 210; y = 110 - v.
+    const Case cases[] = {
+        {"level, then up or down to the next value", GVGRAPH_STYLE_STEP, {10, 30, 20}, {},
+         {{10, 100, 0, 0}, {110, 80, 0, 1}, {210, 90, 0, 2}},
+         {Stroke(10, 100, 110, 100), Stroke(110, 100, 110, 80), Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)},
+         3},
+        {"a gap is bridged by the level line", GVGRAPH_STYLE_STEP, {10, n, 20}, {},
+         {{10, 100, 0, 0}, {210, 90, 0, 2}},
+         {Stroke(10, 100, 210, 100), Stroke(210, 100, 210, 90)}, 2},
+        {"line only: no symbols", GVGRAPH_STYLE_STEP_LINE_ONLY, {10, 30, 20}, {},
+         {{10, 100, 0, 0}, {110, 80, 0, 1}, {210, 90, 0, 2}},
+         {Stroke(10, 100, 110, 100), Stroke(110, 100, 110, 80), Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)},
+         0},
+        {"symbol source 0 draws nothing but moves on", GVGRAPH_STYLE_STEP, {10, 30, 20}, {0x01, 0x00, 0x01},
+         {{10, 100, 0, 0}, {110, 80, 0, 1}, {210, 90, 0, 2}},
+         {Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)}, 2},
+        {"symbol only, in both styles", GVGRAPH_STYLE_STEP_LINE_ONLY, {10, 30, 20}, {0x01, 0x02, 0x01},
+         {{10, 100, 0, 0}, {110, 80, 0, 1}, {210, 90, 0, 2}},
+         {Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)}, 1},
+        {"line without symbol", GVGRAPH_STYLE_STEP, {10, 30}, {0x04, 0x04},
+         {{10, 100, 0, 0}, {210, 80, 0, 1}},
+         {Stroke(10, 100, 210, 100), Stroke(210, 100, 210, 80)}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineChart chart(c.graphStyle, 0, RECT{10, 10, 210, 110});
+        chart.Values(0, c.values);
+        for (size_t i = 0; i < c.shapes.size(); ++i) {
+            GVGraphStyle* style = chart.graph.GetDataCreate(static_cast<int>(i), 0)->GetStyle();
+            style->m_typeWord = (style->m_typeWord & ~0xFF00) | (c.shapes[i] << 8);
+        }
+        chart.Draw();
+        EXPECT_EQ(chart.Hits(), c.hits);
+        EXPECT_EQ(chart.Strokes(), c.strokes) << chart.Dump();
+        EXPECT_EQ(chart.dc->GetLog().Count("Polygon"), c.symbols);
+    }
+}
+
+TEST(LineDrawers, StepWithOneIndexStandsAtTheLeftEdge)
+{
+    LineChart chart(GVGRAPH_STYLE_STEP, 0, RECT{10, 10, 210, 110});
+    chart.Values(0, {40});
+    chart.Values(1, {70});
+    chart.Draw();
+    EXPECT_EQ(chart.Hits(), (std::vector<Hit>{{10, 70, 0, 0}, {10, 40, 1, 0}}));
+    EXPECT_TRUE(chart.Strokes().empty());
 }
 
 }  // namespace
