@@ -203,6 +203,8 @@ LONG Store::Open()
     }
     sqlite3_busy_handler(db, &Store::OnBusy, this);
     m_db = db;
+    m_keyCursor = Cursor();
+    m_valueCursor = Cursor();
     BusyWait wait;
     while (true) {
         try {
@@ -388,13 +390,38 @@ KeyRow Store::Key(KeyId id)
     return KeyRow{s.Text(0), s.Text(1), static_cast<std::uint64_t>(s.Int(2))};
 }
 
+std::int64_t Store::Version()
+{
+    // data_version moves when another connection commits, the change count when this one does.
+    return QueryInt("PRAGMA data_version") * 0x100000000LL + sqlite3_total_changes64(m_db);
+}
+
+bool Store::Follows(const Cursor& cursor, KeyId owner, DWORD index, std::int64_t version)
+{
+    return index > 0 && cursor.owner == owner && cursor.index + 1 == index && cursor.version == version;
+}
+
 std::optional<KeyRow> Store::KeyAt(KeyId parent, DWORD index)
 {
-    Statement s(m_db, "SELECT name, class, written FROM keys WHERE parent = ?1 "
-                      "ORDER BY name COLLATE NOCASE, name LIMIT 1 OFFSET ?2");
-    if (!s.Bind(1, parent).Bind(2, static_cast<std::int64_t>(index)).Step())
+    // An enumeration asks for 0, 1, 2, ... in turn: while nothing changed in between, the next
+    // row is found through the index after the last one told, instead of counting past all the
+    // rows before it, so that a whole enumeration costs time linear in its length.
+    const std::int64_t version = Version();
+    const bool next = Follows(m_keyCursor, parent, index, version);
+    Statement s(m_db, next ? "SELECT name, class, written FROM keys WHERE parent = ?1 AND name > ?2 COLLATE NOCASE "
+                             "ORDER BY name COLLATE NOCASE LIMIT 1"
+                           : "SELECT name, class, written FROM keys WHERE parent = ?1 "
+                             "ORDER BY name COLLATE NOCASE LIMIT 1 OFFSET ?2");
+    s.Bind(1, parent);
+    if (next)
+        s.Bind(2, std::string_view(m_keyCursor.after));
+    else
+        s.Bind(2, static_cast<std::int64_t>(index));
+    if (!s.Step())
         return std::nullopt;
-    return KeyRow{s.Text(0), s.Text(1), static_cast<std::uint64_t>(s.Int(2))};
+    KeyRow row{s.Text(0), s.Text(1), static_cast<std::uint64_t>(s.Int(2))};
+    m_keyCursor = Cursor{parent, index, version, row.name, 0};
+    return row;
 }
 
 bool Store::HasChildren(KeyId id)
@@ -422,10 +449,15 @@ void Store::Touch(KeyId id)
 
 std::optional<ValueRow> Store::ValueAt(KeyId key, DWORD index)
 {
-    Statement s(m_db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id "
-                      "LIMIT 1 OFFSET ?2");
-    if (!s.Bind(1, key).Bind(2, static_cast<std::int64_t>(index)).Step())
+    // As for subkeys: the next value after the last one told, while nothing changed.
+    const std::int64_t version = Version();
+    const bool next = Follows(m_valueCursor, key, index, version);
+    Statement s(m_db, next ? "SELECT name, type, data, id FROM vals WHERE key = ?1 AND id > ?2 ORDER BY id LIMIT 1"
+                           : "SELECT name, type, data, id FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2");
+    s.Bind(1, key).Bind(2, next ? m_valueCursor.afterId : static_cast<std::int64_t>(index));
+    if (!s.Step())
         return std::nullopt;
+    m_valueCursor = Cursor{key, index, version, {}, s.Int(3)};
     return ValueRow{s.Text(0), static_cast<DWORD>(s.Int(1)), s.Text(2)};
 }
 

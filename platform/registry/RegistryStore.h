@@ -112,6 +112,16 @@ private:
     explicit Store(std::string path) : m_path(std::move(path)) {}
     LONG Open();
     void Prepare();
+    // Where the last enumeration of one key's subkeys or values stopped.
+    struct Cursor {
+        KeyId owner = 0;
+        DWORD index = 0;
+        std::int64_t version = -1;
+        std::string after;
+        std::int64_t afterId = 0;
+    };
+    std::int64_t Version();
+    static bool Follows(const Cursor& cursor, KeyId owner, DWORD index, std::int64_t version);
     static int OnBusy(void* self, int count);
     std::int64_t QueryInt(const char* sql);
     std::string Text(const char* sql);
@@ -127,6 +137,8 @@ private:
     int m_pid = 0;
     bool m_writable = false;
     BusyWait m_busyWait;
+    Cursor m_keyCursor;
+    Cursor m_valueCursor;
     std::recursive_mutex m_mutex;
 };
 

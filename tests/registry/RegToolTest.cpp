@@ -23,7 +23,8 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun Reg(const std::vector<std::string>& args)
+// Runs reg with `args`; its standard error joins its output when `withErrors` is set.
+ToolRun Reg(const std::vector<std::string>& args, bool withErrors = false)
 {
     std::string command = NETGLASS_REG_PATH;
     for (const auto& a : args) {
@@ -32,7 +33,7 @@ ToolRun Reg(const std::vector<std::string>& args)
             command += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
         command += "'";
     }
-    command += " 2>/dev/null";
+    command += withErrors ? " 2>&1" : " 2>/dev/null";
     ToolRun run{-1, {}};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -199,6 +200,76 @@ TEST(RegTool, MalformedImportChangesNothing)
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Good", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(Reg({"import", (store.Folder() / "missing.reg").string()}).status, 1);
+}
+
+// A chain of `levels` keys below a root, "L0\\L1\\...".
+std::string Chain(int levels)
+{
+    std::string path;
+    for (int i = 0; i < levels; ++i)
+        path += (i ? "\\L" : "L") + std::to_string(i);
+    return path;
+}
+
+TEST(RegTool, ImportRefusesWhatTheStoreWouldAndWritesNothingOfIt)
+{
+    struct Case {
+        const char* name;
+        std::string badLines;  // follow a good section on lines 3 and 4; the bad one is line 6
+    };
+    const Case cases[] = {
+        // The platform keeps at most 512 levels below a root.
+        {"513 levels", "[HKEY_LOCAL_MACHINE\\" + Chain(513) + "]\n"},
+        // Key names are at most 255 bytes.
+        {"256-byte key name", "[HKEY_LOCAL_MACHINE\\" + std::string(256, 'k') + "]\n"},
+        // A name ends at its first NUL in every call; the rest could never be asked for.
+        {"NUL in a key name", std::string("[HKEY_LOCAL_MACHINE\\Cut\0Here]\n", 30)},
+        {"NUL in a value name", std::string("[HKEY_LOCAL_MACHINE\\Other]\n\"Cut\0Here\"=\"x\"\n", 42)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        const auto file = store.Folder() / "refused.reg";
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Good]\n\"v\"=\"x\"\n\n" << c.badLines;
+        }
+        const ToolRun run = Reg({"import", file.string()}, true);
+        EXPECT_EQ(run.status, 1);
+        const bool valueLine = std::string(c.name) == "NUL in a value name";
+        EXPECT_NE(run.out.find(valueLine ? "line 7: " : "line 6: "), std::string::npos) << run.out;
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Good", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    }
+}
+
+TEST(RegTool, DeepestPathAndDataWithNulsComeBackFromExportAndImport)
+{
+    TempStore exportFolder;
+    const auto file = exportFolder.Folder() / "deep.reg";
+    Snapshot before;
+    {
+        TempStore source;
+        Put(HKEY_CURRENT_USER, Chain(512), "Text", REG_SZ, std::string("a\0b\0", 4));
+        Put(HKEY_CURRENT_USER, "L0", "Bytes", REG_BINARY, std::string("\0\0x\0", 4));
+        before = Take(HKEY_CURRENT_USER, "L0");
+        ASSERT_EQ(before.size(), 512u);
+        ASSERT_EQ(Reg({"export", "HKCU\\L0", file.string()}).status, 0);
+    }
+    TempStore target;
+    ASSERT_EQ(Reg({"import", file.string()}).status, 0);
+    EXPECT_EQ(Take(HKEY_CURRENT_USER, "L0"), before);
+
+    // Text data with a NUL inside, written as text, keeps every byte after it.
+    const auto text = exportFolder.Folder() / "nul.reg";
+    {
+        std::ofstream out(text, std::ios::binary);
+        out << std::string("REGEDIT4\n\n[HKEY_USERS\\N]\n\"t\"=\"a\0b\"\n", 35);
+    }
+    ASSERT_EQ(Reg({"import", text.string()}).status, 0);
+    const Snapshot nul = Take(HKEY_USERS, "N");
+    ASSERT_EQ(nul.at("N").size(), 1u);
+    EXPECT_EQ(std::get<2>(nul.at("N")[0]), std::string("a\0b\0", 4));
 }
 
 }  // namespace

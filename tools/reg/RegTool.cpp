@@ -9,12 +9,14 @@
 // KEY is a root's name (HKEY_LOCAL_MACHINE or HKLM, ...) and a path below it. /v "" names the
 // default value. Exit status 0 on success, 1 on failure, 2 for bad usage.
 #include "registry/Registry.h"
+#include "tools/reg/RegTree.h"
 #include "tools/reg/RegeditFormat.h"
 #include "tools/reg/RootKeys.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -26,6 +28,9 @@
 namespace {
 
 using regtool::KeyPath;
+using regtool::OpenKey;
+using regtool::ReadSubkeys;
+using regtool::ReadValues;
 using regtool::RegValue;
 
 constexpr int kFailed = 1;
@@ -60,24 +65,6 @@ std::string ErrorText(LONG rc)
     }
 }
 
-// An open key, closed on every path.
-class OpenKey {
-public:
-    OpenKey() = default;
-    ~OpenKey()
-    {
-        if (m_key != nullptr)
-            RegCloseKey(m_key);
-    }
-    OpenKey(const OpenKey&) = delete;
-    OpenKey& operator=(const OpenKey&) = delete;
-    HKEY* Out() { return &m_key; }
-    HKEY Get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
-
 // The options after the key: /v NAME, /t TYPE, /d DATA, each at most once.
 struct Options {
     std::optional<std::string> value;
@@ -102,42 +89,6 @@ bool ParseOptions(int argc, char** argv, int first, Options& options, bool allow
         *slot = argv[i + 1];
     }
     return true;
-}
-
-std::vector<RegValue> ReadValues(HKEY key)
-{
-    std::vector<RegValue> values;
-    DWORD maxName = 0;
-    DWORD maxData = 0;
-    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData,
-                         nullptr, nullptr) != ERROR_SUCCESS)
-        return values;
-    std::vector<char> name(maxName + 1);
-    std::vector<BYTE> data(maxData > 0 ? maxData : 1);
-    for (DWORD i = 0;; ++i) {
-        DWORD nameLength = static_cast<DWORD>(name.size());
-        DWORD size = static_cast<DWORD>(data.size());
-        RegValue v;
-        if (RegEnumValueA(key, i, name.data(), &nameLength, nullptr, &v.type, data.data(), &size) != ERROR_SUCCESS)
-            break;
-        v.name.assign(name.data(), nameLength);
-        v.bytes.assign(reinterpret_cast<const char*>(data.data()), size);
-        values.push_back(std::move(v));
-    }
-    return values;
-}
-
-std::vector<std::string> ReadSubkeys(HKEY key)
-{
-    std::vector<std::string> names;
-    char name[kMaxKeyNameLength + 1];
-    for (DWORD i = 0;; ++i) {
-        DWORD length = sizeof name;
-        if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        names.emplace_back(name, length);
-    }
-    return names;
 }
 
 const std::map<std::string, DWORD>& TypeNames()
@@ -339,16 +290,6 @@ int Delete(const KeyPath& path, const Options& options)
     return 0;
 }
 
-void ExportKey(HKEY key, const std::string& fullPath, std::string& out)
-{
-    out += regtool::FormatSection(fullPath, ReadValues(key));
-    for (const auto& name : ReadSubkeys(key)) {
-        OpenKey sub;
-        if (RegOpenKeyExA(key, name.c_str(), 0, KEY_READ, sub.Out()) == ERROR_SUCCESS)
-            ExportKey(sub.Get(), fullPath + "\\" + name, out);
-    }
-}
-
 int Export(const KeyPath& path, const char* file)
 {
     OpenKey key;
@@ -359,7 +300,7 @@ int Export(const KeyPath& path, const char* file)
     KeyPath clean = path;
     while (!clean.subKey.empty() && clean.subKey.back() == '\\')
         clean.subKey.pop_back();
-    ExportKey(key.Get(), regtool::FullPath(clean), text);
+    regtool::ExportTree(key.Get(), regtool::FullPath(clean), text);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
@@ -375,21 +316,46 @@ int Import(const char* file)
         return Fail(std::string(file) + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
+    // The whole file is read and checked before the first key is written, so that a file
+    // the store would refuse leaves nothing of itself behind.
     const auto parsed = regtool::ParseRegedit(text.str());
     if (!parsed.error.empty())
         return Fail(std::string(file) + ": " + parsed.error);
-    for (const auto& section : parsed.sections) {
+    auto failAt = [&](std::size_t line, const std::string& what) {
+        return Fail(std::string(file) + ": line " + std::to_string(line) + ": " + what);
+    };
+    // The keys on the path to the last section stay open, and a section below one of them is
+    // made from there: an export lists parents first, so each key is walked to once.
+    struct Opened {
+        HKEY root = nullptr;
+        std::string subKey;
         OpenKey key;
-        if (const LONG rc = RegCreateKeyExA(section.root, section.subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                            nullptr, key.Out(), nullptr);
+    };
+    std::deque<Opened> path;
+    for (const auto& section : parsed.sections) {
+        std::string subKey = section.subKey;
+        if (!subKey.empty() && subKey.back() == '\\')
+            subKey.pop_back();
+        while (!path.empty() && !(path.back().root == section.root && subKey.size() > path.back().subKey.size() &&
+                                  subKey.compare(0, path.back().subKey.size(), path.back().subKey) == 0 &&
+                                  subKey[path.back().subKey.size()] == '\\'))
+            path.pop_back();
+        const HKEY from = path.empty() ? section.root : path.back().key.Get();
+        const std::string below = path.empty() ? subKey : subKey.substr(path.back().subKey.size() + 1);
+        Opened& opened = path.emplace_back();
+        opened.root = section.root;
+        opened.subKey = std::move(subKey);
+        if (const LONG rc = RegCreateKeyExA(from, below.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                            opened.key.Out(), nullptr);
             rc != ERROR_SUCCESS)
-            return Fail(section.subKey + ": " + ErrorText(rc));
+            return failAt(section.line, section.subKey + ": " + ErrorText(rc));
+        const HKEY key = opened.key.Get();
         for (const auto& v : section.values)
-            if (const LONG rc = RegSetValueExA(key.Get(), v.name.c_str(), 0, v.type,
+            if (const LONG rc = RegSetValueExA(key, v.name.c_str(), 0, v.type,
                                                reinterpret_cast<const BYTE*>(v.bytes.data()),
                                                static_cast<DWORD>(v.bytes.size()));
                 rc != ERROR_SUCCESS)
-                return Fail(section.subKey + ": value " + v.name + ": " + ErrorText(rc));
+                return failAt(v.line, section.subKey + ": value " + v.name + ": " + ErrorText(rc));
     }
     return 0;
 }

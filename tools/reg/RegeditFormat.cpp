@@ -153,6 +153,8 @@ std::string ReadValueLine(std::string_view line, RegValue& v)
     }
     if (v.name.size() > kMaxValueNameLength)
         return "a value name is longer than 16383 bytes";
+    if (v.name.find('\0') != std::string::npos)
+        return "a value name holds a NUL byte";
     c.SkipBlanks();
     if (!c.Take("="))
         return "'=' expected after the value name";
@@ -275,16 +277,21 @@ ParseResult ParseRegedit(std::string_view text)
             std::string_view names = key->subKey;
             if (!names.empty() && names.back() == '\\')
                 names.remove_suffix(1);
+            std::size_t depth = 0;
             for (std::size_t start = 0; !key->subKey.empty();) {
                 const auto cut = names.find('\\', start);
                 const auto name = names.substr(start, cut == std::string_view::npos ? names.npos : cut - start);
                 if (name.empty() || name.size() > kMaxKeyNameLength)
                     return fail(firstLine, "a key name is empty or longer than 255 bytes");
+                if (name.find('\0') != std::string_view::npos)
+                    return fail(firstLine, "a key name holds a NUL byte");
+                if (++depth > kMaxKeyDepth)
+                    return fail(firstLine, "the key path is deeper than 512 levels");
                 if (cut == std::string_view::npos)
                     break;
                 start = cut + 1;
             }
-            result.sections.push_back(RegSection{key->root, key->subKey, {}});
+            result.sections.push_back(RegSection{key->root, key->subKey, {}, firstLine});
             continue;
         }
         if (result.sections.empty())
@@ -292,6 +299,7 @@ ParseResult ParseRegedit(std::string_view text)
         RegValue value;
         if (const std::string error = ReadValueLine(line, value); !error.empty())
             return fail(firstLine, error);
+        value.line = firstLine;
         result.sections.back().values.push_back(std::move(value));
     }
     if (!headerSeen)

@@ -25,12 +25,14 @@ struct RegValue {
     std::string name;
     DWORD type = REG_NONE;
     std::string bytes;
+    std::size_t line = 0;  // the line it was read from; 0 when it was not read from a file
 };
 
 struct RegSection {
     HKEY root = nullptr;
     std::string subKey;
     std::vector<RegValue> values;
+    std::size_t line = 0;
 };
 
 // The lines of one section, its values in the order given.
@@ -44,7 +46,9 @@ struct ParseResult {
     std::string error;  // "line N: what is wrong"; empty when the text is whole
 };
 
-// Reads a whole REGEDIT4 text; on the first error the sections read so far are dropped.
+// Reads a whole REGEDIT4 text; on the first error the sections read so far are dropped. Names
+// the registry would refuse (empty, longer than its limit, with a NUL inside, or a path deeper
+// than its limit) are errors of the text, so a text that reads whole can be written whole.
 ParseResult ParseRegedit(std::string_view text);
 
 }  // namespace regtool
