@@ -49,6 +49,18 @@ const char* Utf8Next(const char* p, const char* end)
     return p + Utf8CharLength(std::string_view(p, static_cast<std::size_t>(end - p)), 0);
 }
 
+bool Utf8Valid(std::string_view text)
+{
+    // Utf8CharLength steps over a bad byte alone; a lone byte that is not ASCII is that case.
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t step = Utf8CharLength(text, pos);
+        if (step == 1 && static_cast<unsigned char>(text[pos]) >= 0x80)
+            return false;
+        pos += step;
+    }
+    return true;
+}
+
 std::size_t Utf8PrefixLength(std::string_view text, std::size_t maxBytes)
 {
     std::size_t pos = 0;

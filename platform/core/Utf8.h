@@ -13,6 +13,9 @@ std::size_t Utf8CharLength(std::string_view text, std::size_t pos);
 // The position after the character at p, never beyond end; end when p is at or past it.
 const char* Utf8Next(const char* p, const char* end);
 
+// True when the whole text is well-formed UTF-8 (an empty text is).
+bool Utf8Valid(std::string_view text);
+
 // The longest prefix of text of at most maxBytes bytes that does not cut a character,
 // for copies into fixed buffers.
 std::size_t Utf8PrefixLength(std::string_view text, std::size_t maxBytes);

@@ -1,5 +1,6 @@
 #include "wmi/HarbormonStore.h"
 
+#include "core/Utf8.h"
 #include "wmi/CimDateTime.h"
 
 #include <sqlite3.h>
@@ -251,6 +252,9 @@ std::string CHarbormonStore::AddTask(std::string_view name,
 {
     if (name.empty())
         return "the task name is empty";
+    // A chart request names its task in UTF-8, so no request could ever name any other.
+    if (!netglass::Utf8Valid(name))
+        return "the task name is not valid UTF-8";
     if (HasControlCharacter(name))
         return "the task name holds a control character";
     if (name.find(']') != std::string_view::npos)
@@ -260,6 +264,8 @@ std::string CHarbormonStore::AddTask(std::string_view name,
     for (const std::string& variable : variables) {
         if (variable.empty())
             return "a variable name is empty";
+        if (!netglass::Utf8Valid(variable))
+            return "a variable name is not valid UTF-8";
         if (HasControlCharacter(variable))
             return "a variable name holds a control character";
     }

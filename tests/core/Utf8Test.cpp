@@ -37,6 +37,34 @@ TEST(Utf8, StepsOverOneCharacter)
     EXPECT_EQ(netglass::Utf8CharLength(jp, 3), 0u);
 }
 
+TEST(Utf8, ValidOnlyForWellFormedText)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"ASCII", "uplink 1", true},
+        {"three-byte character", "\xe6\x97\xa5\xe6\x9c\xac", true},
+        {"four-byte character", "\xf0\x9f\x98\x80", true},
+        // A byte that starts no sequence.
+        {"lone continuation byte", "a\x80", false},
+        // The last character lacks its last byte.
+        {"cut character", "\xe6\x97", false},
+        // An overlong form of '/'.
+        {"overlong", "\xc0\xaf", false},
+        // A surrogate half encoded on its own.
+        {"surrogate", "\xed\xa0\x80", false},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(netglass::Utf8Valid(c.text), c.valid);
+    }
+}
+
 TEST(Utf8, PrefixNeverCutsACharacter)
 {
     const std::string text = "ab\xe6\x97\xa5" "c";

@@ -37,6 +37,10 @@ TEST(HarbormonStore, RefusesBadTasksAndRecordsWithAReason)
         {"line break", "up\nlink", {"a"}},
         {"no variables", "core", {}},
         {"empty variable", "core", {"a", ""}},
+        // A chart request names its task in UTF-8; these bytes are not.
+        {"name not UTF-8", "up\xfflink", {"a"}},
+        {"name with a cut character", "up\xe6\x97", {"a"}},
+        {"variable not UTF-8", "core", {"a", "b\xc0\xaf"}},
     };
     for (const TaskCase& c : badTasks) {
         SCOPED_TRACE(c.name);

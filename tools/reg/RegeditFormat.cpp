@@ -28,15 +28,7 @@ bool FitsQuotedText(const RegValue& v)
     if (v.type != REG_SZ || v.bytes.empty() || v.bytes.back() != '\0')
         return false;
     const std::string_view text(v.bytes.data(), v.bytes.size() - 1);
-    if (text.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos)
-        return false;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = netglass::Utf8CharLength(text, pos);
-        if (length == 1 && static_cast<unsigned char>(text[pos]) >= 0x80)
-            return false;
-        pos += length;
-    }
-    return true;
+    return text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos && netglass::Utf8Valid(text);
 }
 
 std::string HexList(const std::string& bytes)
