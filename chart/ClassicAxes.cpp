@@ -51,7 +51,9 @@ void DrawSegments(CDC* dc, const POINT (&line)[2])
     dc->LineTo(line[1].x, line[1].y);
 }
 
-std::vector<POINT> Points(const CPtrList& list)
+}  // namespace
+
+std::vector<POINT> GVGraphDisplay::TickPoints(const CPtrList& list)
 {
     std::vector<POINT> out;
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
@@ -59,7 +61,15 @@ std::vector<POINT> Points(const CPtrList& list)
     return out;
 }
 
-}  // namespace
+POINT GVGraphDisplay::ClampedPoint(std::int64_t x, std::int64_t y) { return POINT{ClampToInt(x), ClampToInt(y)}; }
+
+void GVGraphDisplay::SelectAreaBrush(GVGSelection& select, CBrush& fill)
+{
+    if (HasFlag(GVGRAPH_FLAG_FILL_DATA_AREA) && fill.CreateSolidBrush(m_style.m_fillColor))
+        select.Brush(&fill);
+    else
+        select.Stock(NULL_BRUSH);
+}
 
 bool GVGraphDisplay::LabelsOnPoints(int graphStyle)
 {
@@ -289,10 +299,7 @@ void GVGraphDisplay::DrawClassicAxes()
     const RECT a = m_dataArea;
     CBrush fill;
     GVGSelection select(dc);
-    if (HasFlag(GVGRAPH_FLAG_FILL_DATA_AREA) && fill.CreateSolidBrush(m_style.m_fillColor))
-        select.Brush(&fill);
-    else
-        select.Stock(NULL_BRUSH);
+    SelectAreaBrush(select, fill);
     select.Pen(GetPen(PS_SOLID, m_style.m_lineWidth, m_style.m_lineColor));
     dc->Rectangle(a.left, a.top, SatAdd(a.right, 1), SatAdd(a.bottom, 1));
 
@@ -303,10 +310,10 @@ void GVGraphDisplay::DrawClassicAxes()
 
     select.Pen(GetPen(PS_SOLID, 1, m_style.m_auxColor));
     if (!HasFlag(GVGRAPH_FLAG_NO_Y_GRID))
-        for (const POINT& p : Points(m_yTicks))
+        for (const POINT& p : TickPoints(m_yTicks))
             DrawSegments(dc, {{a.left, p.y}, {a.right, p.y}});
     if (!HasFlag(GVGRAPH_FLAG_NO_X_GRID))
-        for (const POINT& p : Points(m_xTicks))
+        for (const POINT& p : TickPoints(m_xTicks))
             DrawSegments(dc, {{p.x, a.bottom}, {p.x, a.top}});
 }
 
@@ -337,7 +344,7 @@ void GVGraphDisplay::Draw3DClassicAxes()
     // The front face; the back wall stands d behind it.
     const RECT f{m_dataArea.left, SatAdd(m_dataArea.top, d.y), SatAdd(m_dataArea.right, -std::int64_t{d.x}),
                  m_dataArea.bottom};
-    const auto at = [](std::int64_t x, std::int64_t y) { return POINT{ClampToInt(x), ClampToInt(y)}; };
+    const auto at = ClampedPoint;
 
     GVGClipGuard clip(m_graph);
     m_graph->ClipToRect(ClampToInt(std::int64_t{f.left} - e - 1), SatAdd(m_dataArea.top, -1),
@@ -345,28 +352,25 @@ void GVGraphDisplay::Draw3DClassicAxes()
                         RGN_COPY);
     CBrush fill;
     GVGSelection select(dc);
-    if (HasFlag(GVGRAPH_FLAG_FILL_DATA_AREA) && fill.CreateSolidBrush(m_style.m_fillColor))
-        select.Brush(&fill);
-    else
-        select.Stock(NULL_BRUSH);
+    SelectAreaBrush(select, fill);
     CPen* line = GetPen(PS_SOLID, m_style.m_lineWidth, m_style.m_lineColor);
     select.Pen(line);
 
     const std::int64_t backRight = std::int64_t{f.right} + d.x;
     if (!HasFlag(GVGRAPH_FLAG_NO_Y_TICKS))
-        for (const POINT& p : Points(m_yTicks)) {
+        for (const POINT& p : TickPoints(m_yTicks)) {
             if (right)
                 DrawSegments(dc, {at(backRight, p.y), at(backRight + e, p.y)});
             else
                 DrawSegments(dc, {at(f.left, p.y), at(std::int64_t{f.left} - e, p.y)});
         }
     if (!HasFlag(GVGRAPH_FLAG_NO_X_TICKS))
-        for (const POINT& p : Points(m_xTicks))
+        for (const POINT& p : TickPoints(m_xTicks))
             DrawSegments(dc, {at(p.x, f.bottom), at(p.x, std::int64_t{f.bottom} + e)});
 
     select.Pen(GetPen(PS_SOLID, 1, m_style.m_auxColor));
     if (!HasFlag(GVGRAPH_FLAG_NO_Y_GRID))
-        for (const POINT& p : Points(m_yTicks)) {
+        for (const POINT& p : TickPoints(m_yTicks)) {
             const std::int64_t y = p.y;
             // Across the back wall and down the side wall that stands behind the scale.
             const POINT leftGrid[3] = {at(f.left, y), at(std::int64_t{f.left} + d.x, y - d.y), at(backRight, y - d.y)};
@@ -374,7 +378,7 @@ void GVGraphDisplay::Draw3DClassicAxes()
             dc->Polyline(right ? rightGrid : leftGrid, 3);
         }
     if (!HasFlag(GVGRAPH_FLAG_NO_X_GRID))
-        for (const POINT& p : Points(m_xTicks)) {
+        for (const POINT& p : TickPoints(m_xTicks)) {
             const POINT grid[3] = {at(p.x, f.bottom), at(std::int64_t{p.x} + d.x, std::int64_t{f.bottom} - d.y),
                                    at(std::int64_t{p.x} + d.x, std::int64_t{f.top} - d.y)};
             dc->Polyline(grid, 3);

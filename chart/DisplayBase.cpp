@@ -8,6 +8,7 @@
 
 #include "chart/ClipGuard.h"
 #include "chart/Graph.h"
+#include "chart/GraphData.h"
 #include "chart/GraphException.h"
 #include "chart/GraphLabelBlock.h"
 #include "core/Archive.h"
@@ -415,11 +416,34 @@ bool GVGDisplayBase::IsGroupHidden(int group)
     return hidden;
 }
 
+GVGraphStyle* GVGDisplayBase::ShapeStyle(GVGraphData* item, int group)
+{
+    GVGraphStyle* own = item->GetStyle();
+    if ((own->m_typeWord & 0xFF) != 0)
+        return own;
+    bool hidden = false;
+    GVGraphDataList* list = FindGroup(m_graph, group, &hidden);
+    return list != nullptr ? list->GetStyle() : own;
+}
+
 int GVGDisplayBase::VisibleItemCount(int group)
 {
     bool hidden = false;
     GVGraphDataList* list = FindGroup(m_graph, group, &hidden);
     return list != nullptr ? list->GetItemCount() : 0;
+}
+
+void GVGDisplayBase::VisitWindowValues(const std::function<void(int index, int group, GVGraphData* item)>& visit)
+{
+    for (int g = 0; g < m_groupCount && m_graph != nullptr; ++g) {
+        const int group = m_resolvedFirstGroup + g;
+        const int n = WindowItems(VisibleItemCount(group));
+        for (int i = 0; i < n; ++i) {
+            GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
+            if (!item->IsNull())
+                visit(m_resolvedFirstIndex + i, group, item);
+        }
+    }
 }
 
 int GVGDisplayBase::WindowItems(int groupItems) const

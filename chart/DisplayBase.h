@@ -14,6 +14,7 @@
 //
 // Archive record: the title's record, then m_yMaximum m_yMinimum m_xMaximum m_xMinimum
 //   (8 bytes each) | m_dataArea left top right bottom (4 bytes each).
+#include <functional>
 #include <memory>
 
 #include "chart/DisplayCodes.h"
@@ -23,6 +24,7 @@
 #include "gdi/Rgn.h"
 
 class CStringList;
+class GVGraphData;
 
 class GVGDisplayBase : public GVGraphTitle {
     DECLARE_DYNAMIC(GVGDisplayBase)
@@ -231,9 +233,15 @@ protected:
     // The item count of a group that exists and is shown; 0 for a missing or hidden group,
     // which the range computers and drawers thus leave out instead of failing the draw.
     int VisibleItemCount(int group);
+    // Calls visit(index, group, item) for every item with a value in the data window, group by
+    // group, leaving out missing and hidden groups.
+    void VisitWindowValues(const std::function<void(int index, int group, GVGraphData* item)>& visit);
     // The items of the data window among a group's first groupItems: those from the window's
     // first index on, at most its index count, never below 0.
     int WindowItems(int groupItems) const;
     // Whether the group exists and is marked hidden.
     bool IsGroupHidden(int group);
+    // The style an item's shape is drawn in: its own, or its group's when the low byte of its
+    // own type word is 0 (the item's own when the group is missing or hidden).
+    GVGraphStyle* ShapeStyle(GVGraphData* item, int group);
 };

@@ -1,5 +1,6 @@
 // The chart's component list: adding, finding, removing and repainting components, setting
 // their data windows from outside, and the factory that builds a component by its kind id.
+#include "chart/DataWatcher.h"
 #include "chart/Graph.h"
 #include "chart/GraphBackground.h"
 #include "chart/GraphComponent.h"
@@ -150,6 +151,7 @@ GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* re
     switch (kindId) {
     case GVGraphComponent::kBackground: c = new GVGraphBackground; break;
     case GVGraphComponent::kLegend: c = new GVGraphLegend; break;
+    case GVGraphComponent::kDataWatcher: c = new GVGDataWatcher; break;
     case GVGraphComponent::kDisplay: {
         // Both arguments carry their code in place: graph style in bits 16-23, axis style
         // in bits 24-31.

@@ -2,9 +2,37 @@
 // computer each graph style and axis style reaches.
 #include "chart/GraphDisplay.h"
 
+#include "chart/DataWatcher.h"
+#include "chart/Graph.h"
 #include "core/Archive.h"
 
 IMPLEMENT_SERIAL(GVGraphDisplay, GVGDisplayBase, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// A watcher that the display has draw its lines: its draw-lines switch and draw state are on
+// for the display's drawing and off again afterwards, however that ends, so that its own draw
+// only evaluates.
+class DrivenWatcher {
+public:
+    DrivenWatcher(GVGDataWatcher& watcher, CDC* dc, CWnd* window) : m_watcher(watcher)
+    {
+        m_watcher.SetDrawLines(1);
+        m_watcher.BeginDraw(dc, window);
+    }
+    ~DrivenWatcher()
+    {
+        m_watcher.SetDrawLines(0);
+        m_watcher.EndDraw();
+    }
+    DrivenWatcher(const DrivenWatcher&) = delete;
+    DrivenWatcher& operator=(const DrivenWatcher&) = delete;
+
+private:
+    GVGDataWatcher& m_watcher;
+};
+
+}  // namespace
 
 GVGraphDisplay::GVGraphDisplay() { m_kindId = kDisplay; }
 
@@ -121,7 +149,15 @@ void GVGraphDisplay::DrawAutomaticScales(int graphStyle)
 
 void GVGraphDisplay::DrawAxes()
 {
-    switch (GetAxisStyleCode()) {
+    const int axisStyle = GetAxisStyleCode();
+    DrawAxisFrame(axisStyle);
+    if (axisStyle != GVGRAPH_AXIS_NONE && axisStyle != GVGRAPH_AXIS_PIE)
+        DriveWatchers();
+}
+
+void GVGraphDisplay::DrawAxisFrame(int axisStyle)
+{
+    switch (axisStyle) {
     case 0: case 3: case 8: case 9: break;
     case 1: DrawAutomaticAxes(GetGraphStyleCode()); break;
     case 2: case 12: case 18: case 19: case 24: case 25: DrawClassicAxes(); break;
@@ -132,6 +168,35 @@ void GVGraphDisplay::DrawAxes()
     case 15: case 26: case 27: DrawScatterAxes(); break;
     case 17: DrawPolarAxes(); break;
     default: DrawOtherAxes(); break;
+    }
+}
+
+void GVGraphDisplay::DriveWatchers()
+{
+    if (m_graph == nullptr)
+        return;
+    // The run of watchers just before the display, nearest first. The display's own place is
+    // looked up: inside a compound display it has none in the chart's list, and the
+    // compound display drives its watchers itself.
+    CObList* list = m_graph->GetComponentList();
+    POSITION pos = list->Find(this);
+    if (pos == nullptr)
+        return;
+    list->GetPrev(pos);
+    while (pos != nullptr) {
+        auto* watcher = dynamic_cast<GVGDataWatcher*>(list->GetPrev(pos));
+        if (watcher == nullptr)
+            break;
+        m_graph->ClipToRect(m_dataArea.left, m_dataArea.top, m_dataArea.right, m_dataArea.bottom, RGN_COPY);
+        watcher->SetArea(m_dataArea);
+        DrivenWatcher driven(*watcher, m_dc, m_window);
+        watcher->m_xValueRange = m_xValueRange;
+        watcher->m_yValueRange = m_yValueRange;
+        int& type = watcher->GetStyle()->m_typeWord;
+        type = static_cast<int>((static_cast<unsigned>(type) & 0x0000FFFFu) |
+                                (static_cast<unsigned>(m_style.m_typeWord) & 0xFFFF0000u));
+        watcher->GetStyle()->m_changed = TRUE;
+        watcher->DrawForeground();
     }
 }
 

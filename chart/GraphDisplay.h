@@ -14,7 +14,9 @@
 
 #include "chart/DisplayBase.h"
 
+class CBrush;
 class GVGDecimalScale;
+class GVGSelection;
 class GVGraphData;
 
 class GVGraphDisplay : public GVGDisplayBase {
@@ -47,6 +49,33 @@ public:
     void DrawScatter() override;
     // Graph style 25: each item as a point on a line or as a bar by its own shape code.
     void DrawFreestyle() override;
+
+    // Graph styles 3 and 15: one bar per item from the zero line (or the range's bottom, or
+    // its top for an all-negative range), the groups side by side in each index slot; 3D
+    // bars for style 15 and on the classic 3D axes. Items without a value draw nothing;
+    // without groups, indices or a Y span: DrawNone.
+    void DrawVerticalBars() override;
+    // Graph styles 2 and 16: the same with the value axis horizontal and the index slots
+    // from the bottom up; 3D for style 16 and on the 3D (Y,X) axes.
+    void DrawHorizontalBars() override;
+    // Graph styles 11 and 12: the bars of one index cut into bands from the zero line, each
+    // group showing the part beyond the next value nearer to zero (values are not summed);
+    // 3D on the 3D axis styles only. Items without a value take no band.
+    void DrawVerticalStackedBars() override;
+    void DrawHorizontalStackedBars() override;
+    // Graph styles 4 and 13: one slice per item with a value, clockwise from 3 o'clock,
+    // exploded by the item's highlight code; the 3D pie adds walls and rims. Over a Y range
+    // below zero the display turns into a vertical bar chart on classic axes for good (its
+    // scales rebuilt on the next draw) and draws nothing this time; a total of 0: DrawNone.
+    void DrawPie() override;
+    // A label beside every slice, kept off the pie and off one another; none for a label
+    // style of 0, a total of 0, or in the draw where the pie gives way to bars.
+    void DrawPieLabels() override;
+    // The oblique 3D layouts' frame around the face of Get3DFaceRect: the floor for the
+    // platform and stage styles (4-7, and the automatic axes of the Manhattan, rooftop and
+    // ribbon styles), and for the stage styles a back wall, a side wall, Y ticks and grid
+    // lines through the recorded tick positions. Other axis styles draw nothing.
+    void DrawPlatformAxes() override;
 
     // An index scale under the data area and a value scale (decimal, log or date by the flag
     // word and axis style) on its left or right, made when missing; laid out once hidden to
@@ -117,6 +146,13 @@ public:
     void DrawVectors() override;
 
 protected:
+    // Selects the data area's fill into select: a solid brush of m_fillColor, made in fill,
+    // when the flag word asks for it, else the hollow brush. fill must outlive select.
+    void SelectAreaBrush(GVGSelection& select, CBrush& fill);
+    // The positions of a tick list, in order.
+    static std::vector<POINT> TickPoints(const CPtrList& list);
+    // A device point of wide coordinates, each saturated to an int.
+    static POINT ClampedPoint(std::int64_t x, std::int64_t y);
     // Line charts put their points at the ends of their index slots, so their X labels stand
     // on the points; bar charts put them in the middle of the slots.
     static bool LabelsOnPoints(int graphStyle);
@@ -202,6 +238,39 @@ protected:
     void FillRadialArea(POINT centre, const RadialCorners& corners, GVGraphStyle* style, bool outline);
     // Symbols and lines through the corners by each corner's style and its shape code.
     void TraceRadialCorners(const RadialCorners& corners, const std::vector<GVGraphStyle*>& styles);
+    // The bar drawers' shared frame: where slots and values lie for one orientation.
+    struct BarFrame;
+    // Sets up the frame; FALSE after DrawNone when there is nothing to draw.
+    bool PrepareBars(bool vertical, bool depth, BarFrame* frame);
+    // The item's value (its logarithm, not below -3, on a log axis) above the frame's base.
+    static double BarValue(GVGraphData* item, const BarFrame& frame);
+    void DrawBarsBesideEachOther(bool vertical, bool depth);
+    void DrawLayeredBars(bool vertical, bool depth);
+
+    struct PieFrame;
+    struct PieSlice;
+    // The ellipse, wall height and centre of the pie in the data area.
+    PieFrame MakePieFrame();
+    // A Y range below zero: the pie turns into bars.
+    bool PieGivesWay() const;
+    // The slices of the window's items with a value, each with its start and angle, and the
+    // total of their values (slices have no angles when it is not above 0).
+    std::vector<PieSlice> CollectPieSlices(double* total);
+    // How far an exploded slice moves out.
+    static POINT SliceShift(const PieFrame& f, const PieSlice& s);
+    void DrawPieWalls(const PieFrame& f, const std::vector<PieSlice>& slices);
+    void DrawPieRims(const PieFrame& f, const std::vector<PieSlice>& slices);
+    void DrawPieFaces(const PieFrame& f, const std::vector<PieSlice>& slices, bool single);
+
+    // The stage layouts' Y ticks and their Y, X and depth grid lines, leaning as the face's
+    // side of the data area asks (lean -1 south-east, 1 south-west).
+    void DrawPlatformGrid(const RECT& face, std::int64_t nearX, std::int64_t wallX, std::int64_t farX,
+                          std::int64_t lean);
+    // The axis drawer of the axis style.
+    void DrawAxisFrame(int axisStyle);
+    // Has the data watchers that stand just before the display in the chart's list draw
+    // their limit lines in its data area, by its ranges and styles, clipped to the area.
+    void DriveWatchers();
 
     // The scale and axis drawers that the automatic axis style gives a graph style.
     void DrawAutomaticScales(int graphStyle);

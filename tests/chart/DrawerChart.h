@@ -31,6 +31,31 @@ inline std::string Stroke(int x0, int y0, int x1, int y1)
     return std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) + " " + std::to_string(y1);
 }
 
+// Each MoveTo-LineTo pair drawn on dc as "x0 y0 x1 y1", in a pen of that colour unless it is
+// -1 (paths that make clips are not drawn); the clip box the last one met into *clip.
+inline std::vector<std::string> StrokesOf(const CRecordingDC& dc, long long colour = -1, RECT* clip = nullptr)
+{
+    std::vector<std::string> out;
+    const auto& records = dc.GetLog().Records();
+    bool inPath = false;
+    for (size_t i = 1; i < records.size(); ++i) {
+        if (records[i].op == "BeginPath")
+            inPath = true;
+        else if (records[i].op == "EndPath")
+            inPath = false;
+        if (inPath || records[i].op != "LineTo" || records[i - 1].op != "MoveTo")
+            continue;
+        if (colour >= 0 && records[i].state.pen.color != static_cast<COLORREF>(colour))
+            continue;
+        const auto& a = records[i - 1].ints;
+        const auto& b = records[i].ints;
+        out.push_back(Stroke(a[0], a[1], b[0], b[1]));
+        if (clip != nullptr)
+            *clip = records[i].state.clipBox;
+    }
+    return out;
+}
+
 // By default the data area is (10, 10)-(200, 110) and the Y range 0..100, so that a value v
 // plots at y = 110 - v.
 struct DrawerChart {
@@ -75,25 +100,7 @@ struct DrawerChart {
         return out;
     }
     // Each MoveTo-LineTo pair drawn as "x0 y0 x1 y1" (paths that make clips are not drawn).
-    std::vector<std::string> Strokes() const
-    {
-        std::vector<std::string> out;
-        const auto& records = dc->GetLog().Records();
-        bool inPath = false;
-        for (size_t i = 1; i < records.size(); ++i) {
-            if (records[i].op == "BeginPath")
-                inPath = true;
-            else if (records[i].op == "EndPath")
-                inPath = false;
-            if (inPath || records[i].op != "LineTo" || records[i - 1].op != "MoveTo")
-                continue;
-            const auto& a = records[i - 1].ints;
-            const auto& b = records[i].ints;
-            out.push_back(std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(b[0]) + " " +
-                          std::to_string(b[1]));
-        }
-        return out;
-    }
+    std::vector<std::string> Strokes() const { return StrokesOf(*dc); }
     std::string Dump() const { return dc->GetLog().Dump(); }
 
     GVGraph graph;

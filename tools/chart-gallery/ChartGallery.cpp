@@ -1,0 +1,349 @@
+#include "ChartGallery.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "chart/ColorCode.h"
+#include "chart/Graph.h"
+#include "chart/GraphDisplay.h"
+#include "chart/GraphTitle.h"
+#include "image/KitDib.h"
+#include "image/KitPng.h"
+#include "web/ChartCanvas.h"
+
+namespace netglass::gallery {
+
+namespace {
+
+constexpr const char* kListNames[kLastStyle + 1] = {
+    "None",
+    "Line plot",
+    "Horizontal bar chart",
+    "Vertical bar chart",
+    "Pie chart",
+    "Reserved (unused)",
+    "Area under curve",
+    "High - Low - Quotes",
+    "Reserved (unused)",
+    "3D bar chart \"Manhattan\"",
+    "3D area chart \"Rooftop\"",
+    "2D vertical stacked bar chart",
+    "2D horizontal stacked bar chart",
+    "3D pie chart",
+    "Strata graph",
+    "3D Vertical bars",
+    "3D Horizontal bars",
+    "3D Ribbon chart",
+    "Web chart",
+    "Scatter graph (alternate)",
+    "Scatter graph (indeces)",
+    "Scatter graph (groups)",
+    "Reserved (unused)",
+    "Area Web chart",
+    "Area Stock (hi-lo-now)",
+    "Freestyle",
+    "Polar chart",
+    "Polar chart (area fill)",
+    "Candle chart",
+    "Hi-Lo-Open-Close",
+    "Gantt",
+    "LineOnly",
+    "Scatter-Alternate-EX",
+    "Scatter-Index-EX",
+    "Scatter-Group-EX",
+    "Step",
+    "Step-LineOnly",
+    "Strata VBar",
+    "Strata HBar",
+    "Strata VBar (group)",
+    "Strata HBar (group)",
+    "Bubble (radius)",
+    "Bubble (area)",
+    "Vector (end)",
+    "Vector (center)",
+    "Vector (two points)",
+    "Shaded Candle",
+    "Strata VBar in percent",
+    "Strata HBar in percent",
+    "Strata VBar (group) in percent",
+    "Strata HBar (group) in percent",
+};
+
+struct Cell {
+    int index;
+    int group;
+};
+
+// Freestyle draws each item by the shape code of its own style: the first two groups as bars,
+// the other two as points on a line.
+void ShapesByGroup(GVGraph& graph)
+{
+    for (int group = 0; group < kGroups; ++group)
+        for (int index = 0; index < kIndexes; ++index) {
+            int& type = graph.GetData(index, group)->GetStyle()->m_typeWord;
+            type = (type & ~0xFF00) | (group < 2 ? 0x0500 : 0x0200);
+        }
+}
+
+// A fixture: the cells left without a value, and what it changes in the items' styles. The
+// common fixture has one cell without a value; the scatter styles read items in pairs, and
+// one item of a pair without a value while the other has one is an error of the data, so
+// theirs leave a whole pair without values.
+struct Fixture {
+    const char* name;
+    std::vector<Cell> nulls;
+    void (*dress)(GVGraph&) = nullptr;
+};
+
+const Fixture kCommonFixture{nullptr, {{5, 2}}};
+const Fixture kIndexPairs{"a pair of indexes without values", {{4, 2}, {5, 2}}};
+const Fixture kGroupPairs{"a pair of groups without values", {{5, 2}, {5, 3}}};
+const Fixture kShapesByGroup{"groups 1-2 as bars, 3-4 as points", {{5, 2}}, ShapesByGroup};
+
+// The styles with a fixture of their own.
+const Fixture& FixtureOf(int graphStyle)
+{
+    switch (graphStyle) {
+    case GVGRAPH_STYLE_SCATTER_ALTERNATE:
+    case GVGRAPH_STYLE_SCATTER_INDEX:
+    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
+    case GVGRAPH_STYLE_SCATTER_INDEX_EX:
+        return kIndexPairs;
+    case GVGRAPH_STYLE_SCATTER_GROUP:
+    case GVGRAPH_STYLE_SCATTER_GROUP_EX:
+        return kGroupPairs;
+    case GVGRAPH_STYLE_FREESTYLE:
+        return kShapesByGroup;
+    default: return kCommonFixture;
+    }
+}
+
+// Positive values that rise and fall, each group above the one before it on the whole.
+double FixtureValue(int index, int group) { return 10.0 + 6.0 * group + index + 8.0 * std::sin(index * 0.6 + group); }
+
+GVGraphDisplay* DisplayOf(GVGraph& graph)
+{
+    return dynamic_cast<GVGraphDisplay*>(graph.FindComponentByKind(0, GVGraphComponent::kDisplay));
+}
+
+
+// --- the contact sheet --------------------------------------------------------------------
+
+constexpr int kShrink = 5;
+constexpr int kThumbWidth = kWidth / kShrink;
+constexpr int kThumbHeight = kHeight / kShrink;
+constexpr int kColumns = 8;
+constexpr int kMargin = 6;
+constexpr int kLineHeight = 16;
+constexpr int kCellWidth = kThumbWidth + 2 * kMargin;
+constexpr int kCellHeight = kThumbHeight + 2 * kMargin + 3 * kLineHeight;
+constexpr int kStyleCount = kLastStyle - kFirstStyle + 1;
+constexpr int kRows = (kStyleCount + kColumns - 1) / kColumns;
+constexpr COLORREF kCaptionColor = 0x202020;
+constexpr std::uint32_t kThumbFrame = 0xC0C0C0;  // a pixel, 0x00RRGGBB
+
+// The picture scaled down by kShrink, each pixel the mean of its block, so that thin lines
+// stay visible as lighter ones instead of dropping out.
+std::vector<std::uint32_t> Shrink(const KitImage& image)
+{
+    std::vector<std::uint32_t> out(static_cast<size_t>(kThumbWidth) * kThumbHeight, 0xFFFFFF);
+    if (image.Width() < kWidth || image.Height() < kHeight)
+        return out;
+    const std::vector<std::uint32_t>& pixels = image.Pixels();
+    for (int ty = 0; ty < kThumbHeight; ++ty)
+        for (int tx = 0; tx < kThumbWidth; ++tx) {
+            unsigned r = 0, g = 0, b = 0;
+            for (int y = ty * kShrink; y < (ty + 1) * kShrink; ++y)
+                for (int x = tx * kShrink; x < (tx + 1) * kShrink; ++x) {
+                    const std::uint32_t p = pixels[static_cast<size_t>(y) * image.Width() + x];
+                    r += (p >> 16) & 0xFF;
+                    g += (p >> 8) & 0xFF;
+                    b += p & 0xFF;
+                }
+            constexpr unsigned n = kShrink * kShrink;
+            out[static_cast<size_t>(ty) * kThumbWidth + tx] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+        }
+    return out;
+}
+
+POINT CellOrigin(int graphStyle)
+{
+    const int k = graphStyle - kFirstStyle;
+    return POINT{(k % kColumns) * kCellWidth, (k / kColumns) * kCellHeight};
+}
+
+// Each style's number and list name (and its own fixture's name) under its place.
+bool DrawCaptions(CDC* dc, const std::vector<const char*>& fixtures)
+{
+    CFont font;
+    if (!font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, 0, "Arial"))
+        return false;
+    // Declared after the font: the device lets go of the font before the font is deleted.
+    CDCStateGuard state(dc);
+    dc->SelectObject(&font);
+    dc->SetTextColor(kCaptionColor);
+    dc->SetBkMode(TRANSPARENT);
+    for (int style = kFirstStyle; style <= kLastStyle; ++style) {
+        const POINT at = CellOrigin(style);
+        const int x = at.x + kMargin;
+        const int y = at.y + kMargin + kThumbHeight + 2;
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", style);
+        dc->TextOut(x, y, number);
+        dc->TextOut(x, y + kLineHeight, GraphStyleListName(style));
+        if (const char* fixture = fixtures[static_cast<size_t>(style - kFirstStyle)])
+            dc->TextOut(x, y + 2 * kLineHeight, fixture);
+    }
+    return true;
+}
+
+// Lays each thumbnail into the sheet's pixels inside a thin frame.
+void PlaceThumbnail(std::vector<std::uint32_t>& sheet, int sheetWidth, int graphStyle,
+                    const std::vector<std::uint32_t>& thumb)
+{
+    const POINT at = CellOrigin(graphStyle);
+    const int left = at.x + kMargin;
+    const int top = at.y + kMargin;
+    for (int y = -1; y <= kThumbHeight; ++y)
+        for (int x = -1; x <= kThumbWidth; ++x) {
+            const bool inside = x >= 0 && y >= 0 && x < kThumbWidth && y < kThumbHeight;
+            sheet[static_cast<size_t>(top + y) * sheetWidth + left + x] =
+                inside ? thumb[static_cast<size_t>(y) * kThumbWidth + x] : kThumbFrame;
+        }
+}
+
+bool WriteSheet(const std::string& path, const std::vector<std::vector<std::uint32_t>>& thumbs,
+                const std::vector<const char*>& fixtures, std::string* error)
+{
+    constexpr int sheetWidth = kColumns * kCellWidth;
+    constexpr int sheetHeight = kRows * kCellHeight;
+    ChartCanvas canvas;
+    KitDib captions;
+    if (!canvas.Create(sheetWidth, sheetHeight) || !DrawCaptions(canvas.GetDC(), fixtures) ||
+        !captions.Create(canvas.GetBitmap(), canvas.GetDC())) {
+        *error = "cannot draw the contact sheet";
+        return false;
+    }
+    std::vector<std::uint32_t> sheet = captions.Pixels();
+    for (int style = kFirstStyle; style <= kLastStyle; ++style)
+        PlaceThumbnail(sheet, sheetWidth, style, thumbs[static_cast<size_t>(style - kFirstStyle)]);
+    KitImage image;
+    if (!image.SetPixels(sheetWidth, sheetHeight, std::move(sheet)) || !KitPng::WriteFile(image, path.c_str())) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* GraphStyleListName(int graphStyle)
+{
+    if (graphStyle < kFirstStyle || graphStyle > kLastStyle)
+        return nullptr;
+    return kListNames[graphStyle];
+}
+
+COLORREF SeriesColor(int group) { return ColorCodeColor(group); }
+
+const char* FillFixture(GVGraph& graph, int graphStyle)
+{
+    const Fixture& fixture = FixtureOf(graphStyle);
+    for (int group = 0; group < kGroups; ++group) {
+        for (int index = 0; index < kIndexes; ++index)
+            graph.SetValue(index, group, FixtureValue(index, group), TRUE);
+        char name[32];
+        std::snprintf(name, sizeof name, "series %d", group + 1);
+        graph.SetGroupText(group, name, TRUE);
+    }
+    static constexpr const char* kMonths[kIndexes] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int index = 0; index < kIndexes; ++index)
+        graph.SetItemText(index, 0, kMonths[index]);
+    for (const Cell& c : fixture.nulls)
+        graph.GetDataCreate(c.index, c.group)->SetNull(TRUE);
+    if (fixture.dress != nullptr)
+        fixture.dress(graph);
+    return fixture.name;
+}
+
+std::unique_ptr<GVGraph> MakeStyleChart(int graphStyle, const char** fixture)
+{
+    auto graph = std::make_unique<GVGraph>();
+    *fixture = FillFixture(*graph, graphStyle);
+    char heading[160];
+    std::snprintf(heading, sizeof heading, "%d  %s%s%s%s", graphStyle, GraphStyleListName(graphStyle),
+                  *fixture != nullptr ? "  (" : "", *fixture != nullptr ? *fixture : "",
+                  *fixture != nullptr ? ")" : "");
+    graph->SetGraphAnnotation(heading, 1);
+
+    auto* title = new GVGraphTitle;
+    title->SetUnits(GVGraphRect::kPercent);
+    title->SetRect(-1, -1, -1, 7);
+    title->SetFont(14, GVGraphTitle::kBold, "Arial");
+    graph->AddComponent(title);
+
+    auto* display = new GVGraphDisplay;
+    display->SetGraphStyleCode(graphStyle);
+    display->SetAxisStyleCode(GVGRAPH_AXIS_AUTOMATIC);
+    display->SetUnits(GVGraphRect::kPercent);
+    display->SetRect(-1, 7, -1, -1);
+    display->SetFont(10, 0, "Arial");
+    display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_NONE_BITMAP;
+    graph->AddComponent(display);
+
+    graph->SetDoubleBuffering(FALSE);
+    graph->m_useFixedRect = TRUE;
+    graph->m_fixedRect = RECT{0, 0, kWidth, kHeight};
+    return graph;
+}
+
+bool DrawStyle(int graphStyle, const std::function<void(const StylePicture&)>& use)
+{
+    StylePicture picture;
+    picture.graphStyle = graphStyle;
+    std::unique_ptr<GVGraph> graph = MakeStyleChart(graphStyle, &picture.fixture);
+    ChartCanvas canvas;
+    if (!canvas.Create(kWidth, kHeight))
+        return false;
+    graph->DrawGraph(canvas.GetDC(), nullptr);
+    KitDib dib;
+    if (!dib.Create(canvas.GetBitmap(), canvas.GetDC()))
+        return false;
+    if (GVGraphDisplay* display = DisplayOf(*graph))
+        picture.dataArea = display->GetDataArea();
+    picture.image = &dib;
+    if (use)
+        use(picture);
+    return true;
+}
+
+bool WriteGallery(const std::string& dir, const std::function<void(const StylePicture&)>& inspect,
+                  std::string* error)
+{
+    std::vector<std::vector<std::uint32_t>> thumbs;
+    std::vector<const char*> fixtures;
+    for (int style = kFirstStyle; style <= kLastStyle; ++style) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/style-%02d.png", style);
+        const std::string path = dir + name;
+        bool written = false;
+        const bool drawn = DrawStyle(style, [&](const StylePicture& picture) {
+            if (inspect)
+                inspect(picture);
+            written = KitPng::WriteFile(*picture.image, path.c_str()) != FALSE;
+            thumbs.push_back(Shrink(*picture.image));
+            fixtures.push_back(picture.fixture);
+        });
+        if (!drawn || !written) {
+            *error = drawn ? "cannot write " + path : "cannot draw graph style " + std::to_string(style);
+            return false;
+        }
+    }
+    return WriteSheet(dir + "/gallery.png", thumbs, fixtures, error);
+}
+
+}  // namespace netglass::gallery
