@@ -29,11 +29,6 @@ const bool kHostAllocator = [] {
     return true;
 }();
 
-class BenchExtension : public CGraphletExtension {
-public:
-    using CGraphletExtension::GiveBackBusyIndicator;
-};
-
 // A record list as the WMI reader gives it: polls newest first, a minute apart, four counters
 // and gauges that move like network traffic, and the trailing line break.
 CString Records(int polls)
@@ -60,16 +55,15 @@ void BuildChart(benchmark::State& state)
     const int sizeCode = static_cast<int>(state.range(0));
     const int polls = static_cast<int>(state.range(1));
     const CString records = Records(polls);
-    BenchExtension ext;
+    CGraphletExtension ext;
     std::size_t bytes = 0;
     for (auto _ : state) {
         CMemFile file(1024);
-        if (!ext.BuildChart(records, kVariables, &file, sizeCode, polls, 0, 1, FALSE, 0)) {
+        if (!ext.BuildChart(records, kVariables, &file, sizeCode, polls, 0, 1, FALSE, 0).IsBuilt()) {
             state.SkipWithError("the chart was not built");
             break;
         }
         bytes = static_cast<std::size_t>(file.GetLength());
-        BenchExtension::GiveBackBusyIndicator();
     }
     state.counters["jpeg_bytes"] = static_cast<double>(bytes);
     state.SetLabel(kHostAllocator ? "host allocator" : "system allocator");
@@ -80,13 +74,12 @@ void JpegStep(benchmark::State& state)
 {
     const int sizeCode = static_cast<int>(state.range(0));
     const int polls = static_cast<int>(state.range(1));
-    BenchExtension ext;
+    CGraphletExtension ext;
     CMemFile chart(1024);
-    if (!ext.BuildChart(Records(polls), kVariables, &chart, sizeCode, polls, 0, 1, FALSE, 0)) {
+    if (!ext.BuildChart(Records(polls), kVariables, &chart, sizeCode, polls, 0, 1, FALSE, 0).IsBuilt()) {
         state.SkipWithError("the chart was not built");
         return;
     }
-    BenchExtension::GiveBackBusyIndicator();
     KitJpeg picture;
     picture.ReadFromMemory(std::span(chart.GetBuffer(), static_cast<std::size_t>(chart.GetLength())));
     const ChartImageSize size = GetChartImageSize(sizeCode, false);
@@ -115,7 +108,7 @@ void JpegStep(benchmark::State& state)
 // The code 5 picture that a request gets while another one holds the chart object.
 void BusyImage(benchmark::State& state)
 {
-    BenchExtension ext;
+    CGraphletExtension ext;
     for (auto _ : state) {
         CMemFile file(1024);
         if (!ext.BuildBusyImage(&file)) {

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -114,14 +115,14 @@ bool DrawChart(GVGraph& graph, std::unique_ptr<ChartCanvas>& canvas, ChartImageS
 
 }  // namespace
 
-BOOL CGraphletExtension::BuildChart(CString records, CString variables, CFile* file, int sizeCode, int maxRows,
-                                    int dataMode, int divisor, BOOL bErrorMode, int errorCode)
+CChartBuild CGraphletExtension::BuildChart(CString records, CString variables, CFile* file, int sizeCode,
+                                           int maxRows, int dataMode, int divisor, BOOL bErrorMode, int errorCode)
 {
     const bool errorMode = bErrorMode != FALSE;
     const ChartImageSize size = GetChartImageSize(sizeCode, errorMode);
-    CBusyGuard busy;
-    if (!busy.Taken())
-        return FALSE;
+    CBusyHold busy = CBusyHold::Take();
+    if (!busy.Held())
+        return CChartBuild::Refused();
     try {
         m_graph.ClearData();
         RowList rows = SplitText(records, "\n");
@@ -135,23 +136,22 @@ BOOL CGraphletExtension::BuildChart(CString records, CString variables, CFile* f
 
         std::unique_ptr<ChartCanvas> canvas;
         if (!DrawChart(m_graph, canvas, size, largest, variableCount, sizeCode, errorMode))
-            return FALSE;
+            return CChartBuild::Failed();
         if (errorMode && !DrawErrorText(canvas->GetDC(), errorCode))
-            return FALSE;
+            return CChartBuild::Failed();
         if (!canvas->WriteJpeg(file))
-            return FALSE;
+            return CChartBuild::Failed();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "graphlet: the chart was not drawn: %s\n", e.what());
-        return FALSE;
+        return CChartBuild::Failed();
     } catch (CException* e) {
         char message[256] = {};
         e->GetErrorMessage(message, sizeof message);
         e->Delete();
         std::fprintf(stderr, "graphlet: the chart was not drawn: %s\n", message);
-        return FALSE;
+        return CChartBuild::Failed();
     }
-    busy.Keep();
-    return TRUE;
+    return CChartBuild::Built(std::move(busy));
 }
 
 BOOL CGraphletExtension::BuildBusyImage(CFile* file)

@@ -13,33 +13,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 std::atomic<int> g_nBusyCount{0};
 
 namespace {
-
-// Whether the request on this thread holds the busy indicator, and whether its last attempt
-// to take it was refused.
-thread_local bool t_bHoldsBusy = false;
-thread_local bool t_bBuildRefused = false;
-
-// Gives the busy indicator back when the request's response has been written, on every path.
-class BusyHold {
-public:
-    explicit BusyHold(void (*giveBack)()) : m_giveBack(giveBack) {}
-    ~BusyHold() { Release(); }
-    BusyHold(const BusyHold&) = delete;
-    BusyHold& operator=(const BusyHold&) = delete;
-    void Release()
-    {
-        if (m_giveBack != nullptr)
-            m_giveBack();
-        m_giveBack = nullptr;
-    }
-
-private:
-    void (*m_giveBack)();
-};
 
 struct FreeDeleter {
     void operator()(BYTE* p) const { std::free(p); }
@@ -99,28 +77,22 @@ BOOL CGraphletExtension::TerminateExtension(DWORD)
     }
     if (released != nullptr)
         released->Release();
-    t_bHoldsBusy = false;
     g_nBusyCount.store(0);
     return TRUE;
 }
 
-BOOL CGraphletExtension::TakeBusyIndicator()
+CBusyHold CBusyHold::Take()
 {
+    CBusyHold hold;
     int expected = 0;
-    if (g_nBusyCount.compare_exchange_strong(expected, 1)) {
-        t_bHoldsBusy = true;
-        t_bBuildRefused = false;
-        return TRUE;
-    }
-    t_bBuildRefused = true;
-    return FALSE;
+    hold.m_held = g_nBusyCount.compare_exchange_strong(expected, 1);
+    return hold;
 }
 
-void CGraphletExtension::GiveBackBusyIndicator()
+void CBusyHold::Release() noexcept
 {
-    if (!t_bHoldsBusy)
-        return;  // only the request that took it gives it back
-    t_bHoldsBusy = false;
+    if (!std::exchange(m_held, false))
+        return;  // only the hold that took it gives it back
     g_nBusyCount.store(0);
 }
 
@@ -183,11 +155,9 @@ void CGraphletExtension::SendErrorImage(CHttpServerContext* pCtxt, int code)
     // The image of the code, then at most one fall-back image (code 5 or 6).
     for (int round = 0; round < 2; ++round) {
         CMemFile file(1024);
-        t_bBuildRefused = false;
-        if (BuildChart(",,\n", "\n", &file, 1, 2, 0, 1, TRUE, shown)) {
-            BusyHold hold(&GiveBackBusyIndicator);
+        const CChartBuild build = BuildChart(",,\n", "\n", &file, 1, 2, 0, 1, TRUE, shown);
+        if (build.IsBuilt()) {
             if (file.GetLength() == 0) {
-                hold.Release();
                 shown = CHART_ERR_MEMFILE_INVALID;
                 continue;
             }
@@ -196,7 +166,7 @@ void CGraphletExtension::SendErrorImage(CHttpServerContext* pCtxt, int code)
         }
         // Another request holds the chart object: the code 5 image is drawn apart from it,
         // at once, unless this already was the fall-back of another failure.
-        if (t_bBuildRefused) {
+        if (build.IsRefused()) {
             if (round == 0 || shown == CHART_ERR_MEMFILE_CREATE) {
                 CMemFile busy(1024);
                 if (BuildBusyImage(&busy) && busy.GetLength() > 0) {
@@ -264,13 +234,13 @@ void CGraphletExtension::Chart(CHttpServerContext* pCtxt, LPTSTR string, int int
     }
 
     CMemFile file(1024);
-    if (!BuildChart(records, variables, &file, sizeCode, rowsPlotted, inte4, inte5, FALSE, 0)) {
+    CChartBuild build = BuildChart(records, variables, &file, sizeCode, rowsPlotted, inte4, inte5, FALSE, 0);
+    if (!build.IsBuilt()) {
         SendErrorImage(pCtxt, CHART_ERR_MEMFILE_CREATE);
         return;
     }
-    BusyHold hold(&GiveBackBusyIndicator);
     if (file.GetLength() == 0) {
-        hold.Release();
+        build.Release();
         SendErrorImage(pCtxt, CHART_ERR_MEMFILE_INVALID);
         return;
     }

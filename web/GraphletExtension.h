@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 class CFile;
 class CGraphletStream;
@@ -23,9 +24,62 @@ constexpr int CHART_ERR_RECORDS = 4;          // the record list is empty
 constexpr int CHART_ERR_MEMFILE_CREATE = 5;   // the chart was not built, or the chart is in use
 constexpr int CHART_ERR_MEMFILE_INVALID = 6;  // the built JPEG is empty
 
-// The busy indicator of the chart object: 0 free, 1 while one request holds it. Taken only
-// by TakeBusyIndicator, given back only by the request that took it (GiveBackBusyIndicator).
+// The busy indicator of the chart object: 0 free, 1 while one request holds it. Taken and
+// given back only through a CBusyHold.
 extern std::atomic<int> g_nBusyCount;
+
+// One request's hold on the busy indicator: Take() tries the atomic test-and-set from free to
+// held; a hold that got it gives it back when it is released or destroyed, an exception
+// included. A refused hold holds nothing and gives nothing back. Moves, never copies.
+class CBusyHold {
+public:
+    CBusyHold() = default;
+    [[nodiscard]] static CBusyHold Take();
+    CBusyHold(CBusyHold&& other) noexcept : m_held(std::exchange(other.m_held, false)) {}
+    CBusyHold& operator=(CBusyHold&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_held = std::exchange(other.m_held, false);
+        }
+        return *this;
+    }
+    CBusyHold(const CBusyHold&) = delete;
+    CBusyHold& operator=(const CBusyHold&) = delete;
+    ~CBusyHold() { Release(); }
+
+    bool Held() const { return m_held; }
+    // Gives the indicator back now; nothing when this hold does not hold it.
+    void Release() noexcept;
+
+private:
+    bool m_held = false;
+};
+
+// What one chart build came to: refused (another request holds the chart object; nothing was
+// touched), failed (the indicator already given back), or built, carrying the hold on the
+// indicator until the caller's answer is out.
+class [[nodiscard]] CChartBuild {
+public:
+    enum class Outcome { Refused, Failed, Built };
+
+    static CChartBuild Refused() { return CChartBuild(Outcome::Refused, CBusyHold()); }
+    static CChartBuild Failed() { return CChartBuild(Outcome::Failed, CBusyHold()); }
+    static CChartBuild Built(CBusyHold hold) { return CChartBuild(Outcome::Built, std::move(hold)); }
+
+    Outcome GetOutcome() const { return m_outcome; }
+    bool IsBuilt() const { return m_outcome == Outcome::Built; }
+    bool IsRefused() const { return m_outcome == Outcome::Refused; }
+    // Gives the indicator back before the build goes out of scope.
+    void Release() noexcept { m_hold.Release(); }
+    bool HoldsIndicator() const { return m_hold.Held(); }
+
+private:
+    CChartBuild(Outcome outcome, CBusyHold hold) : m_outcome(outcome), m_hold(std::move(hold)) {}
+
+    Outcome m_outcome;
+    CBusyHold m_hold;
+};
 
 class CGraphletExtension : public CHttpServer {
 public:
@@ -65,11 +119,11 @@ public:
     virtual CString QueryWmi(CString strTaskName, BOOL bVariables, int nTop);
 
     // Draws the records (or, in error mode, the error image of errorCode) and writes the
-    // JPEG into file; TRUE when one was written, the busy indicator then still held for the
-    // caller. FALSE at once, touching nothing, while another request holds the chart object;
-    // FALSE with the indicator given back when the build fails (an exception included).
-    virtual BOOL BuildChart(CString records, CString variables, CFile* file, int sizeCode,
-                            int maxRows, int dataMode, int divisor, BOOL bErrorMode, int errorCode);
+    // JPEG into file. Built: the build carries the busy indicator for the caller. Refused at
+    // once, touching nothing, while another request holds the chart object. Failed, with the
+    // indicator given back, when the build fails (an exception included).
+    virtual CChartBuild BuildChart(CString records, CString variables, CFile* file, int sizeCode, int maxRows,
+                                   int dataMode, int divisor, BOOL bErrorMode, int errorCode);
 
     // The error image of code 5 for a request whose build was refused because another
     // request holds the chart object: the same 420 x 100 picture, drawn apart from the chart
@@ -84,34 +138,6 @@ protected:
     void SendImage(CHttpServerContext* pCtxt, CMemFile& file);
     // A new stream for one image response; null when none can be made.
     virtual CGraphletStream* CreateImageStream();
-    // The atomic test-and-set of the busy indicator from free to held; FALSE when another
-    // request holds it (and nothing changes). A refusal is remembered for this thread's
-    // request, so SendErrorImage can tell a refused build from a failed one.
-    static BOOL TakeBusyIndicator();
-    static void GiveBackBusyIndicator();
-
-    // Holds the busy indicator for one build: taken (or refused) when made, given back when
-    // it goes out of scope, an exception included, unless the build hands it on to its caller
-    // with Keep(). Only the guard that took the indicator gives it back.
-    class CBusyGuard {
-    public:
-        CBusyGuard() : m_taken(TakeBusyIndicator() != FALSE) {}
-        ~CBusyGuard()
-        {
-            if (m_taken)
-                GiveBackBusyIndicator();
-        }
-        CBusyGuard(const CBusyGuard&) = delete;
-        CBusyGuard& operator=(const CBusyGuard&) = delete;
-        // FALSE when another request held the indicator: the build must touch nothing.
-        BOOL Taken() const { return m_taken ? TRUE : FALSE; }
-        // The build succeeded: the request gives the indicator back once its answer is out.
-        void Keep() { m_taken = false; }
-
-    private:
-        bool m_taken;
-    };
-
     // The connection of the request running on this thread: ConnectWmi stores the request's
     // own reference here (releasing one it held before); QueryWmi runs its queries through
     // it; Chart releases it once both lists are read. Null when the request has none.

@@ -23,8 +23,6 @@ std::string Bytes(const CMemFile& file)
 // The server object with the chart object and the busy indicator in reach.
 class CBuilderExtension : public CGraphletExtension {
 public:
-    using CGraphletExtension::GiveBackBusyIndicator;
-    using CGraphletExtension::TakeBusyIndicator;
     GVGraph& Graph() { return m_graph; }
 };
 
@@ -69,10 +67,13 @@ TEST_F(ChartBuilderTest, ChartsAreJpegsOfTheirSizeAndTheBuildKeepsTheIndicator)
         SCOPED_TRACE(c.name);
         CBuilderExtension ext;
         CMemFile file(1024);
-        ASSERT_TRUE(ext.BuildChart(kRecords, kVariables, &file, c.sizeCode, 20, 0, 1, FALSE, 0));
-        // Held for the caller, who gives it back once the answer is out.
-        EXPECT_EQ(g_nBusyCount.load(), 1);
-        CBuilderExtension::GiveBackBusyIndicator();
+        {
+            const CChartBuild build = ext.BuildChart(kRecords, kVariables, &file, c.sizeCode, 20, 0, 1, FALSE, 0);
+            ASSERT_TRUE(build.IsBuilt());
+            // Held for the caller, given back when its build goes.
+            EXPECT_TRUE(build.HoldsIndicator());
+            EXPECT_EQ(g_nBusyCount.load(), 1);
+        }
         EXPECT_EQ(g_nBusyCount.load(), 0);
         const KitJpeg jpeg = DecodeJpeg(file);
         ASSERT_FALSE(jpeg.IsEmpty()) << jpeg.LastError();
@@ -85,17 +86,22 @@ TEST_F(ChartBuilderTest, AHeldChartIsRefusedAndLeftAlone)
 {
     CBuilderExtension ext;
     CMemFile first(1024);
-    ASSERT_TRUE(ext.BuildChart(kRecords, kVariables, &first, 3, 20, 0, 1, FALSE, 0));
+    const CChartBuild held = ext.BuildChart(kRecords, kVariables, &first, 3, 20, 0, 1, FALSE, 0);
+    ASSERT_TRUE(held.IsBuilt());
     const int items = ext.Graph().GetMaxItemCount();
     const INT_PTR components = ext.Graph().GetComponentList()->GetCount();
     // Another request (this thread still holds it: a nested build is refused as well).
     CMemFile second(1024);
-    EXPECT_FALSE(ext.BuildChart("t2,1\nt1,2\n", "x\n", &second, 1, 20, 0, 1, FALSE, 0));
+    {
+        const CChartBuild refused = ext.BuildChart("t2,1\nt1,2\n", "x\n", &second, 1, 20, 0, 1, FALSE, 0);
+        EXPECT_TRUE(refused.IsRefused());
+        EXPECT_FALSE(refused.HoldsIndicator());
+    }
     EXPECT_EQ(second.GetLength(), 0u);
     EXPECT_EQ(ext.Graph().GetMaxItemCount(), items);
     EXPECT_EQ(ext.Graph().GetComponentList()->GetCount(), components);
+    // The refused build gave nothing back.
     EXPECT_EQ(g_nBusyCount.load(), 1);
-    CBuilderExtension::GiveBackBusyIndicator();
 }
 
 TEST_F(ChartBuilderTest, AFailedBuildGivesTheIndicatorBack)
@@ -112,15 +118,16 @@ TEST_F(ChartBuilderTest, AFailedBuildGivesTheIndicatorBack)
         SCOPED_TRACE(c.name);
         CBuilderExtension ext;
         CFailingFile file(c.runtimeError);
-        EXPECT_FALSE(ext.BuildChart(kRecords, kVariables, &file, 3, 20, 0, 1, FALSE, 0));
+        EXPECT_EQ(ext.BuildChart(kRecords, kVariables, &file, 3, 20, 0, 1, FALSE, 0).GetOutcome(),
+                  CChartBuild::Outcome::Failed);
         EXPECT_EQ(g_nBusyCount.load(), 0);
         // And the next build takes it.
         CMemFile next(1024);
-        EXPECT_TRUE(ext.BuildChart(kRecords, kVariables, &next, 3, 20, 0, 1, FALSE, 0));
-        CBuilderExtension::GiveBackBusyIndicator();
+        EXPECT_TRUE(ext.BuildChart(kRecords, kVariables, &next, 3, 20, 0, 1, FALSE, 0).IsBuilt());
     }
     CBuilderExtension ext;
-    EXPECT_FALSE(ext.BuildChart(kRecords, kVariables, nullptr, 3, 20, 0, 1, FALSE, 0));
+    EXPECT_EQ(ext.BuildChart(kRecords, kVariables, nullptr, 3, 20, 0, 1, FALSE, 0).GetOutcome(),
+              CChartBuild::Outcome::Failed);
     EXPECT_EQ(g_nBusyCount.load(), 0);
 }
 
@@ -146,8 +153,7 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
         CBuilderExtension ext;
         CMemFile file(1024);
         const char* records = c.errorMode ? ",,\n" : "t3,9.9,1\nt2,12.7,2\nt1,3,1\n";
-        ASSERT_TRUE(ext.BuildChart(records, c.variables, &file, c.sizeCode, c.errorMode ? 2 : 20, 0, 1, c.errorMode, 5));
-        CBuilderExtension::GiveBackBusyIndicator();
+        ASSERT_TRUE(ext.BuildChart(records, c.variables, &file, c.sizeCode, c.errorMode ? 2 : 20, 0, 1, c.errorMode, 5).IsBuilt());
         CObList* list = ext.Graph().GetComponentList();
         ASSERT_EQ(list->GetCount(), 2);
         auto* display = dynamic_cast<CGraphletDisplay*>(list->GetHead());
@@ -193,8 +199,7 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
         display->GetStyle()->m_spareText = "the old display";
         legend->GetStyle()->m_spareText = "the old legend";
         CMemFile again(1024);
-        ASSERT_TRUE(ext.BuildChart(records, c.variables, &again, c.sizeCode, 20, 0, 1, c.errorMode, 5));
-        CBuilderExtension::GiveBackBusyIndicator();
+        ASSERT_TRUE(ext.BuildChart(records, c.variables, &again, c.sizeCode, 20, 0, 1, c.errorMode, 5).IsBuilt());
         ASSERT_EQ(list->GetCount(), 2);
         EXPECT_EQ(static_cast<GVGraphComponent*>(list->GetHead())->GetStyle()->m_spareText, "");
         EXPECT_EQ(static_cast<GVGraphComponent*>(list->GetTail())->GetStyle()->m_spareText, "");
@@ -223,8 +228,7 @@ TEST_F(ChartBuilderTest, DataModesPlotDifferences)
         SCOPED_TRACE(c.name);
         CBuilderExtension ext;
         CMemFile file(1024);
-        ASSERT_TRUE(ext.BuildChart(records, "a\n", &file, 3, 20, c.dataMode, c.divisor, FALSE, 0));
-        CBuilderExtension::GiveBackBusyIndicator();
+        ASSERT_TRUE(ext.BuildChart(records, "a\n", &file, 3, 20, c.dataMode, c.divisor, FALSE, 0).IsBuilt());
         std::string values;
         for (int x = 1; x < ext.Graph().GetItemCount(0, FALSE); ++x) {
             if (!values.empty())
@@ -242,8 +246,7 @@ TEST_F(ChartBuilderTest, EveryErrorCodeHasItsPicture)
     for (const int code : {0, 1, 2, 3, 4, 5, 6, 99, -1}) {
         SCOPED_TRACE(code);
         CMemFile file(1024);
-        ASSERT_TRUE(ext.BuildChart(",,\n", "\n", &file, 1, 2, 0, 1, TRUE, code));
-        CBuilderExtension::GiveBackBusyIndicator();
+        ASSERT_TRUE(ext.BuildChart(",,\n", "\n", &file, 1, 2, 0, 1, TRUE, code).IsBuilt());
         const KitJpeg jpeg = DecodeJpeg(file);
         ASSERT_FALSE(jpeg.IsEmpty());
         EXPECT_EQ(jpeg.Width(), 420);
@@ -260,12 +263,12 @@ TEST_F(ChartBuilderTest, TheBusyImageIsTheCode5PictureOfTheChart)
 {
     CBuilderExtension ext;
     CMemFile drawn(1024);
-    ASSERT_TRUE(ext.BuildChart(",,\n", "\n", &drawn, 1, 2, 0, 1, TRUE, CHART_ERR_MEMFILE_CREATE));
+    const CChartBuild held = ext.BuildChart(",,\n", "\n", &drawn, 1, 2, 0, 1, TRUE, CHART_ERR_MEMFILE_CREATE);
+    ASSERT_TRUE(held.IsBuilt());
     // Another request holds the chart object now: the busy image neither waits nor takes it.
     CMemFile busy(1024);
     ASSERT_TRUE(ext.BuildBusyImage(&busy));
     EXPECT_EQ(g_nBusyCount.load(), 1);
-    CBuilderExtension::GiveBackBusyIndicator();
     ASSERT_GT(drawn.GetLength(), 0u);
     EXPECT_TRUE(Bytes(busy) == Bytes(drawn));
 }
@@ -302,8 +305,7 @@ TEST_F(ChartBuilderTest, EveryLegendRowLiesInsideThePicture)
             CBuilderExtension ext;
             CMemFile file(1024);
             ASSERT_TRUE(ext.BuildChart(series.records.c_str(), series.variables.c_str(), &file, sizeCode, 20, 0, 1,
-                                       FALSE, 0));
-            CBuilderExtension::GiveBackBusyIndicator();
+                                       FALSE, 0).IsBuilt());
             CObList* list = ext.Graph().GetComponentList();
             auto* display = dynamic_cast<CGraphletDisplay*>(list->GetHead());
             auto* legend = dynamic_cast<GVGraphLegend*>(list->GetTail());

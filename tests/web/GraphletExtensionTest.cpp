@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using netglass::test::FakeRequest;
@@ -60,16 +61,17 @@ public:
                std::to_string(nTop));
         return CString(bVariables ? m_variables : m_records);
     }
-    BOOL BuildChart(CString records, CString variables, CFile* file, int sizeCode, int maxRows,
-                    int dataMode, int divisor, BOOL bErrorMode, int errorCode) override
+    CChartBuild BuildChart(CString records, CString variables, CFile* file, int sizeCode, int maxRows,
+                           int dataMode, int divisor, BOOL bErrorMode, int errorCode) override
     {
         const std::string call =
             bErrorMode ? "Error|" + std::to_string(errorCode)
                        : "Build|" + std::to_string(sizeCode) + "|" + std::to_string(maxRows) + "|" +
                              std::to_string(dataMode) + "|" + std::to_string(divisor);
         Record(call);
-        if (!TakeBusyIndicator())
-            return FALSE;
+        CBusyHold busy = CBusyHold::Take();
+        if (!busy.Held())
+            return CChartBuild::Refused();
         std::unique_lock holdLock(m_lock);
         const bool hold = !bErrorMode && m_holdInside;
         m_holdInside = m_holdInside && !hold;  // only one build is held
@@ -81,17 +83,15 @@ public:
             m_changed.wait(lock, [&] { return m_released; });
         }
         const Build how = bErrorMode ? m_errorBuild : m_build;
-        if (how == Build::Fail) {
-            GiveBackBusyIndicator();
-            return FALSE;
-        }
+        if (how == Build::Fail)
+            return CChartBuild::Failed();
         if (how == Build::Jpeg) {
             // Stands for the picture: the test only follows which build it came from.
             const std::string bytes = "picture of " + call + " from " + records.GetString() + "/" +
                                       variables.GetString();
             file->Write(bytes.data(), static_cast<UINT>(bytes.size()));
         }
-        return TRUE;
+        return CChartBuild::Built(std::move(busy));
     }
     BOOL BuildBusyImage(CFile* file) override
     {
@@ -394,6 +394,30 @@ TEST_F(GraphletExtensionTest, RequestsRefusedTheChartGetTheBusyImage)
         EXPECT_EQ(g_nBusyCount.load(), 1);
         g_nBusyCount = 0;
     }
+}
+
+TEST_F(GraphletExtensionTest, OnlyTheHoldThatTookTheIndicatorGivesItBack)
+{
+    CBusyHold first = CBusyHold::Take();
+    EXPECT_TRUE(first.Held());
+    {
+        CBusyHold refused = CBusyHold::Take();
+        EXPECT_FALSE(refused.Held());
+    }
+    EXPECT_EQ(g_nBusyCount.load(), 1);
+    // A moved hold gives the indicator back once, from where it went.
+    CBusyHold moved = std::move(first);
+    first.Release();
+    EXPECT_EQ(g_nBusyCount.load(), 1);
+    CChartBuild build = CChartBuild::Built(std::move(moved));
+    EXPECT_TRUE(build.HoldsIndicator());
+    build.Release();
+    EXPECT_EQ(g_nBusyCount.load(), 0);
+    // Given back already: taken by the next request, which the old build does not touch.
+    CBusyHold next = CBusyHold::Take();
+    EXPECT_TRUE(next.Held());
+    build.Release();
+    EXPECT_EQ(g_nBusyCount.load(), 1);
 }
 
 TEST_F(GraphletExtensionTest, ErrorTexts)
