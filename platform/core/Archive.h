@@ -159,3 +159,24 @@ private:
     std::unordered_map<const void*, DWORD> m_storeMap;  // classes and objects written
     std::vector<LoadEntry> m_loadArray;
 };
+
+// A list in an archive: its count (WriteCount), then each element as the archive's operator<<
+// writes it. Loading appends to list, and raises endOfFile before reading any element when the
+// count is more than the archive's bytes left can hold at minElementBytes an element.
+template <class Element, class List>
+void SerializeListElements(CArchive& ar, List& list, ULONGLONG minElementBytes)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<DWORD_PTR>(list.GetCount()));
+        for (auto p = list.GetHeadPosition(); p != nullptr;)
+            ar << list.GetNext(p);
+        return;
+    }
+    DWORD_PTR count = ar.ReadCount();
+    ar.CheckCount(count, minElementBytes);
+    while (count-- > 0) {
+        Element element{};
+        ar >> element;
+        list.AddTail(element);
+    }
+}
