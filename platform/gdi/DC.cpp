@@ -801,11 +801,8 @@ BOOL CDC::Polygon(const POINT* points, int count)
     if (!d.log)
         return PolyPolygon(points, &count, 1);
     d.RecordPoints("Polygon", points, count);
-    // Record once, as the caller spelt it.
-    std::unique_ptr<DrawLog> keep = std::move(d.log);
-    const BOOL ok = PolyPolygon(points, &count, 1);
-    d.log = std::move(keep);
-    return ok;
+    const RecordingPause pause(d);
+    return PolyPolygon(points, &count, 1);
 }
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom)
@@ -829,8 +826,8 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
                                 : CRect(r.left, r.top, r.right - 1, r.bottom - 1);
     d.spans.clear();
     const CRect limit = d.Clip().Box();
-    for (int y = std::max(inner.top, limit.top); y < std::min(inner.bottom, limit.bottom); ++y)
-        if (inner.left < inner.right)
+    if (inner.left < inner.right)
+        for (int y = std::max(inner.top, limit.top); y < std::min(inner.bottom, limit.bottom); ++y)
             d.spans.push_back({y, std::max(inner.left, limit.left), std::min(inner.right, limit.right)});
     d.FillWithBrush(d.spans, d.state.brush, d.state.rop2);
     if (outline && r.right - r.left >= 1 && r.bottom - r.top >= 1) {
@@ -1104,39 +1101,43 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
     const CRect box = clip.Box();
     const std::int64_t rowBegin = std::max<std::int64_t>(dy0, box.top), rowEnd = std::min<std::int64_t>(dy0 + ah, box.bottom);
     const std::int64_t colBegin = std::max<std::int64_t>(dx0, box.left), colEnd = std::min<std::int64_t>(dx0 + aw, box.right);
+    if (colBegin >= colEnd)
+        return TRUE;
+    // The painter walks the clip's runs; each pixel's value comes from the source and pattern.
+    Painter painter(dst, clip, pat, R2_COPYPEN);
     for (std::int64_t py = rowBegin; py < rowEnd; ++py) {
         std::int64_t iy = py - dy0;
         if (mirrorY)
             iy = ah - 1 - iy;
         const std::int64_t sy = sy0 + (needSource ? ((2 * iy + 1) * sh) / (2 * ah) : 0);
         std::uint32_t* row = dst.pixels + py * dst.stride;
-        for (std::int64_t px = colBegin; px < colEnd; ++px) {
-            if (!clip.Contains(static_cast<int>(px), static_cast<int>(py)))
-                continue;
-            std::uint32_t s = 0;
-            if (needSource) {
-                std::int64_t ix = px - dx0;
-                if (mirrorX)
-                    ix = aw - 1 - ix;
-                const std::int64_t sx = sx0 + ((2 * ix + 1) * sw) / (2 * aw);
-                if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height)
-                    continue;
-                s = src.pixels[sy * src.stride + sx];
-            }
-            std::uint32_t p = 0;
-            if (rop == PATCOPY) {
-                if (!hasPattern)
-                    continue;
-                switch (pat.kind) {
-                case Paint::Kind::Solid: p = pat.color; break;
-                case Paint::Kind::Pattern: p = (*pat.pattern)[static_cast<std::size_t>((py & 7) * 8 + (px & 7))]; break;
-                case Paint::Kind::Hatch:
-                    p = ((pat.hatch >> ((py & 7) * 8 + (px & 7))) & 1) ? pat.color : ToPixel(d.state.bkColor);
-                    break;
+        painter.ForEachVisible(static_cast<int>(py), static_cast<int>(colBegin), static_cast<int>(colEnd), [&](int a, int b) {
+            for (std::int64_t px = a; px < b; ++px) {
+                std::uint32_t s = 0;
+                if (needSource) {
+                    std::int64_t ix = px - dx0;
+                    if (mirrorX)
+                        ix = aw - 1 - ix;
+                    const std::int64_t sx = sx0 + ((2 * ix + 1) * sw) / (2 * aw);
+                    if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height)
+                        continue;
+                    s = src.pixels[sy * src.stride + sx];
                 }
+                std::uint32_t p = 0;
+                if (rop == PATCOPY) {
+                    if (!hasPattern)
+                        continue;
+                    switch (pat.kind) {
+                    case Paint::Kind::Solid: p = pat.color; break;
+                    case Paint::Kind::Pattern: p = (*pat.pattern)[static_cast<std::size_t>((py & 7) * 8 + (px & 7))]; break;
+                    case Paint::Kind::Hatch:
+                        p = ((pat.hatch >> ((py & 7) * 8 + (px & 7))) & 1) ? pat.color : ToPixel(d.state.bkColor);
+                        break;
+                    }
+                }
+                row[px] = Rop3(rop, row[px], s, p);
             }
-            row[px] = Rop3(rop, row[px], s, p);
-        }
+        });
     }
     return TRUE;
 }
@@ -1145,11 +1146,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
 {
     DeviceImpl& d = *m_impl;
     d.Record("BitBlt", {x, y, width, height, xSrc, ySrc, static_cast<int>(rop)});
-    std::unique_ptr<DrawLog> keep = std::move(d.log);
-    const BOOL ok = width > 0 && height > 0 ? StretchBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop)
-                                            : FALSE;
-    d.log = std::move(keep);
-    return ok;
+    const RecordingPause pause(d);
+    return width > 0 && height > 0 ? StretchBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop) : FALSE;
 }
 
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
@@ -1158,10 +1156,8 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     d.Record("PatBlt", {x, y, width, height, static_cast<int>(rop)});
     if (UsesSource(rop))
         return FALSE;
-    std::unique_ptr<DrawLog> keep = std::move(d.log);
-    const BOOL ok = StretchBlt(x, y, width, height, nullptr, 0, 0, width, height, rop);
-    d.log = std::move(keep);
-    return ok;
+    const RecordingPause pause(d);
+    return StretchBlt(x, y, width, height, nullptr, 0, 0, width, height, rop);
 }
 
 // --- clipping --------------------------------------------------------------------------------

@@ -10,8 +10,10 @@
 #include "gdi/Spans.h"
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace netglass::gdi {
@@ -122,6 +124,20 @@ struct DeviceImpl {
     BOOL DrawText(int x, int y, UINT options, const RECT* rect, std::string_view text, const int* dx);
     CSize MeasureText(std::string_view text);
     HFONT CurrentFont() const;
+};
+
+// Switches a device's recording off while a call carries itself out through other calls, so
+// the log holds the call once, as the caller spelt it; back on when the guard goes.
+class RecordingPause {
+public:
+    explicit RecordingPause(DeviceImpl& d) : m_device(d), m_log(std::move(d.log)) {}
+    ~RecordingPause() { m_device.log = std::move(m_log); }
+    RecordingPause(const RecordingPause&) = delete;
+    RecordingPause& operator=(const RecordingPause&) = delete;
+
+private:
+    DeviceImpl& m_device;
+    std::unique_ptr<DrawLog> m_log;
 };
 
 struct DeviceAccess {

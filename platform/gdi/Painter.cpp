@@ -57,30 +57,6 @@ Painter::Painter(const Surface& surface, const Region& clip, const Paint& paint,
 {
 }
 
-template <class F> void Painter::ForEachVisible(int y, int x0, int x1, F&& f)
-{
-    if (y < m_clipBox.top || y >= m_clipBox.bottom)
-        return;
-    if (m_simpleClip) {
-        const int a = std::max(x0, static_cast<int>(m_clipBox.left));
-        const int b = std::min(x1, static_cast<int>(m_clipBox.right));
-        if (a < b)
-            f(a, b);
-        return;
-    }
-    // Bands are sorted by y and share their y1/y2: find the band that holds row y.
-    auto it = std::upper_bound(m_rects.begin(), m_rects.end(), y,
-                               [](int row, const pixman_box32_t& b) { return row < b.y2; });
-    for (; it != m_rects.end() && it->y1 <= y; ++it) {
-        if (it->x1 >= x1)
-            break;
-        const int a = std::max(x0, it->x1);
-        const int b = std::min(x1, it->x2);
-        if (a < b)
-            f(a, b);
-    }
-}
-
 void Painter::PaintRun(int y, int x0, int x1)
 {
     std::uint32_t* row = m_surface.pixels + static_cast<std::ptrdiff_t>(y) * m_surface.stride;

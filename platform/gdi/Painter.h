@@ -4,6 +4,7 @@
 #include "gdi/Region.h"
 #include "gdi/Spans.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -43,9 +44,34 @@ public:
     void FillSpan(int y, int x0, int x1);
     // Blends a solid colour by coverage (0-255) over [x0, x0 + n) of row y; mix mode unused.
     void Blend(int y, int x0, const std::uint8_t* coverage, int n);
+    // Calls f(a, b) for each run [a, b) of row y within [x0, x1) that the clip leaves
+    // visible, left to right; for a primitive whose pixels are not one paint (a block
+    // transfer). Nothing when the row lies outside the clip.
+    template <class F> void ForEachVisible(int y, int x0, int x1, F&& f)
+    {
+        if (y < m_clipBox.top || y >= m_clipBox.bottom)
+            return;
+        if (m_simpleClip) {
+            const int a = std::max(x0, static_cast<int>(m_clipBox.left));
+            const int b = std::min(x1, static_cast<int>(m_clipBox.right));
+            if (a < b)
+                f(a, b);
+            return;
+        }
+        // Bands are sorted by y and share their y1/y2: find the band that holds row y.
+        auto it = std::upper_bound(m_rects.begin(), m_rects.end(), y,
+                                   [](int row, const pixman_box32_t& b) { return row < b.y2; });
+        for (; it != m_rects.end() && it->y1 <= y; ++it) {
+            if (it->x1 >= x1)
+                break;
+            const int a = std::max(x0, it->x1);
+            const int b = std::min(x1, it->x2);
+            if (a < b)
+                f(a, b);
+        }
+    }
 
 private:
-    template <class F> void ForEachVisible(int y, int x0, int x1, F&& f);
     void PaintRun(int y, int x0, int x1);
 
     Surface m_surface;
