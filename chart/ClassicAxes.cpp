@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kDefaultDepth = 10;
-constexpr double kMarginPerElement = 1.25;
 
 using netglass::ClampToInt;
 int SatAdd(int a, std::int64_t b) { return ClampToInt(a + b); }
@@ -183,7 +182,9 @@ void GVGraphDisplay::DrawColumnScales(bool overGroups)
                 LayOutGroupScale(*x, pass, &m_xTicks, {a.left, a.bottom},
                                  {SatAdd(a.right, -std::int64_t{depth.x}), a.bottom}, true);
             else
-                LayOutClassicX(*x, pass, depth.x, LabelsOnPoints(graphStyle));
+                LayOutIndexScale(*x, pass, &m_xTicks, {m_dataArea.left, m_dataArea.bottom},
+                                 {SatAdd(m_dataArea.right, -std::int64_t{depth.x}), m_dataArea.bottom},
+                                 LabelsOnPoints(graphStyle), true);
             const RECT r = x->GetBoundingRect();
             const int n = netglass::TruncToInt(x->GetHorzMargin());
             if (pass == 0 && !fixed) {
@@ -223,7 +224,8 @@ void GVGraphDisplay::DrawColumnScales(bool overGroups)
     }
 }
 
-void GVGraphDisplay::LayOutClassicX(GVGDecimalScale& x, int pass, int depthX, bool onPoints)
+void GVGraphDisplay::LayOutIndexScale(GVGDecimalScale& x, int pass, CPtrList* ticks, POINT start, POINT end,
+                                      bool onPoints, bool fixedLayout)
 {
     x.BeginDraw(m_dc, m_window);
     if (auto* index = dynamic_cast<GVGIndexScale*>(&x))
@@ -231,18 +233,21 @@ void GVGraphDisplay::LayOutClassicX(GVGDecimalScale& x, int pass, int depthX, bo
     x.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVGraphLabelBlock::kMoveOverlapping
                                                         : GVGraphLabelBlock::kHideOverlapping);
     x.SetStorePositions(TRUE);
-    x.SetPositionList(&m_xTicks);
+    x.SetPositionList(ticks);
     SetScaleText(x);
     // The labels follow the points this display plots.
     x.m_firstIndex = m_resolvedFirstIndex;
     x.m_lastIndex = m_resolvedLastIndex;
     x.m_modified = TRUE;
     x.SetStep(0.0);
-    x.SetStart(m_dataArea.left, m_dataArea.bottom);
-    x.SetEnd(SatAdd(m_dataArea.right, -static_cast<std::int64_t>(depthX)), m_dataArea.bottom);
+    x.SetStart(start.x, start.y);
+    x.SetEnd(end.x, end.y);
     x.SetLabelSide(0);
-    x.m_horzMargin = GetElementSize() * kMarginPerElement;
-    CreateCategoryLabels(x);
+    x.m_horzMargin = GetElementSize() * kScaleMargin;
+    if (fixedLayout)
+        CreateCategoryLabels(x);
+    else
+        x.CreateLabels();
     x.ShowLabels(pass);
     x.Draw(m_dc, m_window);
 }
@@ -268,7 +273,7 @@ void GVGraphDisplay::LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ti
     y.SetStart(start.x, start.y);
     y.SetEnd(end.x, end.y);
     y.SetFromMinimum();
-    y.m_horzMargin = GetElementSize() * kMarginPerElement;
+    y.m_horzMargin = GetElementSize() * kScaleMargin;
     if (fixedLayout)
         CreateCategoryLabels(y);
     else
@@ -432,7 +437,7 @@ void GVGraphDisplay::DrawScatterScales()
             x->SetStart(m_dataArea.left, m_dataArea.bottom);
             x->SetEnd(m_dataArea.right, m_dataArea.bottom);
             x->BeginDraw(m_dc, m_window);
-            x->m_horzMargin = GetElementSize() * kMarginPerElement;
+            x->m_horzMargin = GetElementSize() * kScaleMargin;
             CreateCategoryLabels(*x);
             const int n = netglass::TruncToInt(x->GetHorzMargin());
             x->ShowLabels(pass);
@@ -452,7 +457,7 @@ void GVGraphDisplay::DrawScatterScales()
             y->SetStart(m_dataArea.left, m_dataArea.bottom);
             y->SetEnd(m_dataArea.left, m_dataArea.top);
             y->BeginDraw(m_dc, m_window);
-            y->m_horzMargin = GetElementSize() * kMarginPerElement;
+            y->m_horzMargin = GetElementSize() * kScaleMargin;
             y->CreateLabels();
             const int n = netglass::TruncToInt(y->GetHorzMargin());
             y->ShowLabels(pass);

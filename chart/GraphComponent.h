@@ -255,6 +255,9 @@ protected:
     CDC* DrawingDC() const;
     // The device rectangle of m_rect for the current pass.
     RECT DeviceRect();
+    // Draws the polygon again with an 8 x 8 pattern bitmap in a mix mode that lightens or
+    // darkens what the fill left.
+    void ShadeFace(POINT* points, int count, UINT pattern, int mixMode);
 
 private:
     // Gradient bands from the first to the second fill colour, down (vertical) or across.
@@ -267,8 +270,5 @@ private:
     CBitmap* FilePicture(const GVGraphStyle& style);
     // Tiles (or with bit 31 of the frame word, stretches) the picture over rect on m_dc.
     void DrawPicture(CBitmap* picture, const GVGraphStyle& style, const RECT& rect);
-    // Draws the polygon again with an 8 x 8 pattern bitmap in a mix mode that lightens or
-    // darkens what the fill left.
-    void ShadeFace(POINT* points, int count, UINT pattern, int mixMode);
     void DrawRing(CDC* dc, const RECT& r, int offset, int firstStock, int secondStock);
 };

@@ -22,6 +22,9 @@ class GVGraphData;
 class GVGraphDisplay : public GVGDisplayBase {
     DECLARE_SERIAL(GVGraphDisplay)
 public:
+    // Scales keep their labels this many element sizes from their lines.
+    static constexpr double kScaleMargin = 1.25;
+
     GVGraphDisplay();
     ~GVGraphDisplay() override = default;
 
@@ -77,6 +80,37 @@ public:
     // lines through the recorded tick positions. Other axis styles draw nothing.
     void DrawPlatformAxes() override;
 
+    // The front face of the oblique 3D layouts, at the data area's top left, and the offset
+    // that centres the blocks when the style's own sizes apply (0 otherwise).
+    int Get3DFaceRect(RECT* face) override;
+    // Graph style 9: one block per item, the groups side by side across the face and the
+    // indices receding from it. Graph styles 10 and 17: one ribbon per group whose roof follows
+    // the values (style 10 closes it with an end cap and a profile face). Only over axis styles
+    // None, Automatic, platform and stage; nothing to draw gives DrawNone; data below zero (or
+    // a rooftop of one index) turns the display into vertical bars on classic axes instead.
+    void DrawManhattan() override;
+    void DrawRooftop() override;
+
+    // Graph style 14: the groups stacked as bands, each from the running sum of the groups
+    // before it up to the sum with it; a null item adds 0 (1 on a logarithmic axis), a group
+    // shorter than the window ends in a band of no height. Its Y range covers the first
+    // group's values and every running sum, then the user limits.
+    void ComputeStrataRange() override;
+    void DrawStrata() override;
+    // Graph style 6: each group a polygon from its curve down to the zero line (or the floor),
+    // the larger averages behind; null items leave no point. Nothing to draw gives DrawNone.
+    void DrawArea() override;
+
+    // Graph style 7: per item a box from its highest value down to its value and one from its
+    // value down to its lowest, with its symbol at the value. Graph style 24: per group two
+    // bands along the indices, from the values up to the highs and down to the lows.
+    void DrawHiLo() override;
+    // Graph styles 28, 46 and 29: per index one candle for each four groups (high, low, open,
+    // close): a stem, and a body coloured by rise or fall (shaded for 46) or the open and
+    // close ticks (29). Four hit-test records per candle. Chart exception 21 when the groups
+    // do not come in fours; a candle missing one of its prices is left out.
+    void DrawCandles() override;
+
     // An index scale under the data area and a value scale (decimal, log or date by the flag
     // word and axis style) on its left or right, made when missing; laid out once hidden to
     // shrink the data area for their labels, then drawn. Nothing for a Y range without width
@@ -89,6 +123,16 @@ public:
     // The same with a depth offset: back wall, side wall and floor, ticks and grid on them,
     // clipped around the front face.
     void Draw3DClassicAxes() override;
+    // Platform and stage layouts (and the oblique graph styles under Automatic): a value
+    // scale at the front corner of the face, the group labels in a row under the data area in
+    // the order the blocks are drawn, and the index labels along the diagonal. Nothing for no
+    // groups or indices, a Y range without width or a label style of 0; data below zero ends
+    // the scales without an error.
+    void DrawPlatformScales() override;
+    // Horizontal layouts: an index scale standing on the left edge and a value scale (decimal,
+    // log or date) lying along the bottom, less the depth of the 3D styles; percent strata
+    // show 0 to 100. Nothing for a Y range without width or a label style of 0.
+    void DrawHorizontalScales() override;
     // Value scales on both axes from the display ranges (optionally at equal values per inch),
     // made when missing; nothing when neither range has width or the label style is 0.
     void DrawScatterScales() override;
@@ -153,6 +197,52 @@ protected:
     static std::vector<POINT> TickPoints(const CPtrList& list);
     // A device point of wide coordinates, each saturated to an int.
     static POINT ClampedPoint(std::int64_t x, std::int64_t y);
+
+    // The platform and stage layouts that stand the face at the left (south-east) rather
+    // than at the right.
+    bool IsSouthEastLayout() const;
+    // Get3DFaceRect's face moved to where the axis style stands it: by the offset on the
+    // south-east layouts, else to the right end of the data area (or past the blocks' depth
+    // when the style's sizes apply). *offset gets Get3DFaceRect's offset.
+    RECT PlacedFaceRect(int* offset);
+    // The window's groups in the order the 3D and area drawers paint them: largest average
+    // over the window's indices first (equal averages by group), or in data order when the
+    // flag word asks for it.
+    std::vector<int> GroupsByAverage();
+    // The platform scales' parts for one pass: the value scale at the front corner, the group
+    // row under the data area and the index row along the diagonal; in the hidden pass each
+    // shrinks the data area for its labels unless the area is fixed.
+    void LayOutPlatformValues(GVGDecimalScale& scale, int pass, const RECT& face, int offset);
+    void LayOutGroupRow(GVGraphLabelBlock& row, int pass, const RECT& face);
+    void LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT& face, int offset);
+    // A label row ready for a pass: its count texts made anew when refresh asks for it (or
+    // it has none), surplus labels deleted, the display's text, kept clear of overlaps.
+    void PrepareLabelRow(GVGraphLabelBlock& row, bool refresh, int count, const std::function<CString(int)>& text);
+    // The oblique drawers' common set-up: false when they draw nothing (after DrawNone or the
+    // switch to bars, or on an axis style that is not theirs).
+    struct ObliqueLayout;
+    bool PrepareOblique(bool rooftop, ObliqueLayout* layout);
+    // One face of a block or ribbon with its hit-test record, fill, shading and outline; a
+    // face without width or height draws nothing.
+    void DrawObliqueFace(POINT* points, int group, int index, GVGraphStyle* style, UINT pattern, int mixMode);
+    // The roof of a ribbon between two profile points, each half recorded for its point.
+    void DrawRoof(POINT from, POINT to, int fromIndex, int toIndex, double across, int group, GVGraphStyle* style,
+                  UINT pattern, int mixMode);
+    // Where the stock drawers put values and boxes, perIndex boxes sharing an index.
+    struct StockLayout;
+    StockLayout LayOutStock(int perIndex);
+    // The boxes or the two bands of the j-th group of the window, of n items.
+    void DrawHiLoBoxes(const StockLayout& layout, GVGraphStyle& scratch, int j, int n);
+    void DrawStockBands(const StockLayout& layout, GVGraphStyle& scratch, int j, int n);
+    // Without groups, indices or a Y span there is nothing to plot: DrawNone, and true.
+    bool DrawsNothing();
+    // The value at the floor of the data area: the Y range's minimum, or on a logarithmic
+    // axis its logarithm (-3 for a minimum of 0 or less).
+    double YBaseline() const;
+    // Turns the display into a vertical bar chart on classic axes for the following draws,
+    // its scales made anew.
+    void FallBackToBars();
+
     // Line charts put their points at the ends of their index slots, so their X labels stand
     // on the points; bar charts put them in the middle of the slots.
     static bool LabelsOnPoints(int graphStyle);
@@ -171,7 +261,11 @@ protected:
     void ShareDataWindow();
     // The depth of the 3D axes in device pixels.
     POINT GetDepthOffset();
-    void LayOutClassicX(GVGDecimalScale& x, int pass, int depthX, bool onPoints);
+    // An index scale along the line from start to end for the display's window, its labels
+    // on the left of the line, its ticks into the list; upright category labels kept apart
+    // with fixedLayout.
+    void LayOutIndexScale(GVGDecimalScale& x, int pass, CPtrList* ticks, POINT start, POINT end, bool onPoints,
+                          bool fixedLayout);
     // A value scale along the line from start to end with its labels on the side (0 left of
     // the line as seen from its start), over the Y value range or, in percent, 0 to 100 in
     // steps of 5; its ticks into the list; upright labels kept apart with fixedLayout.

@@ -14,7 +14,6 @@ namespace {
 using netglass::ClampToInt;
 using netglass::TruncToInt;
 
-constexpr double kMarginPerElement = 1.25;
 
 int SatAdd(int a, std::int64_t b) { return ClampToInt(a + b); }
 
@@ -87,7 +86,7 @@ void GVGraphDisplay::LayOutGroupScale(GVGDecimalScale& scale, int pass, CPtrList
     scale.SetStep(0.0);
     scale.SetFromMinimum();
     scale.SetLabelSide(0);
-    scale.m_horzMargin = GetElementSize() * kMarginPerElement;
+    scale.m_horzMargin = GetElementSize() * kScaleMargin;
     if (fixedLayout)
         CreateCategoryLabels(scale);
     else

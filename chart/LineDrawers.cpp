@@ -37,10 +37,8 @@ struct Trace {
 
 void GVGraphDisplay::DrawLine()
 {
-    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN)) {
-        DrawNone();
+    if (DrawsNothing())
         return;
-    }
     const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const bool lineOnly = GetGraphStyleCode() == GVGRAPH_STYLE_LINE_ONLY;
     const bool breakAtNull = HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL);
@@ -203,10 +201,8 @@ void GVGraphDisplay::DrawScatter()
 
 void GVGraphDisplay::DrawFreestyle()
 {
-    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN)) {
-        DrawNone();
+    if (DrawsNothing())
         return;
-    }
     const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const RECT& area = m_dataArea;
     const double yScale = (static_cast<double>(area.bottom) - area.top) / m_ySpan;

@@ -151,10 +151,7 @@ void GVGraphDisplay::DrawPie()
     if (PieGivesWay()) {
         // A pie cannot show values below zero: from now on the display is a bar chart on
         // classic axes, its scales made anew on the next draw.
-        SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
-        SetGraphStyleCode(GVGRAPH_STYLE_VBAR);
-        m_style.m_changed = TRUE;
-        m_style.m_options = (m_style.m_options & ~0xFF) | 1;
+        FallBackToBars();
         return;
     }
     double total = 0.0;

@@ -38,20 +38,10 @@ void GVGraphDisplay::DrawPlatformAxes()
         return;
     const auto at = ClampedPoint;
     const RECT& da = m_dataArea;
-    RECT f = da;
-    const int p = Get3DFaceRect(&f);
+    int p = 0;
+    const RECT f = PlacedFaceRect(&p);
     const std::int64_t fw = std::int64_t{f.right} - f.left;
     const std::int64_t fh = std::int64_t{f.bottom} - f.top;
-    const std::int64_t daw = std::int64_t{da.right} - da.left;
-    std::int64_t shift = 0;
-    if (southEast)
-        shift = p;
-    else if (p != 0)
-        shift = netglass::TruncToInt(p + GetScaleX(dc) * m_indexCount * m_style.m_sizeX);
-    else
-        shift = daw - fw;
-    f.left = ClampToInt(f.left + shift);
-    f.right = ClampToInt(f.right + shift);
 
     CBrush fill;
     GVGSelection select(dc);

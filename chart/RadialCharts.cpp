@@ -30,7 +30,6 @@ constexpr int kPolarSpokes = 16;
 constexpr double kPolarSpokeStep = 0.392699075;  // 22.5 degrees
 constexpr double kDataRadius = 0.4;
 constexpr double kLabelRadius = 0.425;
-constexpr double kMarginPerElement = 1.25;
 
 // The disc of a radial chart inside the data area.
 struct Disc {
@@ -191,7 +190,7 @@ void GVGraphDisplay::DrawRadiusScale(GVGDecimalScale& scale, POINT centre, doubl
     scale.SetFormat(" %g ");
     scale.BeginDraw(m_dc, m_window);
     // The labels stand that far left of the radius.
-    scale.m_horzMargin = GetElementSize() * kMarginPerElement;
+    scale.m_horzMargin = GetElementSize() * kScaleMargin;
     scale.ShowLabels(TRUE);
     scale.CreateLabels();
     scale.Draw(m_dc, m_window);

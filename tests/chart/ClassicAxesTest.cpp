@@ -25,19 +25,10 @@ constexpr RECT kArea{60, 20, 360, 250};
 struct DisplayChart {
     DisplayChart(int graphStyle, int axisStyle, int flags = 0, double low = 0, double high = 100)
     {
-        display = new GVGraphDisplay;
-        display->SetGraphStyleCode(graphStyle);
-        display->SetAxisStyleCode(axisStyle);
-        display->SetUnits(0);
-        display->SetRect(0, 0, 400, 300);
-        display->SetFont(-12, 0, kTestFace);
+        display = AddTestDisplay(chart.graph, graphStyle, axisStyle, flags, low, high);
         GVGraphStyle* style = display->GetStyle();
         style->m_lineColor = kLineColor;
         style->m_auxColor = kGridColor;
-        style->m_flagWord |= GVGRAPH_FLAG_FIXED_RANGE | flags;
-        display->SetYMinimum(low);
-        display->SetYMaximum(high);
-        chart.graph.AddComponent(display);
         for (int i = 0; i < 6; ++i) {
             chart.graph.SetValue(i, 0, low + (high - low) * i / 5, FALSE);
             chart.graph.SetItemText(i, 0, ("p" + std::to_string(i)).c_str());

@@ -25,6 +25,28 @@ inline std::ostream& operator<<(std::ostream& os, const Hit& h)
     return os << "(" << h.x << ", " << h.y << " g" << h.group << " i" << h.index << ")";
 }
 
+// One polygon as drawn: its corners, the mix mode and the brush style it met.
+struct DrawnPolygon {
+    std::vector<POINT> points;
+    int rop2 = R2_COPYPEN;
+    int brushStyle = BS_SOLID;
+    COLORREF brushColor = 0;
+};
+
+// One hit-test record: its kind, group and index (the shape is tested by HitTest).
+struct HitRecord {
+    int kind, group, index;
+    bool operator==(const HitRecord&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const HitRecord& r)
+{
+    return os << "(kind " << r.kind << " g" << r.group << " i" << r.index << ")";
+}
+
+inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+inline std::ostream& operator<<(std::ostream& os, const POINT& p) { return os << "(" << p.x << "," << p.y << ")"; }
+
 // A stroke from (x0, y0) to (x1, y1) as DrawerChart::Strokes writes it.
 inline std::string Stroke(int x0, int y0, int x1, int y1)
 {
@@ -60,13 +82,18 @@ inline std::vector<std::string> StrokesOf(const CRecordingDC& dc, long long colo
 // plots at y = 110 - v.
 struct DrawerChart {
     explicit DrawerChart(int graphStyle, int flags = 0, RECT area = RECT{10, 10, 200, 110})
+        : DrawerChart(graphStyle, GVGRAPH_AXIS_NONE, flags, area, 0.0, 100.0)
+    {
+    }
+    // Any axis style and Y range yMin..yMax.
+    DrawerChart(int graphStyle, int axisStyle, int flags, RECT area, double yMin, double yMax)
     {
         display = new GVGraphDisplay;
         display->SetGraphStyleCode(graphStyle);
-        display->SetAxisStyleCode(GVGRAPH_AXIS_NONE);
+        display->SetAxisStyleCode(axisStyle);
         display->GetStyle()->m_flagWord = flags | GVGRAPH_FLAG_FIXED_RANGE;
-        display->SetYMinimum(0.0);
-        display->SetYMaximum(100.0);
+        display->SetYMinimum(yMin);
+        display->SetYMaximum(yMax);
         display->SetDataArea(area.left, area.top, area.right, area.bottom, TRUE);
         display->GetStyle()->m_frameStyle = 0;
         graph.AddComponent(display);
@@ -81,11 +108,78 @@ struct DrawerChart {
                 graph.SetValue(static_cast<int>(i), group, values[i], FALSE);
         }
     }
-    void Draw()
+    // With paint the device also draws the pixels, for GetPixel.
+    void Draw(bool paint = false)
     {
-        dc = std::make_unique<CRecordingDC>(400, 300);
+        dc = std::make_unique<CRecordingDC>(640, 640, paint);
         graph.DrawGraph(dc.get(), nullptr);
     }
+    // The records drawn, in order, without those of the paths that make clips.
+    std::vector<const netglass::gdi::DrawRecord*> Drawn() const
+    {
+        std::vector<const netglass::gdi::DrawRecord*> out;
+        bool inPath = false;
+        for (const auto& r : dc->GetLog().Records()) {
+            if (r.op == "BeginPath")
+                inPath = true;
+            else if (r.op == "EndPath")
+                inPath = false;
+            else if (!inPath)
+                out.push_back(&r);
+        }
+        return out;
+    }
+    // The polygons filled (or, by op, outlined), in order.
+    std::vector<DrawnPolygon> Polygons(const char* op = "Polygon") const
+    {
+        std::vector<DrawnPolygon> out;
+        for (const auto* drawn : Drawn()) {
+            const auto& r = *drawn;
+            if (r.op != op)
+                continue;
+            DrawnPolygon p;
+            for (size_t i = 0; i + 1 < r.ints.size(); i += 2)
+                p.points.push_back(POINT{r.ints[i], r.ints[i + 1]});
+            p.rop2 = r.state.rop2;
+            p.brushStyle = r.state.brush.style;
+            p.brushColor = r.state.brush.color;
+            out.push_back(std::move(p));
+        }
+        return out;
+    }
+    // The corners of each filled polygon drawn with a copy mix (fills, not shading).
+    std::vector<std::vector<POINT>> Fills() const
+    {
+        std::vector<std::vector<POINT>> out;
+        for (const DrawnPolygon& p : Polygons())
+            if (p.rop2 == R2_COPYPEN && p.brushStyle != BS_NULL)
+                out.push_back(p.points);
+        return out;
+    }
+    // The point records among the hit-test records.
+    std::vector<Hit> Points()
+    {
+        std::vector<Hit> out;
+        for (POSITION pos = graph.GetFeedbackList()->GetHeadPosition(); pos != nullptr;) {
+            auto* f = static_cast<GVGraphFeedback*>(graph.GetFeedbackList()->GetNext(pos));
+            POINT p{0, 0};
+            if (f->GetKind() != GVGraphFeedback::kPoint)
+                continue;
+            f->GetPoint(&p);
+            out.push_back({p.x, p.y, f->GetGroup(), f->GetIndex()});
+        }
+        return out;
+    }
+    std::vector<HitRecord> Records()
+    {
+        std::vector<HitRecord> out;
+        for (POSITION pos = graph.GetFeedbackList()->GetHeadPosition(); pos != nullptr;) {
+            auto* f = static_cast<GVGraphFeedback*>(graph.GetFeedbackList()->GetNext(pos));
+            out.push_back({f->GetKind(), f->GetGroup(), f->GetIndex()});
+        }
+        return out;
+    }
+
     std::vector<Hit> Hits()
     {
         std::vector<Hit> out;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/Graph.h"
+#include "chart/GraphDisplay.h"
 #include "gdi/FontFace.h"
 #include "gdi/RecordingDC.h"
 
@@ -31,3 +32,21 @@ struct TextChart {
 };
 
 inline constexpr const char* kTestFace = netglass::gdi::kTestFontName;
+
+// A display of the codes over the whole 400 x 300 chart in the 12-pixel test font, its Y range
+// fixed to low..high; `flags` are added to its flag word. The chart owns it.
+inline GVGraphDisplay* AddTestDisplay(GVGraph& graph, int graphStyle, int axisStyle, int flags, double low,
+                                      double high)
+{
+    auto* display = new GVGraphDisplay;
+    display->SetGraphStyleCode(graphStyle);
+    display->SetAxisStyleCode(axisStyle);
+    display->SetUnits(0);
+    display->SetRect(0, 0, 400, 300);
+    display->SetFont(-12, 0, kTestFace);
+    display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_FIXED_RANGE | flags;
+    display->SetYMinimum(low);
+    display->SetYMaximum(high);
+    graph.AddComponent(display);
+    return display;
+}

@@ -36,30 +36,30 @@ constexpr Expectation kStyles[] = {
     {3, Paints::Data},        // Vertical bar chart
     {4, Paints::Data},        // Pie chart
     {5, Paints::Nothing},     // reserved
-    {6, Paints::Nothing},     // Area under curve
-    {7, Paints::Nothing},     // High - Low - Quotes
+    {6, Paints::Data},        // Area under curve
+    {7, Paints::Data},        // High - Low - Quotes
     {8, Paints::Nothing},     // reserved
-    {9, Paints::Nothing},     // Manhattan
-    {10, Paints::Nothing},    // Rooftop
+    {9, Paints::Data},        // Manhattan
+    {10, Paints::Data},       // Rooftop
     {11, Paints::Data},       // 2D vertical stacked bar chart
     {12, Paints::Data},       // 2D horizontal stacked bar chart
     {13, Paints::Data},       // 3D pie chart
-    {14, Paints::Nothing},    // Strata graph
+    {14, Paints::Data},       // Strata graph
     {15, Paints::Data},       // 3D Vertical bars
     {16, Paints::Data},       // 3D Horizontal bars
-    {17, Paints::Nothing},    // 3D Ribbon chart
+    {17, Paints::Data},       // 3D Ribbon chart
     {18, Paints::Data},       // Web chart
     {19, Paints::Data},       // Scatter graph (alternate)
     {20, Paints::Data},       // Scatter graph (indeces)
     {21, Paints::Data},       // Scatter graph (groups)
     {22, Paints::Nothing},    // reserved
     {23, Paints::Data},       // Area Web chart
-    {24, Paints::Nothing},    // Area Stock (hi-lo-now)
+    {24, Paints::Data},       // Area Stock (hi-lo-now)
     {25, Paints::Data},       // Freestyle
     {26, Paints::Data},       // Polar chart
     {27, Paints::Data},       // Polar chart (area fill)
-    {28, Paints::Nothing},    // Candle chart
-    {29, Paints::Nothing},    // Hi-Lo-Open-Close
+    {28, Paints::Data},       // Candle chart
+    {29, Paints::Data},       // Hi-Lo-Open-Close
     {30, Paints::Data},       // Gantt
     {31, Paints::Data},       // LineOnly
     {32, Paints::Data},       // Scatter-Alternate-EX
@@ -76,7 +76,7 @@ constexpr Expectation kStyles[] = {
     {43, Paints::Data},       // Vector (end)
     {44, Paints::Data},       // Vector (center)
     {45, Paints::Data},       // Vector (two points)
-    {46, Paints::Nothing},    // Shaded Candle
+    {46, Paints::Data},       // Shaded Candle
     {47, Paints::Data},       // Strata VBar in percent
     {48, Paints::Data},       // Strata HBar in percent
     {49, Paints::Data},       // Strata VBar (group) in percent

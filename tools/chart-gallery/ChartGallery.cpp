@@ -8,6 +8,7 @@
 
 #include "chart/ColorCode.h"
 #include "chart/Graph.h"
+#include "chart/GraphData.h"
 #include "chart/GraphDisplay.h"
 #include "chart/GraphTitle.h"
 #include "image/KitDib.h"
@@ -88,6 +89,42 @@ void ShapesByGroup(GVGraph& graph)
         }
 }
 
+// Positive values that rise and fall, each group above the one before it on the whole.
+double FixtureValue(int index, int group) { return 10.0 + 6.0 * group + index + 8.0 * std::sin(index * 0.6 + group); }
+
+// Hi-lo charts read each item's highest and lowest value from its range record: every item
+// has held a few units less and more than its value.
+void HighsAndLows(GVGraph& graph)
+{
+    for (int group = 0; group < kGroups; ++group)
+        for (int index = 0; index < kIndexes; ++index) {
+            GVGraphData* item = graph.GetData(index, group);
+            if (item->IsNull())
+                continue;
+            const double v = item->GetValue(FALSE);
+            item->GetRangeScale()->Update(v - 3.0 - index % 3);
+            item->GetRangeScale()->Update(v + 2.0 + group);
+        }
+}
+
+// Candle charts read the four groups as high, low, open and close of one price, rising on
+// even indexes and falling on odd ones; the candles' stems and ticks take the series colour.
+void PriceCandles(GVGraph& graph)
+{
+    for (int index = 0; index < kIndexes; ++index) {
+        const double mid = FixtureValue(index, 1);
+        const double swing = index % 2 == 0 ? 4.0 : -4.0;
+        const double prices[kGroups] = {mid + 8.0, mid - 8.0, mid - swing, mid + swing};
+        for (int group = 0; group < kGroups; ++group) {
+            GVGraphData* item = graph.GetData(index, group);
+            if (!item->IsNull())
+                item->SetValue(prices[group]);
+        }
+        int& type = graph.GetData(index, 0)->GetStyle()->m_typeWord;
+        type = (type & ~0xF) | 1;
+    }
+}
+
 // A fixture: the cells left without a value, and what it changes in the items' styles. The
 // common fixture has one cell without a value; the scatter styles read items in pairs, and
 // one item of a pair without a value while the other has one is an error of the data, so
@@ -102,6 +139,8 @@ const Fixture kCommonFixture{nullptr, {{5, 2}}};
 const Fixture kIndexPairs{"a pair of indexes without values", {{4, 2}, {5, 2}}};
 const Fixture kGroupPairs{"a pair of groups without values", {{5, 2}, {5, 3}}};
 const Fixture kShapesByGroup{"groups 1-2 as bars, 3-4 as points", {{5, 2}}, ShapesByGroup};
+const Fixture kHighsAndLows{"items with highs and lows", {{5, 2}}, HighsAndLows};
+const Fixture kPriceCandles{"groups as high, low, open, close", {{5, 2}}, PriceCandles};
 
 // The styles with a fixture of their own.
 const Fixture& FixtureOf(int graphStyle)
@@ -117,12 +156,17 @@ const Fixture& FixtureOf(int graphStyle)
         return kGroupPairs;
     case GVGRAPH_STYLE_FREESTYLE:
         return kShapesByGroup;
+    case GVGRAPH_STYLE_HILO:
+    case GVGRAPH_STYLE_AREA_STOCK:
+        return kHighsAndLows;
+    case GVGRAPH_STYLE_CANDLE:
+    case GVGRAPH_STYLE_HLOC:
+    case GVGRAPH_STYLE_SHADED_CANDLE:
+        return kPriceCandles;
     default: return kCommonFixture;
     }
 }
 
-// Positive values that rise and fall, each group above the one before it on the whole.
-double FixtureValue(int index, int group) { return 10.0 + 6.0 * group + index + 8.0 * std::sin(index * 0.6 + group); }
 
 GVGraphDisplay* DisplayOf(GVGraph& graph)
 {
