@@ -35,6 +35,10 @@ public:
     // labels than the line has pixels, leaves the scale without labels; a line shorter than
     // one pixel leaves the labels as they were.
     void CreateLabels() override;
+    // A scale makes its labels from its range on every draw: its template line is that of a
+    // plain label, without the labels of the block.
+    void WriteKeyword(CFile* file) override { GVGraphLabel::WriteKeyword(file); }
+    void WriteExtraParameters(CFile* file) override { GVGraphLabel::WriteExtraParameters(file); }
 
     virtual POINT GetLabelDisplacement() { return POINT{0, 0}; }
     // From a point on the line to its label: the horizontal margin, at right angles to the

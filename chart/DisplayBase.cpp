@@ -11,6 +11,7 @@
 #include "chart/GraphData.h"
 #include "chart/GraphException.h"
 #include "chart/GraphLabelBlock.h"
+#include "chart/TemplateText.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
 #include "core/StringList.h"
@@ -83,6 +84,13 @@ Steps PointSteps(int graphStyle)
     }
 }
 
+// Template flags of a display line: bit 0 moves X labels, bit 1 moves Y labels, bit 2 keeps
+// the scales' labels upright (the free-labels option clear).
+constexpr int kDisplayError = 12;
+constexpr int kTemplateMoveX = 0x1;
+constexpr int kTemplateMoveY = 0x2;
+constexpr int kTemplateUpright = 0x4;
+
 }  // namespace
 
 GVGDisplayBase::GVGDisplayBase() { m_kindId = kDisplay; }
@@ -96,6 +104,41 @@ GVGDisplayBase::~GVGDisplayBase()
     m_pXScale.reset();
     m_pYScale.reset();
     m_pLabelBlock.reset();
+}
+
+int GVGDisplayBase::ReadTemplateParameters(LPCSTR text)
+{
+    GVGTemplateFields fields(text != nullptr ? text : "");
+    ReadTitlePart(fields);
+    int axisStyle = 0;
+    int graphStyle = 0;
+    int flags = 0;
+    int log = 0;
+    if (!fields.Int(axisStyle) || !fields.Int(graphStyle) || !fields.Int(flags) || !fields.Int(log))
+        ThrowGraphException(kDisplayError);
+    fields.SkipBlanks();
+    const auto type = static_cast<unsigned>(m_style.m_typeWord);
+    m_style.m_typeWord = static_cast<int>((type & 0x0000FFFFu) | ((static_cast<unsigned>(graphStyle) & 0xFFu) << 16) |
+                                          ((static_cast<unsigned>(axisStyle) & 0xFFu) << 24));
+    m_style.m_changed = TRUE;
+    const auto setBit = [](int& word, int bit, bool on) { word = on ? (word | bit) : (word & ~bit); };
+    setBit(m_style.m_flagWord, GVGRAPH_FLAG_MOVE_X_LABELS, (flags & kTemplateMoveX) != 0);
+    setBit(m_style.m_flagWord, GVGRAPH_FLAG_MOVE_Y_LABELS, (flags & kTemplateMoveY) != 0);
+    setBit(m_style.m_options, GVGRAPH_OPTION_FREE_LABELS, (flags & kTemplateUpright) == 0);
+    m_style.SetLogFlag(log != 0);
+    return static_cast<int>(fields.Consumed());
+}
+
+void GVGDisplayBase::WriteKeyword(CFile* file) { WriteTemplateText(file, "data "); }
+
+void GVGDisplayBase::WriteExtraParameters(CFile* file)
+{
+    const int flags = (HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? kTemplateMoveX : 0) |
+                      (HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS) ? kTemplateMoveY : 0) |
+                      ((m_style.m_options & GVGRAPH_OPTION_FREE_LABELS) == 0 ? kTemplateUpright : 0);
+    CString text;
+    text.Format("%d %d %d %d", GetAxisStyleCode(), GetGraphStyleCode(), flags, HasFlag(GVGRAPH_FLAG_LOG) ? 1 : 0);
+    WriteTemplateText(file, text.Str());
 }
 
 void GVGDisplayBase::Serialize(CArchive& ar)

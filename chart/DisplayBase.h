@@ -34,6 +34,11 @@ public:
     ~GVGDisplayBase() override;
 
     void Serialize(CArchive& ar) override;
+    // The title part, then axis style, graph style, label flags and the log flag; chart
+    // exception 12 for fewer than these four.
+    int ReadTemplateParameters(LPCSTR text) override;
+    void WriteKeyword(CFile* file) override;
+    void WriteExtraParameters(CFile* file) override;
     // One draw: see the class comment. A data area under 2 x 2 device units draws nothing;
     // display ranges that AutoRange filled are emptied again however the draw ends, and the
     // chart's clip stack is given back as it was.

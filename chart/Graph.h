@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "gdi/Pen.h"
 
 class CDC;
+class CFile;
 class CWnd;
 class GVGraphComponent;
 class GVGraphFeedback;
@@ -111,6 +113,22 @@ public:
     virtual GVGraphDataList* GetNextGroup(POSITION& pos) { return static_cast<GVGraphDataList*>(m_groups.GetNext(pos)); }
     virtual void SetAnnotationId(int id);
     virtual int GetAnnotationId() { return m_annotationId; }
+
+    // --- templates -------------------------------------------------------------------------
+    // Adds the components that a template describes, after those the chart holds: the
+    // template is the module's "GVGRAPH_TEMPLATE" resource of that name, or else the file of
+    // that name (at most kMostTemplateBytes). A missing or unreadable file, a file too large
+    // and the first line that cannot be read are told to the user; the components of the
+    // lines before it stay, nothing of the failing line does.
+    virtual void LoadTemplate(LPCSTR name);
+    // Hook for a line whose keyword the reader does not know; nothing here.
+    virtual void OnUnknownTemplateCommand(LPCSTR) {}
+    // The reading of LoadTemplate from template text already in memory: lines end in CR, LF
+    // or CR LF; "//" comments and empty lines are skipped.
+    void LoadTemplateText(std::string_view text);
+    // Every component's template line, in list order.
+    void WriteTemplate(CFile* file);
+    static constexpr std::size_t kMostTemplateBytes = 1 << 20;
 
     // --- drawing cycle ---------------------------------------------------------------------
     virtual BOOL IsFeedbackEnabled() { return m_feedbackEnabled; }

@@ -1,6 +1,7 @@
 #include "chart/GraphAnnotation.h"
 
 #include "chart/ArchiveOwnership.h"
+#include "chart/TemplateText.h"
 #include "core/Archive.h"
 #include "core/File.h"
 
@@ -44,9 +45,9 @@ void GVGraphAnnotationList::WriteTemplate(CFile* file)
 {
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
         auto* annotation = static_cast<GVGraphAnnotation*>(GetNext(pos));
-        CString line;
-        line.Format("annotation %d %s\n", annotation->m_id, annotation->m_text.GetString());
-        file->Write(line.GetString(), static_cast<UINT>(line.GetLength()));
+        CString id;
+        id.Format("annotation %d ", annotation->m_id);
+        WriteTemplateText(file, id.Str() + EscapeTemplateText(annotation->m_text.Str()) + "\n");
     }
 }
 

@@ -39,7 +39,8 @@ public:
 
     // Reading replaces the annotations that the list held.
     void Serialize(CArchive& ar) override;
-    // One line "annotation <id> <text>\n" per annotation, in list order.
+    // One line "annotation <id> <text>" per annotation, in list order, the text escaped so
+    // that it stays on its line.
     virtual void WriteTemplate(CFile* file);
     // The text of that id; for a missing id an empty text (m_empty, emptied first).
     virtual CString& GetText(int id);

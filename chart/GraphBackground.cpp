@@ -1,7 +1,10 @@
 #include "chart/GraphBackground.h"
 
+#include "chart/TemplateText.h"
 #include "core/Archive.h"
 
 IMPLEMENT_SERIAL(GVGraphBackground, GVGraphComponent, VERSIONABLE_SCHEMA | 1)
 
 GVGraphBackground::GVGraphBackground() { m_kindId = kBackground; }
+
+void GVGraphBackground::WriteKeyword(CFile* file) { WriteTemplateText(file, "background "); }

@@ -8,4 +8,6 @@ class GVGraphBackground : public GVGraphComponent {
 public:
     GVGraphBackground();
     ~GVGraphBackground() override = default;
+
+    void WriteKeyword(CFile* file) override;
 };

@@ -2,10 +2,8 @@
 // the clip stack through which components save and restore the clip of the drawing device.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "chart/CompiledPolygon.h"
@@ -14,6 +12,7 @@
 #include "chart/Graph.h"
 #include "chart/GraphException.h"
 #include "chart/PolygonText.h"
+#include "chart/SmallFile.h"
 #include "chart/StockShape.h"
 #include "core/Numeric.h"
 #include "core/Resource.h"
@@ -45,25 +44,6 @@ std::string FontKey(const LOGFONT& lf)
     std::string key = buffer;
     key.append(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName));
     return key;
-}
-
-// The whole text of a polygon file, or nothing: only regular files of at most 1 MiB are read.
-std::optional<std::string> ReadPolygonFile(const char* path)
-{
-    std::error_code ec;
-    const std::filesystem::path p(path);
-    if (!std::filesystem::is_regular_file(p, ec) || ec)
-        return std::nullopt;
-    const std::uintmax_t size = std::filesystem::file_size(p, ec);
-    if (ec || size > kMaxPolygonFile)
-        return std::nullopt;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
-    if (!file)
-        return std::nullopt;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (std::fread(text.data(), 1, text.size(), file.get()) != text.size())
-        return std::nullopt;  // shorter than the file claimed
-    return text;
 }
 
 }  // namespace
@@ -188,7 +168,7 @@ GVGCompiledPolygon* GVGraph::LoadPolygon(LPCSTR name, LPCSTR type)
     const std::span<const unsigned char> resource = netglass::FindResourceData(typeText, name);
     if (!resource.empty()) {
         points = ParsePolygonText(std::string_view(reinterpret_cast<const char*>(resource.data()), resource.size()));
-    } else if (const std::optional<std::string> file = ReadPolygonFile(name)) {
+    } else if (const std::optional<std::string> file = ReadSmallFile(name, kMaxPolygonFile)) {
         points = ParsePolygonText(*file);
     }
     if (!points)

@@ -22,6 +22,7 @@
 #include "gdi/Brush.h"
 
 class CDC;
+class CFile;
 class CPen;
 class CRgn;
 class CWnd;
@@ -111,6 +112,21 @@ public:
 
     // Marks the component's area of the window for repainting by the chart's change hint.
     virtual void Invalidate(CWnd* window);
+
+    // --- template line: keyword, common part, class part ---------------------------------
+    // The class part of a template line; returns the characters it used (none here). Raises
+    // the chart exception of its part for a part that cannot be read.
+    virtual int ReadTemplateParameters(LPCSTR) { return 0; }
+    // Rectangle, units, border, fill and shadow of a template line; returns the characters
+    // used. Chart exception 8 for a rectangle or frame that cannot be read, 9 for a fill.
+    virtual int ReadCommonParameters(LPCSTR text);
+    // The component's line: keyword, common part, class parts and a line end; CR LF ends
+    // every line written.
+    virtual void WriteTemplate(CFile* file);
+    virtual void WriteKeyword(CFile*) {}
+    virtual void WriteParameters(CFile*) {}
+    virtual void WriteCommonParameters(CFile* file);
+    virtual void WriteExtraParameters(CFile*) {}
 
     virtual void OffsetPoints(POINT* points, int count, int dx, int dy);
     // -1 takes the chart's current id (the stored one without a chart); returns the id kept.

@@ -5,7 +5,9 @@
 #include "chart/GraphBackground.h"
 #include "chart/GraphComponent.h"
 #include "chart/GraphDisplay.h"
+#include "chart/GraphLabelBlock.h"
 #include "chart/Legend.h"
+#include "chart/TextPanel.h"
 
 POSITION GVGraph::AddComponent(GVGraphComponent* component)
 {
@@ -150,7 +152,11 @@ GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* re
     GVGraphComponent* c = nullptr;
     switch (kindId) {
     case GVGraphComponent::kBackground: c = new GVGraphBackground; break;
+    case GVGraphComponent::kTitle: c = new GVGraphTitle; break;
     case GVGraphComponent::kLegend: c = new GVGraphLegend; break;
+    case GVGraphComponent::kLabel: c = new GVGraphLabel; break;
+    case GVGraphComponent::kLabelBlock: c = new GVGraphLabelBlock; break;
+    case GVGraphComponent::kTextPanel: c = new GVGTextPanel; break;
     case GVGraphComponent::kDataWatcher: c = new GVGDataWatcher; break;
     case GVGraphComponent::kDisplay: {
         // Both arguments carry their code in place: graph style in bits 16-23, axis style

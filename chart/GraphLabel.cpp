@@ -11,6 +11,7 @@
 #include "chart/DeviceResolution.h"
 #include "chart/Graph.h"
 #include "chart/GraphLabelBlock.h"
+#include "chart/TemplateText.h"
 #include "chart/TextLines.h"
 #include "chart/TextState.h"
 #include "core/Archive.h"
@@ -616,4 +617,44 @@ void GVGraphLabel::DrawShadow()
     GVGSelection select(dc);
     select.Rop2(R2_MASKPEN);
     dc->FillRgn(&shadow, &brush);
+}
+
+// --- template part -------------------------------------------------------------------------
+
+int GVGraphLabel::ReadTemplateParameters(LPCSTR text)
+{
+    GVGTemplateFields fields(text != nullptr ? text : "");
+    ReadTitlePart(fields);
+    GVGTemplateFields part = fields;
+    double x = 0;
+    double y = 0;
+    double dirCos = 0;
+    double dirSin = 0;
+    double rotation = 0;
+    int anchor = 0;
+    int inBlock = 0;
+    if (part.Real(x) && part.Real(y) && part.Real(dirCos) && part.Real(dirSin) && part.Real(rotation) &&
+        part.Int(anchor) && part.Int(inBlock)) {
+        SetPosition(x, y);
+        m_dirCos = dirCos;
+        m_dirSin = dirSin;
+        m_style.m_rotation = rotation;
+        m_anchor = anchor;
+        m_inBlock = inBlock;
+        fields = part;
+    }
+    return static_cast<int>(fields.Consumed());
+}
+
+void GVGraphLabel::WriteKeyword(CFile* file) { WriteTemplateText(file, "label "); }
+
+void GVGraphLabel::WriteExtraParameters(CFile* file)
+{
+    std::string text;
+    for (double v : {m_x, m_y, m_dirCos, m_dirSin, m_style.m_rotation})
+        text += " " + FormatTemplateNumber(v);
+    CString codes;
+    codes.Format(" %d %d\n", m_anchor, m_inBlock);
+    WriteTemplateText(file, text + codes.Str());
+    m_annotations.WriteTemplate(file);
 }

@@ -56,6 +56,12 @@ public:
     void CreateFont() override;
     int GetFontHeight() override;
     COLORREF GetTextColor() override;
+    // The title part, then position, direction, rotation, anchor and block flag: all seven
+    // are taken, or none (the label keeps its values; no error).
+    int ReadTemplateParameters(LPCSTR text) override;
+    void WriteKeyword(CFile* file) override;
+    // The label part and a line per annotation.
+    void WriteExtraParameters(CFile* file) override;
 
     virtual int GetDefaultFontSize() { return 12; }
     virtual void FreeFramePolygon();

@@ -9,6 +9,7 @@
 #include "chart/DCSelection.h"
 #include "chart/Graph.h"
 #include "chart/GraphException.h"
+#include "chart/TemplateText.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
 #include "gdi/DC.h"
@@ -407,4 +408,14 @@ void GVGraphLabelBlock::DrawForeground()
         label->Draw(m_dc, m_window);
     }
     m_modified = FALSE;
+}
+
+void GVGraphLabelBlock::WriteKeyword(CFile* file) { WriteTemplateText(file, "labelblock "); }
+
+void GVGraphLabelBlock::WriteExtraParameters(CFile* file)
+{
+    GVGraphLabel::WriteExtraParameters(file);
+    for (POSITION pos = m_labels.GetHeadPosition(); pos != nullptr;)
+        static_cast<GVGraphLabel*>(m_labels.GetNext(pos))->WriteTemplate(file);
+    WriteTemplateText(file, "endblock");
 }

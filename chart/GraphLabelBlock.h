@@ -41,6 +41,10 @@ public:
     void DrawForeground() override;
     void DrawShadow() override {}
     int GetFontHeight() override { return GetTextSize(); }
+    // A block opens with "labelblock", and its labels follow on lines of their own up to an
+    // "endblock" line, so that the block reads back with its labels.
+    void WriteKeyword(CFile* file) override;
+    void WriteExtraParameters(CFile* file) override;
 
     // With positions stored: one point per label (its device position plus (dx, dy)), drawn
     // or not, into the position list, which the block makes when it has none.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "chart/Graph.h"
+#include "chart/GraphException.h"
+#include "chart/TemplateText.h"
 #include "chart/TextLines.h"
 #include "chart/TextState.h"
 #include "core/Archive.h"
@@ -23,6 +25,8 @@ constexpr int kMinimumScreenPixels = 3;
 constexpr int kFaceBytes = 30;
 constexpr COLORREF kReliefLight = 0xFFFFFF;
 constexpr COLORREF kReliefDark = 0x000000;
+constexpr int kFontError = 10;
+constexpr std::size_t kTemplateFaceBytes = 63;
 
 CDC* AttributeDC(CDC* dc) { return dc != nullptr && dc->m_hAttribDC != nullptr ? dc->m_hAttribDC : dc; }
 
@@ -240,4 +244,50 @@ void GVGraphTitle::DrawForeground()
     dc->SetBkMode(TRANSPARENT);
     RECT inner = GetInnerRect(DeviceRect());
     DrawTextLines(m_text, &inner);
+}
+
+// --- template part -------------------------------------------------------------------------
+
+bool GVGraphTitle::ScanTitlePart(GVGTemplateFields& fields, TitlePart& out)
+{
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    if (!fields.Int(r) || !fields.Int(g) || !fields.Int(b) || !fields.Quoted(out.face, kTemplateFaceBytes) ||
+        !fields.Int(out.height) || !fields.Int(out.flags) || !fields.Int(out.alignment))
+        return false;
+    out.color = static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+    return true;
+}
+
+void GVGraphTitle::ReadTitlePart(GVGTemplateFields& fields)
+{
+    TitlePart part;
+    if (!ScanTitlePart(fields, part))
+        ThrowGraphException(kFontError);
+    SetText("", part.alignment);
+    SetTextColor(part.color);
+    SetFont(part.height, part.flags, part.face.c_str());
+}
+
+int GVGraphTitle::ReadTemplateParameters(LPCSTR text)
+{
+    GVGTemplateFields fields(text != nullptr ? text : "");
+    ReadTitlePart(fields);
+    return static_cast<int>(fields.Consumed());
+}
+
+std::string GVGraphTitle::TitlePartText(COLORREF color, const CString& face, int height, int flags, int alignment)
+{
+    CString text;
+    text.Format("%d %d %d \"%s\" %d %d %d ", static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF), face.GetString(), height, flags, alignment);
+    return text.Str();
+}
+
+void GVGraphTitle::WriteKeyword(CFile* file) { WriteTemplateText(file, "title "); }
+
+void GVGraphTitle::WriteParameters(CFile* file)
+{
+    WriteTemplateText(file, TitlePartText(m_textColor, m_faceName, m_fontHeight, m_fontFlags, m_alignment));
 }

@@ -11,9 +11,13 @@
 // Archive record: the component's record, then
 //   m_alignment m_textColor m_fontHeight m_fontFlags (4 bytes each) | m_text m_faceName |
 //   m_fixedText (4 bytes; read only from records of version 3 or more)
+#include <string>
+
 #include "chart/GraphComponent.h"
 #include "core/CString.h"
 #include "gdi/Font.h"
+
+class GVGTemplateFields;
 
 class GVGraphTitle : public GVGraphComponent {
     DECLARE_SERIAL(GVGraphTitle)
@@ -32,6 +36,11 @@ public:
     // Takes the chart's annotation of its current id, unless the text is fixed.
     void UpdateText() override;
     void DrawForeground() override;
+    // The title part of a template line: text colour, face, height, font flags, alignment.
+    // Chart exception 10 when fewer than the seven fields can be read.
+    int ReadTemplateParameters(LPCSTR text) override;
+    void WriteKeyword(CFile* file) override;
+    void WriteParameters(CFile* file) override;
 
     // A font for the face, height and flags from the chart's font cache. An auto-fitting title
     // makes its own font of the fitted height instead, so that the cache does not gain one
@@ -74,6 +83,21 @@ public:
     const LOGFONT* m_pCustomFont = nullptr;
 
 protected:
+    // One title part of a template line.
+    struct TitlePart {
+        COLORREF color = 0;
+        std::string face;
+        int height = 0;
+        int flags = 0;
+        int alignment = 0;
+    };
+    // A title part from fields; false, with fields wherever the scan stopped, when it cannot
+    // be read whole.
+    static bool ScanTitlePart(GVGTemplateFields& fields, TitlePart& out);
+    // The title part read from fields into the title; chart exception 10 when it cannot be read.
+    void ReadTitlePart(GVGTemplateFields& fields);
+    // The text of a title part: colour, quoted face, height, flags, alignment.
+    static std::string TitlePartText(COLORREF color, const CString& face, int height, int flags, int alignment);
     // Lets go of m_font: a cached handle is detached, an own one deleted.
     void ReleaseFont();
     // m_font takes a font handle of the chart's cache without owning it.

@@ -11,6 +11,7 @@
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
 #include "chart/GraphException.h"
+#include "chart/TemplateText.h"
 #include "chart/TextState.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
@@ -61,6 +62,7 @@ constexpr int kByIndexStyles[] = {
     GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT,
 };
 constexpr int kPlainLineShape = 0x04;
+constexpr int kLegendError = 11;
 
 using netglass::ClampToInt;
 
@@ -159,6 +161,42 @@ void GVGraphLegend::SetLayoutFlags(int flags)
     m_fitHeight = (flags & kFitHeight) ? 1 : 0;
     m_keepLeft = (flags & kKeepLeft) ? 1 : 0;
     m_keepTop = (flags & kKeepTop) ? 1 : 0;
+}
+
+int GVGraphLegend::ReadTemplateParameters(LPCSTR text)
+{
+    GVGTemplateFields fields(text != nullptr ? text : "");
+    ReadTitlePart(fields);
+    int layout = 0;
+    double symbolSize = 0;
+    int mode = 0;
+    int symbolFlag = 0;
+    int entryStyle = 0;
+    if (!fields.Int(layout) || !fields.Real(symbolSize) || !fields.Int(mode) || !fields.Int(symbolFlag))
+        ThrowGraphException(kLegendError);
+    const bool fifth = fields.Int(entryStyle);
+    SetLayoutFlags(layout);
+    SetSymbolSize(symbolSize);
+    m_style.m_options = (m_style.m_options & ~0xFF) | (mode & 0xFF);
+    if (symbolFlag == 0)
+        m_style.m_flagWord |= kNoLine;
+    else
+        m_style.m_flagWord &= ~kNoLine;
+    const int entry = fifth ? ((entryStyle % 16) + 16) % 16 : 1;
+    m_style.m_flags = (m_style.m_flags & ~0xF000) | (entry << 12);
+    return static_cast<int>(fields.Consumed());
+}
+
+void GVGraphLegend::WriteKeyword(CFile* file) { WriteTemplateText(file, "legend "); }
+
+void GVGraphLegend::WriteExtraParameters(CFile* file)
+{
+    const int layout = (m_fitWidth ? kFitWidth : 0) | (m_fitHeight ? kFitHeight : 0) | (m_keepLeft ? kKeepLeft : 0) |
+                       (m_keepTop ? kKeepTop : 0);
+    CString text;
+    text.Format(" %d %s %d %d %d ", layout, FormatTemplateNumber(m_symbolSize).c_str(), m_style.m_options & 0xFF,
+                (m_style.m_flagWord & kNoLine) ? 0 : 1, EntryStyle(m_style));
+    WriteTemplateText(file, text.Str());
 }
 
 void GVGraphLegend::SetDefaultSizes()

@@ -73,6 +73,11 @@ public:
     void DrawForeground() override;
     // A tenth of the layout area's height, as a negative pixel height.
     int GetFontHeight() override;
+    // The title part, then layout switches, symbol size, legend mode, symbol flag and
+    // (optionally) entry style; chart exception 11 for fewer than four of these.
+    int ReadTemplateParameters(LPCSTR text) override;
+    void WriteKeyword(CFile* file) override;
+    void WriteExtraParameters(CFile* file) override;
 
     // The symbol of one entry inside the box (left, top, right, bottom), in the style of the
     // item at (index, group), by the entry style.

@@ -79,9 +79,11 @@ TEST(GraphAnnotationTest, WriteTemplateWritesOneLinePerAnnotation)
     };
     const Case cases[] = {
         {"none", {}, ""},
-        {"in list order", {{3, "three"}, {1, "one word"}}, "annotation 3 three\nannotation 1 one word\n"},
-        {"empty text", {{2, ""}}, "annotation 2 \n"},
-        {"negative id", {{-1, "x"}}, "annotation -1 x\n"},
+        {"in list order", {{3, "three"}, {1, "one word"}}, "annotation 3 three\r\nannotation 1 one word\r\n"},
+        {"empty text", {{2, ""}}, "annotation 2 \r\n"},
+        {"negative id", {{-1, "x"}}, "annotation -1 x\r\n"},
+        // A text of two lines stays on its one line.
+        {"two lines", {{1, "a\nb"}}, "annotation 1 a\\nb\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,10 @@
 #include "chart/Graph.h"
 #include "chart/GraphBackground.h"
 #include "chart/GraphComponent.h"
+#include "chart/GraphDisplay.h"
+#include "chart/GraphLabelBlock.h"
+#include "chart/Legend.h"
+#include "chart/TextPanel.h"
 
 namespace {
 
@@ -182,26 +186,32 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
     struct Case {
         const char* name;
         int kind;
-        bool built;
+        CRuntimeClass* made;  // null: the factory builds nothing
     };
     const Case cases[] = {
-        {"background", GVGraphComponent::kBackground, true},
-        {"display", GVGraphComponent::kDisplay, true},
-        {"plain component is not built", GVGraphComponent::kComponent, false},
-        {"no kind 53536", 53536, false},
-        {"unknown id", 12345, false},
+        {"background", GVGraphComponent::kBackground, RUNTIME_CLASS(GVGraphBackground)},
+        {"display", GVGraphComponent::kDisplay, RUNTIME_CLASS(GVGraphDisplay)},
+        {"title", GVGraphComponent::kTitle, RUNTIME_CLASS(GVGraphTitle)},
+        {"legend", GVGraphComponent::kLegend, RUNTIME_CLASS(GVGraphLegend)},
+        {"label", GVGraphComponent::kLabel, RUNTIME_CLASS(GVGraphLabel)},
+        {"label block", GVGraphComponent::kLabelBlock, RUNTIME_CLASS(GVGraphLabelBlock)},
+        {"text panel", GVGraphComponent::kTextPanel, RUNTIME_CLASS(GVGTextPanel)},
+        {"plain component is not built", GVGraphComponent::kComponent, nullptr},
+        {"no kind 53536", 53536, nullptr},
+        {"unknown id", 12345, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GVGraph g;
         const RECT rect{10, 20, 30, 40};
         GVGraphComponent* made = g.CreateComponent(c.kind, 3, &rect, 0x1F6, 0x125, 0x1345, 0x10000, 0x2000000);
-        if (!c.built) {
+        if (c.made == nullptr) {
             EXPECT_EQ(made, nullptr);
             EXPECT_EQ(g.GetComponentList()->GetCount(), 0);
             continue;
         }
         ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetRuntimeClass(), c.made);
         EXPECT_EQ(made->GetKindId(), c.kind);
         EXPECT_EQ(made->GetGraph(), &g);
         EXPECT_EQ(g.FindComponentByKind(0, c.kind), made);

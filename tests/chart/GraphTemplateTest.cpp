@@ -1,0 +1,559 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ChartPicture.h"
+#include "chart/DisplayCodes.h"
+#include "chart/GraphBackground.h"
+#include "chart/GraphDisplay.h"
+#include "chart/GraphLabelBlock.h"
+#include "chart/Legend.h"
+#include "chart/TemplateText.h"
+#include "chart/TextPanel.h"
+#include "core/MemFile.h"
+#include "core/MessageBox.h"
+
+namespace {
+
+constexpr int kStretch = static_cast<int>(0x80000000u);
+
+// A chart that keeps what its template reader tells the user instead of showing it.
+class ReadingGraph : public GVGraph {
+public:
+    void ShowTemplateError(LPCSTR line) override { errors.emplace_back(line); }
+    void OnUnknownTemplateCommand(LPCSTR line) override { unknown.emplace_back(line); }
+
+    std::vector<std::string> errors;
+    std::vector<std::string> unknown;
+};
+
+// Keeps the message boxes of a test (the chart exceptions' reports) instead of printing them.
+class MessageCapture {
+public:
+    MessageCapture() { m_previous = AfxSetMessageBoxHook(&Keep); Messages().clear(); }
+    ~MessageCapture() { AfxSetMessageBoxHook(m_previous); }
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+
+private:
+    static int Keep(LPCTSTR text, UINT)
+    {
+        Messages().emplace_back(text != nullptr ? text : "");
+        return IDOK;
+    }
+    AfxMessageBoxHook m_previous = nullptr;
+};
+
+template <class T>
+T* Component(GVGraph& graph, int n)
+{
+    return dynamic_cast<T*>(graph.FindComponentByKind(n, -1));
+}
+
+std::string TemplateOf(GVGraph& graph)
+{
+    CMemFile file;
+    graph.WriteTemplate(&file);
+    file.SeekToBegin();
+    std::string text(static_cast<std::size_t>(file.GetLength()), '\0');
+    file.Read(text.data(), static_cast<UINT>(text.size()));
+    return text;
+}
+
+TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        void (*check)(ReadingGraph& graph);
+    };
+    const Case cases[] = {
+        {"title in percent, bold, centred",
+         "title 10 10 90 20 3 0 0 0 0 0 0 \"Arial\" 12 1 2",
+         [](ReadingGraph& g) {
+             auto* t = Component<GVGraphTitle>(g, 0);
+             ASSERT_NE(t, nullptr);
+             EXPECT_EQ(t->GetKindId(), GVGraphComponent::kTitle);
+             EXPECT_EQ(t->GetRect()->GetUnits(), 3);
+             EXPECT_EQ(t->GetRect()->m_right, 90);
+             // Without a picture fill the stretch bit stays clear.
+             EXPECT_EQ(t->GetStyle()->m_frameStyle, 0);
+             EXPECT_EQ(t->m_fontHeight, 12);
+             EXPECT_EQ(t->m_fontFlags, 1);
+             EXPECT_EQ(t->m_faceName, "Arial");
+             EXPECT_EQ(t->m_alignment, 2);
+             EXPECT_EQ(t->m_text, " ");
+         }},
+        {"background with a solid fill, border and shadow",
+         "background 0 0 -1 -1 0 1 1 2 255 128 0",
+         [](ReadingGraph& g) {
+             auto* b = Component<GVGraphBackground>(g, 0);
+             ASSERT_NE(b, nullptr);
+             EXPECT_EQ(b->GetStyle()->m_frameStyle, 0x121);
+             EXPECT_EQ(b->GetStyle()->m_fillColor, 0x0080FFu);
+         }},
+        {"angled gradient keeps a fractional angle",
+         "background 0 0 10 10 0 0 4 0 1 2 3 4 5 6 30.5",
+         [](ReadingGraph& g) {
+             GVGraphStyle* s = Component<GVGraphBackground>(g, 0)->GetStyle();
+             EXPECT_EQ(s->m_fillColor, 0x030201u);
+             EXPECT_EQ(s->m_fillColor2, 0x060504u);
+             EXPECT_EQ(s->m_gradientAngle, 30.5);
+         }},
+        {"bitmap fill, stretched",
+         "background 0 0 10 10 0 0 5 0 \"NETGLASS_TEST_CHECKER\" 1",
+         [](ReadingGraph& g) {
+             GVGraphStyle* s = Component<GVGraphBackground>(g, 0)->GetStyle();
+             EXPECT_EQ(s->m_imageName, "NETGLASS_TEST_CHECKER");
+             EXPECT_EQ(s->m_frameStyle, kStretch | 0x500);
+         }},
+        {"bitmap fill, tiled",
+         "background 0 0 10 10 0 0 5 0 \"tile.bmp\" 0",
+         [](ReadingGraph& g) { EXPECT_EQ(Component<GVGraphBackground>(g, 0)->GetStyle()->m_frameStyle, 0x500); }},
+        {"legend with four values takes entry style 1",
+         "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 1",
+         [](ReadingGraph& g) {
+             auto* l = Component<GVGraphLegend>(g, 0);
+             ASSERT_NE(l, nullptr);
+             EXPECT_TRUE(l->m_fitWidth && !l->m_fitHeight && l->m_keepLeft && !l->m_keepTop);
+             EXPECT_EQ(l->m_symbolSize, 4.5);
+             EXPECT_EQ(l->GetStyle()->m_options & 0xFF, 1);
+             EXPECT_EQ((l->GetStyle()->m_flags >> 12) & 0xF, 1);
+             EXPECT_EQ(l->GetStyle()->m_flagWord & GVGraphLegend::kNoLine, 0);
+         }},
+        {"legend with a fifth value",
+         "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 0 3",
+         [](ReadingGraph& g) {
+             auto* l = Component<GVGraphLegend>(g, 0);
+             EXPECT_EQ((l->GetStyle()->m_flags >> 12) & 0xF, 3);
+             EXPECT_NE(l->GetStyle()->m_flagWord & GVGraphLegend::kNoLine, 0);
+         }},
+        {"data",
+         "data 5 5 95 75 3 0 0 0 0 0 0 \"Arial\" 10 0 2 2 1 5 1",
+         [](ReadingGraph& g) {
+             auto* d = Component<GVGraphDisplay>(g, 0);
+             ASSERT_NE(d, nullptr);
+             EXPECT_EQ(d->GetAxisStyleCode(), GVGRAPH_AXIS_CLASSIC);
+             EXPECT_EQ(d->GetGraphStyleCode(), GVGRAPH_STYLE_LINE);
+             EXPECT_TRUE(d->HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS));
+             EXPECT_FALSE(d->HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS));
+             EXPECT_EQ(d->GetStyle()->m_options & GVGRAPH_OPTION_FREE_LABELS, 0);
+             EXPECT_TRUE(d->HasFlag(GVGRAPH_FLAG_LOG));
+             EXPECT_TRUE(d->GetStyle()->m_changed);
+         }},
+        {"label with its annotations",
+         "label 0 0 -1 -1 0 0 0 0 255 0 0 \"Arial\" 9 0 0 12.5 40 0 1 90 8 0\r\n"
+         "annotation 2 Sales total \r\n"
+         "annotation 3 \\stwo\\nlines\r\n",
+         [](ReadingGraph& g) {
+             auto* l = Component<GVGraphLabel>(g, 0);
+             ASSERT_NE(l, nullptr);
+             EXPECT_EQ(l->m_x, 12.5);
+             EXPECT_EQ(l->m_y, 40);
+             EXPECT_EQ(l->m_dirSin, 1);
+             EXPECT_EQ(l->GetStyle()->m_rotation, 90);
+             EXPECT_EQ(l->m_anchor, 8);
+             EXPECT_EQ(l->m_textColor, 0x0000FFu);
+             EXPECT_EQ(l->GetAnnotation(2), "Sales total ");
+             EXPECT_EQ(l->GetAnnotation(3), " two\nlines");
+         }},
+        {"label with fewer label values keeps its defaults",
+         "label 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0 12.5 40",
+         [](ReadingGraph& g) {
+             auto* l = Component<GVGraphLabel>(g, 0);
+             ASSERT_NE(l, nullptr);
+             EXPECT_EQ(l->m_x, 0);
+             EXPECT_EQ(l->m_anchor, 1);
+             EXPECT_TRUE(g.errors.empty());
+         }},
+        {"label block with its labels",
+         "labelblock 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0\n"
+         "annotation 1 block\n"
+         "label 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0 10 10 1 0 0 1 1\n"
+         "annotation 1 first\n"
+         "label 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0 50 10 1 0 0 1 1\n"
+         "annotation 1 second\n"
+         "endblock\n"
+         "title 0 0 10 10 0 0 0 0 0 0 0 \"Arial\" 9 0 0\n",
+         [](ReadingGraph& g) {
+             ASSERT_EQ(g.GetComponentList()->GetCount(), 2);
+             auto* b = Component<GVGraphLabelBlock>(g, 0);
+             ASSERT_NE(b, nullptr);
+             EXPECT_EQ(b->GetAnnotation(1), "block");
+             ASSERT_EQ(b->GetLabelCount(), 2);
+             EXPECT_EQ(b->GetLabel(0)->GetAnnotation(1), "first");
+             EXPECT_EQ(b->GetLabel(1)->GetAnnotation(1), "second");
+             EXPECT_EQ(b->GetLabel(1)->m_x, 50);
+             EXPECT_EQ(b->GetLabel(1)->m_pBlock, b);
+         }},
+        {"labels after a text panel are free again",
+         "labelblock 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0\n"
+         "textpanel 0 0 50 50 0 0 0 0 1 2 3 \"Body\" 9 1 2 4 5 6 \"Head\" 11 2 1\n"
+         "label 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0\n",
+         [](ReadingGraph& g) {
+             ASSERT_EQ(g.GetComponentList()->GetCount(), 3);
+             auto* p = Component<GVGTextPanel>(g, 1);
+             ASSERT_NE(p, nullptr);
+             EXPECT_EQ(p->GetBodyColor(), 0x030201u);
+             EXPECT_EQ(p->GetBodyFace(), "Body");
+             EXPECT_EQ(p->GetBodySize(), 9);
+             EXPECT_EQ(p->GetBodyFlags(), 1);
+             EXPECT_EQ(p->GetBodyAlignment(), 2);
+             EXPECT_EQ(p->GetHeadingColor(), 0x060504u);
+             EXPECT_EQ(p->GetHeadingFace(), "Head");
+             EXPECT_EQ(p->GetHeadingSize(), 11);
+             EXPECT_EQ(p->GetHeadingFlags(), 2);
+             EXPECT_EQ(p->GetHeadingAlignment(), 1);
+             EXPECT_NE(Component<GVGraphLabel>(g, 2), nullptr);
+         }},
+        {"a text panel line with the body's group alone",
+         "textpanel 0 0 50 50 0 0 0 0 1 2 3 \"Body\" 9 1 2",
+         [](ReadingGraph& g) {
+             auto* p = Component<GVGTextPanel>(g, 0);
+             ASSERT_NE(p, nullptr);
+             EXPECT_EQ(p->GetBodyFace(), "Body");
+             EXPECT_EQ(p->GetHeadingFace(), "Arial");
+         }},
+        {"comments, empty lines, surface and every line end",
+         "// a chart\r\n\r\nsurface anything\rtitle 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0\n"
+         "//title 0 0 1 1 0 0 0 0 0 0 0 \"B\" 9 0 0\r\n"
+         "title 0 0 1 1 0 0 0 0 0 0 0 \"C\" 9 0 0",
+         [](ReadingGraph& g) {
+             ASSERT_EQ(g.GetComponentList()->GetCount(), 2);
+             EXPECT_EQ(Component<GVGraphTitle>(g, 0)->m_faceName, "A");
+             EXPECT_EQ(Component<GVGraphTitle>(g, 1)->m_faceName, "C");
+             EXPECT_TRUE(g.errors.empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture messages;
+        ReadingGraph graph;
+        graph.LoadTemplateText(c.text);
+        EXPECT_TRUE(graph.errors.empty()) << graph.errors.front();
+        c.check(graph);
+    }
+}
+
+TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheirNumber)
+{
+    const std::string title = "title 0 0 10 10 0 0 0 0 0 0 0 \"Arial\" 9 0 0\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        int kept;  // components the chart holds afterwards
+        int line;  // the failing line
+        const char* message;
+    };
+    const Case cases[] = {
+        // Words of the format that no reader takes.
+        {"rect", title + "rect 0 0 1 1\n" + title, 1, 2, "Unrecognised template command."},
+        {"a line of blanks", "   \n" + title, 0, 1, "Unrecognised template command."},
+        {"a keyword in the wrong case", "Title 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0", 0, 1, "Unrecognised"},
+        {"a first word over 43 characters", std::string(44, 'x'), 0, 1, "Unrecognised"},
+        // The common part stops after three numbers.
+        {"short common part", "title 1 2 3", 0, 1, "component declaration"},
+        {"a border that spills into the shadow", "title 0 0 1 1 0 16 0 0 0 0 0 \"A\" 9 0 0", 0, 1,
+         "component declaration"},
+        {"a rectangle that is not a number", "title a b c d 0 0 0 0", 0, 1, "component declaration"},
+        {"a fill kind past the nibble", "title 0 0 1 1 0 0 16 0", 0, 1, "fill style"},
+        {"too few fill colours", "background 0 0 1 1 0 0 2 0 1 2 3 4", 0, 1, "fill style"},
+        // A picture name may not name a path.
+        {"an image name with a slash", "background 0 0 1 1 0 0 6 0 \"../etc\" 1", 0, 1, "fill style"},
+        {"an image name of 32 characters",
+         "background 0 0 1 1 0 0 5 0 \"" + std::string(32, 'a') + "\" 1", 0, 1, "fill style"},
+        {"an image name without its closing quote", "background 0 0 1 1 0 0 5 0 \"abc", 0, 1, "fill style"},
+        {"a title part without alignment", "title 0 0 1 1 0 0 0 0 0 0 0 \"Arial\" 9 0", 0, 1, "font declaration"},
+        {"a face of 64 characters", "title 0 0 1 1 0 0 0 0 0 0 0 \"" + std::string(64, 'f') + "\" 9 0 0", 0, 1,
+         "font declaration"},
+        {"a face cut inside its quotes", "title 0 0 1 1 0 0 0 0 0 0 0 \"Ari", 0, 1, "font declaration"},
+        {"a legend part of three values", "legend 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 1 2.5 1", 0, 1,
+         "legend declaration"},
+        {"a display part of three values", "data 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 2 1 0", 0, 1,
+         "data component declaration"},
+        {"a text panel whose heading group stops", "textpanel 0 0 1 1 0 0 0 0 1 2 3 \"B\" 9 1 2 4 5", 0, 1,
+         "font declaration"},
+        {"an annotation after a title", title + "annotation 2 Sales total", 1, 2, "Unrecognised"},
+        {"an annotation after the end of a block",
+         "labelblock 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0\nendblock\nannotation 1 x", 1, 3, "Unrecognised"},
+        {"an annotation without an id",
+         "label 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0\nannotation x y", 1, 2, "syntax error in the template"},
+        // The first error ends the read: the title after it is never read.
+        {"the read ends at the first error", title + "title 1\n" + title, 1, 2, "component declaration"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture messages;
+        ReadingGraph graph;
+        graph.LoadTemplateText(c.text);
+        EXPECT_EQ(graph.GetComponentList()->GetCount(), c.kept);
+        ASSERT_EQ(graph.errors.size(), 1u);
+        EXPECT_EQ(graph.errors[0].rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << graph.errors[0];
+        ASSERT_EQ(MessageCapture::Messages().size(), 1u);
+        EXPECT_NE(MessageCapture::Messages()[0].find(c.message), std::string::npos) << MessageCapture::Messages()[0];
+    }
+}
+
+TEST(GraphTemplateTest, UnknownCommandsGoToTheHook)
+{
+    MessageCapture messages;
+    ReadingGraph graph;
+    graph.LoadTemplateText("style 1 2 3\r\n");
+    ASSERT_EQ(graph.unknown.size(), 1u);
+    EXPECT_EQ(graph.unknown[0], "style 1 2 3");
+}
+
+TEST(GraphTemplateTest, TruncatedTemplatesNeverReadPastTheirEnd)
+{
+    // Every prefix of a template of every kind ends the read cleanly: what was read whole
+    // stays, the cut line is reported or read as far as it goes.
+    const std::string text =
+        "background 0 0 400 300 0 1 4 1 10 20 30 200 210 220 45 \r\n"
+        "title 10 2 90 12 3 0 0 0 0 0 255 \"Arial\" 12 1 2 \r\n"
+        "data 5 15 95 70 3 0 0 0 0 0 0 \"Arial\" 10 0 2 2 1 1 0\r\n"
+        "legend 5 72 95 85 3 0 1 0 255 255 255 0 0 0 \"Arial\" 10 0 0  1 20 3 1 1 \r\n"
+        "labelblock 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0 1 2 1 0 0 1 0\r\n"
+        "annotation 1 a\\nb\r\n"
+        "label 0 0 -1 -1 0 0 5 0 \"NETGLASS_TEST_CHECKER\" 1 0 0 0 \"Arial\" 9 0 0 10 10 1 0 0 1 1\r\n"
+        "endblock\r\n"
+        "textpanel 0 0 50 50 0 0 0 0 1 2 3 \"Body\" 9 1 2 4 5 6 \"Head\" 11 2 1 \r\n";
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        MessageCapture messages;
+        ReadingGraph graph;
+        const std::string prefix = text.substr(0, n);
+        // A copy in a buffer of exactly its length, so that the sanitizer sees any read past it.
+        std::vector<char> exact(prefix.begin(), prefix.end());
+        graph.LoadTemplateText(std::string_view(exact.data(), exact.size()));
+        EXPECT_LE(graph.errors.size(), 1u) << prefix;
+    }
+}
+
+TEST(GraphTemplateTest, TemplateFileAndResource)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "netglass-template-test";
+    std::filesystem::create_directories(dir);
+    const std::string small = (dir / "small.tpl").string();
+    const std::string large = (dir / "large.tpl").string();
+    std::ofstream(small, std::ios::binary) << "title 0 0 10 10 0 0 0 0 0 0 0 \"Arial\" 9 0 0\r\n";
+    {
+        std::ofstream out(large, std::ios::binary);
+        const std::string comment(1023, '/');
+        for (std::size_t written = 0; written <= GVGraph::kMostTemplateBytes; written += 1024)
+            out << comment << '\n';
+    }
+    struct Case {
+        const char* name;
+        std::string path;
+        int components;
+        std::size_t errors;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a file", small, 1, 0, nullptr},
+        {"a missing file", (dir / "missing.tpl").string(), 0, 0, "GVGraph template not found"},
+        {"a folder", dir.string(), 0, 0, "GVGraph template not found"},
+        // Refused before it is read.
+        {"a file over the limit", large, 0, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture messages;
+        ReadingGraph graph;
+        graph.LoadTemplate(c.path.c_str());
+        EXPECT_EQ(graph.GetComponentList()->GetCount(), c.components);
+        EXPECT_EQ(graph.errors.size(), c.errors);
+        if (c.message != nullptr) {
+            ASSERT_EQ(MessageCapture::Messages().size(), 1u);
+            EXPECT_EQ(MessageCapture::Messages()[0], c.message);
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GraphTemplateTest, EscapesKeepAnnotationsWhole)
+{
+    const char* texts[] = {"", "plain", " leading blank", "\tleading tab", "two\nlines", "cr\r\nlf", "back\\slash",
+                           "\\n is not a line feed", "trailing blanks  ", "\\"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const std::string escaped = EscapeTemplateText(t);
+        EXPECT_EQ(escaped.find_first_of("\r\n"), std::string::npos);
+        EXPECT_EQ(UnescapeTemplateText(escaped), t);
+    }
+    // A backslash before any other character is kept, as older templates wrote it.
+    EXPECT_EQ(UnescapeTemplateText("C:\\temp\\x"), "C:\\temp\\x");
+}
+
+// --- write, then read --------------------------------------------------------------------
+
+// A chart holding every kind of component the template has a keyword for, each with settings
+// its line carries: fills of every kind, the stretch flag, a fractional gradient angle,
+// multi-line annotations, a block with its labels.
+void BuildEveryKind(GVGraph& graph)
+{
+    for (int g = 0; g < 3; ++g) {
+        for (int i = 0; i < 6; ++i)
+            graph.SetValue(i, g, 10 + 7 * g + ((i * (g + 2)) % 5) * 3, TRUE);
+        graph.SetGroupText(g, g == 0 ? "in" : g == 1 ? "out" : "drops", TRUE);
+    }
+    graph.SetGraphAnnotation("Write, then read", 1);
+
+    auto* background = new GVGraphBackground;
+    background->SetUnits(0);
+    background->SetRect(0, 0, 480, 360);
+    background->GetStyle()->m_frameStyle = 0x400 | 0x01;
+    background->SetFillColors(0xF0E0D0, 0x806040);
+    background->GetStyle()->m_gradientAngle = 37.5;
+    graph.AddComponent(background);
+
+    auto* title = new GVGraphTitle;
+    title->SetUnits(3);
+    title->SetRect(10, 1, 90, 12);
+    title->GetStyle()->m_frameStyle = 0x300 | 0x20 | 0x02;
+    title->SetFillColors(0xFFFFFF, 0xC0C0FF);
+    title->SetTextColor(0x800000);
+    title->SetFont(14, 1, "Arial");
+    title->m_alignment = GVGraphTitle::kCentre;
+    graph.AddComponent(title);
+
+    auto* display = new GVGraphDisplay;
+    display->SetUnits(3);
+    display->SetRect(3, 14, 70, 72);
+    display->GetStyle()->m_frameStyle = 0x100 | 0x07;
+    display->SetFillColors(0xFFFFF0, 0);
+    display->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
+    display->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
+    display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_MOVE_X_LABELS;
+    display->SetFont(9, 0, "Arial");
+    graph.AddComponent(display);
+
+    auto* legend = new GVGraphLegend;
+    legend->SetUnits(3);
+    legend->SetRect(3, 74, 70, 86);
+    legend->GetStyle()->m_frameStyle = 0x200 | 0x01;
+    legend->SetFillColors(0xFFFFFF, 0xE0E0E0);
+    legend->SetLayoutFlags(GVGraphLegend::kFitWidth);
+    legend->SetSymbolSize(4.5);
+    legend->GetStyle()->m_options = (legend->GetStyle()->m_options & ~0xFF) | GVGraphLegend::kModePerGroup;
+    legend->SetFont(9, 0, "Arial");
+    graph.AddComponent(legend);
+
+    auto* label = new GVGraphLabel;
+    label->SetUnits(0);
+    label->GetStyle()->m_frameStyle = kStretch | 0x500 | 0x10 | 0x01;
+    label->SetImageName("NETGLASS_TEST_CHECKER");
+    label->SetPosition(360, 60);
+    label->m_anchor = 8;
+    label->SetTextColor(0x0000C0);
+    label->SetFont(12, 1, "Arial");
+    label->AddAnnotation(1, "two\nlines");
+    label->AddAnnotation(2, " other id");
+    graph.AddComponent(label);
+
+    auto* block = new GVGraphLabelBlock;
+    block->SetUnits(0);
+    block->GetStyle()->m_frameStyle = 0;
+    block->SetFont(10, 0, "Arial");
+    block->SetTextColor(0x006000);
+    graph.AddComponent(block);
+    const char* words[] = {"north", "east", "south"};
+    for (int i = 0; i < 3; ++i) {
+        block->AddLabelText(words[i]);
+        block->GetLabel(i)->SetUnits(0);
+        block->GetLabel(i)->SetPosition(20 + 60 * i, 330);
+    }
+
+    auto* panel = new GVGTextPanel;
+    panel->SetUnits(3);
+    panel->SetRect(73, 20, 97, 60);
+    panel->GetStyle()->m_frameStyle = 0x100 | 0x10 | 0x04;
+    panel->SetFillColors(0xE0FFFF, 0);
+    panel->SetBodyColor(0x202020);
+    panel->SetHeadingColor(0x800000);
+    panel->SetBodySize(9);
+    panel->SetHeadingSize(11);
+    panel->SetHeadingFlags(1);
+    panel->SetBodyAlignment(GVGraphTitle::kCentre);
+    graph.AddComponent(panel);
+}
+
+// The panel's texts are its content, like the chart's data: the host sets them, the
+// template does not carry them (nor the panel's heading position and band style).
+void SetPanelTexts(GVGraph& graph)
+{
+    POSITION pos = graph.GetFirstComponentPosition(GVGraphComponent::kTextPanel);
+    auto* panel = static_cast<GVGTextPanel*>(graph.GetNextComponent(pos, GVGraphComponent::kTextPanel));
+    ASSERT_NE(panel, nullptr);
+    panel->SetHeadingText("Notes", 1);
+    panel->SetBodyText("polled\nevery\n5 min", 1);
+}
+
+void ExpectSamePicture(GVGraph& original, GVGraph& readBack, int width, int height, const char* name)
+{
+    ChartPicture a(original, width, height);
+    ChartPicture b(readBack, width, height);
+    ASSERT_TRUE(a.Ready() && b.Ready());
+    a.WritePng((std::string(name) + "-written.png").c_str());
+    b.WritePng((std::string(name) + "-read.png").c_str());
+    int differ = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differ += a.Dc().GetPixel(x, y) != b.Dc().GetPixel(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+TEST(GraphTemplateTest, WrittenChartReadsBackToTheSamePicture)
+{
+    GVGraph original;
+    BuildEveryKind(original);
+    SetPanelTexts(original);
+    const std::string text = TemplateOf(original);
+
+    // Every line ends in CR LF.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << i;
+        }
+    }
+
+    MessageCapture messages;
+    ReadingGraph readBack;
+    BuildEveryKind(readBack);
+    readBack.RemoveAllComponents();
+    readBack.LoadTemplateText(text);
+    ASSERT_TRUE(readBack.errors.empty()) << readBack.errors.front() << "\n" << text;
+    ASSERT_EQ(readBack.GetComponentList()->GetCount(), original.GetComponentList()->GetCount()) << text;
+    SetPanelTexts(readBack);
+
+    // Written again, the chart read back gives the same template.
+    EXPECT_EQ(TemplateOf(readBack), text);
+    ExpectSamePicture(original, readBack, 480, 360, "template-round-trip");
+}
+
+TEST(GraphTemplateTest, ScalesAndWatchlessKindsWriteTheirLines)
+{
+    GVGraph graph;
+    auto* block = new GVGraphLabelBlock;
+    graph.AddComponent(block);
+    block->AddLabelText("inside");
+    auto* plain = new GVGraphComponent;
+    graph.AddComponent(plain);
+    const std::string text = TemplateOf(graph);
+    // The block opens, its label follows, the block closes; a plain component writes no keyword.
+    EXPECT_EQ(text.rfind("labelblock ", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\nlabel "), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nendblock\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n-1 -1 -1 -1 "), std::string::npos) << text;
+}
+
+}  // namespace
