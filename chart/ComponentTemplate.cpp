@@ -23,30 +23,6 @@ constexpr std::size_t kImageNameBytes = 31;
 
 enum FillKind { kNoFill = 0, kSolid = 1, kVertical = 2, kHorizontal = 3, kAngled = 4, kBitmap = 5, kImageFile = 6 };
 
-COLORREF Rgb(int r, int g, int b)
-{
-    return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
-
-bool ReadColor(GVGTemplateFields& fields, COLORREF& out)
-{
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    if (!fields.Int(r) || !fields.Int(g) || !fields.Int(b))
-        return false;
-    out = Rgb(r, g, b);
-    return true;
-}
-
-std::string ColorText(COLORREF c)
-{
-    CString text;
-    text.Format("%d %d %d ", static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                static_cast<int>((c >> 16) & 0xFF));
-    return text.Str();
-}
-
 }  // namespace
 
 int GVGraphComponent::ReadCommonParameters(LPCSTR text)
@@ -76,10 +52,10 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
     int stretch = 0;
     bool read = true;
     switch (fill) {
-    case kSolid: read = ReadColor(fields, first); break;
+    case kSolid: read = fields.Color(first); break;
     case kVertical:
-    case kHorizontal: read = ReadColor(fields, first) && ReadColor(fields, second); break;
-    case kAngled: read = ReadColor(fields, first) && ReadColor(fields, second) && fields.Real(angle); break;
+    case kHorizontal: read = fields.Color(first) && fields.Color(second); break;
+    case kAngled: read = fields.Color(first) && fields.Color(second) && fields.Real(angle); break;
     case kBitmap:
     case kImageFile: read = fields.Quoted(image, kImageNameBytes) && fields.Int(stretch); break;
     default: break;
@@ -113,11 +89,11 @@ void GVGraphComponent::WriteCommonParameters(CFile* file)
     codes.Format("%d %d %d %d ", m_rect.GetUnits(), border, fill, shadow);
     text += codes.Str();
     switch (fill) {
-    case kSolid: text += ColorText(m_style.m_fillColor); break;
+    case kSolid: text += FormatTemplateColor(m_style.m_fillColor); break;
     case kVertical:
-    case kHorizontal: text += ColorText(m_style.m_fillColor) + ColorText(m_style.m_fillColor2); break;
+    case kHorizontal: text += FormatTemplateColor(m_style.m_fillColor) + FormatTemplateColor(m_style.m_fillColor2); break;
     case kAngled:
-        text += ColorText(m_style.m_fillColor) + ColorText(m_style.m_fillColor2) +
+        text += FormatTemplateColor(m_style.m_fillColor) + FormatTemplateColor(m_style.m_fillColor2) +
                 FormatTemplateNumber(m_style.m_gradientAngle) + " ";
         break;
     case kBitmap:

@@ -250,14 +250,8 @@ void GVGraphTitle::DrawForeground()
 
 bool GVGraphTitle::ScanTitlePart(GVGTemplateFields& fields, TitlePart& out)
 {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    if (!fields.Int(r) || !fields.Int(g) || !fields.Int(b) || !fields.Quoted(out.face, kTemplateFaceBytes) ||
-        !fields.Int(out.height) || !fields.Int(out.flags) || !fields.Int(out.alignment))
-        return false;
-    out.color = static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-    return true;
+    return fields.Color(out.color) && fields.Quoted(out.face, kTemplateFaceBytes) && fields.Int(out.height) &&
+           fields.Int(out.flags) && fields.Int(out.alignment);
 }
 
 void GVGraphTitle::ReadTitlePart(GVGTemplateFields& fields)
@@ -280,9 +274,8 @@ int GVGraphTitle::ReadTemplateParameters(LPCSTR text)
 std::string GVGraphTitle::TitlePartText(COLORREF color, const CString& face, int height, int flags, int alignment)
 {
     CString text;
-    text.Format("%d %d %d \"%s\" %d %d %d ", static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                static_cast<int>((color >> 16) & 0xFF), face.GetString(), height, flags, alignment);
-    return text.Str();
+    text.Format("\"%s\" %d %d %d ", face.GetString(), height, flags, alignment);
+    return FormatTemplateColor(color) + text.Str();
 }
 
 void GVGraphTitle::WriteKeyword(CFile* file) { WriteTemplateText(file, "title "); }

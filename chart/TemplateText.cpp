@@ -83,6 +83,26 @@ bool GVGTemplateFields::Quoted(std::string& out, std::size_t maxBytes)
     return true;
 }
 
+bool GVGTemplateFields::Color(COLORREF& out)
+{
+    const std::size_t start = m_pos;
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    if (!Int(r) || !Int(g) || !Int(b)) {
+        m_pos = start;
+        return false;
+    }
+    out = RGB(r, g, b);
+    return true;
+}
+
+std::string FormatTemplateColor(COLORREF color)
+{
+    return std::to_string(GetRValue(color)) + " " + std::to_string(GetGValue(color)) + " " +
+           std::to_string(GetBValue(color)) + " ";
+}
+
 void WriteTemplateText(CFile* file, std::string_view text)
 {
     std::string out;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/WinTypes.h"
+
 class CFile;
 
 class GVGTemplateFields {
@@ -27,6 +29,8 @@ public:
     // A text in double quotes after white space, of at most maxBytes name characters (none is
     // allowed); false, and nothing consumed, when it is not such a text.
     bool Quoted(std::string& out, std::size_t maxBytes);
+    // Red, green and blue as three integers, each taken modulo 256.
+    bool Color(COLORREF& out);
     void SkipBlanks();
 
     // Characters consumed so far, and what follows them.
@@ -40,6 +44,8 @@ private:
 
 // Writes text to the file with every line feed written as CR LF.
 void WriteTemplateText(CFile* file, std::string_view text);
+// "r g b " of a colour.
+std::string FormatTemplateColor(COLORREF color);
 // The shortest decimal form that reads back to the same double ("10", "0.25", "1e+80").
 std::string FormatTemplateNumber(double value);
 // An annotation text on one line: backslash, CR and LF as \\, \r and \n, and a blank or tab
