@@ -11,6 +11,7 @@ NETGLASS_PACKAGES=(
   libgtk-3-dev xvfb xauth
   fonts-liberation2 fonts-ipafont-gothic
   curl wrk python3
+  clang-14 libclang-rt-14-dev
 )
 
 netglass_install_packages() {

@@ -60,7 +60,8 @@ namespace netglass::isapi {
 template <class T> struct HandlerTraits;
 template <class C, class... A> struct HandlerTraits<void (C::*)(CHttpServerContext*, A...)> {
     using Class = C;
-    static constexpr char kTypes[] = {
+    // The bound is spelled out: clang cannot read a deduced-bound member array at compile time.
+    static constexpr char kTypes[sizeof...(A) + 1] = {
         (std::is_same_v<A, LPTSTR> ? '\x01' : std::is_same_v<A, int> ? '\x02' : '?')..., '\0'};
     static constexpr std::size_t kArgCount = sizeof...(A);
     using Args = std::tuple<A...>;
