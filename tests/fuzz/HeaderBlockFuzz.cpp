@@ -1,0 +1,47 @@
+// The header block an extension hands the web host, with a body of the length the first
+// byte gives. Every accepted line is a token name and a value without line breaks, the body's
+// length never passes through, and writing the lines back gives a block that reads the same.
+#include "webhost/HeaderBlock.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <strings.h>
+
+using netglass::webhost::HeaderLine;
+using netglass::webhost::ParseHeaderBlock;
+
+namespace {
+
+void Expect(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::size_t bodySize = data[0];
+    const std::string_view block(reinterpret_cast<const char*>(data + 1), size - 1);
+    const auto lines = ParseHeaderBlock(block, bodySize);
+    if (!lines)
+        return 0;
+    std::string written;
+    for (const HeaderLine& line : *lines) {
+        Expect(!line.name.empty() && strcasecmp(line.name.c_str(), "Content-Length") != 0);
+        Expect(line.name.find_first_of(":\r\n\t ") == std::string::npos);
+        Expect(line.value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
+        written += line.name + ": " + line.value + "\r\n";
+    }
+    written += "\r\n";
+    const auto again = ParseHeaderBlock(written, bodySize);
+    Expect(again && again->size() == lines->size());
+    for (std::size_t i = 0; i < lines->size(); ++i)
+        Expect((*again)[i].name == (*lines)[i].name && (*again)[i].value == (*lines)[i].value);
+    return 0;
+}
