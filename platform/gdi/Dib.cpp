@@ -50,8 +50,10 @@ struct Channel {
     {
         if (bits == 0)
             return 0;
-        const std::uint32_t x = (v >> shift) & ((1u << bits) - 1);
-        return bits >= 8 ? x >> (bits - 8) : (x * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
+        // A mask may cover all 32 bits, so its width is shifted in 64 bits.
+        const std::uint32_t max = static_cast<std::uint32_t>((std::uint64_t{1} << bits) - 1);
+        const std::uint32_t x = (v >> shift) & max;
+        return bits >= 8 ? x >> (bits - 8) : (x * 255 + max / 2) / max;
     }
 };
 

@@ -86,6 +86,16 @@ TEST(KitDib, ReadsEveryDepthAndHeaderKind)
         // a core header's table always holds 2 to the bit count entries
         {"core header with 3-byte entries", Bmp(2, 2, 1, {kRed, kBlue}, {0x80, 0, 0, 0, 0x40, 0, 0, 0}, true),
          RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 255)},
+        // a red mask of all 32 bits keeps the value's top byte
+        {"bit fields, one mask of all 32 bits", [] {
+             auto b = Bmp(2, 2, 32, {0, 0, 0},
+                          {0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0}, false, BI_BITFIELDS);
+             Put32(b, 54, 0xFFFFFFFF);
+             Put32(b, 58, 0x0000FF00);
+             Put32(b, 62, 0x000000FF);
+             return b;
+         }(),
+         RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,6 +161,27 @@ TEST(KitDib, MalformedFilesAreRefused)
         EXPECT_FALSE(dib.ReadFromMemory(c.file));
         EXPECT_TRUE(dib.IsEmpty());
         EXPECT_FALSE(dib.LastError().empty());
+    }
+}
+
+TEST(KitDib, InputsFoundByFuzzingReadCleanly)
+{
+    struct Case {
+        const char* file;
+        bool read;
+        int width, height;
+    };
+    const Case cases[] = {
+        // 16 bits with bit fields, one mask covering all 32 bits: its width once overflowed a shift
+        {"mask-of-all-32-bits.bmp", true, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        KitDib dib;
+        const std::string path = std::string(NETGLASS_TEST_DATA) + "/fuzz/bmp/" + c.file;
+        EXPECT_EQ(dib.Read(path.c_str()), c.read ? 1 : 0) << dib.LastError();
+        EXPECT_EQ(dib.Width(), c.width);
+        EXPECT_EQ(dib.Height(), c.height);
     }
 }
 

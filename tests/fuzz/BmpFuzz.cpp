@@ -1,0 +1,84 @@
+// The BMP readers on arbitrary bytes: the drawing layer's decoders of bitmap files and packed
+// DIBs, the image kit's KitDib, and the about box's reader with its palette and stretched
+// drawing. A decoded picture never has more pixels than its rows could hold in the bytes
+// given, and a picture KitDib read writes a BMP that reads back to the same pixels.
+#include "about/Dib.h"
+#include "about/DibImage.h"
+#include "core/MemFile.h"
+#include "gdi/DC.h"
+#include "gdi/Dib.h"
+#include "image/KitDib.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <vector>
+
+namespace {
+
+void Expect(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+// One bit per pixel is the least a row can spend.
+void CheckDecoded(const netglass::gdi::DecodedImage& img, std::size_t size)
+{
+    Expect(img.width > 0 && img.height > 0);
+    const std::uint64_t count = static_cast<std::uint64_t>(img.width) * static_cast<std::uint64_t>(img.height);
+    Expect(img.pixels.size() == count && count <= 8 * static_cast<std::uint64_t>(size));
+}
+
+void KitDibRoundTrip(std::span<const std::uint8_t> bytes)
+{
+    KitDib dib;
+    if (!dib.ReadFromMemory(bytes))
+        return;
+    Expect(static_cast<std::uint64_t>(dib.Width()) * static_cast<std::uint64_t>(dib.Height()) <= 8 * bytes.size());
+    CMemFile file;
+    Expect(dib.Write(&file));
+    std::vector<std::uint8_t> written(static_cast<std::size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(written.data(), static_cast<UINT>(written.size()));
+    KitDib again;
+    Expect(again.ReadFromMemory(written) && again.Width() == dib.Width() && again.Height() == dib.Height() &&
+           again.Pixels() == dib.Pixels());
+}
+
+void AboutBoxPicture(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<BYTE> copy(data, data + size);
+    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+    DWORD dibSize = 0;
+    BYTE* dib = ReadDibFile(file, dibSize);
+    if (dib == nullptr)
+        return;
+    CDibImage image;
+    if (!image.SetDib(dib, dibSize))
+        return;
+    CDC dc;
+    CBitmap bitmap;
+    Expect(dc.CreateCompatibleDC(nullptr) && bitmap.CreateBitmap(12, 9, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    image.Draw(&dc, CRect(0, 0, 12, 9));
+    image.Draw(&dc, CRect(11, 8, -3, -2));
+    dc.SelectObject(old);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::span<const std::uint8_t> bytes(data, size);
+    netglass::gdi::DecodedImage img;
+    if (netglass::gdi::DecodeBmpFile(bytes, img))
+        CheckDecoded(img, size);
+    img = {};
+    if (netglass::gdi::DecodePackedDib(bytes, img))
+        CheckDecoded(img, size);
+    KitDibRoundTrip(bytes);
+    AboutBoxPicture(data, size);
+    return 0;
+}

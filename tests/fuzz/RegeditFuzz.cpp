@@ -1,0 +1,92 @@
+// REGEDIT4 import on arbitrary texts, against a registry store in a temporary folder. What
+// parses is written back section by section and must parse to the same sections; what is
+// imported is exported from all six roots, imported into an emptied store and exported again,
+// and both exports must be the same text.
+#include "registry/TempStore.h"
+#include "tools/reg/RegeditFormat.h"
+#include "tools/reg/RegeditStore.h"
+#include "tools/reg/RootKeys.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+const char* const kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                                  "HKEY_USERS",        "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
+
+void Expect(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+bool SameSections(const std::vector<regtool::RegSection>& a, const std::vector<regtool::RegSection>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].root != b[i].root || a[i].subKey != b[i].subKey || a[i].values.size() != b[i].values.size())
+            return false;
+        for (std::size_t k = 0; k < a[i].values.size(); ++k) {
+            const regtool::RegValue& x = a[i].values[k];
+            const regtool::RegValue& y = b[i].values[k];
+            if (x.name != y.name || x.type != y.type || x.bytes != y.bytes)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Every root's keys and values gone.
+void EmptyStore()
+{
+    for (const char* name : kRootNames) {
+        const HKEY root = regtool::ParseKeyPath(name)->root;
+        Expect(regtool::DeleteSubkeys(root));
+        for (const regtool::RegValue& v : regtool::ReadValues(root))
+            Expect(RegDeleteValueA(root, v.name.c_str()) == ERROR_SUCCESS);
+    }
+}
+
+std::string ExportAll()
+{
+    std::string text = std::string(regtool::kRegeditHeader) + "\n\n";
+    for (const char* name : kRootNames)
+        regtool::ExportKey(regtool::ParseKeyPath(name)->root, name, text);
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static netglass::test::TempStore store;
+    const regtool::ParseResult parsed = regtool::ParseRegedit(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!parsed.error.empty())
+        return 0;
+
+    std::string written = std::string(regtool::kRegeditHeader) + "\n\n";
+    for (const regtool::RegSection& section : parsed.sections) {
+        std::string rootName;
+        for (const char* name : kRootNames)
+            if (regtool::ParseKeyPath(name)->root == section.root)
+                rootName = name;
+        written += regtool::FormatSection(regtool::FullPath({section.root, rootName, section.subKey}), section.values);
+    }
+    const regtool::ParseResult again = regtool::ParseRegedit(written);
+    Expect(again.error.empty() && SameSections(parsed.sections, again.sections));
+
+    EmptyStore();
+    if (!regtool::ImportSections(parsed.sections).empty())
+        return 0;  // the store refused a key or value; nothing more to compare
+    const std::string exported = ExportAll();
+    const regtool::ParseResult reread = regtool::ParseRegedit(exported);
+    Expect(reread.error.empty());
+    EmptyStore();
+    Expect(regtool::ImportSections(reread.sections).empty());
+    Expect(ExportAll() == exported);
+    return 0;
+}
