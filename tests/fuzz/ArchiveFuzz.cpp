@@ -27,11 +27,13 @@
 #include "core/Exception.h"
 #include "core/MemFile.h"
 #include "core/StringList.h"
+#include "fuzz/FuzzExpect.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
+
+using netglass::fuzz::Expect;
 
 namespace {
 
@@ -46,12 +48,6 @@ CRuntimeClass* const kClasses[] = {
     RUNTIME_CLASS(GVGIndexScale),     RUNTIME_CLASS(GVGGroupScale),     RUNTIME_CLASS(GVGTickMarks),
     RUNTIME_CLASS(GVGGridLines),      RUNTIME_CLASS(CStringList),
 };
-
-void Expect(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
 
 // Loads bytes into object; false when the load raised one of the platform's exceptions.
 bool Load(CObject& object, const std::uint8_t* data, std::size_t size)

@@ -5,23 +5,19 @@
 #include "about/Dib.h"
 #include "about/DibImage.h"
 #include "core/MemFile.h"
+#include "fuzz/FuzzExpect.h"
 #include "gdi/DC.h"
 #include "gdi/Dib.h"
 #include "image/KitDib.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <vector>
 
-namespace {
+using netglass::fuzz::Expect;
 
-void Expect(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
+namespace {
 
 // One bit per pixel is the least a row can spend.
 void CheckDecoded(const netglass::gdi::DecodedImage& img, std::size_t size)

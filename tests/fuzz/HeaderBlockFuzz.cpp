@@ -1,10 +1,10 @@
 // The header block an extension hands the web host, with a body of the length the first
 // byte gives. Every accepted line is a token name and a value without line breaks, the body's
 // length never passes through, and writing the lines back gives a block that reads the same.
+#include "fuzz/FuzzExpect.h"
 #include "webhost/HeaderBlock.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <strings.h>
@@ -12,13 +12,9 @@
 using netglass::webhost::HeaderLine;
 using netglass::webhost::ParseHeaderBlock;
 
-namespace {
+using netglass::fuzz::Expect;
 
-void Expect(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
+namespace {
 
 }  // namespace
 

@@ -3,18 +3,19 @@
 // characters of text, and a polygon stretched over a rectangle stays inside it.
 #include "chart/CompiledPolygon.h"
 #include "chart/PolygonText.h"
+#include "fuzz/FuzzExpect.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
+
+using netglass::fuzz::Expect;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto points = ParsePolygonText(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!points)
         return 0;
-    if (points->size() * 4 > size)
-        std::abort();
+    Expect(points->size() * 4 <= size);
     GVGCompiledPolygon polygon;
     for (const PolygonTextPoint& p : *points)
         polygon.AddPoint(p.x, p.y);
@@ -27,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RECT rect = {-5, 7, 120, 90};
     if (const POINT* box = polygon.CompileInRect(&rect)) {
         for (int i = 0; i < polygon.GetPointCount(); ++i)
-            if (box[i].x < rect.left || box[i].x > rect.right || box[i].y < rect.top || box[i].y > rect.bottom)
-                std::abort();
+            Expect(box[i].x >= rect.left && box[i].x <= rect.right && box[i].y >= rect.top && box[i].y <= rect.bottom);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 //
 // A record query answers at most the count its selection names, and a selection that the
 // parser accepts names the context's task.
+#include "fuzz/FuzzExpect.h"
 #include "wmi/ComPtr.h"
 #include "wmi/HarbormonProvider.h"
 #include "wmi/TempFolder.h"
@@ -12,17 +13,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
-namespace {
+using netglass::fuzz::Expect;
 
-void Expect(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
+namespace {
 
 IWbemServices* Services()
 {

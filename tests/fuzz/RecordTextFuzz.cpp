@@ -8,21 +8,17 @@
 // than the record list, a difference row has the newer row's fields, and a time label holds
 // at most its twenty characters.
 #include "chart/Graph.h"
+#include "fuzz/FuzzExpect.h"
 #include "web/ChartRows.h"
 #include "web/RecordText.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
-namespace {
+using netglass::fuzz::Expect;
 
-void Expect(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
+namespace {
 
 RowList CheckedSplit(const CString& text, const CString& separator)
 {

@@ -2,26 +2,22 @@
 // parses is written back section by section and must parse to the same sections; what is
 // imported is exported from all six roots, imported into an emptied store and exported again,
 // and both exports must be the same text.
+#include "fuzz/FuzzExpect.h"
 #include "registry/TempStore.h"
 #include "tools/reg/RegeditFormat.h"
 #include "tools/reg/RegeditStore.h"
 #include "tools/reg/RootKeys.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
+
+using netglass::fuzz::Expect;
 
 namespace {
 
 const char* const kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
                                   "HKEY_USERS",        "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
-
-void Expect(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
 
 bool SameSections(const std::vector<regtool::RegSection>& a, const std::vector<regtool::RegSection>& b)
 {

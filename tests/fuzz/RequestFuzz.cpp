@@ -3,13 +3,15 @@
 // numbers with defaults, a quoted default) and a positional command. The same text must get
 // the same answer by either method, a number reaches its handler as its low 16 bits, and a
 // text reaches it without a cut.
+#include "fuzz/FuzzExpect.h"
 #include "isapi/FakeHost.h"
 #include "isapi/HttpServer.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+
+using netglass::fuzz::Expect;
 
 namespace {
 
@@ -38,12 +40,6 @@ protected:
     }
     void Default(CHttpServerContext*) { m_call = "Default"; }
 
-    static void Expect(bool holds)
-    {
-        if (!holds)
-            std::abort();
-    }
-
     DECLARE_PARSE_MAP()
 };
 
@@ -63,14 +59,12 @@ struct Answer {
 Answer Run(netglass::test::FakeRequest request)
 {
     CFuzzServer server;
-    if (server.HttpExtensionProc(request.Ecb()) != HSE_STATUS_SUCCESS || request.m_headerCalls != 1)
-        std::abort();
+    Expect(server.HttpExtensionProc(request.Ecb()) == HSE_STATUS_SUCCESS && request.m_headerCalls == 1);
     const std::string& s = request.m_status;
     const bool known = s == "200 OK" || s == "400 Bad Request" || s == "501 Not Implemented";
     // A handler runs exactly when the answer is 200, and every header block ends in an empty line.
-    if (!known || (s == "200 OK") == server.m_call.empty() || request.m_headers.size() < 2 ||
-        request.m_headers.compare(request.m_headers.size() - 2, 2, "\r\n") != 0)
-        std::abort();
+    Expect(known && (s == "200 OK") != server.m_call.empty() && request.m_headers.size() >= 2 &&
+           request.m_headers.compare(request.m_headers.size() - 2, 2, "\r\n") == 0);
     return {s, server.m_call};
 }
 
@@ -83,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A query string ends at its first NUL; compare only texts that a URL can carry whole.
     if (std::memchr(text.data(), '\0', text.size()) == nullptr) {
         const Answer got = Run(netglass::test::FakeRequest::Get(text));
-        if (got.status != posted.status || got.call != posted.call)
-            std::abort();
+        Expect(got.status == posted.status && got.call == posted.call);
     }
     return 0;
 }
