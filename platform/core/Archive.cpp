@@ -312,23 +312,26 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         delete pOb;
         AfxThrowArchiveException(CArchiveException::genericException, m_pFile->GetFilePath());
     }
+    // The object takes its number now but can be referred to only once it is read in full:
+    // a reference from inside its own record would make it part of itself (a list holding
+    // its own owner), which no owner can delete once.
     const std::size_t index = m_loadArray.size();
-    m_loadArray.push_back({nullptr, pOb, schema});
+    m_loadArray.push_back({nullptr, nullptr, schema});
     const UINT outerSchema = m_nObjectSchema;
     m_nObjectSchema = schema;
     ++m_nDepth;
     try {
         pOb->Serialize(*this);
     } catch (...) {
-        // The half-read object is dropped; a later reference to it would be an error anyway.
+        // The half-read object is dropped; a later reference to it is an error.
         --m_nDepth;
-        m_loadArray[index].object = nullptr;
         m_nObjectSchema = outerSchema;
         delete pOb;
         throw;
     }
     --m_nDepth;
     m_nObjectSchema = outerSchema;
+    m_loadArray[index].object = pOb;
     return pOb;
 }
 

@@ -9,7 +9,7 @@
 // Object reference (classes and objects share one numbering that starts at 1, in the order
 // of their first appearance):
 //   WORD 0x0000                              a null pointer
-//   WORD n            (1 <= n < 0x7FFF)      the object already numbered n
+//   WORD n            (1 <= n < 0x7FFF)      the object already numbered n (and read in full)
 //   WORD 0x7FFF, DWORD n                     the same for a large n
 //   class tag, then the object's own record  a new object, numbered after its class tag:
 //     WORD 0xFFFF, WORD schema, WORD name length, name bytes    a class met the first time

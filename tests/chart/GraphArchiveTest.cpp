@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -413,6 +416,24 @@ TEST(GraphArchiveTest, BadArchivesAreRefusedWithoutHarm)
     EXPECT_EQ(LoadCause(good, chart), -1);
     EXPECT_EQ(chart.GetData(1, 0)->GetValue(FALSE), 4.0);
     EXPECT_EQ(chart.GetItemAnnotation(0, 1, 1).Str(), "label");
+}
+
+// Chart archives from the data folder (inputs that once broke loading): each is refused with an
+// archive exception and leaves a chart that can be walked and destroyed.
+TEST(GraphArchiveTest, MalformedArchivesFromTheDataFolder)
+{
+    const std::filesystem::path dir = std::filesystem::path(NETGLASS_TEST_DATA) / "malformed" / "archive";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        GVGraph chart;
+        EXPECT_NE(LoadCause(bytes, chart), -1);
+        chart.GetGrandTotal();
+        ++files;
+    }
+    EXPECT_GT(files, 0) << "no files in " << dir;
 }
 
 }  // namespace

@@ -318,6 +318,9 @@ TEST(Archive, TruncatedAndLyingArchivesRaise)
                                                 Bytes{0x03, 0x80},
          AnyObject, CArchiveException::endOfFile},
         {"nesting too deep", deep, AnyObject, CArchiveException::genericException},
+        // the group's list names the group itself (object 2) before the group is read in full
+        {"group that holds itself", NewClass(1, "Group") + Bytes{1, 0} + Bytes{0x02, 0x00}, AnyObject,
+         CArchiveException::badIndex},
         {"string list count beyond the archive", {0x10, 0x00, 1, 'a'}, StringList, CArchiveException::endOfFile},
     };
     for (const auto& c : cases) {
