@@ -9,6 +9,8 @@
 #include "tools/reg/RootKeys.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -56,6 +58,15 @@ std::string ExportAll()
 }
 
 }  // namespace
+
+// The store lives in memory where the machine offers it: every input commits many small
+// transactions, and on a busy disk their syncs alone would outlast libFuzzer's time-out.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (std::filesystem::is_directory("/dev/shm"))
+        ::setenv("TMPDIR", "/dev/shm", 1);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
