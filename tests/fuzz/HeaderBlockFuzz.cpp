@@ -1,8 +1,9 @@
-// The header block an extension hands the web host, with a body of the length the first
-// byte gives. Every accepted line is a token name and a value without line breaks, the body's
-// length never passes through, and writing the lines back gives a block that reads the same.
+// What an extension hands the web host: its header block, with a body of the length the first
+// byte gives, and (the same bytes) its status text. Every accepted line is a token name and a
+// value without line breaks, the body's length never passes through, writing the lines back
+// gives a block that reads the same, and a status code is one from 100 to 599 or none.
 #include "fuzz/FuzzExpect.h"
-#include "webhost/HeaderBlock.h"
+#include "HeaderBlock.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t bodySize = data[0];
     const std::string_view block(reinterpret_cast<const char*>(data + 1), size - 1);
+    const unsigned status = netglass::webhost::ParseStatusCode(block);
+    Expect(status == 0 || (status >= 100 && status <= 599));
     const auto lines = ParseHeaderBlock(block, bodySize);
     if (!lines)
         return 0;
@@ -37,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     written += "\r\n";
     const auto again = ParseHeaderBlock(written, bodySize);
     Expect(again && again->size() == lines->size());
-    for (std::size_t i = 0; i < lines->size(); ++i)
-        Expect((*again)[i].name == (*lines)[i].name && (*again)[i].value == (*lines)[i].value);
+    Expect(*again == *lines);
     return 0;
 }
