@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and as the Release build that users run (the sanitizers' timing
-# and allocator hide races and address reuse that the Release build shows).
+# and allocator hide races and address reuse that the Release build shows); then runs every
+# fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -19,3 +20,8 @@ netglass_build build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNETGLASS_SANITIZE
 echo "== Release build"
 netglass_build build-release -DCMAKE_BUILD_TYPE=Release -DNETGLASS_SANITIZE=OFF -DNETGLASS_TESTS=ON
 ctest --test-dir build-release --output-on-failure --parallel "$jobs" --timeout 600
+
+echo "== Fuzz targets"
+# Every reader of outside input under libFuzzer for a short while; a finding fails the run
+# (tests/fuzz/run.sh SECONDS runs them longer by hand).
+tests/fuzz/run.sh 10

@@ -20,8 +20,10 @@ esac
 
 netglass_install_packages
 build=build-fuzz
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DNETGLASS_FUZZ=ON -DNETGLASS_TESTS=OFF >/dev/null
+# Only the targets and what they link: clang does not put the sanitizers' runtime into the
+# shared libraries, which their link refuses.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DNETGLASS_FUZZ=ON -DNETGLASS_TESTS=OFF >/dev/null
 cmake --build "$build" --target netglass_fuzz --parallel "${NETGLASS_JOBS:-$(nproc)}"
 
 targets=("$@")
