@@ -4,11 +4,13 @@
 // the platform's exceptions and leave an object that can still be walked and destroyed.
 #include "chart/DateScale.h"
 #include "chart/DecimalScale.h"
+#include "chart/DynamicGraph.h"
 #include "chart/Graph.h"
 #include "chart/GraphAnnotation.h"
 #include "chart/GraphBackground.h"
 #include "chart/GraphComponent.h"
 #include "chart/GraphData.h"
+#include "chart/GraphDynamicData.h"
 #include "chart/GraphDataList.h"
 #include "chart/GraphDisplay.h"
 #include "chart/GraphLabel.h"
@@ -46,7 +48,8 @@ CRuntimeClass* const kClasses[] = {
     RUNTIME_CLASS(GVGraphLabelBlock), RUNTIME_CLASS(GVGraphLegend),     RUNTIME_CLASS(GVGraphDisplay),
     RUNTIME_CLASS(GVGDecimalScale),   RUNTIME_CLASS(GVGDateScale),      RUNTIME_CLASS(GVGLogScale),
     RUNTIME_CLASS(GVGIndexScale),     RUNTIME_CLASS(GVGGroupScale),     RUNTIME_CLASS(GVGTickMarks),
-    RUNTIME_CLASS(GVGGridLines),      RUNTIME_CLASS(CStringList),
+    RUNTIME_CLASS(GVGGridLines),      RUNTIME_CLASS(CStringList),       RUNTIME_CLASS(GVDynamicGraph),
+    RUNTIME_CLASS(GVGraphDynamicData),
 };
 
 // Loads bytes into object; false when the load raised one of the platform's exceptions.
