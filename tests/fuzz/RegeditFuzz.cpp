@@ -1,11 +1,11 @@
-// REGEDIT4 import on arbitrary texts, against a registry store in a temporary folder. What
+// REGEDIT4 texts, parsed and imported into a registry store in a temporary folder. What
 // parses is written back section by section and must parse to the same sections; what is
 // imported is exported from all six roots, imported into an emptied store and exported again,
 // and both exports must be the same text.
 #include "fuzz/FuzzExpect.h"
 #include "registry/TempStore.h"
 #include "tools/reg/RegeditFormat.h"
-#include "tools/reg/RegeditStore.h"
+#include "tools/reg/RegTree.h"
 #include "tools/reg/RootKeys.h"
 
 #include <cstdint>
@@ -49,11 +49,29 @@ void EmptyStore()
     }
 }
 
+// Each section's key made from its root and its values set; false when the store refuses one.
+bool Import(const std::vector<regtool::RegSection>& sections)
+{
+    for (const regtool::RegSection& section : sections) {
+        regtool::OpenKey key;
+        if (RegCreateKeyExA(section.root, section.subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Out(),
+                            nullptr) != ERROR_SUCCESS)
+            return false;
+        for (const regtool::RegValue& v : section.values) {
+            const auto* bytes = reinterpret_cast<const BYTE*>(v.bytes.data());
+            if (RegSetValueExA(key.Get(), v.name.c_str(), 0, v.type, bytes, static_cast<DWORD>(v.bytes.size())) !=
+                ERROR_SUCCESS)
+                return false;
+        }
+    }
+    return true;
+}
+
 std::string ExportAll()
 {
     std::string text = std::string(regtool::kRegeditHeader) + "\n\n";
     for (const char* name : kRootNames)
-        regtool::ExportKey(regtool::ParseKeyPath(name)->root, name, text);
+        regtool::ExportTree(regtool::ParseKeyPath(name)->root, name, text);
     return text;
 }
 
@@ -87,13 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect(again.error.empty() && SameSections(parsed.sections, again.sections));
 
     EmptyStore();
-    if (!regtool::ImportSections(parsed.sections).empty())
+    if (!Import(parsed.sections))
         return 0;  // the store refused a key or value; nothing more to compare
     const std::string exported = ExportAll();
     const regtool::ParseResult reread = regtool::ParseRegedit(exported);
     Expect(reread.error.empty());
     EmptyStore();
-    Expect(regtool::ImportSections(reread.sections).empty());
+    Expect(Import(reread.sections));
     Expect(ExportAll() == exported);
     return 0;
 }

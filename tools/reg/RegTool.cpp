@@ -259,18 +259,6 @@ int Add(const KeyPath& path, const Options& options)
     return 0;
 }
 
-// Deletes every subkey below `key`, deepest first; false at the first failure.
-bool DeleteSubkeys(HKEY key)
-{
-    for (const auto& name : ReadSubkeys(key)) {
-        OpenKey sub;
-        if (RegOpenKeyExA(key, name.c_str(), 0, KEY_ALL_ACCESS, sub.Out()) != ERROR_SUCCESS ||
-            !DeleteSubkeys(sub.Get()) || RegDeleteKeyA(key, name.c_str()) != ERROR_SUCCESS)
-            return false;
-    }
-    return true;
-}
-
 int Delete(const KeyPath& path, const Options& options)
 {
     if (!options.value && path.subKey.find_first_not_of('\\') == std::string::npos)
@@ -283,7 +271,7 @@ int Delete(const KeyPath& path, const Options& options)
             return Fail(regtool::FullPath(path) + ": value " + *options.value + ": " + ErrorText(rc));
         return 0;
     }
-    if (!DeleteSubkeys(key.Get()))
+    if (!regtool::DeleteSubkeys(key.Get()))
         return Fail(regtool::FullPath(path) + ": a subkey cannot be deleted");
     if (const LONG rc = RegDeleteKeyA(path.root, path.subKey.c_str()); rc != ERROR_SUCCESS)
         return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));

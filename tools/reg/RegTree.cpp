@@ -78,4 +78,15 @@ void ExportTree(HKEY key, const std::string& fullPath, std::string& out)
     }
 }
 
+bool DeleteSubkeys(HKEY key)
+{
+    for (const auto& name : ReadSubkeys(key)) {
+        OpenKey sub;
+        if (RegOpenKeyExA(key, name.c_str(), 0, KEY_ALL_ACCESS, sub.Out()) != ERROR_SUCCESS ||
+            !DeleteSubkeys(sub.Get()) || RegDeleteKeyA(key, name.c_str()) != ERROR_SUCCESS)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace regtool

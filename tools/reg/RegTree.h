@@ -39,4 +39,7 @@ std::vector<std::string> ReadSubkeys(HKEY key);
 // cannot be opened (deleted meanwhile) is left out.
 void ExportTree(HKEY key, const std::string& fullPath, std::string& out);
 
+// Deletes every subkey below `key`, deepest first; false at the first failure.
+bool DeleteSubkeys(HKEY key);
+
 }  // namespace regtool
