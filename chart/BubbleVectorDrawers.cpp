@@ -295,8 +295,9 @@ void GVGraphDisplay::DrawVectors()
     const double f = maxLength > 0.0 ? m_style.m_sizeX / maxLength : 0.0;
     const double unitX = userSizes ? sx * f : kx;
     const double unitY = userSizes ? sy * f : ky;
-    const auto toX = [&](double v) { return a.left + (v - xMin) * kx; };
-    const auto toY = [&](double v) { return a.bottom - (v - yMin) * ky; };
+    // The scales are copied in by name: clang before 16 cannot capture a structured binding.
+    const auto toX = [&, kx = kx](double v) { return a.left + (v - xMin) * kx; };
+    const auto toY = [&, ky = ky](double v) { return a.bottom - (v - yMin) * ky; };
     GVGraphStyle work;
 
     for (const SeriesPoint& p : points) {
