@@ -2,6 +2,7 @@
 // byte picks the class, the rest is its archive. Whatever loads cleanly must write back bytes
 // that load again and write back the very same bytes; whatever fails must fail with one of
 // the platform's exceptions and leave an object that can still be walked and destroyed.
+#include "chart/DataWatcher.h"
 #include "chart/DateScale.h"
 #include "chart/DecimalScale.h"
 #include "chart/DynamicGraph.h"
@@ -49,7 +50,7 @@ CRuntimeClass* const kClasses[] = {
     RUNTIME_CLASS(GVGDecimalScale),   RUNTIME_CLASS(GVGDateScale),      RUNTIME_CLASS(GVGLogScale),
     RUNTIME_CLASS(GVGIndexScale),     RUNTIME_CLASS(GVGGroupScale),     RUNTIME_CLASS(GVGTickMarks),
     RUNTIME_CLASS(GVGGridLines),      RUNTIME_CLASS(CStringList),       RUNTIME_CLASS(GVDynamicGraph),
-    RUNTIME_CLASS(GVGraphDynamicData),
+    RUNTIME_CLASS(GVGraphDynamicData), RUNTIME_CLASS(GVGDataWatcher),
 };
 
 // Loads bytes into object; false when the load raised one of the platform's exceptions.
