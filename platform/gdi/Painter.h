@@ -75,7 +75,6 @@ private:
     void PaintRun(int y, int x0, int x1);
 
     Surface m_surface;
-    const Region& m_clip;
     CRect m_clipBox;
     bool m_simpleClip;
     std::span<const pixman_box32_t> m_rects;
