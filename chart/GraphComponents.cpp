@@ -1,13 +1,19 @@
 // The chart's component list: adding, finding, removing and repainting components, setting
 // their data windows from outside, and the factory that builds a component by its kind id.
+#include "chart/AxisManager.h"
+#include "chart/CompoundDisplay.h"
 #include "chart/DataWatcher.h"
+#include "chart/DecimalScale.h"
 #include "chart/Graph.h"
 #include "chart/GraphBackground.h"
 #include "chart/GraphComponent.h"
 #include "chart/GraphDisplay.h"
 #include "chart/GraphLabelBlock.h"
+#include "chart/GridLines.h"
+#include "chart/IndexScale.h"
 #include "chart/Legend.h"
 #include "chart/TextPanel.h"
+#include "chart/TickMarks.h"
 
 POSITION GVGraph::AddComponent(GVGraphComponent* component)
 {
@@ -99,6 +105,45 @@ GVGraphComponent* GVGraph::GetNextComponent(POSITION& pos, int kindId)
 
 namespace {
 
+// Both arguments carry their code in place: graph style in bits 16-23, axis style in bits 24-31.
+GVGraphDisplay* NewDisplay(int graphStyle, int axisStyle)
+{
+    auto* display = new GVGraphDisplay;
+    int& type = display->GetStyle()->m_typeWord;
+    type = static_cast<int>((static_cast<unsigned>(type) & 0x0000FFFFu) |
+                            (static_cast<unsigned>(graphStyle) & 0x00FF0000u) |
+                            (static_cast<unsigned>(axisStyle) & 0xFF000000u));
+    display->GetStyle()->m_changed = TRUE;
+    return display;
+}
+
+// A compound display as the factory assembles it: the display on the left axis, an index
+// scale below and a decimal scale on the left, each with tick marks and grid lines.
+GVGCompoundDisplay* NewCompoundDisplay(int graphStyle, int axisStyle)
+{
+    constexpr int kAnchorTopMiddle = 2;
+    auto* compound = new GVGCompoundDisplay;
+    compound->SetAxisDisplay(GVGCompoundDisplay::kLeft, NewDisplay(graphStyle, axisStyle));
+    auto* index = new GVGIndexScale;
+    index->SetLabelSide(0);
+    index->SetStep(0.0);
+    index->m_anchor = kAnchorTopMiddle;
+    compound->SetAxisScale(GVGCompoundDisplay::kBottom, index);
+    auto* bottomTicks = new GVGTickMarks;
+    bottomTicks->SetInverted(0);
+    compound->SetAxisTickMarks(GVGCompoundDisplay::kBottom, bottomTicks);
+    compound->SetAxisGridLines(GVGCompoundDisplay::kBottom, new GVGGridLines);
+    auto* values = new GVGDecimalScale;
+    values->SetStep(0.0);
+    values->SetLabelSide(0);
+    compound->SetAxisScale(GVGCompoundDisplay::kLeft, values);
+    auto* leftTicks = new GVGTickMarks;
+    leftTicks->SetInverted(1);
+    compound->SetAxisTickMarks(GVGCompoundDisplay::kLeft, leftTicks);
+    compound->SetAxisGridLines(GVGCompoundDisplay::kLeft, new GVGGridLines);
+    return compound;
+}
+
 enum class WindowBound { FirstIndex, LastIndex, FirstGroup, LastGroup };
 
 void SetWindowBound(GVGraph& graph, int n, int kindId, int value, WindowBound which)
@@ -158,18 +203,8 @@ GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* re
     case GVGraphComponent::kLabelBlock: c = new GVGraphLabelBlock; break;
     case GVGraphComponent::kTextPanel: c = new GVGTextPanel; break;
     case GVGraphComponent::kDataWatcher: c = new GVGDataWatcher; break;
-    case GVGraphComponent::kDisplay: {
-        // Both arguments carry their code in place: graph style in bits 16-23, axis style
-        // in bits 24-31.
-        auto* display = new GVGraphDisplay;
-        int& type = display->GetStyle()->m_typeWord;
-        type = static_cast<int>((static_cast<unsigned>(type) & 0x0000FFFFu) |
-                                (static_cast<unsigned>(graphStyle) & 0x00FF0000u) |
-                                (static_cast<unsigned>(axisStyle) & 0xFF000000u));
-        display->GetStyle()->m_changed = TRUE;
-        c = display;
-        break;
-    }
+    case GVGraphComponent::kDisplay: c = NewDisplay(graphStyle, axisStyle); break;
+    case GVGraphComponent::kCompoundDisplay: c = NewCompoundDisplay(graphStyle, axisStyle); break;
     default: return nullptr;
     }
     c->SetUnits(units);

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
+#include "chart/AxisManager.h"
+#include "chart/CompoundDisplay.h"
+#include "chart/DecimalScale.h"
 #include "chart/Graph.h"
 #include "chart/GraphBackground.h"
 #include "chart/GraphComponent.h"
 #include "chart/GraphDisplay.h"
 #include "chart/GraphLabelBlock.h"
+#include "chart/GridLines.h"
+#include "chart/IndexScale.h"
 #include "chart/Legend.h"
 #include "chart/TextPanel.h"
+#include "chart/TickMarks.h"
 
 namespace {
 
@@ -20,33 +24,6 @@ GVGraphComponent* Make(int kind, const char* name = "")
     c->GetStyle()->m_name = name;
     return c;
 }
-
-// A compound component for the search: its children count on in depth-first order.
-class Compound : public GVGraphComponent {
-public:
-    ~Compound() override
-    {
-        for (GVGraphComponent* c : m_children)
-            delete c;
-    }
-    BOOL IsCompound() override { return TRUE; }
-    GVGraphComponent* FindComponent(int index, int kindId, int* counter) override
-    {
-        for (GVGraphComponent* child : m_children) {
-            if (child->GetKindId() == kindId) {
-                if (*counter == index)
-                    return child;
-                if (++*counter > index)
-                    return nullptr;
-            }
-            if (child->IsCompound())
-                if (GVGraphComponent* found = child->FindComponent(index, kindId, counter))
-                    return found;
-        }
-        return nullptr;
-    }
-    std::vector<GVGraphComponent*> m_children;
-};
 
 constexpr int kLabel = GVGraphComponent::kLabel;
 constexpr int kDisplay = GVGraphComponent::kDisplay;
@@ -84,13 +61,14 @@ TEST(GraphComponentsTest, FindByKindDescendsIntoCompoundComponents)
 {
     GVGraph g;
     GVGraphComponent* a = Make(kLabel);
-    auto* compound = new Compound;
-    compound->m_kindId = GVGraphComponent::kCompoundComponent;
+    auto* compound = new GVGCompoundComponent;
     GVGraphComponent* b = Make(kLabel);
-    auto* inner = new Compound;
+    auto* inner = new GVGCompoundComponent;
     GVGraphComponent* c = Make(kLabel);
-    inner->m_children = {c};
-    compound->m_children = {Make(kDisplay), b, inner};
+    inner->AddComponent(c);
+    compound->AddComponent(Make(kDisplay));
+    compound->AddComponent(b);
+    compound->AddComponent(inner);
     GVGraphComponent* d = Make(kLabel);
     g.AddComponent(a);
     g.AddComponent(compound);
@@ -196,6 +174,7 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
         {"label", GVGraphComponent::kLabel, RUNTIME_CLASS(GVGraphLabel)},
         {"label block", GVGraphComponent::kLabelBlock, RUNTIME_CLASS(GVGraphLabelBlock)},
         {"text panel", GVGraphComponent::kTextPanel, RUNTIME_CLASS(GVGTextPanel)},
+        {"compound display", GVGraphComponent::kCompoundDisplay, RUNTIME_CLASS(GVGCompoundDisplay)},
         {"plain component is not built", GVGraphComponent::kComponent, nullptr},
         {"no kind 53536", 53536, nullptr},
         {"unknown id", 12345, nullptr},
@@ -226,6 +205,46 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
     GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, nullptr, 0, 0, 0, 0, 0);
     ASSERT_NE(background, nullptr);
     EXPECT_NE(dynamic_cast<GVGraphBackground*>(background), nullptr);
+}
+
+TEST(GraphComponentsTest, FactoryAssemblesTheCompoundDisplay)
+{
+    GVGraph g;
+    auto* compound = dynamic_cast<GVGCompoundDisplay*>(
+        g.CreateComponent(GVGraphComponent::kCompoundDisplay, 0, nullptr, 0, 0, 0, 0x030000, 0x02000000));
+    ASSERT_NE(compound, nullptr);
+    GVGAxisManager* bottom = compound->GetAxis(GVGCompoundDisplay::kBottom);
+    GVGAxisManager* left = compound->GetAxis(GVGCompoundDisplay::kLeft);
+    ASSERT_NE(bottom, nullptr);
+    ASSERT_NE(left, nullptr);
+    GVGraphDisplay* display = left->GetDisplay();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetGraphStyleCode(), GVGRAPH_STYLE_VBAR);
+    EXPECT_EQ(display->GetAxisStyleCode(), GVGRAPH_AXIS_CLASSIC);
+    EXPECT_EQ(display->GetGraph(), &g);
+    auto* index = dynamic_cast<GVGIndexScale*>(bottom->GetScale());
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->GetLabelSide(), 0);
+    EXPECT_EQ(index->GetStep(), 0.0);
+    EXPECT_EQ(index->m_anchor, 2);
+    auto* values = dynamic_cast<GVGDecimalScale*>(left->GetScale());
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(dynamic_cast<GVGIndexScale*>(values), nullptr);
+    ASSERT_NE(bottom->GetTickMarks(), nullptr);
+    ASSERT_NE(left->GetTickMarks(), nullptr);
+    EXPECT_EQ(bottom->GetTickMarks()->IsInverted(), 0);
+    EXPECT_EQ(left->GetTickMarks()->IsInverted(), 1);
+    EXPECT_NE(bottom->GetGridLines(), nullptr);
+    EXPECT_NE(left->GetGridLines(), nullptr);
+    EXPECT_EQ(bottom->GetDisplay(), nullptr);
+    for (int axis : {GVGCompoundDisplay::kTop, GVGCompoundDisplay::kRight}) {
+        GVGAxisManager* empty = compound->GetAxis(axis);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->GetScale(), nullptr);
+        EXPECT_EQ(empty->GetTickMarks(), nullptr);
+    }
+    // The display inside is found by kind after the components before the compound.
+    EXPECT_EQ(g.FindComponentByKind(0, GVGraphComponent::kDisplay), display);
 }
 
 TEST(GraphComponentsTest, InvalidateStoresTheHint)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GraphTestSupport.h"
+#include "chart/CompoundDisplay.h"
 #include "chart/Graph.h"
 #include "chart/GraphDisplay.h"
 #include "chart/GraphData.h"
@@ -344,32 +345,9 @@ Display* AddDisplay(GVGraph& graph, int graphStyle)
     return display;
 }
 
-// A component that holds other components, as compound components do: it answers for them
-// when the chart or a legend looks for a kind.
-class HolderComponent : public GVGraphComponent {
-public:
-    ~HolderComponent() override
-    {
-        for (GVGraphComponent* c : m_children)
-            delete c;
-    }
-    BOOL IsCompound() override { return TRUE; }
-    GVGraphComponent* FindComponent(int index, int kindId, int* counter) override
-    {
-        for (GVGraphComponent* c : m_children) {
-            if (c->GetKindId() != kindId)
-                continue;
-            if ((*counter)++ == index)
-                return c;
-        }
-        return nullptr;
-    }
-    std::vector<GVGraphComponent*> m_children;
-};
-
 TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
 {
-    enum class Before { Nothing, Title, Display, DisplayThenTitle, Holder, FakeDisplay };
+    enum class Before { Nothing, Title, Display, DisplayThenTitle, Compound, FakeDisplay };
     struct Case {
         const char* name;
         Before before;
@@ -404,8 +382,8 @@ TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
          GVGraphLegend::kModePerIndex, {true, true, false, 0}},
         {"after a grouped strata display", Before::Display, GVGRAPH_STYLE_STRATA_VBAR_GROUP, 0, true,
          GVGraphLegend::kModePerIndex, {false, false, true, 0}},
-        // The first display inside a component that holds others.
-        {"after a holder of a line display", Before::Holder, GVGRAPH_STYLE_LINE, 0, true,
+        // The display inside a compound display.
+        {"after a compound display of a line display", Before::Compound, GVGRAPH_STYLE_LINE, 0, true,
          GVGraphLegend::kModePerGroup, {true, true, false, 0}},
         // A component that only claims the display's kind id (as an archive may make one) is
         // not explained.
@@ -424,13 +402,14 @@ TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
             AddDisplay<QuietDisplay>(chart.graph, c.graphStyle);
             chart.graph.AddComponent(new GVGraphTitle);
             break;
-        case Before::Holder: {
-            auto* holder = new HolderComponent;
-            holder->m_children.push_back(new GVGraphTitle);
+        case Before::Compound: {
+            auto* compound = new GVGCompoundDisplay;
+            compound->SetRect(RECT{0, 150, 400, 300});
             auto* inner = new QuietDisplay;
             inner->SetGraphStyleCode(c.graphStyle);
-            holder->m_children.push_back(inner);
-            chart.graph.AddComponent(holder);
+            inner->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
+            compound->SetAxisDisplay(GVGCompoundDisplay::kLeft, inner);
+            chart.graph.AddComponent(compound);
             display = inner;
             break;
         }
