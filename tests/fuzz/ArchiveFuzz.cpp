@@ -2,6 +2,9 @@
 // byte picks the class, the rest is its archive. Whatever loads cleanly must write back bytes
 // that load again and write back the very same bytes; whatever fails must fail with one of
 // the platform's exceptions and leave an object that can still be walked and destroyed.
+#include "chart/AxisManager.h"
+#include "chart/CompoundComponent.h"
+#include "chart/CompoundDisplay.h"
 #include "chart/DataWatcher.h"
 #include "chart/DateScale.h"
 #include "chart/DecimalScale.h"
@@ -50,7 +53,8 @@ CRuntimeClass* const kClasses[] = {
     RUNTIME_CLASS(GVGDecimalScale),   RUNTIME_CLASS(GVGDateScale),      RUNTIME_CLASS(GVGLogScale),
     RUNTIME_CLASS(GVGIndexScale),     RUNTIME_CLASS(GVGGroupScale),     RUNTIME_CLASS(GVGTickMarks),
     RUNTIME_CLASS(GVGGridLines),      RUNTIME_CLASS(CStringList),       RUNTIME_CLASS(GVDynamicGraph),
-    RUNTIME_CLASS(GVGraphDynamicData), RUNTIME_CLASS(GVGDataWatcher),
+    RUNTIME_CLASS(GVGraphDynamicData), RUNTIME_CLASS(GVGDataWatcher),    RUNTIME_CLASS(GVGCompoundComponent),
+    RUNTIME_CLASS(GVGAxisManager),    RUNTIME_CLASS(GVGCompoundDisplay),
 };
 
 // Loads bytes into object; false when the load raised one of the platform's exceptions.

@@ -1,6 +1,7 @@
 // The chart gallery drawn into the build folder: every graph style with a data drawer paints
 // its series' colours inside its data area, and every other style paints no series colour
-// there, only its frame and axes (or the None bitmap).
+// there, only its frame and axes (or the None bitmap). The compound display paints its series
+// and, on each of its four sides, its axis.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,16 +142,69 @@ void Check(const StylePicture& picture, Paints paints, const KitDib& noneBitmap)
         EXPECT_EQ(painted, 0);
 }
 
+// Pixels of r that are not white.
+int CountInk(const KitImage& image, const RECT& r)
+{
+    int n = 0;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, image.Height()); ++y)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, image.Width()); ++x)
+            if (image.GetPixel(x, y) != 0xFFFFFF)
+                ++n;
+    return n;
+}
+
+// The compound display: the series inside the data area, the limit line across it, and
+// labels, ticks and a title in the band beside each of the four sides.
+void CheckCompound(const StylePicture& picture, const KitDib& noneBitmap)
+{
+    Check(picture, Paints::Data, noneBitmap);
+    const RECT& a = picture.dataArea;
+    const KitImage& image = *picture.image;
+    constexpr int kBand = 40;
+    struct Side {
+        const char* name;
+        RECT band;
+    };
+    const Side sides[] = {
+        {"below", {a.left, a.bottom + 1, a.right, a.bottom + kBand}},
+        {"above", {a.left, a.top - kBand, a.right, a.top - 1}},
+        {"left", {a.left - kBand, a.top, a.left - 1, a.bottom}},
+        {"right", {a.right + 1, a.top, a.right + kBand, a.bottom}},
+    };
+    for (const Side& s : sides) {
+        SCOPED_TRACE(s.name);
+        EXPECT_GE(CountInk(image, s.band), 100);
+    }
+    // The watcher's limit line: one row of the area in its own colour from edge to edge.
+    int rows = 0;
+    for (int y = a.top; y < a.bottom; ++y) {
+        int n = 0;
+        for (int x = a.left; x < a.right; ++x)
+            if (image.GetPixel(x, y) == 0x0000C0)
+                ++n;
+        if (n > (a.right - a.left) / 2)
+            ++rows;
+    }
+    EXPECT_GE(rows, 1);
+}
+
 TEST(ChartGallery, EveryStyleWithADrawerPaintsItsData)
 {
     const std::string dir = std::string(NETGLASS_BINARY_DIR) + "/chart-gallery";
     std::filesystem::create_directories(dir);
     const KitDib noneBitmap = NoneBitmap();
     std::set<int> seen;
+    bool seenCompound = false;
     std::string error;
     const bool written = netglass::gallery::WriteGallery(
         dir,
         [&](const StylePicture& picture) {
+            if (picture.compound) {
+                SCOPED_TRACE("compound display");
+                seenCompound = true;
+                CheckCompound(picture, noneBitmap);
+                return;
+            }
             SCOPED_TRACE(std::to_string(picture.graphStyle) + " " +
                          netglass::gallery::GraphStyleListName(picture.graphStyle));
             seen.insert(picture.graphStyle);
@@ -161,6 +215,8 @@ TEST(ChartGallery, EveryStyleWithADrawerPaintsItsData)
         &error);
     ASSERT_TRUE(written) << error;
     EXPECT_EQ(seen.size(), std::size(kStyles));
+    EXPECT_TRUE(seenCompound);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/compound.png"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/gallery.png"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/style-50.png"));
 }

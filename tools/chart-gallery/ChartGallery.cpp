@@ -6,11 +6,19 @@
 #include <memory>
 #include <vector>
 
+#include "chart/AxisManager.h"
 #include "chart/ColorCode.h"
+#include "chart/CompoundDisplay.h"
+#include "chart/DataWatcher.h"
+#include "chart/DecimalScale.h"
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
 #include "chart/GraphDisplay.h"
+#include "chart/GraphLabel.h"
 #include "chart/GraphTitle.h"
+#include "chart/GridLines.h"
+#include "chart/IndexScale.h"
+#include "chart/TickMarks.h"
 #include "image/KitDib.h"
 #include "image/KitPng.h"
 #include "web/ChartCanvas.h"
@@ -184,8 +192,8 @@ constexpr int kMargin = 6;
 constexpr int kLineHeight = 16;
 constexpr int kCellWidth = kThumbWidth + 2 * kMargin;
 constexpr int kCellHeight = kThumbHeight + 2 * kMargin + 3 * kLineHeight;
-constexpr int kStyleCount = kLastStyle - kFirstStyle + 1;
-constexpr int kRows = (kStyleCount + kColumns - 1) / kColumns;
+constexpr int kCellCount = kCompoundCell - kFirstStyle + 1;
+constexpr int kRows = (kCellCount + kColumns - 1) / kColumns;
 constexpr COLORREF kCaptionColor = 0x202020;
 constexpr std::uint32_t kThumbFrame = 0xC0C0C0;  // a pixel, 0x00RRGGBB
 
@@ -213,9 +221,10 @@ std::vector<std::uint32_t> Shrink(const KitImage& image)
     return out;
 }
 
-POINT CellOrigin(int graphStyle)
+// The place of a graph style's picture, or of kCompoundCell.
+POINT CellOrigin(int cell)
 {
-    const int k = graphStyle - kFirstStyle;
+    const int k = cell - kFirstStyle;
     return POINT{(k % kColumns) * kCellWidth, (k / kColumns) * kCellHeight};
 }
 
@@ -241,14 +250,17 @@ bool DrawCaptions(CDC* dc, const std::vector<const char*>& fixtures)
         if (const char* fixture = fixtures[static_cast<size_t>(style - kFirstStyle)])
             dc->TextOut(x, y + 2 * kLineHeight, fixture);
     }
+    const POINT at = CellOrigin(kCompoundCell);
+    dc->TextOut(at.x + kMargin, at.y + kMargin + kThumbHeight + 2, "Compound display");
+    dc->TextOut(at.x + kMargin, at.y + kMargin + kThumbHeight + 2 + kLineHeight, "line on four axes");
     return true;
 }
 
 // Lays each thumbnail into the sheet's pixels inside a thin frame.
-void PlaceThumbnail(std::vector<std::uint32_t>& sheet, int sheetWidth, int graphStyle,
+void PlaceThumbnail(std::vector<std::uint32_t>& sheet, int sheetWidth, int cell,
                     const std::vector<std::uint32_t>& thumb)
 {
-    const POINT at = CellOrigin(graphStyle);
+    const POINT at = CellOrigin(cell);
     const int left = at.x + kMargin;
     const int top = at.y + kMargin;
     for (int y = -1; y <= kThumbHeight; ++y)
@@ -272,8 +284,8 @@ bool WriteSheet(const std::string& path, const std::vector<std::vector<std::uint
         return false;
     }
     std::vector<std::uint32_t> sheet = captions.Pixels();
-    for (int style = kFirstStyle; style <= kLastStyle; ++style)
-        PlaceThumbnail(sheet, sheetWidth, style, thumbs[static_cast<size_t>(style - kFirstStyle)]);
+    for (int cell = kFirstStyle; cell <= kCompoundCell; ++cell)
+        PlaceThumbnail(sheet, sheetWidth, cell, thumbs[static_cast<size_t>(cell - kFirstStyle)]);
     KitImage image;
     if (!image.SetPixels(sheetWidth, sheetHeight, std::move(sheet)) || !KitPng::WriteFile(image, path.c_str())) {
         *error = "cannot write " + path;
@@ -314,6 +326,97 @@ const char* FillFixture(GVGraph& graph, int graphStyle)
     return fixture.name;
 }
 
+namespace {
+
+// The chart's heading across the top 7 percent.
+void AddHeading(GVGraph& graph, const char* text)
+{
+    graph.SetGraphAnnotation(text, 1);
+    auto* title = new GVGraphTitle;
+    title->SetUnits(GVGraphRect::kPercent);
+    title->SetRect(-1, -1, -1, 7);
+    title->SetFont(14, GVGraphTitle::kBold, "Arial");
+    graph.AddComponent(title);
+}
+
+GVGraphLabel* AxisTitle(const char* text)
+{
+    auto* title = new GVGraphLabel;
+    title->SetUnits(GVGraphRect::kPixels);
+    title->SetFont(11, GVGraphTitle::kBold, "Arial");
+    title->SetAnnotationText(text);
+    return title;
+}
+
+// One side of the compound display: its scale in the gallery's font, tick marks on the
+// outside, grid lines where asked, and a title.
+void DressAxis(GVGAxisManager& axis, GVGDecimalScale* scale, bool outsideIsLeft, bool grid, const char* title)
+{
+    scale->SetFont(10, 0, "Arial");
+    axis.SetScale(scale);
+    axis.SetTickMarks(new GVGTickMarks);
+    // Labels and ticks on the outside of the line, whichever way the line runs.
+    scale->SetLabelSide(outsideIsLeft ? 0 : 1);
+    axis.GetTickMarks()->SetInverted(outsideIsLeft ? 1 : 0);
+    if (grid)
+        axis.SetGridLines(new GVGGridLines);
+    axis.SetAxisTitle(AxisTitle(title));
+}
+
+// Month labels upright on the line display's points, hanging from the line (anchor 2) below
+// it or standing on it (anchor 6) above it.
+void UprightOnPoints(GVGraphLabelBlock* scale, int anchor)
+{
+    auto* index = static_cast<GVGIndexScale*>(scale);
+    index->SetPointAligned(TRUE);
+    index->GetStyle()->m_flagWord =
+        static_cast<int>(static_cast<unsigned>(index->GetStyle()->m_flagWord) | GVGDecimalScale::kFixedOrientation);
+    index->GetStyle()->m_rotation = 0.0;
+    index->m_anchor = anchor;
+}
+
+}  // namespace
+
+std::unique_ptr<GVGraph> MakeCompoundChart()
+{
+    auto graph = std::make_unique<GVGraph>();
+    FillFixture(*graph, GVGRAPH_STYLE_LINE);
+    AddHeading(*graph, "Compound display: a line display on four axes, the right one at half the left");
+    auto* compound = static_cast<GVGCompoundDisplay*>(
+        graph->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPercent, nullptr, 0, 0, 0,
+                               GVGRAPH_STYLE_LINE << 16, GVGRAPH_AXIS_CLASSIC << 24));
+    compound->SetRect(-1, 7, -1, -1);
+    compound->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay()->SetFont(10, 0, "Arial");
+
+    // The factory's bottom and left axes get titles; top and right are added.
+    for (int k : {GVGCompoundDisplay::kBottom, GVGCompoundDisplay::kLeft}) {
+        GVGAxisManager* axis = compound->GetAxis(k);
+        static_cast<GVGDecimalScale*>(axis->GetScale())->SetFont(10, 0, "Arial");
+        axis->SetAxisTitle(AxisTitle(k == GVGCompoundDisplay::kBottom ? "Month" : "Value"));
+    }
+    DressAxis(*compound->GetAxis(GVGCompoundDisplay::kTop), new GVGIndexScale, false, false, "Month (secondary)");
+    DressAxis(*compound->GetAxis(GVGCompoundDisplay::kRight), new GVGDecimalScale, false, false,
+              "Half value (secondary)");
+    UprightOnPoints(compound->GetAxis(GVGCompoundDisplay::kBottom)->GetScale(), 2);
+    UprightOnPoints(compound->GetAxis(GVGCompoundDisplay::kTop)->GetScale(), 6);
+    compound->SetSecondX(TRUE);
+    compound->SetSecondY(TRUE);
+    compound->SetSecondYFactor(0.5);
+
+    // A limit line across the plot at 30 (mode 2: the mean, which stays below it).
+    auto* watcher = new GVGDataWatcher;
+    watcher->SetMode(2);
+    watcher->SetHighLimit(30.0);
+    watcher->SetMajorColor(0x0000C0);
+    watcher->SetMajorWidth(2);
+    compound->SetAxisWatcher(GVGCompoundDisplay::kLeft, watcher);
+
+    graph->SetDoubleBuffering(FALSE);
+    graph->m_useFixedRect = TRUE;
+    graph->m_fixedRect = RECT{0, 0, kWidth, kHeight};
+    return graph;
+}
+
 std::unique_ptr<GVGraph> MakeStyleChart(int graphStyle, const char** fixture)
 {
     auto graph = std::make_unique<GVGraph>();
@@ -322,13 +425,7 @@ std::unique_ptr<GVGraph> MakeStyleChart(int graphStyle, const char** fixture)
     std::snprintf(heading, sizeof heading, "%d  %s%s%s%s", graphStyle, GraphStyleListName(graphStyle),
                   *fixture != nullptr ? "  (" : "", *fixture != nullptr ? *fixture : "",
                   *fixture != nullptr ? ")" : "");
-    graph->SetGraphAnnotation(heading, 1);
-
-    auto* title = new GVGraphTitle;
-    title->SetUnits(GVGraphRect::kPercent);
-    title->SetRect(-1, -1, -1, 7);
-    title->SetFont(14, GVGraphTitle::kBold, "Arial");
-    graph->AddComponent(title);
+    AddHeading(*graph, heading);
 
     auto* display = new GVGraphDisplay;
     display->SetGraphStyleCode(graphStyle);
@@ -345,24 +442,43 @@ std::unique_ptr<GVGraph> MakeStyleChart(int graphStyle, const char** fixture)
     return graph;
 }
 
-bool DrawStyle(int graphStyle, const std::function<void(const StylePicture&)>& use)
+namespace {
+
+// Draws graph into a picture of the gallery's size and calls use with it.
+bool DrawPicture(GVGraph& graph, StylePicture picture, const std::function<void(const StylePicture&)>& use)
 {
-    StylePicture picture;
-    picture.graphStyle = graphStyle;
-    std::unique_ptr<GVGraph> graph = MakeStyleChart(graphStyle, &picture.fixture);
     ChartCanvas canvas;
     if (!canvas.Create(kWidth, kHeight))
         return false;
-    graph->DrawGraph(canvas.GetDC(), nullptr);
+    graph.DrawGraph(canvas.GetDC(), nullptr);
     KitDib dib;
     if (!dib.Create(canvas.GetBitmap(), canvas.GetDC()))
         return false;
-    if (GVGraphDisplay* display = DisplayOf(*graph))
+    if (GVGraphDisplay* display = DisplayOf(graph))
         picture.dataArea = display->GetDataArea();
     picture.image = &dib;
     if (use)
         use(picture);
     return true;
+}
+
+}  // namespace
+
+bool DrawStyle(int graphStyle, const std::function<void(const StylePicture&)>& use)
+{
+    StylePicture picture;
+    picture.graphStyle = graphStyle;
+    std::unique_ptr<GVGraph> graph = MakeStyleChart(graphStyle, &picture.fixture);
+    return DrawPicture(*graph, picture, use);
+}
+
+bool DrawCompound(const std::function<void(const StylePicture&)>& use)
+{
+    StylePicture picture;
+    picture.graphStyle = GVGRAPH_STYLE_LINE;
+    picture.compound = true;
+    std::unique_ptr<GVGraph> graph = MakeCompoundChart();
+    return DrawPicture(*graph, picture, use);
 }
 
 bool WriteGallery(const std::string& dir, const std::function<void(const StylePicture&)>& inspect,
@@ -386,6 +502,21 @@ bool WriteGallery(const std::string& dir, const std::function<void(const StylePi
             *error = drawn ? "cannot write " + path : "cannot draw graph style " + std::to_string(style);
             return false;
         }
+    }
+    const std::string path = dir + "/compound.png";
+    bool written = false;
+    if (!DrawCompound([&](const StylePicture& picture) {
+            if (inspect)
+                inspect(picture);
+            written = KitPng::WriteFile(*picture.image, path.c_str()) != FALSE;
+            thumbs.push_back(Shrink(*picture.image));
+        })) {
+        *error = "cannot draw the compound display";
+        return false;
+    }
+    if (!written) {
+        *error = "cannot write " + path;
+        return false;
     }
     return WriteSheet(dir + "/gallery.png", thumbs, fixtures, error);
 }

@@ -1,5 +1,5 @@
-// chart-gallery OUT_DIR: draws every graph style into OUT_DIR/style-NN.png and the contact
-// sheet OUT_DIR/gallery.png.
+// chart-gallery OUT_DIR: draws every graph style into OUT_DIR/style-NN.png, a compound display
+// into OUT_DIR/compound.png and the contact sheet OUT_DIR/gallery.png.
 #include <cstdio>
 #include <filesystem>
 #include <string>
