@@ -438,17 +438,7 @@ int LoadCause(CObject& object, const std::function<void(CArchive&)>& write)
         write(ar);
         ar.Close();
     }
-    file.SeekToBegin();
-    try {
-        CArchive ar(&file, CArchive::load);
-        object.Serialize(ar);
-        ar.Close();
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
+    return ArchiveLoadCause(file, object);
 }
 
 }  // namespace

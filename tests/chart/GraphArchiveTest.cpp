@@ -293,17 +293,7 @@ int LoadCause(const std::vector<BYTE>& bytes, GVGraph& into)
 {
     CMemFile file;
     file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-    try {
-        CArchive ar(&file, CArchive::load);
-        into.Serialize(ar);
-        ar.Close();
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
+    return ArchiveLoadCause(file, into);
 }
 
 std::vector<BYTE> ChartBytes(GVGraph& chart)

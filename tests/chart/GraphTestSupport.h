@@ -3,6 +3,7 @@
 // and an archive round trip through a memory file.
 #include "chart/GraphException.h"
 #include "core/Archive.h"
+#include "core/ArchiveException.h"
 #include "core/MemFile.h"
 
 // The code of the chart exception that f raises, or -1 when it raises none.
@@ -15,6 +16,23 @@ int ChartExceptionCode(F&& f)
         const int code = e->m_code;
         e->Delete();
         return code;
+    }
+    return -1;
+}
+
+// Reads object from file, from its start: the cause of the archive error the load raises, or -1
+// when it reads cleanly.
+inline int ArchiveLoadCause(CMemFile& file, CObject& object)
+{
+    file.SeekToBegin();
+    try {
+        CArchive ar(&file, CArchive::load);
+        object.Serialize(ar);
+        ar.Close();
+    } catch (CArchiveException* e) {
+        const int cause = e->m_cause;
+        e->Delete();
+        return cause;
     }
     return -1;
 }
