@@ -57,6 +57,69 @@ struct Channel {
     }
 };
 
+// Decodes run-length rows into palette indices, bottom row first; false (with `error`) for a
+// stream that runs past the bitmap or ends before its end mark.
+bool DecodeRunLengths(const DibHeader& h, std::span<const std::uint8_t> in, std::vector<std::uint8_t>& indices,
+                      std::string* error)
+{
+    const bool four = h.compression == BI_RLE4;
+    const std::size_t width = static_cast<std::size_t>(h.width);
+    const std::size_t height = static_cast<std::size_t>(h.height);
+    indices.assign(width * height, 0);
+    std::size_t x = 0, y = 0, at = 0;
+    // Writes `count` pixels at the cursor, the i-th taken from `pick(i)`.
+    auto put = [&](std::size_t count, auto pick) {
+        if (y >= height || count > width - x)
+            return false;
+        for (std::size_t i = 0; i < count; ++i)
+            indices[y * width + x + i] = pick(i);
+        x += count;
+        return true;
+    };
+    while (at + 2 <= in.size()) {
+        const std::size_t count = in[at];
+        const std::uint8_t value = in[at + 1];
+        at += 2;
+        if (count > 0) {
+            const std::uint8_t first = four ? value >> 4 : value, second = four ? value & 0xF : value;
+            if (!put(count, [&](std::size_t i) { return i % 2 == 0 ? first : second; }))
+                return Fail(error, "a run goes past the bitmap");
+            continue;
+        }
+        switch (value) {
+        case 0:
+            x = 0;
+            if (++y > height)
+                return Fail(error, "rows go past the bitmap");
+            break;
+        case 1:
+            return true;
+        case 2:
+            if (at + 2 > in.size())
+                return Fail(error, "run-length rows truncated");
+            x += in[at];
+            y += in[at + 1];
+            at += 2;
+            if (x > width || y > height)
+                return Fail(error, "a move goes past the bitmap");
+            break;
+        default: {
+            const std::size_t bytes = four ? (value + 1) / 2 : value;
+            if (at + bytes > in.size())
+                return Fail(error, "run-length rows truncated");
+            const std::uint8_t* literal = in.data() + at;
+            if (!put(value, [&](std::size_t i) {
+                    return four ? static_cast<std::uint8_t>(i % 2 == 0 ? literal[i / 2] >> 4 : literal[i / 2] & 0xF)
+                                : literal[i];
+                }))
+                return Fail(error, "a run goes past the bitmap");
+            at += bytes + bytes % 2;
+        }
+        }
+    }
+    return Fail(error, "run-length rows end without their end mark");
+}
+
 }  // namespace
 
 bool ParseDibHeader(std::span<const std::uint8_t> data, DibHeader& h, std::string* error)
@@ -122,11 +185,17 @@ bool ParseDibHeader(std::span<const std::uint8_t> data, DibHeader& h, std::strin
                 h.masks[i] = Read32(p + h.headerSize + 4 * i);
             h.tableSize += 12;
         }
+    } else if (h.compression == BI_RLE8 || h.compression == BI_RLE4) {
+        if (h.bitCount != (h.compression == BI_RLE8 ? 8 : 4))
+            return Fail(error, "run-length rows need 8 bits (RLE8) or 4 bits (RLE4)");
+        if (h.topDown)
+            return Fail(error, "run-length rows are bottom-up only");
     } else if (h.compression != BI_RGB) {
-        return Fail(error, "compressed bitmaps are not supported");
+        return Fail(error, "unknown compression");
     }
     h.rowBytes = ((static_cast<std::size_t>(h.width) * h.bitCount + 31) / 32) * 4;
-    h.imageBytes = h.rowBytes * static_cast<std::size_t>(h.height);
+    h.imageBytes = h.compression == BI_RLE8 || h.compression == BI_RLE4 ? Read32(p + 20)
+                                                                        : h.rowBytes * static_cast<std::size_t>(h.height);
     return true;
 }
 
@@ -148,6 +217,16 @@ bool DecodeDibBits(const DibHeader& h, std::span<const std::uint8_t> info, std::
     out.width = h.width;
     out.height = h.height;
     out.pixels.assign(static_cast<std::size_t>(h.width) * h.height, 0);
+    if (h.compression == BI_RLE8 || h.compression == BI_RLE4) {
+        std::vector<std::uint8_t> indices;
+        if (!DecodeRunLengths(h, bits.first(h.imageBytes), indices, error))
+            return false;
+        for (std::size_t row = 0; row < static_cast<std::size_t>(h.height); ++row)
+            for (std::size_t x = 0; x < static_cast<std::size_t>(h.width); ++x)
+                out.pixels[(h.height - 1 - row) * static_cast<std::size_t>(h.width) + x] =
+                    palette[indices[row * static_cast<std::size_t>(h.width) + x]];
+        return true;
+    }
     for (int row = 0; row < h.height; ++row) {
         const std::uint8_t* src = bits.data() + static_cast<std::size_t>(row) * h.rowBytes;
         const int y = h.topDown ? row : h.height - 1 - row;

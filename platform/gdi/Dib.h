@@ -5,7 +5,14 @@
 //   BMP file:   BITMAPFILEHEADER (14) | header (12 core, 40+ info) | colour table | rows
 //   packed DIB:                         header                       | colour table | rows
 //
-// Rows are bottom-up for a positive height and padded to 4 bytes.
+// Rows are bottom-up for a positive height and padded to 4 bytes. BI_RLE8 and BI_RLE4 rows
+// are a stream of byte pairs instead (bottom-up only), whose length the header gives:
+//
+//   n c        n > 0: n pixels of colour c (RLE4: the two nibbles of c in turn)
+//   0 0        end of the row          0 1    end of the bitmap
+//   0 2 dx dy  move right dx, up dy    0 n    n > 2: n pixels follow, padded to 2 bytes
+//
+// A run or move that would leave the bitmap is an error; pixels never written keep colour 0.
 #include "gdi/GdiTypes.h"
 
 #include <cstddef>
@@ -28,7 +35,7 @@ struct DibHeader {
     DWORD masks[3] = {0, 0, 0};  // red, green, blue for bit fields
     std::size_t tableSize = 0;   // bytes of colour table (and masks) after the header
     std::size_t rowBytes = 0;
-    std::size_t imageBytes = 0;  // rowBytes * height
+    std::size_t imageBytes = 0;  // rowBytes * height; for RLE rows the stream's length
 };
 
 struct DecodedImage {

@@ -139,7 +139,7 @@ TEST(KitDib, MalformedFilesAreRefused)
         {"empty image", withByte(18, 0)},
         // 3 bits per pixel does not exist
         {"bad depth", withByte(28, 3)},
-        // run-length compression is not supported
+        // run-length rows (RLE8) whose header gives their stream no length
         {"compressed", withByte(30, 1)},
         // a colour count beyond 256
         {"colour count 1000", [&] {
