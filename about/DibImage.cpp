@@ -2,18 +2,16 @@
 
 #include "core/File.h"
 #include "gdi/DC.h"
+#include "gdi/Dib.h"
 #include "gdi/GdiFunctions.h"
 #include "gdi/Palette.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <memory>
 #include <string>
-#include <limits>
+#include <utility>
 
-CDibImage::~CDibImage()
-{
-    Free();
-}
+CDibImage::~CDibImage() = default;
 
 BOOL CDibImage::Load(LPCTSTR path)
 {
@@ -27,37 +25,31 @@ BOOL CDibImage::Load(LPCTSTR path)
     if (!file.Open(native.c_str(), CFile::modeRead | CFile::shareDenyWrite))
         return FALSE;
     DWORD size = 0;
-    BYTE* dib = ReadDibFile(file, size);
+    netglass::MallocBlock dib = ReadDibFile(file, size);
     file.Abort();
     Free();
     if (dib == nullptr)
         return FALSE;
-    return SetDib(dib, size);
+    return SetDib(std::move(dib), size);
 }
 
-BOOL CDibImage::SetDib(BYTE* dib, DWORD size)
+BOOL CDibImage::SetDib(netglass::MallocBlock dib, DWORD size)
 {
-    delete m_palette;
-    m_palette = nullptr;
-    if (dib != m_dib) {
-        std::free(m_dib);
-        m_dib = dib;
-        m_dibSize = dib != nullptr ? size : 0;
-    }
-    DibLayout layout;
-    if (dib == nullptr || !MeasurePackedDib(dib, size, layout))
+    m_palette.reset();
+    m_dib = std::move(dib);
+    netglass::gdi::DibLayout layout;
+    if (m_dib == nullptr || !netglass::gdi::MeasurePackedDib({m_dib.get(), size}, layout))
         return FALSE;
-    if (static_cast<DWORD>(layout.width) > 0x7FFFFFFF || static_cast<DWORD>(layout.height) > 0x7FFFFFFF)
+    if (layout.header.topDown)
         return FALSE;
-    m_width = layout.width;
-    m_height = layout.height;
+    m_width = layout.header.width;
+    m_height = layout.header.height;
     m_source = RECT{0, 0, m_width, m_height};
-    auto* palette = new CPalette;
-    if (!CreateDibPalette(dib, size, palette)) {
-        delete palette;
+    m_bitsAt = layout.bitsAt;
+    auto palette = std::make_unique<CPalette>();
+    if (!CreateDibPalette(m_dib.get(), size, palette.get()))
         return FALSE;
-    }
-    m_palette = palette;
+    m_palette = std::move(palette);
     return TRUE;
 }
 
@@ -66,8 +58,8 @@ int CDibImage::Draw(CDC* pDC, const RECT& destination)
     // Only a DIB that SetDib accepted has a palette; anything else is not drawn.
     if (m_dib == nullptr || m_palette == nullptr || pDC == nullptr)
         return 0;
-    const BYTE* bits = m_dib + DibHeaderSize(m_dib) + PaletteSize(m_dib);
-    CPalette* previous = pDC->SelectPalette(m_palette, TRUE);
+    const BYTE* bits = m_dib.get() + m_bitsAt;
+    CPalette* previous = pDC->SelectPalette(m_palette.get(), TRUE);
     if (previous != nullptr)
         pDC->RealizePalette();
     pDC->SetStretchBltMode(COLORONCOLOR);
@@ -75,7 +67,7 @@ int CDibImage::Draw(CDC* pDC, const RECT& destination)
     const CRect src(m_source);
     const int rows = ::StretchDIBits(pDC->GetSafeHdc(), dst.left, dst.top, dst.Width(), dst.Height(), src.left,
                                      src.top, src.Width(), src.Height(), bits,
-                                     reinterpret_cast<const BITMAPINFO*>(m_dib), DIB_RGB_COLORS, SRCCOPY);
+                                     reinterpret_cast<const BITMAPINFO*>(m_dib.get()), DIB_RGB_COLORS, SRCCOPY);
     if (previous != nullptr)
         pDC->SelectPalette(previous, TRUE);
     return rows;
@@ -83,9 +75,6 @@ int CDibImage::Draw(CDC* pDC, const RECT& destination)
 
 void CDibImage::Free()
 {
-    std::free(m_dib);
-    m_dib = nullptr;
-    m_dibSize = 0;
-    delete m_palette;
-    m_palette = nullptr;
+    m_dib.reset();
+    m_palette.reset();
 }

@@ -3,6 +3,10 @@
 // stretched over a rectangle.
 #include "about/Dib.h"
 #include "core/Geometry.h"
+#include "core/MallocBlock.h"
+
+#include <cstddef>
+#include <memory>
 
 class CDC;
 class CPalette;
@@ -17,27 +21,27 @@ public:
     // Loads a bitmap file (ReadDibFile); TRUE when it was read and SetDib accepted it. A DIB
     // that was read stays in the image even when refused, until Free or the next Load.
     BOOL Load(LPCTSTR path);
-    // Takes ownership of a packed DIB of size bytes (from malloc) and makes its palette;
-    // FALSE for a null or malformed DIB, a top-down one (negative height) or one without a
-    // palette (16 or 32 bits without a colour table). A refused DIB is kept but not drawn.
-    BOOL SetDib(BYTE* dib, DWORD size);
+    // Takes a packed DIB of size bytes and makes its palette; FALSE for a null or malformed
+    // DIB, a top-down one (negative height) or one without a palette (16 or 32 bits without a
+    // colour table). A refused DIB is kept but not drawn.
+    BOOL SetDib(netglass::MallocBlock dib, DWORD size);
     // Stretches the whole picture over the destination; returns the rows copied, 0 when
     // there is no accepted picture or the copy fails.
     int Draw(CDC* pDC, const RECT& destination);
     // Frees the DIB and the palette.
     void Free();
 
-    const BYTE* GetDib() const { return m_dib; }
-    CPalette* GetPalette() const { return m_palette; }
+    const BYTE* GetDib() const { return m_dib.get(); }
+    CPalette* GetPalette() const { return m_palette.get(); }
     LONG Width() const { return m_width; }
     LONG Height() const { return m_height; }
     const RECT& SourceRect() const { return m_source; }
 
 private:
-    BYTE* m_dib = nullptr;
-    CPalette* m_palette = nullptr;
+    netglass::MallocBlock m_dib;
+    std::unique_ptr<CPalette> m_palette;
     LONG m_width = 0;
     LONG m_height = 0;
     RECT m_source{0, 0, 0, 0};
-    DWORD m_dibSize = 0;  // bytes of m_dib
+    std::size_t m_bitsAt = 0;  // where the rows of an accepted DIB start
 };

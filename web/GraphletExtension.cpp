@@ -1,6 +1,7 @@
 #include "web/GraphletExtension.h"
 
 #include "core/CString.h"
+#include "core/MallocBlock.h"
 #include "core/MemFile.h"
 #include "core/Module.h"
 #include "core/StringTable.h"
@@ -18,10 +19,6 @@
 std::atomic<int> g_nBusyCount{0};
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(BYTE* p) const { std::free(p); }
-};
 
 // The dump goes into an HTML page: its text must not be taken for markup.
 CString EscapeHtml(const CString& text)
@@ -133,7 +130,7 @@ CGraphletStream* CGraphletExtension::CreateImageStream()
 void CGraphletExtension::SendImage(CHttpServerContext* pCtxt, CMemFile& file)
 {
     const ULONGLONG length = file.GetLength();
-    std::unique_ptr<BYTE, FreeDeleter> jpeg(file.Detach());
+    netglass::MallocBlock jpeg(file.Detach());
     std::unique_ptr<CGraphletStream> stream(CreateImageStream());
     if (!stream) {
         SendHtmlMessage(pCtxt, LoadText(IDS_GRAPHLET_STREAM_FAILED));

@@ -57,22 +57,26 @@ struct Channel {
     }
 };
 
-// Decodes run-length rows into palette indices, bottom row first; false (with `error`) for a
-// stream that runs past the bitmap or ends before its end mark.
-bool DecodeRunLengths(const DibHeader& h, std::span<const std::uint8_t> in, std::vector<std::uint8_t>& indices,
-                      std::string* error)
+// Walks a run-length stream, writing its pixels through the palette into `pixels` (top row
+// first, already sized and zero) unless that is null; false (with `error`) for a stream that
+// runs past the bitmap or ends before its end mark. x and y count from the bottom-left corner
+// and never pass width and height.
+bool WalkRunLengths(const DibHeader& h, std::span<const std::uint8_t> in, const std::uint32_t* palette,
+                    std::uint32_t* pixels, std::string* error)
 {
     const bool four = h.compression == BI_RLE4;
     const std::size_t width = static_cast<std::size_t>(h.width);
     const std::size_t height = static_cast<std::size_t>(h.height);
-    indices.assign(width * height, 0);
     std::size_t x = 0, y = 0, at = 0;
-    // Writes `count` pixels at the cursor, the i-th taken from `pick(i)`.
+    // Writes `count` pixels at the cursor, the i-th of palette index `pick(i)`.
     auto put = [&](std::size_t count, auto pick) {
         if (y >= height || count > width - x)
             return false;
-        for (std::size_t i = 0; i < count; ++i)
-            indices[y * width + x + i] = pick(i);
+        if (pixels != nullptr) {
+            std::uint32_t* row = pixels + (height - 1 - y) * width + x;
+            for (std::size_t i = 0; i < count; ++i)
+                row[i] = palette[pick(i)];
+        }
         x += count;
         return true;
     };
@@ -120,6 +124,30 @@ bool DecodeRunLengths(const DibHeader& h, std::span<const std::uint8_t> in, std:
     return Fail(error, "run-length rows end without their end mark");
 }
 
+// The header kinds this reader knows: the core header and the info header with its longer
+// forms, which only add fields after the first 40 bytes.
+bool IsInfoHeaderSize(std::uint32_t size)
+{
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+// Completes a layout whose rows start at `bitsAt` of `data`. A run-length stream is walked
+// once here, so that a measured DIB always decodes.
+bool MeasureRows(const DibHeader& h, std::span<const std::uint8_t> data, std::size_t bitsAt, DibLayout& layout,
+                 std::string* error)
+{
+    const std::size_t room = data.size() - bitsAt;
+    if (h.imageBytes > room)
+        return Fail(error, "pixel rows truncated");
+    layout.header = h;
+    layout.bitsAt = bitsAt;
+    if (h.RunLength() && h.imageBytes == 0)
+        layout.header.imageBytes = room;
+    layout.bitsSize = layout.header.imageBytes;
+    return !h.RunLength() ||
+           WalkRunLengths(h, data.subspan(bitsAt, layout.bitsSize), nullptr, nullptr, error);
+}
+
 }  // namespace
 
 bool ParseDibHeader(std::span<const std::uint8_t> data, DibHeader& h, std::string* error)
@@ -137,25 +165,24 @@ bool ParseDibHeader(std::span<const std::uint8_t> data, DibHeader& h, std::strin
         height = Read16(p + 6);
         h.bitCount = Read16(p + 10);
         h.colorEntrySize = 3;
-        h.headerSize = 12;
-    } else if (size >= 40) {
+        if (h.bitCount <= 8)
+            h.colorCount = 1 << h.bitCount;
+    } else if (IsInfoHeaderSize(size)) {
         if (data.size() < size)
             return Fail(error, "info header truncated");
         width = static_cast<std::int32_t>(Read32(p + 4));
         height = static_cast<std::int32_t>(Read32(p + 8));
         h.bitCount = Read16(p + 14);
         h.compression = Read32(p + 16);
-        h.headerSize = size;
+        // No pixel indexes past 255; a larger table could only misplace the rows.
         const std::uint32_t used = Read32(p + 32);
-        if (h.bitCount <= 8)
-            h.colorCount = used != 0 ? static_cast<int>(std::min<std::uint32_t>(used, 1u << h.bitCount)) : 1 << h.bitCount;
-        if (used > 256 && h.bitCount <= 8)
+        if (used > 256)
             return Fail(error, "colour count out of range");
+        h.colorCount = used != 0 ? static_cast<int>(used) : h.bitCount <= 8 ? 1 << h.bitCount : 0;
     } else {
         return Fail(error, "unknown header size");
     }
-    if (size == 12 && h.bitCount <= 8)
-        h.colorCount = 1 << h.bitCount;
+    h.headerSize = size;
     if (width <= 0 || height == 0)
         return Fail(error, "empty image");
     h.topDown = height < 0;
@@ -166,26 +193,15 @@ bool ParseDibHeader(std::span<const std::uint8_t> data, DibHeader& h, std::strin
     h.width = static_cast<int>(width);
     h.height = static_cast<int>(height);
     switch (h.bitCount) {
-    case 1: case 4: case 8: case 24: break;
-    case 16: h.masks[0] = 0x7C00; h.masks[1] = 0x03E0; h.masks[2] = 0x001F; break;
-    case 32: h.masks[0] = 0x00FF0000; h.masks[1] = 0x0000FF00; h.masks[2] = 0x000000FF; break;
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: return Fail(error, "unsupported bit count");
     }
-    h.tableSize = static_cast<std::size_t>(h.colorCount) * h.colorEntrySize;
     if (h.compression == BI_BITFIELDS) {
         if (h.bitCount != 16 && h.bitCount != 32)
             return Fail(error, "bit fields need 16 or 32 bits");
-        if (h.headerSize >= 52) {  // masks inside a longer header
-            for (int i = 0; i < 3; ++i)
-                h.masks[i] = Read32(p + 40 + 4 * i);
-        } else {
-            if (data.size() < h.headerSize + 12)
-                return Fail(error, "bit field masks truncated");
-            for (int i = 0; i < 3; ++i)
-                h.masks[i] = Read32(p + h.headerSize + 4 * i);
-            h.tableSize += 12;
-        }
-    } else if (h.compression == BI_RLE8 || h.compression == BI_RLE4) {
+        if (h.headerSize == 40)
+            h.maskBytes = 12;
+    } else if (h.RunLength()) {
         if (h.bitCount != (h.compression == BI_RLE8 ? 8 : 4))
             return Fail(error, "run-length rows need 8 bits (RLE8) or 4 bits (RLE4)");
         if (h.topDown)
@@ -193,40 +209,74 @@ bool ParseDibHeader(std::span<const std::uint8_t> data, DibHeader& h, std::strin
     } else if (h.compression != BI_RGB) {
         return Fail(error, "unknown compression");
     }
+    h.tableSize = h.maskBytes + static_cast<std::size_t>(h.colorCount) * h.colorEntrySize;
     h.rowBytes = ((static_cast<std::size_t>(h.width) * h.bitCount + 31) / 32) * 4;
-    h.imageBytes = h.compression == BI_RLE8 || h.compression == BI_RLE4 ? Read32(p + 20)
-                                                                        : h.rowBytes * static_cast<std::size_t>(h.height);
+    h.imageBytes = h.RunLength() ? Read32(p + 20) : h.rowBytes * static_cast<std::size_t>(h.height);
     return true;
+}
+
+bool MeasurePackedDib(std::span<const std::uint8_t> dib, DibLayout& layout, std::string* error)
+{
+    DibHeader h;
+    if (!ParseDibHeader(dib, h, error))
+        return false;
+    if (dib.size() < h.TableEnd())
+        return Fail(error, "colour table truncated");
+    // Nothing in a packed DIB marks where a stream ends, so its header must say.
+    if (h.RunLength() && h.imageBytes == 0)
+        return Fail(error, "run-length rows without their length");
+    return MeasureRows(h, dib, h.TableEnd(), layout, error);
+}
+
+bool ParseBmpFileHeader(std::span<const std::uint8_t> file, std::uint32_t& offBits, std::string* error)
+{
+    if (file.size() < 14)
+        return Fail(error, "file header truncated");
+    if (file[0] != 'B' || file[1] != 'M')
+        return Fail(error, "not a BMP file");
+    offBits = Read32(file.data() + 10);
+    return true;
+}
+
+bool MeasureFileDib(std::span<const std::uint8_t> dib, std::uint32_t offBits, DibLayout& layout, std::string* error)
+{
+    DibHeader h;
+    if (!ParseDibHeader(dib, h, error))
+        return false;
+    const std::size_t tableEnd = h.TableEnd();
+    if (dib.size() < tableEnd)
+        return Fail(error, "colour table truncated");
+    std::size_t bitsAt = tableEnd;
+    if (offBits >= 14 && offBits - 14 >= tableEnd && offBits - 14 < dib.size())
+        bitsAt = offBits - 14;
+    return MeasureRows(h, dib, bitsAt, layout, error);
 }
 
 bool DecodeDibBits(const DibHeader& h, std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits,
                    DecodedImage& out, std::string* error)
 {
-    if (info.size() < h.headerSize + h.tableSize)
+    if (info.size() < h.TableEnd())
         return Fail(error, "colour table truncated");
     if (bits.size() < h.imageBytes)
         return Fail(error, "pixel rows truncated");
     std::uint32_t palette[256] = {};
-    const std::uint8_t* table = info.data() + h.headerSize;
+    const std::uint8_t* table = info.data() + h.ColorTableAt();
     if (h.bitCount <= 8)
         for (int i = 0; i < h.colorCount; ++i) {
             const std::uint8_t* e = table + static_cast<std::size_t>(i) * h.colorEntrySize;
             palette[i] = (std::uint32_t{e[2]} << 16) | (std::uint32_t{e[1]} << 8) | e[0];
         }
-    const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]);
+    // Bit field masks lie at byte 40 both inside a longer header and after a 40-byte one.
+    const bool fields = h.compression == BI_BITFIELDS;
+    const Channel red(fields ? Read32(info.data() + 40) : h.bitCount == 16 ? 0x7C00 : 0x00FF0000);
+    const Channel green(fields ? Read32(info.data() + 44) : h.bitCount == 16 ? 0x03E0 : 0x0000FF00);
+    const Channel blue(fields ? Read32(info.data() + 48) : h.bitCount == 16 ? 0x001F : 0x000000FF);
     out.width = h.width;
     out.height = h.height;
     out.pixels.assign(static_cast<std::size_t>(h.width) * h.height, 0);
-    if (h.compression == BI_RLE8 || h.compression == BI_RLE4) {
-        std::vector<std::uint8_t> indices;
-        if (!DecodeRunLengths(h, bits.first(h.imageBytes), indices, error))
-            return false;
-        for (std::size_t row = 0; row < static_cast<std::size_t>(h.height); ++row)
-            for (std::size_t x = 0; x < static_cast<std::size_t>(h.width); ++x)
-                out.pixels[(h.height - 1 - row) * static_cast<std::size_t>(h.width) + x] =
-                    palette[indices[row * static_cast<std::size_t>(h.width) + x]];
-        return true;
-    }
+    if (h.RunLength())
+        return WalkRunLengths(h, h.imageBytes != 0 ? bits.first(h.imageBytes) : bits, palette, out.pixels.data(),
+                              error);
     for (int row = 0; row < h.height; ++row) {
         const std::uint8_t* src = bits.data() + static_cast<std::size_t>(row) * h.rowBytes;
         const int y = h.topDown ? row : h.height - 1 - row;
@@ -258,33 +308,20 @@ bool DecodeDibBits(const DibHeader& h, std::span<const std::uint8_t> info, std::
 
 bool DecodePackedDib(std::span<const std::uint8_t> data, DecodedImage& out, std::string* error)
 {
-    DibHeader h;
-    if (!ParseDibHeader(data, h, error))
-        return false;
-    const std::size_t offset = h.headerSize + h.tableSize;
-    if (data.size() < offset)
-        return Fail(error, "colour table truncated");
-    return DecodeDibBits(h, data, data.subspan(offset), out, error);
+    DibLayout layout;
+    return MeasurePackedDib(data, layout, error) &&
+           DecodeDibBits(layout.header, data, data.subspan(layout.bitsAt, layout.bitsSize), out, error);
 }
 
 bool DecodeBmpFile(std::span<const std::uint8_t> data, DecodedImage& out, std::string* error)
 {
-    if (data.size() < 14)
-        return Fail(error, "file header truncated");
-    if (data[0] != 'B' || data[1] != 'M')
-        return Fail(error, "not a BMP file");
-    const std::uint32_t offBits = Read32(data.data() + 10);
-    const auto dib = data.subspan(14);
-    DibHeader h;
-    if (!ParseDibHeader(dib, h, error))
+    std::uint32_t offBits = 0;
+    if (!ParseBmpFileHeader(data, offBits, error))
         return false;
-    std::size_t bitsAt = h.headerSize + h.tableSize;
-    // The offset to the rows is used when it points past the colour table and inside the file.
-    if (offBits >= 14 + bitsAt && offBits <= data.size())
-        bitsAt = offBits - 14;
-    if (dib.size() < bitsAt)
-        return Fail(error, "colour table truncated");
-    return DecodeDibBits(h, dib, dib.subspan(bitsAt), out, error);
+    const auto dib = data.subspan(14);
+    DibLayout layout;
+    return MeasureFileDib(dib, offBits, layout, error) &&
+           DecodeDibBits(layout.header, dib, dib.subspan(layout.bitsAt, layout.bitsSize), out, error);
 }
 
 std::vector<std::uint8_t> EncodeBmpFile(int width, int height, const std::uint32_t* pixels)

@@ -95,15 +95,16 @@ std::span<const std::uint8_t> InfoBytes(const BITMAPINFO* info, DibHeader& h)
     const std::uint32_t size = info->bmiHeader.biSize;
     if (!ParseDibHeader({p, std::max<std::size_t>(size, 4)}, h))
         return {};
-    // The caller's BITMAPINFO holds the table after the header; bit field masks too.
-    return {p, h.headerSize + h.tableSize};
+    // The caller's BITMAPINFO holds the masks and the colour table after the header.
+    return {p, h.TableEnd()};
 }
 
-// Decodes a caller's BITMAPINFO and bits; false when the header or the bits are unusable.
+// Decodes a caller's BITMAPINFO and bits; false when the header or the bits are unusable. The
+// caller's rows are as long as the header says, so run-length rows must have their length.
 bool DecodeCallerDib(const BITMAPINFO* info, const void* bits, DibHeader& h, DecodedImage& img)
 {
     const auto infoBytes = InfoBytes(info, h);
-    return !infoBytes.empty() &&
+    return !infoBytes.empty() && h.imageBytes != 0 &&
            DecodeDibBits(h, infoBytes, {static_cast<const std::uint8_t*>(bits), h.imageBytes}, img);
 }
 

@@ -28,7 +28,7 @@ std::vector<std::uint8_t> MakeBmp(const BmpSpec& s)
     std::vector<std::uint8_t> b(14);
     b[0] = 'B';
     b[1] = 'M';
-    const std::size_t header = s.core ? 12 : 40;
+    const std::size_t header = s.core ? 12 : s.infoSize;
     if (s.core) {
         PutDword(b, 14, 12);
         PutWord(b, 18, static_cast<std::uint16_t>(s.width));
@@ -36,15 +36,18 @@ std::vector<std::uint8_t> MakeBmp(const BmpSpec& s)
         PutWord(b, 22, 1);
         PutWord(b, 24, s.bitCount);
     } else {
-        PutDword(b, 14, 40);
+        PutDword(b, 14, static_cast<std::uint32_t>(s.infoSize));
         PutDword(b, 18, static_cast<std::uint32_t>(s.width));
         PutDword(b, 22, static_cast<std::uint32_t>(s.height));
         PutWord(b, 26, 1);
         PutWord(b, 28, s.bitCount);
         PutDword(b, 30, s.compression);
+        PutDword(b, 34, s.imageSize);
         PutDword(b, 46, s.colorsUsed);
     }
     b.resize(14 + header);
+    for (DWORD m : s.masks)
+        PutDword(b, b.size(), m);
     for (COLORREF c : s.table) {
         b.push_back(GetBValue(c));
         b.push_back(GetGValue(c));
@@ -56,6 +59,11 @@ std::vector<std::uint8_t> MakeBmp(const BmpSpec& s)
     const std::size_t bitsAt = b.size();
     PutDword(b, 10, s.offsetGiven ? static_cast<std::uint32_t>(bitsAt) : 0);
 
+    if (!s.stream.empty()) {
+        b.insert(b.end(), s.stream.begin(), s.stream.end());
+        PutDword(b, 2, static_cast<std::uint32_t>(b.size()));
+        return b;
+    }
     const LONG rows = s.height < 0 ? -s.height : s.height;
     const std::size_t rowBytes = (static_cast<std::size_t>(s.width) * s.bitCount + 31) / 32 * 4;
     for (LONG r = 0; r < rows; ++r) {

@@ -115,6 +115,34 @@ TEST(DibImage, LoadsAndDrawsEveryKindItShows)
     tableBefore24.colorsUsed = 2;
     tableBefore24.table = {RGB(9, 9, 9), RGB(8, 8, 8)};
     BmpSpec wideMono = Indexed(1, 2, 0, false, 9, 3);
+    auto longerHeader = [](std::size_t size) {
+        BmpSpec s = Indexed(8, 256, 0);
+        s.infoSize = size;
+        return s;
+    };
+    // Run-length rows, bottom row first: blue, yellow; then red, green.
+    auto runLength8 = [](DWORD imageSize) {
+        BmpSpec s = Indexed(8, 256, 0);
+        s.compression = BI_RLE8;
+        s.stream = {1, 1, 1, 2, 0, 0, 1, 0, 1, 255, 0, 1};
+        s.imageSize = imageSize;
+        return s;
+    };
+    BmpSpec runLength4 = Indexed(4, 16, 0);
+    runLength4.compression = BI_RLE4;
+    runLength4.stream = {2, 0x12, 0, 0, 2, 0x0F, 0, 1};
+    runLength4.imageSize = 8;
+    // An absolute run then a move up past the rest of the bottom row (9 x 4 picture).
+    BmpSpec runLengthMoves = Indexed(8, 256, 0, false, 9, 4);
+    runLengthMoves.compression = BI_RLE8;
+    runLengthMoves.stream = {0, 5, 1, 1, 1, 1, 1, 0, 4, 2, 0, 0, 0, 2, 0, 2, 1, 0, 0, 2, 3, 0, 1, 0, 4, 255, 0, 1};
+    BmpSpec fieldsWithTable;
+    fieldsWithTable.bitCount = 16;
+    fieldsWithTable.compression = BI_BITFIELDS;
+    fieldsWithTable.masks = {0x7C00, 0x03E0, 0x001F};
+    fieldsWithTable.colorsUsed = 2;
+    fieldsWithTable.table = {kBlue, kRed};
+    fieldsWithTable.pixel = Quadrants(2, 2, 0x7C00, 0x03E0, 0x001F, 0x7FE0);
 
     const Drawn rgby{kRed, kGreen, kBlue, kYellow};
     const Drawn mono{kRed, kGreen, kRed, kGreen};
@@ -136,6 +164,17 @@ TEST(DibImage, LoadsAndDrawsEveryKindItShows)
         {"core header, 4 bits", Indexed(4, 16, 0, true), 16, rgby},
         {"core header, 8 bits", Indexed(8, 256, 0, true), 256, rgby},
         {"core header, 24 bits", TrueColour(true), 256, rgby},
+        {"header size 52", longerHeader(52), 256, rgby},
+        {"header size 56", longerHeader(56), 256, rgby},
+        {"header size 108", longerHeader(108), 256, rgby},
+        {"header size 124", longerHeader(124), 256, rgby},
+        {"RLE8 rows with their image size", runLength8(12), 256, rgby},
+        {"RLE8 rows without their image size", runLength8(0), 256, rgby},
+        {"RLE4 rows", runLength4, 16, rgby},
+        {"RLE8 absolute run, end of row and move", runLengthMoves, 256, rgby},
+        // Drawn through the palette made from the table after the masks.
+        {"16-bit bit fields with a colour table", fieldsWithTable, 2,
+         {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)}},
         {"rows at the offset after a gap", gapped, 256, rgby},
         {"offset 0: rows follow the table", noOffset, 16, rgby},
         {"offset beyond the file: rows follow the table", Indexed(8, 256, 0), 256,
@@ -201,13 +240,27 @@ std::vector<BadCase> BadCases()
     sixteen.bitCount = 16;
     BmpSpec thirtyTwo;
     thirtyTwo.bitCount = 32;
+    auto runLengthSpec = [](std::vector<std::uint8_t> stream, DWORD imageSize) {
+        BmpSpec s = Indexed(8, 256, 0);
+        s.compression = BI_RLE8;
+        s.stream = std::move(stream);
+        s.imageSize = imageSize;
+        return s;
+    };
+    auto runLength = [&](std::vector<std::uint8_t> stream, DWORD imageSize) {
+        return MakeBmp(runLengthSpec(std::move(stream), imageSize));
+    };
     return {
         {"empty file", {}, false},
         {"shorter than the file header", Cut(good8, 13), false},
         {"letters MB instead of BM", Edited(Indexed(8, 256, 0), [](auto& b) { b[0] = 'M'; b[1] = 'B'; }), false},
         {"file header only", Cut(good8, 14), false},
         {"header size 0", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 0); }), false},
-        {"header size 108 (a longer info header)", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 108); }), false},
+        // A longer header kind than this reader knows, and a 108-byte one claimed by a file
+        // whose table follows 40 bytes of header (the rows would lie beyond the file).
+        {"header size 64", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 64); }), false},
+        {"header size 108 over a 40-byte header", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 108); }),
+         false},
         {"header size beyond the file", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 0x7FFFFFF0); }), false},
         {"file ends inside the info header", Cut(good8, 14 + 20), false},
         {"file ends inside the core header", Cut(MakeBmp(Indexed(8, 256, 0, true)), 14 + 8), false},
@@ -224,7 +277,15 @@ std::vector<BadCase> BadCases()
         {"bit count 0", Edited(Indexed(8, 256, 0), [](auto& b) { b[28] = 0; }), false},
         {"bit count 2", Edited(Indexed(8, 256, 0), [](auto& b) { b[28] = 2; }), false},
         {"bit count 7", Edited(Indexed(8, 256, 0), [](auto& b) { b[28] = 7; }), false},
-        {"compressed rows", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 30, 1); }), false},
+        // Rows written plainly but marked RLE8: the second row reads as 255 pixels.
+        {"plain rows marked run-length", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 30, BI_RLE8); }),
+         false},
+        {"RLE8 run past the row", runLength({3, 1, 0, 1}, 0), false},
+        {"RLE8 absolute run past the end of the file", runLength({0, 4, 1, 2}, 0), false},
+        {"RLE8 rows without their end mark", runLength({2, 1, 0, 0}, 0), false},
+        {"RLE8 image size beyond the file", runLength({2, 1, 0, 1}, 100), false},
+        {"RLE8 move past the top", runLength({0, 2, 0, 3, 0, 1}, 0), false},
+        {"RLE8 top-down", Edited(runLengthSpec({2, 1, 0, 1}, 0), [](auto& b) { PutDword(b, 22, 0xFFFFFFFE); }), false},
         {"rows at the offset run past the end",
          Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 10, static_cast<std::uint32_t>(b.size() - 2)); }), false},
         {"top-down rows", MakeBmp(topDown), true},
@@ -247,6 +308,25 @@ TEST(DibImage, RefusesMalformedFilesWithoutReadingBeyondThem)
         EXPECT_EQ(rows, 0);
         EXPECT_EQ(d.topLeft, RGB(1, 2, 3));  // nothing painted
     }
+}
+
+TEST(DibImage, RunLengthRowsCarryTheirLengthInThePackedDib)
+{
+    // A gap before the rows and bytes after the stream's end mark: the stream runs from the
+    // file header's offset to the end of the file, and the packed DIB keeps exactly that.
+    BmpSpec spec = Indexed(8, 256, 0);
+    spec.compression = BI_RLE8;
+    spec.gap = 6;
+    spec.stream = {1, 1, 1, 2, 0, 0, 1, 0, 1, 255, 0, 1, 0xEE, 0xEE};
+    CDibImage image;
+    ASSERT_TRUE(image.Load(WriteTempFile("rle.bmp", MakeBmp(spec)).c_str()));
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, image.GetDib(), sizeof header);
+    EXPECT_EQ(header.biSizeImage, 14u);
+    int rows = 0;
+    const Drawn d = DrawCorners(image, &rows);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(d.bottomRight, kYellow);
 }
 
 TEST(DibImage, RefusesTheMalformedFilesOnDisk)
@@ -369,37 +449,6 @@ TEST(DibPalette, RefusesWhatDoesNotFitItsBytes)
     EXPECT_FALSE(CreateDibPalette(nullptr, 0, &palette));
     EXPECT_FALSE(CreateDibPalette(dib.data, dib.size, nullptr));
     EXPECT_TRUE(CreateDibPalette(dib.data, dib.size, &palette));
-}
-
-TEST(DibHeader, FieldsByHeaderKind)
-{
-    struct Case {
-        const char* name;
-        BmpSpec spec;
-        LONG width, height;
-        WORD colors;
-        DWORD paletteSize;
-    };
-    BmpSpec manyColours = Indexed(8, 256, 0);
-    manyColours.colorsUsed = 20000;  // a table of 80000 bytes: beyond 16 bits
-    BmpSpec wrapped = Indexed(8, 256, 0);
-    wrapped.colorsUsed = 65536 + 20;
-    const Case cases[] = {
-        {"info header", Indexed(8, 256, 0, false, 7, 3), 7, 3, 256, 1024},
-        {"core header", Indexed(4, 16, 0, true, 300, 2), 300, 2, 16, 48},
-        {"colours used beyond 16 bits wrap", wrapped, 2, 2, 20, 80},
-        {"table larger than 64 KiB", manyColours, 2, 2, 20000, 80000},
-        {"24 bits have no table", TrueColour(), 3, 5, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto file = MakeBmp(c.spec);
-        const BYTE* dib = file.data() + 14;
-        EXPECT_EQ(DibWidth(dib), c.width);
-        EXPECT_EQ(DibHeight(dib), c.height);
-        EXPECT_EQ(DibNumColors(dib), c.colors);
-        EXPECT_EQ(PaletteSize(dib), c.paletteSize);
-    }
 }
 
 }  // namespace

@@ -83,6 +83,11 @@ TEST(KitDib, ReadsEveryDepthAndHeaderKind)
          RGB(0, 0, 255)},
         {"16 bits 5-5-5", Bmp(2, 2, 16, {}, {0x1F, 0x00, 0xFF, 0x7F, 0x00, 0x7C, 0xE0, 0x03}), RGB(255, 0, 0),
          RGB(0, 255, 0), RGB(0, 0, 255)},
+        // run-length rows; the header gives no image size, so the stream runs to the file's end
+        {"RLE8", Bmp(2, 2, 8, {kRed, kGreen, kBlue, kWhite}, {1, 2, 1, 3, 0, 0, 1, 0, 1, 1, 0, 1}, false, BI_RLE8),
+         RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)},
+        {"RLE4", Bmp(2, 2, 4, {kRed, kGreen, kBlue, kWhite}, {2, 0x23, 0, 0, 2, 0x01, 0, 1}, false, BI_RLE4),
+         RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)},
         // a core header's table always holds 2 to the bit count entries
         {"core header with 3-byte entries", Bmp(2, 2, 1, {kRed, kBlue}, {0x80, 0, 0, 0, 0x40, 0, 0, 0}, true),
          RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 255)},
@@ -133,18 +138,21 @@ TEST(KitDib, MalformedFilesAreRefused)
         {"cut in the table", std::vector<std::uint8_t>(good.begin(), good.begin() + 60)},
         // the last pixel row is missing
         {"cut in the rows", std::vector<std::uint8_t>(good.begin(), good.end() - 4)},
-        // a header size that is neither 12 nor 40 or more
+        // header sizes of no kind this reader knows
         {"header size 20", withByte(14, 20)},
+        {"header size 64", withByte(14, 64)},
         // width 0
         {"empty image", withByte(18, 0)},
         // 3 bits per pixel does not exist
         {"bad depth", withByte(28, 3)},
-        // run-length rows (RLE8) whose header gives their stream no length
-        {"compressed", withByte(30, 1)},
+        // run-length rows (RLE8) with a run of 3 pixels in a row of 2
+        {"RLE8 run past the row", Bmp(2, 2, 8, {kRed}, {3, 0, 0, 1}, false, BI_RLE8)},
+        // run-length rows without their end mark
+        {"RLE8 without its end mark", Bmp(2, 2, 8, {kRed}, {2, 0, 0, 0}, false, BI_RLE8)},
         // a colour count beyond 256
-        {"colour count 1000", [&] {
+        {"colour count 257", [&] {
              auto b = good;
-             Put32(b, 46, 1000);
+             Put32(b, 46, 257);
              return b;
          }()},
         // 40000 x 40000 pixels in a tiny file
@@ -172,8 +180,11 @@ TEST(KitDib, InputsFoundByFuzzingReadCleanly)
         int width, height;
     };
     const Case cases[] = {
-        // 16 bits with bit fields, one mask covering all 32 bits: its width once overflowed a shift
-        {"mask-of-all-32-bits.bmp", true, 2, 1},
+        // 16 bits with bit fields, one mask covering all 32 bits: its width once overflowed a
+        // shift. The file as found also claims a colour table of 10240 entries, which is refused;
+        // the second copy has colours used 0 and reaches the masks.
+        {"mask-of-all-32-bits.bmp", false, 0, 0},
+        {"mask-of-all-32-bits-no-table.bmp", true, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
