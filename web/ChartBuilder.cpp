@@ -88,16 +88,15 @@ int LegendOverflow(GVGraphLegend& legend)
 // Draws the display over the legend, split at `split` percent of the picture's height; where
 // the legend's rows do not fit below that line, the line moves up just enough for them and
 // the chart is drawn again on fresh paper. False when no canvas can be made.
-bool DrawChart(GVGraph& graph, std::unique_ptr<ChartCanvas>& canvas, ChartImageSize size, int largest,
-               int variableCount, int sizeCode, bool bErrorMode)
+bool DrawChart(GVGraph& graph, ChartCanvas& canvas, ChartImageSize size, int largest, int variableCount,
+               int sizeCode, bool bErrorMode)
 {
     // The legend's rows are laid out by a draw; a second draw at the moved line fits them
     // unless the legend's own area rounds differently, which a third one mends.
     constexpr int kMostDraws = 3;
     double split = GetLegendSplitPercent(variableCount);
     for (int draw = 1;; ++draw) {
-        canvas = std::make_unique<ChartCanvas>();
-        if (!canvas->Create(size.width, size.height))
+        if (!canvas.Create(size.width, size.height))
             return false;
         graph.RemoveAllComponents();
         AddDisplay(graph, largest, split, bErrorMode);
@@ -105,7 +104,7 @@ bool DrawChart(GVGraph& graph, std::unique_ptr<ChartCanvas>& canvas, ChartImageS
         graph.SetDoubleBuffering(FALSE);
         graph.m_fixedRect = RECT{0, 0, size.width, size.height};
         graph.m_useFixedRect = TRUE;
-        graph.DrawGraph(canvas->GetDC(), nullptr);
+        graph.DrawGraph(canvas.GetDC(), nullptr);
         const int overflow = LegendOverflow(*legend);
         if (overflow <= 0 || draw == kMostDraws)
             return true;
@@ -134,12 +133,11 @@ CChartBuild CGraphletExtension::BuildChart(CString records, CString variables, C
             rows = DiffRecordsDivided(rows, divisor);
         const int largest = PlotRows(m_graph, rows, names, {sizeCode, maxRows, errorMode});
 
-        std::unique_ptr<ChartCanvas> canvas;
-        if (!DrawChart(m_graph, canvas, size, largest, variableCount, sizeCode, errorMode))
+        if (!DrawChart(m_graph, m_canvas, size, largest, variableCount, sizeCode, errorMode))
             return CChartBuild::Failed();
-        if (errorMode && !DrawErrorText(canvas->GetDC(), errorCode))
+        if (errorMode && !DrawErrorText(m_canvas.GetDC(), errorCode))
             return CChartBuild::Failed();
-        if (!canvas->WriteJpeg(file))
+        if (!m_canvas.WriteJpeg(file))
             return CChartBuild::Failed();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "graphlet: the chart was not drawn: %s\n", e.what());

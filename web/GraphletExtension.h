@@ -4,6 +4,7 @@
 // newest WMI connection and the chart object through which every chart is drawn.
 #include "chart/Graph.h"
 #include "isapi/HttpServer.h"
+#include "web/ChartCanvas.h"
 
 #include <atomic>
 #include <mutex>
@@ -148,6 +149,8 @@ protected:
     IWbemServices* m_pServices = nullptr;
     // The chart object through which every chart of the library is drawn.
     GVGraph m_graph;
+    // What the chart object draws into; only the request holding the busy indicator uses it.
+    ChartCanvas m_canvas;
     // Guards every exchange of m_pServices.
     std::mutex m_servicesLock;
 
