@@ -1,7 +1,7 @@
 #include "web/ChartCanvas.h"
 
 #include "core/File.h"
-#include "image/KitDib.h"
+#include "image/FileBytes.h"
 #include "image/KitJpeg.h"
 
 namespace {
@@ -65,13 +65,10 @@ bool ChartCanvas::WriteJpeg(CFile* file)
 {
     if (!m_hasDC || file == nullptr)
         return false;
-    KitDib dib;
-    if (!dib.Create(&m_bitmap, &m_dc))
+    KitJpeg encoder;
+    encoder.SetQuality(kJpegQuality);
+    encoder.SetSmoothing(0);
+    if (!encoder.EncodeBitmap(m_bitmap, m_jpeg))
         return false;
-    KitJpeg jpeg;
-    if (!jpeg.Create(dib))
-        return false;
-    jpeg.SetQuality(kJpegQuality);
-    jpeg.SetSmoothing(0);
-    return jpeg.Write(file) != FALSE;
+    return netglass::image::WriteBytes(file, m_jpeg);
 }

@@ -5,6 +5,9 @@
 // deleted.
 #include "gdi/DC.h"
 
+#include <cstdint>
+#include <vector>
+
 class CFile;
 
 class ChartCanvas {
@@ -40,4 +43,6 @@ private:
     CBitmap m_bitmap;
     CBitmap* m_previous = nullptr;
     bool m_hasDC = false;
+    // The last JPEG; its capacity serves the next one.
+    std::vector<std::uint8_t> m_jpeg;
 };

@@ -4,11 +4,15 @@
 #include "image/FileBytes.h"
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -29,15 +33,62 @@ void OnError(j_common_ptr info)
 
 void OnMessage(j_common_ptr, int) {}
 
+// The pixels as libjpeg reads them in place: 0x00RRGGBB in a 32-bit word lies in memory as
+// B, G, R, X on a little-endian machine and X, R, G, B on a big-endian one.
+constexpr J_COLOR_SPACE kPixelLayout = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+// The smallest output buffer made when the caller's holds nothing yet.
+constexpr std::size_t kFirstOutputBytes = 64 * 1024;
+
+// libjpeg's destination over a vector, which keeps its capacity from one picture to the next.
+//   out: [ bytes written | free_in_buffer bytes libjpeg may still fill ]
+struct VectorDestination {
+    jpeg_destination_mgr base;  // first: libjpeg sees only this part
+    std::vector<std::uint8_t>* out;
+};
+
+// Makes the buffer hold more than its first `used` bytes (at least what it held before, else
+// twice those bytes) and points libjpeg past them; a failed allocation is libjpeg's error.
+void GrowDestination(j_compress_ptr cinfo, std::size_t used)
+{
+    auto* dest = reinterpret_cast<VectorDestination*>(cinfo->dest);
+    const std::size_t size = std::max({dest->out->capacity(), used * 2, kFirstOutputBytes});
+    bool grown = true;
+    try {
+        dest->out->resize(size);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    if (!grown)
+        ERREXIT(cinfo, JERR_OUT_OF_MEMORY);
+    dest->base.next_output_byte = dest->out->data() + used;
+    dest->base.free_in_buffer = size - used;
+}
+
+void InitDestination(j_compress_ptr cinfo)
+{
+    GrowDestination(cinfo, 0);
+}
+
+boolean EmptyDestination(j_compress_ptr cinfo)
+{
+    GrowDestination(cinfo, reinterpret_cast<VectorDestination*>(cinfo->dest)->out->size());
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo)
+{
+    auto* dest = reinterpret_cast<VectorDestination*>(cinfo->dest);
+    dest->out->resize(dest->out->size() - dest->base.free_in_buffer);
+}
+
 struct EncodeJob {
-    const std::uint32_t* pixels;  // 0x00RRGGBB, top row first
-    std::uint8_t* row;            // width * 3 bytes, one row at a time
+    const std::uint32_t* pixels;  // 0x00RRGGBB, top row first, read where they lie
     int width;
     int height;
     int quality;
     int smoothing;
-    unsigned char* out;
-    unsigned long outSize;
+    VectorDestination* dest;
 };
 
 bool RunEncode(EncodeJob& job, ErrorManager& err)
@@ -51,24 +102,23 @@ bool RunEncode(EncodeJob& job, ErrorManager& err)
         return false;
     }
     jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &job.out, &job.outSize);
+    job.dest->base.init_destination = InitDestination;
+    job.dest->base.empty_output_buffer = EmptyDestination;
+    job.dest->base.term_destination = TermDestination;
+    cinfo.dest = &job.dest->base;
     cinfo.image_width = static_cast<JDIMENSION>(job.width);
     cinfo.image_height = static_cast<JDIMENSION>(job.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = kPixelLayout;
     jpeg_set_defaults(&cinfo);  // YCbCr, 2 x 2 chroma, JFIF, standard Huffman tables
     jpeg_set_quality(&cinfo, job.quality, TRUE);
     cinfo.smoothing_factor = job.smoothing;
     cinfo.optimize_coding = FALSE;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
+        // libjpeg only reads the rows it is given.
         const std::uint32_t* src = job.pixels + static_cast<std::size_t>(cinfo.next_scanline) * job.width;
-        for (int x = 0; x < job.width; ++x) {
-            job.row[3 * x] = (src[x] >> 16) & 0xFF;
-            job.row[3 * x + 1] = (src[x] >> 8) & 0xFF;
-            job.row[3 * x + 2] = src[x] & 0xFF;
-        }
-        JSAMPROW row = job.row;
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(src));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -144,18 +194,37 @@ void KitJpeg::SetQuality(int quality) { m_quality = std::clamp(quality, 1, 100);
 
 void KitJpeg::SetSmoothing(int smoothing) { m_smoothing = std::clamp(smoothing, 0, 100); }
 
+BOOL KitJpeg::EncodePixels(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out) const
+{
+    out.clear();
+    if (pixels == nullptr || width < 1 || height < 1 || width > netglass::gdi::kMaxBitmapSide ||
+        height > netglass::gdi::kMaxBitmapSide)
+        return FALSE;
+    VectorDestination dest{};
+    dest.out = &out;
+    EncodeJob job{pixels, width, height, m_quality, m_smoothing, &dest};
+    ErrorManager err{};
+    if (RunEncode(job, err))
+        return TRUE;
+    out.clear();
+    return FALSE;
+}
+
+BOOL KitJpeg::EncodeBitmap(HBITMAP bitmap, std::vector<std::uint8_t>& out) const
+{
+    if (bitmap == nullptr ||
+        bitmap->pixels.size() != static_cast<std::size_t>(std::max(bitmap->width, 0)) * std::max(bitmap->height, 0)) {
+        out.clear();
+        return FALSE;
+    }
+    return EncodePixels(bitmap->pixels.data(), bitmap->width, bitmap->height, out);
+}
+
 std::vector<std::uint8_t> KitJpeg::Encode() const
 {
-    if (IsEmpty())
-        return {};
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(m_width) * 3);
-    EncodeJob job{Pixels().data(), row.data(), m_width, m_height, m_quality, m_smoothing, nullptr, 0};
-    ErrorManager err{};
-    const bool ok = RunEncode(job, err);
     std::vector<std::uint8_t> out;
-    if (ok && job.out)
-        out.assign(job.out, job.out + job.outSize);
-    std::free(job.out);
+    if (!IsEmpty())
+        EncodePixels(Pixels().data(), m_width, m_height, out);
     return out;
 }
 

@@ -22,6 +22,13 @@ public:
     int GetSmoothing() const { return m_smoothing; }
     // The compressed bytes; empty when the image is empty or the encoder fails.
     std::vector<std::uint8_t> Encode() const;
+    // Compresses width x height pixels (0x00RRGGBB, top row first, read where they lie) with
+    // this picture's quality and smoothing into out, whose capacity is used again; FALSE, with
+    // out empty, for a missing grid, sides out of range or an encoder failure.
+    BOOL EncodePixels(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out) const;
+    // As EncodePixels over the bitmap's own pixels: the bytes that a picture made from the
+    // bitmap's DIB would give. FALSE for a missing bitmap.
+    BOOL EncodeBitmap(HBITMAP bitmap, std::vector<std::uint8_t>& out) const;
     // Encodes and writes to the file; FALSE on any failure (nothing raised).
     BOOL Write(CFile* file) const;
     // Reads a JPEG file; 1 on success, 0 on failure.

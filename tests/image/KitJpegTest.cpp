@@ -166,3 +166,89 @@ TEST(KitJpeg, BadDataIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// The reference: libjpeg fed packed RGB rows with the settings the kit writes.
+std::vector<std::uint8_t> EncodeRgbRows(const std::vector<std::uint32_t>& pixels, int width, int height, int quality,
+                                        int smoothing)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    err.error_exit = OnError;
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.smoothing_factor = smoothing;
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const std::uint32_t* src = pixels.data() + static_cast<std::size_t>(cinfo.next_scanline) * width;
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = (src[x] >> 16) & 0xFF;
+            row[3 * x + 1] = (src[x] >> 8) & 0xFF;
+            row[3 * x + 2] = src[x] & 0xFF;
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(KitJpeg, PixelsReadInPlaceEncodeAsPackedRgbRowsDo)
+{
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool noise;  // else smooth bands
+        int quality;
+        int smoothing;
+    };
+    // Noise compresses to far more than the first output buffer, so it has to grow.
+    const Case cases[] = {
+        {"chart-sized noise, quality 80", 1000, 800, true, 80, 0},
+        {"odd-sized bands, quality 80", 13, 7, false, 80, 0},
+        {"bands, quality 50, smoothed", 400, 300, false, 50, 30},
+        {"one pixel", 1, 1, true, 80, 0},
+    };
+    std::vector<std::uint8_t> kept;  // one buffer through every case, as a canvas keeps it
+    std::uint32_t seed = 12345;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c.width) * c.height);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const auto x = static_cast<std::uint32_t>(i % c.width);
+            const auto y = static_cast<std::uint32_t>(i / c.width);
+            // The top byte is not part of the colour; it must not reach the picture.
+            pixels[i] = c.noise ? seed : (0xAB000000u | ((x * 7) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | ((x + y) & 0xFF));
+        }
+        std::vector<std::uint32_t> colours = pixels;
+        for (std::uint32_t& p : colours)
+            p &= 0x00FFFFFF;
+        KitJpeg encoder;
+        encoder.SetQuality(c.quality);
+        encoder.SetSmoothing(c.smoothing);
+        ASSERT_TRUE(encoder.EncodePixels(pixels.data(), c.width, c.height, kept));
+        EXPECT_TRUE(kept == EncodeRgbRows(colours, c.width, c.height, c.quality, c.smoothing));
+    }
+    KitJpeg encoder;
+    EXPECT_FALSE(encoder.EncodePixels(nullptr, 4, 4, kept));
+    EXPECT_TRUE(kept.empty());
+    EXPECT_FALSE(encoder.EncodeBitmap(nullptr, kept));
+}
