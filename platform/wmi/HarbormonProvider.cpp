@@ -5,6 +5,9 @@
 #include "wmi/WbemObject.h"
 #include "wmi/WbemObjectEnum.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <new>
@@ -107,6 +110,25 @@ std::optional<std::string> ContextText(IWbemContext* context, LPCWSTR name)
     return netglass::BstrToUtf8(value.bstrVal);
 }
 
+// The store file's identity, so that a file put in its place is opened anew. The change time
+// tells a new file from an old one that got its inode number again; it also moves when the
+// log is written back into the file, which costs no more than one open.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    time_t changedSeconds = 0;
+    long changedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
+
 HRESULT MakeEnum(std::vector<CComPtr<IWbemClassObject>> objects, IEnumWbemClassObject** result)
 {
     CWbemObjectEnum* items = CWbemObjectEnum::Create(std::move(objects));
@@ -118,10 +140,47 @@ HRESULT MakeEnum(std::vector<CComPtr<IWbemClassObject>> objects, IEnumWbemClassO
 
 }  // namespace
 
-CHarbormonProvider::CHarbormonProvider(std::unique_ptr<CHarbormonStore> store)
+// The process keeps the newest store it opened, with its prepared reads, for every connection
+// after it: each connection of a chart request would otherwise open the file, read its schema
+// and prepare its statements anew. The store is opened again when the path names another
+// file, and after a read on it failed.
+struct CHarbormonProvider::SharedStore {
+    std::mutex mutex;  // calls through every connection take turns on the one handle
+    std::unique_ptr<CHarbormonStore> store;
+    std::string path;
+    FileIdentity identity;
+    std::atomic<bool> failed{false};
+};
+
+std::shared_ptr<CHarbormonProvider::SharedStore> CHarbormonProvider::AcquireStore(const std::string& storePath,
+                                                                                  std::string& error)
+{
+    static std::mutex s_lock;
+    static std::shared_ptr<SharedStore> s_newest;
+    std::lock_guard lock(s_lock);
+    const auto identity = IdentityOf(storePath);
+    if (s_newest && identity && s_newest->path == storePath && s_newest->identity == *identity && !s_newest->failed)
+        return s_newest;
+    s_newest.reset();
+    auto store = CHarbormonStore::Open(storePath, CHarbormonStore::Mode::ReadOnly, error);
+    if (!store)
+        return nullptr;
+    // The identity read before opening: a file swapped in meanwhile is opened again next time.
+    auto shared = std::make_shared<SharedStore>();
+    shared->store = std::move(store);
+    shared->path = storePath;
+    shared->identity = identity.value_or(FileIdentity{});
+    if (identity)
+        s_newest = shared;
+    return shared;
+}
+
+CHarbormonProvider::CHarbormonProvider(std::shared_ptr<SharedStore> store)
     : m_store(std::move(store))
 {
 }
+
+CHarbormonProvider::~CHarbormonProvider() = default;
 
 HRESULT CHarbormonProvider::Connect(const std::string& storePath, IWbemServices** services)
 {
@@ -129,7 +188,7 @@ HRESULT CHarbormonProvider::Connect(const std::string& storePath, IWbemServices*
         return WBEM_E_INVALID_PARAMETER;
     *services = nullptr;
     std::string error;
-    auto store = CHarbormonStore::Open(storePath, CHarbormonStore::Mode::ReadOnly, error);
+    auto store = AcquireStore(storePath, error);
     if (!store) {
         std::fprintf(stderr, "Harbormon provider: %s\n", error.c_str());
         return WBEM_E_FAILED;
@@ -175,19 +234,24 @@ HRESULT CHarbormonProvider::ExecQuery(const BSTR language, const BSTR query, lon
     if (className.empty())
         return WBEM_E_INVALID_QUERY;
     if (netglass::SameName(className, u"TaskObject"))
-        return QueryTasks(result);
+        return QueryTasks(context, result);
     if (netglass::SameName(className, u"TaskDataRecord"))
         return QueryRecords(context, result);
     return WBEM_E_INVALID_CLASS;
 }
 
-HRESULT CHarbormonProvider::QueryTasks(IEnumWbemClassObject** result)
+HRESULT CHarbormonProvider::QueryTasks(IWbemContext* context, IEnumWbemClassObject** result)
 {
+    // A context that names a task asks for that one task only.
+    const auto name = context != nullptr ? ContextText(context, u"TaskName") : std::nullopt;
     std::vector<HarbormonTask> tasks;
     {
-        std::lock_guard lock(m_mutex);
-        if (!m_store->ReadTasks(tasks, false).empty())
+        std::lock_guard lock(m_store->mutex);
+        const std::string error = name ? m_store->store->ReadTask(*name, tasks) : m_store->store->ReadTasks(tasks, false);
+        if (!error.empty()) {
+            m_store->failed = true;
             return WBEM_E_FAILED;
+        }
     }
     std::vector<CComPtr<IWbemClassObject>> objects;
     objects.reserve(tasks.size());
@@ -216,9 +280,11 @@ HRESULT CHarbormonProvider::QueryRecords(IWbemContext* context, IEnumWbemClassOb
         return WBEM_E_INVALID_QUERY;
     std::vector<HarbormonRecord> records;
     {
-        std::lock_guard lock(m_mutex);
-        if (!m_store->ReadLatestRecords(*task, *count, records).empty())
+        std::lock_guard lock(m_store->mutex);
+        if (!m_store->store->ReadLatestRecords(*task, *count, records).empty()) {
+            m_store->failed = true;
             return WBEM_E_FAILED;
+        }
     }
     std::vector<CComPtr<IWbemClassObject>> objects;
     objects.reserve(records.size());

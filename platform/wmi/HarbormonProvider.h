@@ -1,8 +1,9 @@
 #pragma once
 // CHarbormonProvider: one connection to the Harbormon namespace, over the store file.
 //
-//   "Select * from TaskObject"      every task: TaskName (string) and MibVariables (string
-//                                   array, in series order)
+//   "Select * from TaskObject"      every task, or only the one that the context's TaskName
+//                                   names: TaskName (string) and MibVariables (string array,
+//                                   in series order)
 //   "Select * from TaskDataRecord"  the newest records of one task, newest first:
 //                                   PollStartTime (CIM DATETIME text) and MibValues (the
 //                                   values, comma-separated). The context carries TaskName and
@@ -10,8 +11,10 @@
 //                                   "SELECT TOP n * FROM [TaskName] ORDER BY PollStartTime DESC"
 //                                   (keywords in any case) for that same name; n is 0 or more.
 //
-// Each connection has its own store handle. The query text only selects among these fixed
-// reads: the task name and the count reach SQLite as bound parameters.
+// The connections of a process share one store handle while it serves: opened by the first,
+// opened again when the path names another file or a read on it failed. The query text only
+// selects among these fixed reads: the task name and the count reach SQLite as bound
+// parameters.
 #include "wmi/HarbormonStore.h"
 #include "wmi/UnknownImpl.h"
 #include "wmi/Wbem.h"
@@ -41,13 +44,17 @@ public:
                                                             std::string_view task);
 
 private:
-    explicit CHarbormonProvider(std::unique_ptr<CHarbormonStore> store);
-    ~CHarbormonProvider() override = default;
+    struct SharedStore;
 
-    HRESULT QueryTasks(IEnumWbemClassObject** result);
+    // The process's store handle for the path, opened when there is none that serves; null,
+    // with the reason in `error`, when the file cannot be opened.
+    static std::shared_ptr<SharedStore> AcquireStore(const std::string& storePath, std::string& error);
+
+    explicit CHarbormonProvider(std::shared_ptr<SharedStore> store);
+    ~CHarbormonProvider() override;
+
+    HRESULT QueryTasks(IWbemContext* context, IEnumWbemClassObject** result);
     HRESULT QueryRecords(IWbemContext* context, IEnumWbemClassObject** result);
 
-    // Calls on one connection from several threads take turns on its store handle.
-    std::mutex m_mutex;
-    std::unique_ptr<CHarbormonStore> m_store;
+    std::shared_ptr<SharedStore> m_store;
 };

@@ -72,6 +72,63 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+}  // namespace
+
+// A statement prepared once and kept with the store; each use leases it, and the lease resets
+// it and clears its bindings when it ends, so no read stays open between calls and no text of
+// one call is bound in the next.
+class CKeptStatement {
+public:
+    explicit CKeptStatement(const char* sql) : m_sql(sql) {}
+    ~CKeptStatement() { sqlite3_finalize(m_stmt); }
+    CKeptStatement(const CKeptStatement&) = delete;
+    CKeptStatement& operator=(const CKeptStatement&) = delete;
+
+    class Lease {
+    public:
+        explicit Lease(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+        ~Lease()
+        {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+        bool Bind(int index, std::string_view text)
+        {
+            return sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) ==
+                   SQLITE_OK;
+        }
+        bool Bind(int index, std::int64_t value) { return sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK; }
+        int Step() { return sqlite3_step(m_stmt); }
+        std::string_view Text(int column) const
+        {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+            return text == nullptr ? std::string_view()
+                                   : std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+        }
+        int Type(int column) const { return sqlite3_column_type(m_stmt, column); }
+
+    private:
+        sqlite3_stmt* m_stmt;
+    };
+
+    // Prepares the statement on first use; null when it cannot be prepared.
+    sqlite3_stmt* Get(sqlite3* db)
+    {
+        if (m_stmt == nullptr && sqlite3_prepare_v3(db, m_sql, -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) != SQLITE_OK)
+            m_stmt = nullptr;
+        return m_stmt;
+    }
+
+private:
+    const char* m_sql;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+namespace {
+
 // A transaction that is rolled back unless committed.
 class CTransaction {
 public:
@@ -242,8 +299,22 @@ std::unique_ptr<CHarbormonStore> CHarbormonStore::Open(const std::string& path, 
     return store;
 }
 
+CHarbormonStore::CHarbormonStore(sqlite3* db)
+    : m_db(db),
+      m_taskQuery(std::make_unique<CKeptStatement>("SELECT t.name, v.name FROM task t "
+                                                   "LEFT JOIN task_variable v ON v.task = t.id "
+                                                   "WHERE t.name = ?1 ORDER BY v.position")),
+      m_latestRecords(std::make_unique<CKeptStatement>("SELECT p.start_time, p.mib_values FROM poll p "
+                                                       "WHERE p.task = (SELECT id FROM task WHERE name = ?1) "
+                                                       "ORDER BY p.utc_micros DESC, p.rowid DESC LIMIT ?2"))
+{
+}
+
 CHarbormonStore::~CHarbormonStore()
 {
+    // The statements go before the connection they were prepared on.
+    m_taskQuery.reset();
+    m_latestRecords.reset();
     sqlite3_close_v2(m_db);
 }
 
@@ -383,20 +454,45 @@ std::string CHarbormonStore::ReadTasks(std::vector<HarbormonTask>& tasks, bool w
     return {};
 }
 
+std::string CHarbormonStore::ReadTask(std::string_view name, std::vector<HarbormonTask>& tasks)
+{
+    tasks.clear();
+    sqlite3_stmt* stmt = m_taskQuery->Get(m_db);
+    if (stmt == nullptr)
+        return DbError(m_db, "cannot read");
+    CKeptStatement::Lease query(stmt);
+    if (!query.Bind(1, name))
+        return DbError(m_db, "cannot read");
+    // One statement, so the task and its variables are of one moment.
+    int rc = SQLITE_ROW;
+    while ((rc = query.Step()) == SQLITE_ROW) {
+        if (tasks.empty())
+            tasks.push_back({std::string(query.Text(0)), {}, 0});
+        if (query.Type(1) != SQLITE_NULL)
+            tasks.front().variables.emplace_back(query.Text(1));
+    }
+    if (rc != SQLITE_DONE) {
+        tasks.clear();
+        return DbError(m_db, "cannot read");
+    }
+    return {};
+}
+
 std::string CHarbormonStore::ReadLatestRecords(std::string_view task, std::int64_t count,
                                                std::vector<HarbormonRecord>& records)
 {
     records.clear();
     if (count < 1)
         return {};
-    CStatement query(m_db, "SELECT p.start_time, p.mib_values FROM poll p "
-                           "WHERE p.task = (SELECT id FROM task WHERE name = ?1) "
-                           "ORDER BY p.utc_micros DESC, p.rowid DESC LIMIT ?2");
-    if (!query.Ok() || !query.Bind(1, task) || !query.Bind(2, count))
+    sqlite3_stmt* stmt = m_latestRecords->Get(m_db);
+    if (stmt == nullptr)
+        return DbError(m_db, "cannot read");
+    CKeptStatement::Lease query(stmt);
+    if (!query.Bind(1, task) || !query.Bind(2, count))
         return DbError(m_db, "cannot read");
     int rc = SQLITE_ROW;
     while ((rc = query.Step()) == SQLITE_ROW)
-        records.push_back({query.Text(0), query.Text(1)});
+        records.push_back({std::string(query.Text(0)), std::string(query.Text(1))});
     if (rc != SQLITE_DONE) {
         records.clear();
         return DbError(m_db, "cannot read");

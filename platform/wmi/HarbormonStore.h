@@ -3,8 +3,9 @@
 // tasks (a name and its MIB variable names in order) and their poll records (the poll's start
 // time as CIM DATETIME text and its values as comma-separated text). Records are indexed by
 // task and instant, so the newest n of a task are read without a scan. Every text reaches
-// SQLite as a bound parameter. One store object is one connection; SQLite serialises calls on
-// it, and separate objects may read while another writes (write-ahead log).
+// SQLite as a bound parameter. One store object is one connection with its reads prepared
+// once; calls on one object take turns (its caller serialises them), and separate objects may
+// read while another writes (write-ahead log).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 struct sqlite3;
+class CKeptStatement;
 
 struct HarbormonTask {
     std::string name;
@@ -55,13 +57,18 @@ public:
 
     // Every task in the order of creation, with its poll count when `withPolls`.
     [[nodiscard]] std::string ReadTasks(std::vector<HarbormonTask>& tasks, bool withPolls);
+    // The task of that exact name with its variables in order; none for an unknown name.
+    [[nodiscard]] std::string ReadTask(std::string_view name, std::vector<HarbormonTask>& tasks);
     // The newest `count` records of the task, newest first (by instant, then by order of
     // adding); none for an unknown task or a count below 1.
     [[nodiscard]] std::string ReadLatestRecords(std::string_view task, std::int64_t count,
                                                 std::vector<HarbormonRecord>& records);
 
 private:
-    explicit CHarbormonStore(sqlite3* db) : m_db(db) {}
+    explicit CHarbormonStore(sqlite3* db);
 
     sqlite3* m_db;
+    // The reads of every chart request, prepared on first use.
+    std::unique_ptr<CKeptStatement> m_taskQuery;
+    std::unique_ptr<CKeptStatement> m_latestRecords;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -94,12 +95,63 @@ protected:
 
 TEST_F(HarbormonProviderTest, TaskObjectsCarryNameAndVariablesInOrder)
 {
-    std::vector<std::string> rows;
-    ASSERT_EQ(Query("WQL", "Select * from TaskObject", Context("uplink", nullptr), u"TaskName",
-                    u"MibVariables", rows),
-              WBEM_S_NO_ERROR);
-    EXPECT_EQ(rows, (std::vector<std::string>{"uplink|ifInOctets.1,ifOutOctets.1",
-                                              "core router|a,b,c,d"}));
+    struct Case {
+        const char* name;
+        const char* task;  // the context's TaskName; null: the context has none
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"the named task only", "core router", {"core router|a,b,c,d"}},
+        {"every task without a name", nullptr, {"uplink|ifInOctets.1,ifOutOctets.1", "core router|a,b,c,d"}},
+        {"unknown name", "downlink", {}},
+        // Names compare exactly.
+        {"name in other case", "Uplink", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> rows;
+        ASSERT_EQ(Query("WQL", "Select * from TaskObject", Context(c.task, nullptr), u"TaskName", u"MibVariables", rows),
+                  WBEM_S_NO_ERROR);
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+TEST_F(HarbormonProviderTest, ConnectionsReadTheFileThePathNamesNow)
+{
+    // A second store, and then a new file put in place of the first: every new connection reads
+    // what its path names at that moment, whatever the connections before it kept open.
+    const std::string other = m_folder.File("other.sqlite3");
+    {
+        std::string error;
+        auto store = CHarbormonStore::Open(other, CHarbormonStore::Mode::ReadWrite, error);
+        ASSERT_TRUE(store) << error;
+        ASSERT_EQ(store->AddTask("edge", {"x"}), "");
+    }
+    auto tasksThrough = [this](const std::string& path) {
+        CComPtr<IWbemServices> services;
+        std::vector<std::string> rows;
+        if (CHarbormonProvider::Connect(path, &services) != WBEM_S_NO_ERROR)
+            return std::string("no connection");
+        CComPtr<IWbemServices> first = std::move(m_services);
+        m_services = std::move(services);
+        Query("WQL", "Select * from TaskObject", nullptr, u"TaskName", u"MibVariables", rows);
+        m_services = std::move(first);
+        std::string joined;
+        for (const std::string& row : rows)
+            joined += row + ";";
+        return joined;
+    };
+    EXPECT_EQ(tasksThrough(m_path), "uplink|ifInOctets.1,ifOutOctets.1;core router|a,b,c,d;");
+    EXPECT_EQ(tasksThrough(other), "edge|x;");
+    EXPECT_EQ(tasksThrough(m_path), "uplink|ifInOctets.1,ifOutOctets.1;core router|a,b,c,d;");
+
+    m_store.reset();
+    std::filesystem::remove(m_path + "-wal");
+    std::filesystem::remove(m_path + "-shm");
+    std::filesystem::rename(other, m_path);
+    EXPECT_EQ(tasksThrough(m_path), "edge|x;");
+    std::filesystem::remove(m_path);
+    EXPECT_EQ(tasksThrough(m_path), "no connection");
 }
 
 TEST_F(HarbormonProviderTest, RecordsComeNewestFirstForTheAcceptedSelectionOnly)
