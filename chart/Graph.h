@@ -227,9 +227,6 @@ public:
     virtual CPalette* GetPalette() { return &m_palette; }
     // The pen of that full style, width and colour, made once; it belongs to the cache.
     CPen* GetPen(int style, int width, COLORREF color);
-    // The pen cache's key: the style and width characters, the colour's eight nibbles, and
-    // the whole style and width.
-    static std::string PenKey(int style, int width, COLORREF color);
     INT_PTR GetClipDepth() const { return m_clipStack.GetCount(); }
 
     // --- text-table import -----------------------------------------------------------------
@@ -294,7 +291,17 @@ public:
     BOOL m_useFixedRect = FALSE;
     BOOL m_paletteDevice = FALSE;
     // Resource caches.
-    std::unordered_map<std::string, std::unique_ptr<CPen>> m_penCache;
+    // A pen's whole style, width and colour: the pen cache's key.
+    struct PenKey {
+        int style;
+        int width;
+        COLORREF color;
+        bool operator==(const PenKey&) const = default;
+    };
+    struct PenKeyHash {
+        std::size_t operator()(const PenKey& key) const noexcept;
+    };
+    std::unordered_map<PenKey, std::unique_ptr<CPen>, PenKeyHash> m_penCache;
     std::unordered_map<std::string, std::unique_ptr<CFont>> m_fontCache;
     std::vector<std::unique_ptr<GVGCompiledPolygon>> m_polygons;
     int m_colorCount = 16;

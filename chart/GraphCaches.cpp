@@ -1,6 +1,8 @@
 // The chart's caches of fonts, pens and polygons, its default palette, its colour count and
 // the clip stack through which components save and restore the clip of the drawing device.
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -98,27 +100,21 @@ HFONT GVGraph::GetFont(LPCSTR face, int height, int flags, int orientation, HDC 
 
 // --- pens ----------------------------------------------------------------------------------
 
-std::string GVGraph::PenKey(int style, int width, COLORREF color)
+std::size_t GVGraph::PenKeyHash::operator()(const PenKey& key) const noexcept
 {
-    // 'A' plus the style and the width, then 'A' plus each nibble of the colour, lowest
-    // first; style and width are also written out whole so that no two pens share a key.
-    std::string key;
-    key += static_cast<char>('A' + (style & 0xFF));
-    key += static_cast<char>('A' + (width & 0xFF));
-    for (int i = 0; i < 8; ++i)
-        key += static_cast<char>('A' + ((color >> (4 * i)) & 0xF));
-    key += ':' + std::to_string(style) + ':' + std::to_string(width);
-    return key;
+    const std::uint64_t style = static_cast<std::uint32_t>(key.style);
+    const std::uint64_t width = static_cast<std::uint32_t>(key.width);
+    return std::hash<std::uint64_t>{}((style << 32 | width) * 0x9E3779B97F4A7C15ull ^ key.color);
 }
 
 CPen* GVGraph::GetPen(int style, int width, COLORREF color)
 {
-    std::string key = PenKey(style, width, color);
+    const PenKey key{style, width, color};
     if (auto it = m_penCache.find(key); it != m_penCache.end())
         return it->second.get();
     auto pen = std::make_unique<CPen>(style, width, static_cast<COLORREF>(color));
     CPen* result = pen.get();
-    m_penCache.emplace(std::move(key), std::move(pen));
+    m_penCache.emplace(key, std::move(pen));
     return result;
 }
 

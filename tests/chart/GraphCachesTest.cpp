@@ -128,8 +128,6 @@ TEST(GraphCachesTest, PensAreMadeOncePerStyleWidthAndColour)
     CPen* red = g.GetPen(PS_SOLID, 1, 0x0000FF);
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(g.GetPen(PS_SOLID, 1, 0x0000FF), red);
-    EXPECT_EQ(GVGraph::PenKey(PS_SOLID, 1, 0x0000FF).substr(0, 10), "ABPPAAAAAA");
-    EXPECT_EQ(GVGraph::PenKey(PS_SOLID, 1, 0).substr(2, 8), "AAAAAAAA");
     struct Case {
         const char* name;
         int style;
@@ -140,9 +138,10 @@ TEST(GraphCachesTest, PensAreMadeOncePerStyleWidthAndColour)
         {"wider", PS_SOLID, 2, 0x0000FF},
         {"dashed", PS_DASH, 1, 0x0000FF},
         {"other colour", PS_SOLID, 1, 0x0000FE},
-        // Style and width beyond one character must not meet an existing entry.
+        // Style and width beyond one byte must not meet an existing entry.
         {"width 257", PS_SOLID, 257, 0x0000FF},
         {"style 256", 256, 1, 0x0000FF},
+        {"style and width swapped", 1, PS_SOLID, 0x0000FF},
     };
     for (const Case& c : others) {
         SCOPED_TRACE(c.name);
