@@ -12,15 +12,22 @@ constexpr COLORREF kPaper = 0xFFFFFF;
 
 ChartCanvas::~ChartCanvas() { Release(); }
 
-void ChartCanvas::Release()
+void ChartCanvas::ReleaseDC()
 {
     if (m_hasDC && m_previous != nullptr)
         m_dc.SelectObject(m_previous);
     m_previous = nullptr;
-    m_bitmap.DeleteObject();
     if (m_hasDC)
         m_dc.DeleteDC();
     m_hasDC = false;
+}
+
+void ChartCanvas::Release()
+{
+    ReleaseDC();
+    m_bitmap.DeleteObject();
+    m_width = 0;
+    m_height = 0;
 }
 
 bool ChartCanvas::SelectMadeBitmap()
@@ -49,14 +56,22 @@ bool ChartCanvas::SelectFirstBitmap(int width, int height)
 
 bool ChartCanvas::Create(int width, int height)
 {
-    Release();
+    // A new device every time, so that nothing a draw left selected or set carries over; the
+    // bitmap stays when the size is the same, and the paper covers every pixel of it.
+    const bool keepBitmap = m_bitmap.GetSafeHandle() != nullptr && width == m_width && height == m_height;
+    if (keepBitmap)
+        ReleaseDC();
+    else
+        Release();
     if (!m_dc.CreateCompatibleDC(nullptr))
         return false;
     m_hasDC = true;
-    if (!SelectFirstBitmap(width, height)) {
+    if (keepBitmap ? !SelectMadeBitmap() : !SelectFirstBitmap(width, height)) {
         Release();
         return false;
     }
+    m_width = width;
+    m_height = height;
     m_dc.FillSolidRect(0, 0, width, height, kPaper);
     return true;
 }

@@ -17,10 +17,11 @@ public:
     ChartCanvas(const ChartCanvas&) = delete;
     ChartCanvas& operator=(const ChartCanvas&) = delete;
 
-    // A memory device with a width x height bitmap of the device's planes and depth selected
-    // into it; a bitmap that cannot be selected gives way to bitmaps of 1 plane with 8, 7, ...,
-    // 1 bits per pixel. The bitmap is painted white, as paper under the chart. FALSE when no
-    // device or no bitmap could be made (nothing is kept then).
+    // A new memory device with a width x height bitmap of the device's planes and depth
+    // selected into it; a bitmap that cannot be selected gives way to bitmaps of 1 plane with
+    // 8, 7, ..., 1 bits per pixel. The bitmap of the last Create is used again when its size is
+    // the same. The bitmap is painted white, as paper under the chart. FALSE when no device or
+    // no bitmap could be made (nothing is kept then).
     [[nodiscard]] bool Create(int width, int height);
 
     CDC* GetDC() { return &m_dc; }
@@ -37,12 +38,16 @@ private:
     bool SelectFirstBitmap(int width, int height);
     // Selects the bitmap just made into the device; deletes it again when the device refuses it.
     bool SelectMadeBitmap();
+    // Selects the first bitmap back and deletes the device; the bitmap stays.
+    void ReleaseDC();
     void Release();
 
     CDC m_dc;
     CBitmap m_bitmap;
     CBitmap* m_previous = nullptr;
     bool m_hasDC = false;
+    int m_width = 0;  // of m_bitmap; 0 while there is none
+    int m_height = 0;
     // The last JPEG; its capacity serves the next one.
     std::vector<std::uint8_t> m_jpeg;
 };
