@@ -6,9 +6,26 @@
 
 IMPLEMENT_SERIAL(GVGraphData, CObject, VERSIONABLE_SCHEMA | 1)
 
-GVGraphData::GVGraphData()
+namespace {
+
+// The style of a new item: the defaults, of the data kind.
+GVGraphStyle NewItemStyle()
 {
-    m_style.SetKind(2);
+    GVGraphStyle style;
+    style.SetKind(2);
+    return style;
+}
+
+}  // namespace
+
+GVGraphData::GVGraphData() : m_style(NewItemStyle()) {}
+
+void GVGraphData::Reset()
+{
+    m_annotations.RemoveAll();
+    m_style = NewItemStyle();
+    ResetRange();
+    m_null = TRUE;
 }
 
 void GVGraphData::Serialize(CArchive& ar)

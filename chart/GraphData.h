@@ -18,6 +18,9 @@ public:
     GVGraphData& operator=(const GVGraphData&) = delete;
 
     void Serialize(CArchive& ar) override;
+    // Back to the state of a new item: null, value 0.0, empty range, no annotations, data
+    // style; nothing of what it held before stays.
+    void Reset();
     // The embedded style; callers change it in place.
     virtual GVGraphStyle* GetStyle() { return &m_style; }
     virtual void SetNull(BOOL bNull) { m_null = bNull; }

@@ -19,10 +19,19 @@ constexpr int kIndexOutOfRange = 3;
 
 }  // namespace
 
-GVGraphDataList::GVGraphDataList() : CObList(10)
+namespace {
+
+// The style of a new group: the defaults, of the data kind.
+GVGraphStyle NewGroupStyle()
 {
-    m_style.SetKind(2);
+    GVGraphStyle style;
+    style.SetKind(2);
+    return style;
 }
+
+}  // namespace
+
+GVGraphDataList::GVGraphDataList() : CObList(10), m_style(NewGroupStyle()) {}
 
 GVGraphDataList::~GVGraphDataList()
 {
@@ -219,6 +228,16 @@ void GVGraphDataList::ResetCursor()
 {
     m_cursorNode = nullptr;
     m_cursorIndex = 0;
+}
+
+void GVGraphDataList::ResetItems()
+{
+    m_style = NewGroupStyle();
+    m_annotations.RemoveAll();
+    m_dynamic = FALSE;
+    ResetCursor();
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;)
+        static_cast<GVGraphData*>(GetNext(pos))->Reset();
 }
 
 void GVGraphDataList::SetAnnotation(LPCSTR text, BOOL bClear, int id)

@@ -46,6 +46,9 @@ public:
     // exception 6 when it holds no item.
     virtual GVGraphData* GetItem(unsigned index, BOOL bCreate);
     virtual void ResetCursor();
+    // The group and each of its items back to the state of new ones, the items kept: no
+    // value, range, annotation or style of before stays.
+    void ResetItems();
     virtual BOOL IsDynamic() const { return m_dynamic; }
 
     // With bClear the annotations go first; then the text of that id is set.

@@ -123,7 +123,6 @@ CChartBuild CGraphletExtension::BuildChart(CString records, CString variables, C
     if (!busy.Held())
         return CChartBuild::Refused();
     try {
-        m_graph.ClearData();
         RowList rows = SplitText(records, "\n");
         const RowList names = SplitText(variables, "\n");
         const int variableCount = static_cast<int>(names.size());
@@ -131,6 +130,7 @@ CChartBuild CGraphletExtension::BuildChart(CString records, CString variables, C
             rows = DiffRecords(rows);
         else if (dataMode == 2)
             rows = DiffRecordsDivided(rows, divisor);
+        ReadyChartForRows(m_graph, rows, maxRows);
         const int largest = PlotRows(m_graph, rows, names, {sizeCode, maxRows, errorMode});
 
         if (!DrawChart(m_graph, m_canvas, size, largest, variableCount, sizeCode, errorMode))

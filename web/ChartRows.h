@@ -12,8 +12,14 @@ struct ChartRowsOptions {
     bool bErrorMode = false;  // white items and no labels: the error image shows no data
 };
 
+// Makes graph ready for PlotRows of these rows: when it holds exactly the groups and items
+// that plotting them into an empty chart makes (as a request for as many polls of the same
+// task as the last one finds), each group and item goes back to a new one's state in place;
+// otherwise its data is cleared.
+void ReadyChartForRows(GVGraph& graph, const RowList& rows, int maxRows);
+
 // Plots rows (newest first, as the record list holds them) into graph, which the caller has
-// emptied. The rows are visited from the last element back to the second; the newest row is
+// made ready (ReadyChartForRows). The rows are visited from the last element back to the second; the newest row is
 // never plotted, and the trailing empty element of a record list takes index 0 without
 // values. A field that reads as infinite or not-a-number leaves its item null. Returns the
 // largest plotted value truncated toward zero, and 0 when no value is above 0.

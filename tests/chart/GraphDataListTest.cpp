@@ -213,4 +213,46 @@ TEST(GraphDataListTest, CursorWalkAgreesWithAVector)
     }
 }
 
+TEST(GraphDataListTest, ResetItemsLeavesNothingOfBefore)
+{
+    // A group and its items as a chart left them: values, ranges, texts and styles changed.
+    GVGraphDataList group;
+    group.SetAnnotation("series text", TRUE, 1);
+    group.GetStyle()->m_lineColor = 0x123456;
+    group.GetStyle()->m_name = "CIRCLE";
+    for (unsigned i = 0; i < 3; ++i) {
+        GVGraphData* item = group.GetItem(i, TRUE);
+        item->SetValue(10.0 + i);
+        item->SetValue(-5.0);
+        item->SetAnnotation("label", FALSE, 1);
+        item->GetStyle()->m_typeWord = 0x0324;
+        item->GetStyle()->m_name = "CIRCLE";
+        item->GetStyle()->m_changed = TRUE;
+    }
+    group.GetItem(1, FALSE);
+
+    group.ResetItems();
+    const GVGraphDataList freshGroup;
+    const GVGraphData fresh;
+    ASSERT_EQ(group.GetCount(), 3);
+    EXPECT_EQ(group.GetAnnotationList()->GetCount(), 0);
+    EXPECT_EQ(group.GetStyle()->m_lineColor, freshGroup.m_style.m_lineColor);
+    EXPECT_EQ(group.GetStyle()->m_name, freshGroup.m_style.m_name);
+    EXPECT_EQ(group.GetStyle()->GetKind(), 2);
+    EXPECT_EQ(group.m_cursorIndex, 0);
+    EXPECT_EQ(group.m_cursorNode, nullptr);
+    for (unsigned i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        GVGraphData* item = group.GetItem(i, FALSE);
+        EXPECT_TRUE(item->IsNull());
+        EXPECT_EQ(item->GetValue(FALSE), 0.0);
+        EXPECT_TRUE(item->GetRange().IsEmpty());
+        EXPECT_EQ(item->GetAnnotationList()->GetCount(), 0);
+        EXPECT_EQ(item->GetStyle()->m_typeWord, fresh.m_style.m_typeWord);
+        EXPECT_EQ(item->GetStyle()->m_name, fresh.m_style.m_name);
+        EXPECT_EQ(item->GetStyle()->m_changed, fresh.m_style.m_changed);
+        EXPECT_EQ(item->GetStyle()->GetKind(), 2);
+    }
+}
+
 }  // namespace

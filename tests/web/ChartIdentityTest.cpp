@@ -1,7 +1,6 @@
 // What a chart looks like does not depend on what the process drew before, nor on which of the
 // builder's paths drew it: a table of charts is drawn by one server object one after another,
-// twice over (so each chart follows another one and then itself after the whole table), and
-// each is compared with the same chart drawn by a fresh server object, pixel for pixel on the
+// each after a chart of the same shape with other data, twice over, and each is compared with the same chart drawn by a fresh server object, pixel for pixel on the
 // drawn bitmap and byte for byte on the JPEG; the JPEG also equals the one the image kit makes
 // from that bitmap.
 #include "web/GraphletExtension.h"
@@ -47,8 +46,9 @@ struct Case {
 };
 
 // Polls newest first, a minute apart, counters that rise by varying amounts, as the WMI reader
-// gives them.
-std::string Records(const Case& c)
+// gives them. The other task of a case has the same polls and series with other values, far
+// above, and its null items elsewhere.
+std::string Records(const Case& c, bool otherTask)
 {
     std::string text;
     for (int p = c.polls - 1; p >= 0; --p) {
@@ -56,12 +56,14 @@ std::string Records(const Case& c)
         std::snprintf(line, sizeof line, "202612%02d%02d%02d00.000000+000", 1 + p / 1440, p / 60 % 24, p % 60);
         text += line;
         for (int s = 0; s < c.series; ++s) {
-            if (c.nulls && s % 2 == 1 && p % 7 == 3) {
+            if (c.nulls && s % 2 == 1 && p % 7 == (otherTask ? 5 : 3)) {
                 text += ",nan";
                 continue;
             }
-            const long long value = 1000LL * (s + 1) + 37LL * p * (s + 2) + static_cast<long long>(p) * p % 5000 +
-                                    static_cast<long long>(400 * std::sin(p * 0.1 + s));
+            long long value = 1000LL * (s + 1) + 37LL * p * (s + 2) + static_cast<long long>(p) * p % 5000 +
+                              static_cast<long long>(400 * std::sin(p * 0.1 + s));
+            if (otherTask)
+                value = value * 3 + 90000;
             text += ',' + std::to_string(value);
         }
         text += '\n';
@@ -82,12 +84,12 @@ struct Drawing {
     std::string jpeg;
 };
 
-Drawing Draw(CIdentityExtension& ext, const Case& c)
+Drawing Draw(CIdentityExtension& ext, const Case& c, bool otherTask = false)
 {
     CMemFile file(1024);
     const bool error = c.errorCode >= 0;
     const CChartBuild build = error ? ext.BuildChart(",,\n", "\n", &file, 1, 2, 0, 1, TRUE, c.errorCode)
-                                    : ext.BuildChart(Records(c).c_str(), Variables(c).c_str(), &file, c.sizeCode,
+                                    : ext.BuildChart(Records(c, otherTask).c_str(), Variables(c).c_str(), &file, c.sizeCode,
                                                      c.polls, c.dataMode, c.divisor, FALSE, 0);
     EXPECT_TRUE(build.IsBuilt());
     Drawing d;
@@ -142,11 +144,15 @@ TEST(ChartIdentityTest, ChartsDoNotDependOnWhatWasDrawnBefore)
         EXPECT_TRUE(d.jpeg == KitJpegOf(d.pixels, size.width, size.height)) << "the JPEG is not the image kit's";
     }
 
+    // Each case follows the one before it, and its other task of the same shape (task A, B,
+    // A); then the whole table again.
     CIdentityExtension warm;
     for (int round = 1; round <= 2; ++round) {
         for (std::size_t i = 0; i < std::size(kCases); ++i) {
             const Case& c = kCases[i];
             SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            if (c.errorCode < 0)
+                Draw(warm, c, true);
             const Drawing d = Draw(warm, c);
             ASSERT_EQ(d.pixels.size(), fresh[i].pixels.size());
             std::size_t differing = 0;
