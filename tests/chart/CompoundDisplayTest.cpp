@@ -344,9 +344,8 @@ TEST(CompoundDisplay, WithoutADisplayOnlyTitlesAndListsAreHandled)
     EXPECT_EQ(title->m_devicePos.x, inner.left);
     EXPECT_EQ(title->GetStyle()->m_rotation, 90.0);
     EXPECT_EQ(title->m_anchor, 2);
-    EXPECT_EQ(title->m_devicePos.y, chart.compound->before.top +
-                                        (chart.compound->after.bottom - chart.compound->after.top) / 2 +
-                                        (chart.compound->after.top - chart.compound->before.top));
+    const RECT& shrunk = chart.compound->after;
+    EXPECT_EQ(title->m_devicePos.y, shrunk.top + (shrunk.bottom - shrunk.top) / 2);
     // The frame is drawn; the title is painted.
     const auto texts = chart.Texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const auto* r) {
