@@ -72,7 +72,7 @@ constexpr Expectation kStyles[] = {
     {38, Paints::Data},       // Strata HBar
     {39, Paints::Data},       // Strata VBar (group)
     {40, Paints::Data},       // Strata HBar (group)
-    {41, Paints::Nothing},    // Bubble (radius): no bubble of the common fixture shows its colour
+    {41, Paints::Data},       // Bubble (radius)
     {42, Paints::Data},       // Bubble (area)
     {43, Paints::Data},       // Vector (end)
     {44, Paints::Data},       // Vector (center)

@@ -133,6 +133,19 @@ void PriceCandles(GVGraph& graph)
     }
 }
 
+// Bubbles by radius take their size as a radius in the units of the axes: the common
+// fixture's values (14 to 40) would be circles wider than the whole display, so the size group
+// is scaled down to radii of one to three units.
+void RadiiInAxisUnits(GVGraph& graph)
+{
+    constexpr int kSizeGroup = 2;
+    for (int index = 0; index < kIndexes; ++index) {
+        GVGraphData* item = graph.GetData(index, kSizeGroup);
+        if (!item->IsNull())
+            item->SetValue(item->GetValue(FALSE) / 12.0);
+    }
+}
+
 // A fixture: the cells left without a value, and what it changes in the items' styles. The
 // common fixture has one cell without a value; the scatter styles read items in pairs, and
 // one item of a pair without a value while the other has one is an error of the data, so
@@ -149,6 +162,7 @@ const Fixture kGroupPairs{"a pair of groups without values", {{5, 2}, {5, 3}}};
 const Fixture kShapesByGroup{"groups 1-2 as bars, 3-4 as points", {{5, 2}}, ShapesByGroup};
 const Fixture kHighsAndLows{"items with highs and lows", {{5, 2}}, HighsAndLows};
 const Fixture kPriceCandles{"groups as high, low, open, close", {{5, 2}}, PriceCandles};
+const Fixture kRadii{"sizes as radii in axis units", {{5, 2}}, RadiiInAxisUnits};
 
 // The styles with a fixture of their own.
 const Fixture& FixtureOf(int graphStyle)
@@ -171,6 +185,8 @@ const Fixture& FixtureOf(int graphStyle)
     case GVGRAPH_STYLE_HLOC:
     case GVGRAPH_STYLE_SHADED_CANDLE:
         return kPriceCandles;
+    case GVGRAPH_STYLE_BUBBLE_RADIUS:
+        return kRadii;
     default: return kCommonFixture;
     }
 }
