@@ -6,6 +6,7 @@
 #include "chart/DisplayBase.h"
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
+#include "chart/TemplateText.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
 
@@ -46,6 +47,8 @@ void GVGDataWatcher::FreePositions()
     while (!m_positions.IsEmpty())
         delete static_cast<POINT*>(m_positions.RemoveHead());
 }
+
+void GVGDataWatcher::WriteKeyword(CFile* file) { WriteTemplateText(file, "datawatcher "); }
 
 void GVGDataWatcher::Serialize(CArchive& ar)
 {

@@ -15,6 +15,9 @@
 // Archive record: the grid lines' record, then m_bFollowDisplay (4 bytes), m_dHighLimit
 //   m_dLowLimit (8 bytes each), m_nMode (4 bytes). The draw-lines switch and the limit
 //   positions are not stored.
+//
+// Template line: the keyword "datawatcher" and the common part only; the limits and the mode
+//   are the host's settings, not the chart's layout.
 #include "chart/GridLines.h"
 #include "core/PtrList.h"
 
@@ -29,6 +32,7 @@ public:
     ~GVGDataWatcher() override;
 
     void Serialize(CArchive& ar) override;
+    void WriteKeyword(CFile* file) override;
     // Evaluates (when drawing is enabled) and, while the draw-lines switch is on, draws the
     // limit lines; no background, border, shadow or clip of its own.
     void Draw(CDC* dc, CWnd* window) override;

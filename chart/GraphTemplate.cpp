@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "chart/DataWatcher.h"
 #include "chart/Graph.h"
 #include "chart/GraphBackground.h"
 #include "chart/GraphDisplay.h"
@@ -102,6 +103,9 @@ private:
         case Keyword::Data: return std::make_unique<GVGraphDisplay>();
         case Keyword::Label: return std::make_unique<GVGraphLabel>();
         case Keyword::LabelBlock: return std::make_unique<GVGraphLabelBlock>();
+        // The watcher's line is its common part alone, so it reads back as the watcher it
+        // was written from.
+        case Keyword::DataWatcher: return std::make_unique<GVGDataWatcher>();
         default: return std::make_unique<GVGTextPanel>();
         }
     }

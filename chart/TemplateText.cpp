@@ -4,7 +4,9 @@
 #include <climits>
 #include <cmath>
 
+#include "chart/Graph.h"
 #include "core/File.h"
+#include "core/MemFile.h"
 
 namespace {
 
@@ -101,6 +103,16 @@ std::string FormatTemplateColor(COLORREF color)
 {
     return std::to_string(GetRValue(color)) + " " + std::to_string(GetGValue(color)) + " " +
            std::to_string(GetBValue(color)) + " ";
+}
+
+std::string ChartTemplateText(GVGraph& graph)
+{
+    CMemFile file;
+    graph.WriteTemplate(&file);
+    file.SeekToBegin();
+    std::string text(static_cast<std::size_t>(file.GetLength()), '\0');
+    file.Read(text.data(), static_cast<UINT>(text.size()));
+    return text;
 }
 
 void WriteTemplateText(CFile* file, std::string_view text)

@@ -12,6 +12,7 @@
 #include "core/WinTypes.h"
 
 class CFile;
+class GVGraph;
 
 class GVGTemplateFields {
 public:
@@ -42,6 +43,8 @@ private:
     std::size_t m_pos = 0;
 };
 
+// The chart's template as GVGraph::WriteTemplate writes it: every component's line.
+std::string ChartTemplateText(GVGraph& graph);
 // Writes text to the file with every line feed written as CR LF.
 void WriteTemplateText(CFile* file, std::string_view text);
 // "r g b " of a colour.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChartPicture.h"
+#include "chart/DataWatcher.h"
 #include "chart/DisplayCodes.h"
 #include "chart/GraphBackground.h"
 #include "chart/GraphDisplay.h"
@@ -14,7 +15,6 @@
 #include "chart/Legend.h"
 #include "chart/TemplateText.h"
 #include "chart/TextPanel.h"
-#include "core/MemFile.h"
 #include "core/MessageBox.h"
 
 namespace {
@@ -58,16 +58,6 @@ template <class T>
 T* Component(GVGraph& graph, int n)
 {
     return dynamic_cast<T*>(graph.FindComponentByKind(n, -1));
-}
-
-std::string TemplateOf(GVGraph& graph)
-{
-    CMemFile file;
-    graph.WriteTemplate(&file);
-    file.SeekToBegin();
-    std::string text(static_cast<std::size_t>(file.GetLength()), '\0');
-    file.Read(text.data(), static_cast<UINT>(text.size()));
-    return text;
 }
 
 TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
@@ -485,6 +475,13 @@ void BuildEveryKind(GVGraph& graph)
     panel->SetHeadingFlags(1);
     panel->SetBodyAlignment(GVGraphTitle::kCentre);
     graph.AddComponent(panel);
+
+    auto* watcher = new GVGDataWatcher;
+    watcher->SetUnits(3);
+    watcher->SetRect(3, 14, 70, 72);
+    watcher->GetStyle()->m_frameStyle = 0x100 | 0x02;
+    watcher->SetFillColors(0x102030, 0);
+    graph.AddComponent(watcher);
 }
 
 // The panel's texts are its content, like the chart's data: the host sets them, the
@@ -517,7 +514,7 @@ TEST(GraphTemplateTest, WrittenChartReadsBackToTheSamePicture)
     GVGraph original;
     BuildEveryKind(original);
     SetPanelTexts(original);
-    const std::string text = TemplateOf(original);
+    const std::string text = ChartTemplateText(original);
 
     // Every line ends in CR LF.
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -534,9 +531,15 @@ TEST(GraphTemplateTest, WrittenChartReadsBackToTheSamePicture)
     ASSERT_TRUE(readBack.errors.empty()) << readBack.errors.front() << "\n" << text;
     ASSERT_EQ(readBack.GetComponentList()->GetCount(), original.GetComponentList()->GetCount()) << text;
     SetPanelTexts(readBack);
+    // Each line came back as the kind it was written from, the data watcher's among them.
+    for (int n = 0; n < original.GetComponentList()->GetCount(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Component<GVGraphComponent>(readBack, n)->GetKindId(),
+                  Component<GVGraphComponent>(original, n)->GetKindId());
+    }
 
     // Written again, the chart read back gives the same template.
-    EXPECT_EQ(TemplateOf(readBack), text);
+    EXPECT_EQ(ChartTemplateText(readBack), text);
     ExpectSamePicture(original, readBack, 480, 360, "template-round-trip");
 }
 
@@ -548,7 +551,7 @@ TEST(GraphTemplateTest, ScalesAndWatchlessKindsWriteTheirLines)
     block->AddLabelText("inside");
     auto* plain = new GVGraphComponent;
     graph.AddComponent(plain);
-    const std::string text = TemplateOf(graph);
+    const std::string text = ChartTemplateText(graph);
     // The block opens, its label follows, the block closes; a plain component writes no keyword.
     EXPECT_EQ(text.rfind("labelblock ", 0), 0u) << text;
     EXPECT_NE(text.find("\r\nlabel "), std::string::npos) << text;

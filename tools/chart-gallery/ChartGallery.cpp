@@ -458,9 +458,6 @@ std::unique_ptr<GVGraph> MakeStyleChart(int graphStyle, const char** fixture)
     return graph;
 }
 
-namespace {
-
-// Draws graph into a picture of the gallery's size and calls use with it.
 bool DrawPicture(GVGraph& graph, StylePicture picture, const std::function<void(const StylePicture&)>& use)
 {
     ChartCanvas canvas;
@@ -477,8 +474,6 @@ bool DrawPicture(GVGraph& graph, StylePicture picture, const std::function<void(
         use(picture);
     return true;
 }
-
-}  // namespace
 
 bool DrawStyle(int graphStyle, const std::function<void(const StylePicture&)>& use)
 {

@@ -68,6 +68,11 @@ bool DrawStyle(int graphStyle, const std::function<void(const StylePicture&)>& u
 // at half the primary scale.
 std::unique_ptr<GVGraph> MakeCompoundChart();
 
+// Draws a chart of the gallery's size (one that MakeStyleChart made, or one built like it) and
+// calls use with the picture; picture names its style and fixture and receives the image and
+// data area. FALSE when no device or bitmap could be made.
+bool DrawPicture(GVGraph& graph, StylePicture picture, const std::function<void(const StylePicture&)>& use);
+
 // Draws the compound display's chart like DrawStyle.
 bool DrawCompound(const std::function<void(const StylePicture&)>& use);
 
