@@ -33,6 +33,7 @@
 #include "core/Exception.h"
 #include "core/MemFile.h"
 #include "core/StringList.h"
+#include "fuzz/FuzzArchive.h"
 #include "fuzz/FuzzExpect.h"
 
 #include <cstdint>
@@ -40,6 +41,7 @@
 #include <vector>
 
 using netglass::fuzz::Expect;
+using netglass::fuzz::Store;
 
 namespace {
 
@@ -72,21 +74,6 @@ bool Load(CObject& object, const std::uint8_t* data, std::size_t size)
         e->Delete();
         return false;
     }
-}
-
-std::vector<std::uint8_t> Store(CObject& object)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.GetLength()));
-    file.SeekToBegin();
-    if (!bytes.empty())
-        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
 }
 
 std::unique_ptr<CObject> Make(const CRuntimeClass* cls)

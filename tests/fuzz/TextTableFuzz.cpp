@@ -5,8 +5,7 @@
 // byte for byte. (The dynamic chart has no import of its own: it refuses every text.)
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
-#include "core/Archive.h"
-#include "core/MemFile.h"
+#include "fuzz/FuzzArchive.h"
 #include "fuzz/FuzzExpect.h"
 
 #include <algorithm>
@@ -17,23 +16,9 @@
 #include <vector>
 
 using netglass::fuzz::Expect;
+using netglass::fuzz::Store;
 
 namespace {
-
-std::vector<std::uint8_t> Store(GVGraph& graph)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        graph.Serialize(ar);
-        ar.Close();
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.GetLength()));
-    file.SeekToBegin();
-    if (!bytes.empty())
-        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
 
 void CheckBounds(GVGraph& graph, const std::string& text)
 {
