@@ -13,11 +13,13 @@
 // Archive record: the label block's record, then
 //   m_fromMinimum m_start.x m_start.y m_end.x m_end.y (4 bytes each) |
 //   m_minimum m_maximum m_step (8 bytes each) | m_labelSide (4 bytes) | m_format
+#include <algorithm>
 #include <optional>
 
 #include "chart/GraphLabelBlock.h"
 #include "chart/TextState.h"
 #include "core/CString.h"
+#include "gdi/GdiObjectData.h"
 
 class GVGDecimalScale : public GVGraphLabelBlock {
     DECLARE_SERIAL(GVGDecimalScale)
@@ -92,8 +94,10 @@ protected:
     GVGraphLabel* LabelAt(int index);
     // Deletes the labels from index count on, turns the rest and records the tick points.
     void FinishLabels(int count, POINT tickOffset);
-    // The most labels the line can take: one per pixel.
-    static int MaxLabelCount(int lineLength) { return lineLength + 1; }
+    // The most labels the line can take: one per pixel, but no more than the largest device
+    // could show. A display stretched far past any device (its rectangle read from a
+    // template) would otherwise ask for a label at each of two billion pixels.
+    static int MaxLabelCount(int lineLength) { return std::min(lineLength, netglass::gdi::kMaxBitmapSide) + 1; }
     // Places label beside the point that lies fraction of the way along the line (0 the start,
     // 1 exactly the end), tickOffset off it.
     void PlaceLabel(GVGraphLabel& label, double fraction, POINT tickOffset);

@@ -1280,9 +1280,11 @@ BOOL CDC::CloseFigure()
 
 namespace {
 
-// Every figure of the path as one polygon set; open figures close themselves.
+// Every figure of the path as one polygon set, as far as it could lie on any device (no
+// surface has pixels outside the largest bitmap); open figures close themselves.
 Region PathRegion(const std::vector<PathFigure>& path, int fillMode)
 {
+    constexpr RECT kAnyDevice{0, 0, kMaxBitmapSide, kMaxBitmapSide};
     std::vector<POINT> pts;
     std::vector<int> counts;
     for (const PathFigure& f : path) {
@@ -1291,7 +1293,7 @@ Region PathRegion(const std::vector<PathFigure>& path, int fillMode)
         pts.insert(pts.end(), f.points.begin(), f.points.end());
         counts.push_back(static_cast<int>(f.points.size()));
     }
-    return Region::FromPolygons(pts, counts, fillMode);
+    return Region::FromPolygons(pts, counts, fillMode, kAnyDevice);
 }
 
 }  // namespace

@@ -62,8 +62,14 @@ Region::~Region() { pixman_region32_fini(&m_region); }
 
 Region Region::FromPolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode)
 {
+    return FromPolygons(points, counts, fillMode, kEverywhere);
+}
+
+Region Region::FromPolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode,
+                            const RECT& within)
+{
     SpanList spans;
-    ScanPolygons(points, counts, fillMode, kEverywhere, spans);
+    ScanPolygons(points, counts, fillMode, within, spans);
     Region r;
     InitFromSpans(&r.m_region, spans);
     return r;

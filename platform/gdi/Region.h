@@ -25,6 +25,10 @@ public:
     // counts gives the number of points of each polygon; a polygon of fewer than 3 points adds
     // nothing.
     static Region FromPolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode);
+    // The same, only the pixels inside within: a device's path needs no rows off every
+    // device, and a path far larger than any device would otherwise cost a span a row.
+    static Region FromPolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode,
+                               const RECT& within);
     // The pixels whose centres lie inside the ellipse inscribed in r; an empty r gives an
     // empty region.
     static Region FromEllipse(const RECT& r);

@@ -560,3 +560,30 @@ TEST(GraphTemplateTest, ScalesAndWatchlessKindsWriteTheirLines)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphTemplateTest, ADisplayStretchedPastEveryDeviceDrawsBoundedScales)
+{
+    // The display's bottom lies 7.7e24 percent down: its value axis is two billion pixels
+    // long, and its scale takes no more labels than the largest device could show.
+    MessageCapture messages;
+    ReadingGraph graph;
+    for (int g = 0; g < 2; ++g)
+        for (int i = 0; i < 4; ++i)
+            graph.SetValue(i, g, 1.0 + g + i, TRUE);
+    graph.LoadTemplateText(
+        "data 3 14 70 7777777777777777777777772 3 7 1 0 240 255 255 0 0 0 \"Arial\" 9 0 2 2 1 5 0\r\n");
+    ASSERT_TRUE(graph.errors.empty()) << graph.errors.front();
+    ChartPicture picture(graph, 64, 48);
+    ASSERT_TRUE(picture.Ready());
+    auto* display = Component<GVGraphDisplay>(graph, 0);
+    ASSERT_NE(display, nullptr);
+    for (GVGraphLabelBlock* scale : {display->GetXScale(), display->GetYScale()}) {
+        if (scale != nullptr) {
+            EXPECT_LE(scale->GetLabelCount(), 32769);
+        }
+    }
+}
+
+}  // namespace

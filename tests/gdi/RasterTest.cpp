@@ -489,6 +489,20 @@ TEST(Raster, ClipsByRegionAndByPath)
              dc.FillRect(&r, &black);
          },
          {".####..", ".###...", ".##....", ".#.....", ".......", "......."}},
+        // Only the rows that a device can have are scanned: else a span for each of the
+        // path's half a billion rows.
+        {"a path far taller than any device", 7, 3,
+         [](CDC& dc) {
+             dc.BeginPath();
+             const POINT pts[] = {{0, -(1 << 29)}, {6, -(1 << 29)}, {6, 1 << 29}, {0, 1 << 29}};
+             dc.Polygon(pts, 4);
+             dc.EndPath();
+             dc.SelectClipPath(RGN_COPY);
+             CBrush black(RGB(0, 0, 0));
+             const CRect r(0, 0, 7, 3);
+             dc.FillRect(&r, &black);
+         },
+         {"######.", "######.", "######."}},
         {"drawing inside a path bracket paints nothing", 4, 1,
          [](CDC& dc) {
              dc.BeginPath();
