@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int kDefaultDepth = 10;
+constexpr double kTurnedLabelAngle = 90.0;
+constexpr int kTurnedLabelAnchor = 3;
 
 using netglass::ClampToInt;
 int SatAdd(int a, std::int64_t b) { return ClampToInt(a + b); }
@@ -116,6 +118,27 @@ void GVGraphDisplay::CreateCategoryLabels(GVGDecimalScale& scale)
     scale.SetAvoidOverlap(TRUE);
 }
 
+void GVGraphDisplay::CreateLabelsOfForm(GVGDecimalScale& scale, LabelForm form)
+{
+    switch (form) {
+    case LabelForm::kScaleOwn:
+        scale.CreateLabels();
+        return;
+    case LabelForm::kCategory:
+        CreateCategoryLabels(scale);
+        return;
+    case LabelForm::kTurned:
+        // Without the fixed-orientation bit the scale turns each label along the axis'
+        // normal and hangs it from the middle of its text's end, centred on its point; the
+        // angle and anchor here are what the labels would take in the fixed orientation.
+        scale.GetStyle()->m_rotation = kTurnedLabelAngle;
+        scale.m_anchor = kTurnedLabelAnchor;
+        scale.CreateLabels();
+        scale.SetAvoidOverlap(TRUE);
+        return;
+    }
+}
+
 void GVGraphDisplay::ShareDataWindow()
 {
     int first = -1;
@@ -153,13 +176,24 @@ void GVGraphDisplay::DrawColumnScales(bool overGroups)
 {
     if (!HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
-    const int graphStyle = GetGraphStyleCode();
+    MakeColumnScales(overGroups);
+    LayOutColumnScales(overGroups, ClassicScaleRules{});
+}
+
+void GVGraphDisplay::MakeColumnScales(bool overGroups)
+{
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)
         SetXScale(overGroups ? new GVGGroupScale : new GVGIndexScale);
     if (m_pYScale == nullptr)
         SetYScale(NewValueScale(HasFlag(GVGRAPH_FLAG_LOG), axisStyle >= GVGRAPH_AXIS_DATE &&
                                                                axisStyle <= GVGRAPH_AXIS_DATE_3D_RIGHT));
+}
+
+void GVGraphDisplay::LayOutColumnScales(bool overGroups, const ClassicScaleRules& rules)
+{
+    const int graphStyle = GetGraphStyleCode();
+    const int axisStyle = GetAxisStyleCode();
     ShareDataWindow();
     // The group labels have a switch of their own.
     const int categoryOff = overGroups ? GVGRAPH_FLAG_NO_GROUP_SCALE : GVGRAPH_FLAG_NO_X_SCALE;
@@ -178,15 +212,15 @@ void GVGraphDisplay::DrawColumnScales(bool overGroups)
     for (int pass = 0; pass < 2; ++pass) {
         const RECT& a = m_dataArea;
         if (x != nullptr) {
+            const POINT start{a.left, a.bottom};
+            const POINT end{SatAdd(a.right, -std::int64_t{depth.x}), a.bottom};
             if (overGroups)
-                LayOutGroupScale(*x, pass, &m_xTicks, {a.left, a.bottom},
-                                 {SatAdd(a.right, -std::int64_t{depth.x}), a.bottom}, true);
+                LayOutGroupScale(*x, pass, &m_xTicks, start, end, true);
             else
-                LayOutIndexScale(*x, pass, &m_xTicks, {m_dataArea.left, m_dataArea.bottom},
-                                 {SatAdd(m_dataArea.right, -std::int64_t{depth.x}), m_dataArea.bottom},
-                                 LabelsOnPoints(graphStyle), true);
+                LayOutIndexScale(*x, pass, &m_xTicks, start, end, LabelsOnPoints(graphStyle), rules.indexLabels,
+                                 rules.indexMargin);
             const RECT r = x->GetBoundingRect();
-            const int n = netglass::TruncToInt(x->GetHorzMargin());
+            const int n = rules.labelBandsOnly ? 0 : netglass::TruncToInt(x->GetHorzMargin());
             if (pass == 0 && !fixed) {
                 m_dataArea.bottom = SatAdd(m_dataArea.bottom, static_cast<std::int64_t>(r.top) - r.bottom - n);
                 const bool some = r.left != 0 || r.top != 0 || r.right != 0 || r.bottom != 0;
@@ -203,29 +237,30 @@ void GVGraphDisplay::DrawColumnScales(bool overGroups)
         if (y != nullptr) {
             if (right)
                 LayOutValueScale(*y, pass, &m_yTicks, {a.right, SatAdd(a.bottom, -std::int64_t{depth.y})},
-                                 {a.right, a.top}, 1, percent, false);
+                                 {a.right, a.top}, 1, percent, false, rules.valueMargin);
             else
                 LayOutValueScale(*y, pass, &m_yTicks, {a.left, a.bottom}, {a.left, SatAdd(a.top, depth.y)}, 0,
-                                 percent, false);
+                                 percent, false, rules.valueMargin);
             const RECT r = y->GetBoundingRect();
             const int n = netglass::TruncToInt(y->GetHorzMargin());
             if (pass == 0 && !fixed) {
-                const std::int64_t w = static_cast<std::int64_t>(r.right) - r.left -
-                                       (right ? rightOverhang : leftOverhang) + n;
+                const int shared = rules.labelBandsOnly ? 0 : (right ? rightOverhang : leftOverhang);
+                const std::int64_t w = static_cast<std::int64_t>(r.right) - r.left - shared + n;
                 if (w > 0) {
                     if (right)
                         m_dataArea.right = SatAdd(m_dataArea.right, -w);
                     else
                         m_dataArea.left = SatAdd(m_dataArea.left, w);
                 }
-                MakeRoomAbove(y->GetBoundingRect());
+                if (!rules.labelBandsOnly)
+                    MakeRoomAbove(y->GetBoundingRect());
             }
         }
     }
 }
 
 void GVGraphDisplay::LayOutIndexScale(GVGDecimalScale& x, int pass, CPtrList* ticks, POINT start, POINT end,
-                                      bool onPoints, bool fixedLayout)
+                                      bool onPoints, LabelForm labels, double margin)
 {
     x.BeginDraw(m_dc, m_window);
     if (auto* index = dynamic_cast<GVGIndexScale*>(&x))
@@ -243,17 +278,14 @@ void GVGraphDisplay::LayOutIndexScale(GVGDecimalScale& x, int pass, CPtrList* ti
     x.SetStart(start.x, start.y);
     x.SetEnd(end.x, end.y);
     x.SetLabelSide(0);
-    x.m_horzMargin = GetElementSize() * kScaleMargin;
-    if (fixedLayout)
-        CreateCategoryLabels(x);
-    else
-        x.CreateLabels();
+    x.m_horzMargin = GetElementSize() * margin;
+    CreateLabelsOfForm(x, labels);
     x.ShowLabels(pass);
     x.Draw(m_dc, m_window);
 }
 
 void GVGraphDisplay::LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ticks, POINT start, POINT end, int side,
-                                      bool percent, bool fixedLayout)
+                                      bool percent, bool fixedLayout, std::optional<double> margin)
 {
     y.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS) ? GVGraphLabelBlock::kMoveOverlapping
                                                         : GVGraphLabelBlock::kHideOverlapping);
@@ -273,7 +305,8 @@ void GVGraphDisplay::LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ti
     y.SetStart(start.x, start.y);
     y.SetEnd(end.x, end.y);
     y.SetFromMinimum();
-    y.m_horzMargin = GetElementSize() * kScaleMargin;
+    if (margin)
+        y.m_horzMargin = GetElementSize() * *margin;
     if (fixedLayout)
         CreateCategoryLabels(y);
     else

@@ -257,20 +257,46 @@ protected:
     // Labels of a scale along the data: turned by the scale itself when the style's options
     // ask for it, else upright, anchored under their points and kept from overlapping.
     void CreateCategoryLabels(GVGDecimalScale& scale);
+    // How a scale's labels are made: as the scale orients them itself; as category labels
+    // (CreateCategoryLabels); or along the axis' normal by the scale, kept from overlapping,
+    // with 90 degrees and anchor 3 kept as the labels' fixed-orientation defaults.
+    enum class LabelForm { kScaleOwn, kCategory, kTurned };
+    void CreateLabelsOfForm(GVGDecimalScale& scale, LabelForm form);
+    // What sets one display's classic scales apart from another's; the defaults are the
+    // engine's own.
+    struct ClassicScaleRules {
+        // The index labels: their form and their distance from the axis in element sizes.
+        LabelForm indexLabels = LabelForm::kCategory;
+        double indexMargin = kScaleMargin;
+        // The value labels' distance from the axis in element sizes; none keeps the scale's.
+        std::optional<double> valueMargin = kScaleMargin;
+        // The data area gives up only the bands the labels measure: no room for the index
+        // labels' margin, the corner both scales' labels share taken twice, no room above for
+        // the top value label. Off, every label stays inside the area the scales started from.
+        bool labelBandsOnly = false;
+    };
+    // The missing scales of the classic axes: an index scale (a group scale with overGroups)
+    // and a value scale of the kind the flag word and axis style ask for.
+    void MakeColumnScales(bool overGroups);
+    // Lays out the scales of the classic axes by the rules in two passes: the measuring pass
+    // moves the data area's edges in for their labels (unless the area is fixed), the drawing
+    // pass draws them on the final area. The scales must exist.
+    void LayOutColumnScales(bool overGroups, const ClassicScaleRules& rules);
     // Both scales show the display's data window when the options ask for it, else all data.
     void ShareDataWindow();
     // The depth of the 3D axes in device pixels.
     POINT GetDepthOffset();
-    // An index scale along the line from start to end for the display's window, its labels
-    // on the left of the line, its ticks into the list; upright category labels kept apart
-    // with fixedLayout.
+    // An index scale along the line from start to end for the display's resolved window, its
+    // labels of the given form on the left of the line, margin element sizes from it, its
+    // ticks into the list.
     void LayOutIndexScale(GVGDecimalScale& x, int pass, CPtrList* ticks, POINT start, POINT end, bool onPoints,
-                          bool fixedLayout);
+                          LabelForm labels, double margin = kScaleMargin);
     // A value scale along the line from start to end with its labels on the side (0 left of
-    // the line as seen from its start), over the Y value range or, in percent, 0 to 100 in
-    // steps of 5; its ticks into the list; upright labels kept apart with fixedLayout.
+    // the line as seen from its start), margin element sizes from it (none: the scale's own),
+    // over the Y value range or, in percent, 0 to 100 in steps of 5; its ticks into the list;
+    // upright labels kept apart with fixedLayout.
     void LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ticks, POINT start, POINT end, int side,
-                          bool percent, bool fixedLayout);
+                          bool percent, bool fixedLayout, std::optional<double> margin = kScaleMargin);
     // An index (or group) scale under the data area and a value scale on its left or right,
     // for the vertical bar and line styles (and the grouped strata bars).
     void DrawColumnScales(bool overGroups);

@@ -248,7 +248,8 @@ void GVGraphDisplay::DrawHorizontalScales()
     for (int pass = 0; pass < 2; ++pass) {
         if (!HasFlag(GVGRAPH_FLAG_NO_X_SCALE)) {
             const RECT& a = m_dataArea;
-            LayOutIndexScale(*indices, pass, &m_yTicks, {a.left, a.bottom}, {a.left, SatAdd(a.top, d.y)}, false, false);
+            LayOutIndexScale(*indices, pass, &m_yTicks, {a.left, a.bottom}, {a.left, SatAdd(a.top, d.y)}, false,
+                             LabelForm::kScaleOwn);
             const RECT r = indices->GetBoundingRect();
             if (pass == 0 && !fixed) {
                 indexWidth = Width(r);

@@ -14,23 +14,18 @@ public:
     explicit CGraphletDisplay(int nMaxValue);
     ~CGraphletDisplay() override;
 
-    // Creates the missing scales, sets them up from the display and draws them in two
-    // passes: a measuring pass that moves the data area's edges to make room for the labels
-    // (unless the data area is fixed), then the drawing pass on the final area. Nothing for a
-    // chart without values (a Y value range of exactly 0 to 0) or a style whose label style
-    // bits are all clear (the error image).
+    // Creates the missing scales and lays them out as the engine's classic scales, by the
+    // extension's rules: turned index labels on the display's window, whole-number values.
+    // Nothing for a chart without values (a Y value range of exactly 0 to 0) or a style whose
+    // label style bits are all clear (the error image).
     void DrawClassicScales() override;
 
     int m_nMaxValue;
 
 private:
-    // One pass of the X scale along the data area's bottom: one label per index of the
-    // display's window, hidden while measuring (bShow FALSE), which also raises the bottom
-    // and pulls in the sides for the labels.
-    void PlaceXScale(GVGDecimalScale& scale, BOOL bShow, int pointAligned);
-    // One pass of the Y scale beside the data area (on the side the axis style names) over
-    // the Y value range, "%.f" labels; measuring moves that side in for the labels.
-    void PlaceYScale(GVGDecimalScale& scale, BOOL bShow);
+    // The Y scale's whole-number labels ("%.f"), with the coarse step that makes a small
+    // chart's steps whole numbers, and a vertical margin of the element size, at least 1.
+    void PrepareWholeNumbers(GVGDecimalScale& scale);
     // The whole-number steps count from the Y value range's minimum: a minimum the range
     // rounding left at a fraction (-1.4, -0.5) would put "%.f" labels such as "-1" at -1.4, and
     // a span below one leaves no whole step at all. Lowers the minimum to a whole number and

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,7 +28,8 @@ struct DrawnDisplay {
     std::unique_ptr<CRecordingDC> dc;
 
     DrawnDisplay(const std::vector<double>& values, int maxValue, int extraFlags = 0, bool errorStyle = false,
-                 const RECT* fixedArea = nullptr)
+                 const RECT* fixedArea = nullptr, int axisStyle = GVGRAPH_AXIS_CLASSIC,
+                 std::pair<int, int> window = {-1, -1})
     {
         for (std::size_t x = 0; x < values.size(); ++x) {
             graph.SetValue(static_cast<int>(x), 0, values[x], FALSE);
@@ -35,7 +37,7 @@ struct DrawnDisplay {
         }
         display = new CGraphletDisplay(maxValue);
         GVGraphStyle* style = display->GetStyle();
-        style->m_typeWord = (style->m_typeWord & 0xFFFF) | 0x02010000;
+        style->m_typeWord = (style->m_typeWord & 0xFFFF) | (axisStyle << 24) | (GVGRAPH_STYLE_LINE << 16);
         style->m_changed = TRUE;
         style->m_flagWord |= GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_TICKS | extraFlags;
         if (errorStyle)
@@ -45,6 +47,7 @@ struct DrawnDisplay {
         display->m_fontHeight = 8;
         if (fixedArea != nullptr)
             display->SetDataArea(fixedArea->left, fixedArea->top, fixedArea->right, fixedArea->bottom, TRUE);
+        display->SetDataWindow(window.first, window.second, -1, -1);
         graph.AddComponent(display);
         graph.SetDoubleBuffering(FALSE);
         graph.m_fixedRect = RECT{0, 0, kWidth, kHeight};
@@ -160,6 +163,81 @@ TEST(GraphletDisplay, XLabelsStandTurnedOnTheDataPoints)
         ASSERT_EQ(static_cast<int>(vertices.size()), n) << d.dc->GetLog().Dump();
         for (int i = 0; i < n; ++i)
             EXPECT_EQ(scale->GetLabel(i)->m_devicePos.x, vertices[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+TEST(GraphletDisplay, XLabelsFollowTheDataWindow)
+{
+    struct Case {
+        const char* name;
+        std::pair<int, int> window;
+        int first;  // the index of the first point shown
+        int count;  // the number of points shown
+    };
+    const Case cases[] = {
+        {"the whole data", {-1, -1}, 0, 8},
+        {"a window inside the data", {2, 5}, 2, 4},
+        {"a window from an index to the end", {5, -1}, 5, 3},
+    };
+    const std::vector<double> values = {1, 5, 3, 7, 2, 4, 6, 8};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnDisplay d(values, 8, 0, false, nullptr, GVGRAPH_AXIS_CLASSIC, c.window);
+        std::vector<std::string> expected;
+        for (int i = c.first; i < c.first + c.count; ++i)
+            expected.push_back("L" + std::to_string(i));
+        EXPECT_EQ(LabelTexts(d.display->GetXScale()), expected);
+        // The first and last labels stand at the ends of the line the window's points span.
+        std::vector<int> vertices;
+        const COLORREF grid = d.display->GetStyle()->m_auxColor;
+        for (const auto* r : d.dc->GetLog().Find("LineTo"))
+            if (r->state.clipped && r->state.pen.color != grid && (vertices.empty() || vertices.back() != r->ints[0]))
+                vertices.push_back(r->ints[0]);
+        ASSERT_EQ(static_cast<int>(vertices.size()), c.count) << d.dc->GetLog().Dump();
+        ASSERT_EQ(d.display->GetXScale()->GetLabelCount(), c.count);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(d.display->GetXScale()->GetLabel(i)->m_devicePos.x, vertices[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+TEST(GraphletDisplay, YLabelsStandOnTheSideTheAxisStyleNames)
+{
+    struct Case {
+        const char* name;
+        int axisStyle;
+        bool right;
+    };
+    const Case cases[] = {
+        {"classic", GVGRAPH_AXIS_CLASSIC, false},
+        {"classic on the right", GVGRAPH_AXIS_CLASSIC_RIGHT, true},
+        // Its labels once stood on the left while the room for them was taken on the right.
+        {"classic 3D on the right", GVGRAPH_AXIS_CLASSIC_3D_RIGHT, true},
+        {"date", GVGRAPH_AXIS_DATE, false},
+        // Its labels once stood on the right while the room for them was taken on the left.
+        {"date on the right", GVGRAPH_AXIS_DATE_RIGHT, true},
+    };
+    const std::vector<double> values = {1, 5, 3, 7, 2};
+    DrawnDisplay bare(values, 7, GVGRAPH_FLAG_NO_X_SCALE | GVGRAPH_FLAG_NO_Y_SCALE);
+    const RECT all = bare.display->m_dataArea;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnDisplay d(values, 7, GVGRAPH_FLAG_NO_X_SCALE, false, nullptr, c.axisStyle);
+        GVGraphLabelBlock* scale = d.display->GetYScale();
+        ASSERT_NE(scale, nullptr);
+        ASSERT_GE(scale->GetLabelCount(), 2);
+        const RECT area = d.display->m_dataArea;
+        const RECT labels = scale->GetBoundingRect();
+        if (c.right) {
+            EXPECT_EQ(area.left, all.left);
+            EXPECT_LT(area.right, all.right);
+            EXPECT_GT(labels.left, area.right);
+            EXPECT_LE(labels.right, all.right);
+        } else {
+            EXPECT_GT(area.left, all.left);
+            EXPECT_EQ(area.right, all.right);
+            EXPECT_LT(labels.right, area.left);
+            EXPECT_GE(labels.left, all.left);
+        }
     }
 }
 
