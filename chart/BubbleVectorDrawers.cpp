@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "chart/Angles.h"
 #include "chart/DCSelection.h"
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
@@ -17,6 +16,7 @@
 #include "chart/GraphException.h"
 #include "core/Geometry.h"
 #include "core/Numeric.h"
+#include "gdi/Angles.h"
 #include "gdi/DC.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "chart/DCSelection.h"
 #include "chart/DateScale.h"
 #include "chart/DecimalScale.h"
+#include "chart/DeviceResolution.h"
 #include "chart/Graph.h"
 #include "chart/GraphDisplay.h"
 #include "chart/GroupScale.h"
@@ -28,7 +29,7 @@ constexpr double kTurnedLabelAngle = 90.0;
 constexpr int kTurnedLabelAnchor = 3;
 
 using netglass::ClampToInt;
-int SatAdd(int a, std::int64_t b) { return ClampToInt(a + b); }
+using netglass::SatAdd;
 
 bool HasWidth(const CScale& range) { return range.GetSpan() > GVGRAPH_MIN_SPAN; }
 
@@ -525,7 +526,7 @@ void GVGraphDisplay::EqualizeScatterScales(GVGDecimalScale* x, GVGDecimalScale* 
     CDC* dc = DrawingDC();
     if (dc == nullptr)
         return;
-    CDC* attribute = dc->m_hAttribDC != nullptr ? dc->m_hAttribDC : dc;
+    CDC* attribute = AttributeDC(dc);
     const double dpiX = attribute->GetDeviceCaps(LOGPIXELSX);
     const double dpiY = attribute->GetDeviceCaps(LOGPIXELSY);
     const double width = static_cast<double>(m_dataArea.right) - m_dataArea.left;

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "core/Numeric.h"
+#include "gdi/Angles.h"
 
 namespace {
 
-constexpr double kDegreesToRadians = 0.017453292222222222;
+using netglass::kDegreesToRadians;
+
 constexpr int kBufferBlock = 128;
 
 // The stock outlines in their own coordinates; each repeats its first point at the end.

@@ -39,6 +39,19 @@ std::unique_ptr<CRgn> CopyClip(CDC* dc)
 
 void GVGraphComponent::FillCustom(CRgn*, GVGraphStyle*, int, int) {}
 
+void GVGraphComponent::SelectSolidFill(GVGSelection& select, bool automatic, const GVGraphStyle& style, CBrush& solid)
+{
+    CBrush* brush = &m_brush;
+    if (automatic) {
+        SetBrushColor(m_colorIndex, m_graph != nullptr ? m_graph->GetColorCount() : 16);
+    } else {
+        solid.CreateSolidBrush(style.m_fillColor);
+        brush = &solid;
+    }
+    select.Brush(brush);
+    select.Stock(NULL_PEN);
+}
+
 void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style, int kind)
 {
     if (points == nullptr || count <= 0 || style == nullptr)
@@ -50,16 +63,8 @@ void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style
         if (dc == nullptr)
             return;
         CBrush solid;
-        CBrush* brush = &m_brush;
-        if (kind == 0x1 || kind == 0x10) {
-            SetBrushColor(m_colorIndex, m_graph != nullptr ? m_graph->GetColorCount() : 16);
-        } else {
-            solid.CreateSolidBrush(style->m_fillColor);
-            brush = &solid;
-        }
         GVGSelection select(dc);
-        select.Brush(brush);
-        select.Stock(NULL_PEN);
+        SelectSolidFill(select, kind == 0x1 || kind == 0x10, *style, solid);
         select.PolyFillMode(ALTERNATE);
         dc->Polygon(points, count);
         return;
@@ -108,16 +113,8 @@ void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, in
         if (dc == nullptr)
             break;
         CBrush solid;
-        CBrush* brush = &m_brush;
-        if (kind == 0x10) {
-            SetBrushColor(m_colorIndex, m_graph != nullptr ? m_graph->GetColorCount() : 16);
-        } else {
-            solid.CreateSolidBrush(style->m_fillColor);
-            brush = &solid;
-        }
         GVGSelection select(dc);
-        select.Brush(brush);
-        select.Stock(NULL_PEN);
+        SelectSolidFill(select, kind == 0x10, *style, solid);
         dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
         break;
     }

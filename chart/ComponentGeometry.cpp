@@ -8,12 +8,14 @@
 #include "chart/Graph.h"
 #include "chart/GraphComponent.h"
 #include "core/Numeric.h"
+#include "gdi/Angles.h"
 #include "gdi/DC.h"
 
 namespace {
 
+using netglass::kDegreesToRadians;
+
 constexpr double kMillimetreToInch = 0.03937007933143675;
-constexpr double kDegreesToRadians = 0.017453292222222222;
 
 enum class Axis { Horizontal, Vertical, Both };
 

@@ -7,11 +7,12 @@
 
 #include "chart/GraphComponent.h"
 #include "core/Numeric.h"
+#include "gdi/Angles.h"
 #include "gdi/DC.h"
 
 namespace {
 
-constexpr double kDegreesToRadians = 0.017453292222222222;
+using netglass::kDegreesToRadians;
 
 struct Channels {
     double r;

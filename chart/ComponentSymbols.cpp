@@ -16,11 +16,13 @@
 #include "chart/GraphComponent.h"
 #include "chart/GraphData.h"
 #include "core/Numeric.h"
+#include "gdi/Angles.h"
 #include "gdi/DC.h"
 
 namespace {
 
-constexpr double kRadiansToDegrees = 57.295780490442965;
+using netglass::kRadiansToDegrees;
+
 constexpr int kUserSizes = 0x40000000;   // m_flagWord: the style's own sizes apply
 constexpr UINT kFirstWigetName = 53546;
 // Marker half sizes beyond this cover any device; the bound keeps x +- g inside int.

@@ -12,15 +12,17 @@
 #include "chart/ScaleFormat.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
+#include "gdi/Angles.h"
 #include "gdi/DC.h"
 
 IMPLEMENT_SERIAL(GVGDecimalScale, GVGraphLabelBlock, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963;
-constexpr double kTwoPi = 6.2831852;
-constexpr double kRadiansToDegrees = 57.295780490442965;
+using netglass::kHalfPi;
+using netglass::kTwoPi;
+using netglass::kRadiansToDegrees;
+
 // Below this part of a step a value is taken for a zero carrying rounding noise.
 constexpr double kZeroPart = 0.0001;
 constexpr const char* kNumberFormat = " %g ";

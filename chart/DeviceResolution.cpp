@@ -2,6 +2,8 @@
 
 #include "gdi/DC.h"
 
+CDC* AttributeDC(CDC* dc) { return dc != nullptr && dc->m_hAttribDC != nullptr ? dc->m_hAttribDC : dc; }
+
 int DeviceCaps(CDC* dc, int index)
 {
     if (dc == nullptr) {
@@ -10,6 +12,5 @@ int DeviceCaps(CDC* dc, int index)
             return 0;
         return screen.GetDeviceCaps(index);
     }
-    CDC* attrib = dc->m_hAttribDC != nullptr ? dc->m_hAttribDC : dc;
-    return attrib->GetDeviceCaps(index);
+    return AttributeDC(dc)->GetDeviceCaps(index);
 }

@@ -21,13 +21,12 @@ IMPLEMENT_DYNAMIC(GVGDisplayBase, GVGraphTitle)
 
 namespace {
 
-constexpr int kOutsideDrawError = 18;
 constexpr UINT kNoDataBitmap = 21560;
 // GetTickStrings stops after this many texts: a step far smaller than the span would
 // otherwise ask for more texts than any scale can show.
 constexpr int kMaxTickStrings = 10000;
 
-int SatAdd(int a, long long b) { return netglass::ClampToInt(a + b); }
+using netglass::SatAdd;
 
 int SatCount(int first, int last) { return netglass::ClampToInt(static_cast<long long>(last) - first + 1); }
 
@@ -191,13 +190,7 @@ void GVGDisplayBase::DrawForeground()
 
     CDC* dc = DrawingDC();
     const BOOL printing = dc != nullptr && dc->IsPrinting();
-    if (printing || m_modified || (m_fontFlags & kAutoFit))
-        m_fontChanged = TRUE;
-    if (m_fontChanged) {
-        CreateFont();
-        if (!printing)
-            m_fontChanged = FALSE;
-    }
+    RefreshStaleFont(printing);
 
     AutoRangeReset resetAutoRanges(*this);
     if (!m_bPrepared) {
@@ -367,7 +360,7 @@ void GVGDisplayBase::DrawNone()
 void GVGDisplayBase::GetTickStrings(double step, CStringList* list)
 {
     if (!IsDrawing())
-        ThrowGraphException(kOutsideDrawError);
+        ThrowGraphException(GVGraphException::kOutsideDrawError);
     if (list == nullptr || !(step > 0.0) || !std::isfinite(step) || !std::isfinite(m_ySpan))
         return;
     char text[64];

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kUnevenPair = 7;
 constexpr int kUnevenPairs = 23;
 constexpr double kFiveSeconds = 5.7870370370349996e-05;
 constexpr double kOneMinute = 0.0006944444444444;
@@ -128,7 +127,7 @@ void GVGraphDisplay::ComputeScatterRange()
     const auto takePair = [&](GVGraphData* xItem, GVGraphData* yItem) {
         const BOOL xNull = xItem->IsNull();
         if (xNull != yItem->IsNull())
-            ThrowGraphException(kUnevenPair);
+            ThrowGraphException(GVGraphException::kUnevenPair);
         if (xNull)
             return;
         const double x = xItem->GetValue(FALSE);

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kNoTextImport = 0;
 constexpr int kNotDynamic = 1;
-constexpr int kNoBuffer = 6;
 
 }  // namespace
 
@@ -22,10 +21,10 @@ GVGraphDynamicData* GVDynamicGraph::BufferOf(int group)
     // A missing group is not made here: an empty group would leave every later count and
     // range of the chart failing for want of a buffer.
     if (group < 0 || group >= GetGroupCount())
-        ThrowGraphException(kNoBuffer);
+        ThrowGraphException(GVGraphException::kNoBuffer);
     GVGraphDynamicData* buffer = GetGroup(group, FALSE)->GetBuffer();
     if (buffer == nullptr)
-        ThrowGraphException(kNoBuffer);
+        ThrowGraphException(GVGraphException::kNoBuffer);
     return buffer;
 }
 
@@ -74,7 +73,7 @@ int GVDynamicGraph::GetMaxItemCount()
     for (POSITION pos = m_groups.GetHeadPosition(); pos != nullptr;) {
         GVGraphDynamicData* buffer = static_cast<GVGraphDataList*>(m_groups.GetNext(pos))->GetBuffer();
         if (buffer == nullptr)
-            ThrowGraphException(kNoBuffer);
+            ThrowGraphException(GVGraphException::kNoBuffer);
         most = std::max(most, buffer->GetCapacity());
     }
     return netglass::ClampToInt(most);

@@ -14,8 +14,6 @@ IMPLEMENT_SERIAL(GVGraph, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-constexpr int kNoSuchGroup = 2;
-constexpr int kNoSuchIndex = 3;
 constexpr UINT kTemplateErrorString = 21601;
 
 // The chart's own style and the default style of new items.
@@ -131,11 +129,11 @@ GVGraphDataList* GVGraph::NewGroup()
 GVGraphDataList* GVGraph::GetGroup(int group, BOOL bCreate)
 {
     if (group < 0)
-        ThrowGraphException(kNoSuchGroup);
+        ThrowGraphException(GVGraphException::kNoSuchGroup);
     int count = GetGroupCount();
     if (count <= group) {
         if (!bCreate)
-            ThrowGraphException(kNoSuchGroup);
+            ThrowGraphException(GVGraphException::kNoSuchGroup);
         while (count <= group) {
             std::unique_ptr<GVGraphDataList> created(NewGroup());
             m_groups.AddTail(created.get());
@@ -180,7 +178,7 @@ GVGraphDataList* GVGraph::GetGroup(int group, BOOL bCreate)
     m_cursorIndex = group;
     auto* result = static_cast<GVGraphDataList*>(m_groups.GetAt(node));
     if ((result->GetStyle()->m_flagWord & kHiddenGroup) != 0 && m_inDraw)
-        ThrowGraphException(kNoSuchGroup);
+        ThrowGraphException(GVGraphException::kNoSuchGroup);
     return result;
 }
 
@@ -190,24 +188,21 @@ GVGraphData* GVGraph::GetData(int index, int group)
     // window); they are answered without raising anything.
     if (index < 0 || group < 0 || group >= GetGroupCount())
         return &m_dummyItem;
-    try {
-        GVGraphDataList* g = GetGroup(group, FALSE);
-        if (!g->IsDynamic() && index >= g->GetCount())
-            return &m_dummyItem;
-        return g->GetItem(static_cast<unsigned>(index), FALSE);
-    } catch (GVGraphException* e) {
-        const int code = e->m_code;
-        e->Delete();
-        if (code == kNoSuchGroup || code == kNoSuchIndex)
-            return &m_dummyItem;
-        ThrowGraphException(code);
-    }
+    GVGraphData* missing = &m_dummyItem;
+    return UnlessMissing(
+        [&] {
+            GVGraphDataList* g = GetGroup(group, FALSE);
+            if (!g->IsDynamic() && index >= g->GetCount())
+                return missing;
+            return g->GetItem(static_cast<unsigned>(index), FALSE);
+        },
+        missing);
 }
 
 GVGraphData* GVGraph::GetDataCreate(int index, int group)
 {
     if (index < 0)
-        ThrowGraphException(kNoSuchIndex);
+        ThrowGraphException(GVGraphException::kNoSuchIndex);
     return GetGroup(group, TRUE)->GetItem(static_cast<unsigned>(index), TRUE);
 }
 
@@ -286,7 +281,7 @@ BOOL GVGraph::ApplyStyle(int firstGroup, int lastGroup, int firstIndex, int last
                 group->GetItem(static_cast<unsigned>(i), FALSE)->GetStyle()->Copy(*style);
         } catch (GVGraphException* e) {
             CExceptionGuard guard(e);
-            if (e->m_code != kNoSuchGroup && e->m_code != kNoSuchIndex)
+            if (e->m_code != GVGraphException::kNoSuchGroup && e->m_code != GVGraphException::kNoSuchIndex)
                 e->Report();
         }
     }
@@ -330,7 +325,7 @@ double GVGraph::GetGroupAverage(int group)
 double GVGraph::GetIndexTotal(int index, int firstGroup, int lastGroup)
 {
     if (index >= GetMaxItemCount())
-        ThrowGraphException(kNoSuchIndex);
+        ThrowGraphException(GVGraphException::kNoSuchIndex);
     const int count = GetGroupCount();
     if (firstGroup >= count)
         return 0.0;

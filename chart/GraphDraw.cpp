@@ -3,6 +3,7 @@
 // PrintGraph prints in bands; and the hit-test records that drawing leaves behind.
 #include <memory>
 
+#include "chart/DeviceResolution.h"
 #include "chart/DrawingFlag.h"
 #include "chart/Graph.h"
 #include "chart/GraphComponent.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kBandRows = 128;
-constexpr int kOutsideDrawError = 18;
 constexpr const char* kTemporaryTagName = "_XC_TEMPORARY_TAG_OBJECT_";
 constexpr const char* kTagBlockName = "_XC_TAG_BLOCK_";
 
@@ -41,8 +41,6 @@ bool Intersect(const RECT& a, const RECT& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom && a.left < a.right &&
            a.top < a.bottom && b.left < b.right && b.top < b.bottom;
 }
-
-CDC* AttribDC(CDC* dc) { return dc->m_hAttribDC != nullptr ? dc->m_hAttribDC : dc; }
 
 // Paints the page white under a band, as paper is, before the band is drawn.
 void FillWhite(CDC* dc, const RECT& page)
@@ -129,7 +127,7 @@ void GVGraph::DrawGraph(CDC* dc, CWnd* window)
         m_pWnd = nullptr;
         m_inDraw = FALSE;
     });
-    m_paletteDevice = (AttribDC(dc)->GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0;
+    m_paletteDevice = (AttributeDC(dc)->GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0;
     if (m_paletteDevice) {
         m_pDC = dc;
         CreateDefaultPalette(&m_palette);
@@ -139,7 +137,7 @@ void GVGraph::DrawGraph(CDC* dc, CWnd* window)
     CDC* drawDC = dc;
     MemoryDevice memory;
     if (printing) {
-        r = RECT{0, 0, AttribDC(dc)->GetDeviceCaps(HORZRES), AttribDC(dc)->GetDeviceCaps(VERTRES)};
+        r = RECT{0, 0, AttributeDC(dc)->GetDeviceCaps(HORZRES), AttributeDC(dc)->GetDeviceCaps(VERTRES)};
         m_doubleBuffer = FALSE;
     } else if (m_bandPrinting) {
         r = m_bandRect;
@@ -250,7 +248,7 @@ void GVGraph::PrintGraph(CDC* dc, CWnd* window)
     if (dc == nullptr)
         return;
     m_bandPrinting = TRUE;
-    const RECT page{0, 0, AttribDC(dc)->GetDeviceCaps(HORZRES), AttribDC(dc)->GetDeviceCaps(VERTRES)};
+    const RECT page{0, 0, AttributeDC(dc)->GetDeviceCaps(HORZRES), AttributeDC(dc)->GetDeviceCaps(VERTRES)};
     m_bandRect = page;
     const int pageWidth = page.right - page.left;
     const int pageHeight = page.bottom - page.top;
@@ -312,12 +310,12 @@ SIZE* GVGraph::GetDrawingSize(SIZE* out)
     if (m_useFixedRect) {
         size = SIZE{m_fixedRect.right - m_fixedRect.left, m_fixedRect.bottom - m_fixedRect.top};
     } else if (!m_inDraw || m_pDC == nullptr) {
-        ThrowGraphException(kOutsideDrawError);
+        ThrowGraphException(GVGraphException::kOutsideDrawError);
     } else if (m_pDC->IsPrinting() || m_bandPrinting) {
-        size = SIZE{AttribDC(m_pDC)->GetDeviceCaps(HORZRES), AttribDC(m_pDC)->GetDeviceCaps(VERTRES)};
+        size = SIZE{AttributeDC(m_pDC)->GetDeviceCaps(HORZRES), AttributeDC(m_pDC)->GetDeviceCaps(VERTRES)};
     } else if (m_doubleBuffer) {
         BITMAP bm{};
-        CBitmap* bitmap = AttribDC(m_pDC)->GetCurrentBitmap();
+        CBitmap* bitmap = AttributeDC(m_pDC)->GetCurrentBitmap();
         if (bitmap != nullptr && bitmap->GetBitmap(&bm) != 0)
             size = SIZE{bm.bmWidth, bm.bmHeight};
         else

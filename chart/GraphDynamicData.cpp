@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kPositionOutOfRange = 3;
 constexpr int kValueDoesNotFit = 5;
-constexpr int kNoBuffer = 6;
 constexpr int kWrongPushType = 15;
 
 constexpr UINT kHiLoAllocationError = 21604;
@@ -170,7 +169,7 @@ int GVGraphDynamicData::Push(std::uint64_t cell, int type, double rangeValue)
 void GVGraphDynamicData::SetValue(double v)
 {
     if (!m_allocated)
-        ThrowGraphException(kNoBuffer);
+        ThrowGraphException(GVGraphException::kNoBuffer);
     switch (m_valueType) {
     case kUnusedType:
     case kDoubleType:
@@ -199,7 +198,7 @@ int GVGraphDynamicData::PushInt(int v)
     if (m_valueType != kAnyType && m_valueType != kIntType)
         ThrowGraphException(kWrongPushType);
     if (!m_allocated)
-        ThrowGraphException(kNoBuffer);
+        ThrowGraphException(GVGraphException::kNoBuffer);
     return Push(IntCell(v), kIntType, v);
 }
 
@@ -208,7 +207,7 @@ int GVGraphDynamicData::PushByte(int v)
     if (m_valueType != kAnyType && m_valueType != kByteType)
         ThrowGraphException(kWrongPushType);
     if (!m_allocated)
-        ThrowGraphException(kNoBuffer);
+        ThrowGraphException(GVGraphException::kNoBuffer);
     return Push(ByteCell(v), kByteType, SignedByte(v));
 }
 

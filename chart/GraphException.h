@@ -12,6 +12,8 @@
 // (Delete(), or a CExceptionGuard).
 #include "core/Exception.h"
 
+#include <type_traits>
+
 class GVGraphException : public CException {
     DECLARE_DYNCREATE(GVGraphException)
 public:
@@ -32,9 +34,34 @@ public:
     void Report();
 
     static constexpr int kDefaultStringId = 53517;
+    // The codes that more than one part of the engine raises.
+    static constexpr int kNoSuchGroup = 2;
+    static constexpr int kNoSuchIndex = 3;
+    static constexpr int kNoBuffer = 6;
+    static constexpr int kUnevenPair = 7;
+    static constexpr int kFontError = 10;
+    static constexpr int kLabelsLeaveNoArea = 17;
+    static constexpr int kOutsideDrawError = 18;
 
     int m_code;
 };
 
 // Raises the chart exception with this code; does not return.
 [[noreturn]] void ThrowGraphException(int code);
+
+// What lookup gives, or `missing` when it raises the chart exception of a group or an index
+// the chart does not have (or hides while it draws); any other chart exception goes on with
+// its code.
+template <class Lookup, class T = std::invoke_result_t<Lookup&>>
+T UnlessMissing(Lookup lookup, T missing = T{})
+{
+    try {
+        return lookup();
+    } catch (GVGraphException* e) {
+        const int code = e->m_code;
+        e->Delete();
+        if (code == GVGraphException::kNoSuchGroup || code == GVGraphException::kNoSuchIndex)
+            return missing;
+        ThrowGraphException(code);
+    }
+}

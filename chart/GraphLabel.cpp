@@ -16,14 +16,16 @@
 #include "chart/TextState.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
+#include "gdi/Angles.h"
 #include "gdi/DC.h"
 
 IMPLEMENT_SERIAL(GVGraphLabel, GVGraphTitle, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
+using netglass::kDegreesToRadians;
+
 constexpr int kLabelKind = 53531;
-constexpr double kDegreesToRadians = 0.017453292222222222;
 constexpr double kSqrt2 = 1.41421356237;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr int kShadowPatternBitmap = 21561;
@@ -37,13 +39,7 @@ constexpr int kEdgePens[32] = {0, 2, 2, 0, 0, 1, 2, 1, 0, 0, 2, 2, 1, 0, 1, 2,
                                2, 0, 0, 2, 2, 1, 0, 1, 2, 2, 0, 0, 1, 2, 1, 0};
 constexpr COLORREF kEdgeColors[3] = {0xFFFFFF, 0xB3B3B3, 0x000000};
 
-CDC* AttributeDC(CDC* dc) { return dc != nullptr && dc->m_hAttribDC != nullptr ? dc->m_hAttribDC : dc; }
-
-int SatAdd(int a, int b)
-{
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
-}
+using netglass::SatAdd;
 
 // The octant (0-7) of a rotation, counted from -27.5 degrees, for any input.
 int Octant(double degrees)
@@ -465,11 +461,7 @@ void GVGraphLabel::Draw(CDC* dc, CWnd* window)
         clip.emplace(GetGraph());
         if (dc != nullptr)
             dc->SelectClipRgn(nullptr);
-        if (printing || m_modified || (m_fontFlags & kAutoFit) || m_fontChanged) {
-            CreateFont();
-            if (!printing)
-                m_fontChanged = FALSE;
-        }
+        RefreshStaleFont(printing);
     } else if (m_ownStyle && (m_fontChanged || m_font.GetSafeHandle() == nullptr)) {
         // A member that keeps its own style draws with its own font, which nothing else makes.
         CreateFont();

@@ -19,7 +19,6 @@ IMPLEMENT_SERIAL(GVGraphLabelBlock, GVGraphLabel, VERSIONABLE_SCHEMA | 1)
 namespace {
 
 constexpr int kLabelBlockKind = 53532;
-constexpr int kLabelsLeaveNoArea = 17;
 constexpr int kMoveTries = 10;
 constexpr int kMarkerOption = 1 << 26;
 constexpr int kMarkerPenWidth = 3;
@@ -31,11 +30,7 @@ void DeletePoints(CPtrList& list)
         delete static_cast<POINT*>(list.RemoveHead());
 }
 
-int SatAdd(int a, int b)
-{
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
-}
+using netglass::SatAdd;
 
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -317,7 +312,7 @@ bool GVGraphLabelBlock::PlaceClear(GVGraphLabel* label, CRgn& covered, bool move
             dy = netglass::TruncToInt(h * label->m_dirSin * k);
         }
         if ((dx == 0 && dy == 0) || step > bound)
-            ThrowGraphException(kLabelsLeaveNoArea);
+            ThrowGraphException(GVGraphException::kLabelsLeaveNoArea);
         region.OffsetRgn(dx, dy);
         label->OffsetFramePolygon(dx, dy);
         label->m_devicePos = POINT{SatAdd(label->m_devicePos.x, dx), SatAdd(label->m_devicePos.y, dy)};
@@ -347,13 +342,7 @@ void GVGraphLabelBlock::DrawForeground()
         return;
     CDC* dc = DrawingDC();
     const BOOL printing = dc != nullptr && dc->IsPrinting();
-    if (printing || m_modified || (m_fontFlags & kAutoFit))
-        m_fontChanged = TRUE;
-    if (m_fontChanged) {
-        CreateFont();
-        if (!printing)
-            m_fontChanged = FALSE;
-    }
+    RefreshStaleFont(printing);
     CRgn covered;
     if (!MakeEmpty(covered))
         return;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/DeviceResolution.h"
 #include "chart/Graph.h"
 #include "chart/GraphException.h"
 #include "chart/TemplateText.h"
@@ -25,16 +26,24 @@ constexpr int kMinimumScreenPixels = 3;
 constexpr int kFaceBytes = 30;
 constexpr COLORREF kReliefLight = 0xFFFFFF;
 constexpr COLORREF kReliefDark = 0x000000;
-constexpr int kFontError = 10;
 constexpr std::size_t kTemplateFaceBytes = 63;
-
-CDC* AttributeDC(CDC* dc) { return dc != nullptr && dc->m_hAttribDC != nullptr ? dc->m_hAttribDC : dc; }
 
 }  // namespace
 
 GVGraphTitle::GVGraphTitle() { m_kindId = kTitleKind; }
 
 GVGraphTitle::~GVGraphTitle() { ReleaseFont(); }
+
+void GVGraphTitle::RefreshStaleFont(BOOL printing)
+{
+    if (printing || m_modified || (m_fontFlags & kAutoFit))
+        m_fontChanged = TRUE;
+    if (m_fontChanged) {
+        CreateFont();
+        if (!printing)
+            m_fontChanged = FALSE;
+    }
+}
 
 void GVGraphTitle::ReleaseFont()
 {
@@ -231,13 +240,7 @@ void GVGraphTitle::DrawForeground()
     if (dc == nullptr)
         return;
     const BOOL printing = dc->IsPrinting();
-    if (printing || m_modified || (m_fontFlags & kAutoFit))
-        m_fontChanged = TRUE;
-    if (m_fontChanged) {
-        CreateFont();
-        if (!printing)
-            m_fontChanged = FALSE;
-    }
+    RefreshStaleFont(printing);
     GVGTextState state(dc);
     state.Font(&m_font);
     dc->SetTextColor(m_textColor);
@@ -258,7 +261,7 @@ void GVGraphTitle::ReadTitlePart(GVGTemplateFields& fields)
 {
     TitlePart part;
     if (!ScanTitlePart(fields, part))
-        ThrowGraphException(kFontError);
+        ThrowGraphException(GVGraphException::kFontError);
     SetText("", part.alignment);
     SetTextColor(part.color);
     SetFont(part.height, part.flags, part.face.c_str());

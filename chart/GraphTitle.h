@@ -98,6 +98,9 @@ protected:
     void ReadTitlePart(GVGTemplateFields& fields);
     // The text of a title part: colour, quoted face, height, flags, alignment.
     static std::string TitlePartText(COLORREF color, const CString& face, int height, int flags, int alignment);
+    // Makes the font anew when it may be stale: after a change, for text that fits itself to
+    // its box, and on every band of a print, where the font stays marked for the next band.
+    void RefreshStaleFont(BOOL printing);
     // Lets go of m_font: a cached handle is detached, an own one deleted.
     void ReleaseFont();
     // m_font takes a font handle of the chart's cache without owning it.

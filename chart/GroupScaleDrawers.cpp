@@ -12,10 +12,8 @@
 namespace {
 
 using netglass::ClampToInt;
+using netglass::SatAdd;
 using netglass::TruncToInt;
-
-
-int SatAdd(int a, std::int64_t b) { return ClampToInt(a + b); }
 
 bool IsDateAxis(int axisStyle) { return axisStyle == GVGRAPH_AXIS_DATE_3D_YX || axisStyle == GVGRAPH_AXIS_DATE_YX; }
 

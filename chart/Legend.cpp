@@ -24,8 +24,6 @@ namespace {
 constexpr int kOutsideDrawSymbolWidth = 30;
 constexpr double kInchesPerMillimetre = 0.03937007874015748;
 constexpr UINT kItemTextFormat = 21608;
-constexpr int kNoSuchGroup = 2;
-constexpr int kNoSuchIndex = 3;
 
 // Graph styles whose series are lines or points: their entries are a line with the series'
 // symbol on it.
@@ -89,22 +87,6 @@ public:
 private:
     GVGraphLegend& m_legend;
 };
-
-// What a look-up of a group gives, or empty for a group the chart does not have or hides
-// while it draws; any other chart error goes on.
-template <class Lookup>
-auto UnlessMissing(Lookup lookup) -> decltype(lookup())
-{
-    try {
-        return lookup();
-    } catch (GVGraphException* e) {
-        const int code = e->m_code;
-        e->Delete();
-        if (code == kNoSuchGroup || code == kNoSuchIndex)
-            return {};
-        ThrowGraphException(code);
-    }
-}
 
 // The items of a group; a group the chart does not have, or hides while it draws, has none.
 int ItemCount(GVGraph& graph, int group)

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kUnevenPair = 7;
 constexpr int kFeedbackRadius = 5;
 
 int LineKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF; }
@@ -136,7 +135,7 @@ void GVGraphDisplay::DrawScatter()
         GVGraphData* yItem = m_graph->GetData(yIndex, yGroup);
         const BOOL xNull = xItem->IsNull();
         if (xNull != yItem->IsNull())
-            ThrowGraphException(kUnevenPair);
+            ThrowGraphException(GVGraphException::kUnevenPair);
         const double px = xNull ? NAN : m_dataArea.left + (xItem->GetValue(xLog) - X.min) * xScale;
         const double py = xNull ? NAN : m_dataArea.bottom - (yItem->GetValue(yLog) - Y.min) * yScale;
         if (!std::isfinite(px) || !std::isfinite(py)) {

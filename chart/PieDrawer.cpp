@@ -13,13 +13,13 @@
 #include <memory>
 #include <vector>
 
-#include "chart/Angles.h"
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
 #include "chart/GraphDisplay.h"
 #include "chart/GraphLabel.h"
 #include "chart/GraphLabelBlock.h"
 #include "core/Numeric.h"
+#include "gdi/Angles.h"
 #include "gdi/Rgn.h"
 
 namespace {

@@ -25,11 +25,11 @@ namespace {
 
 using netglass::ClampToInt;
 
-constexpr int kLabelsLeaveNoArea = 17;
 constexpr int kRowGap = 5;         // between the data area and the group row
 constexpr int kIndexRowGap = 10;   // between the blocks and the index row
 
-int SatAdd(int a, std::int64_t b) { return ClampToInt(a + b); }
+using netglass::SatAdd;
+
 std::int64_t Width(const RECT& r) { return std::int64_t{r.right} - r.left; }
 std::int64_t Height(const RECT& r) { return std::int64_t{r.bottom} - r.top; }
 bool IsEmptyRect(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
@@ -86,7 +86,7 @@ void GVGraphDisplay::DrawPlatformScales()
             // Platform scales cannot show data below zero; the drawers turn such a chart into
             // bars, and its scales stop here.
             if (m_yValueRange.m_min < 0.0)
-                ThrowGraphException(kLabelsLeaveNoArea);
+                ThrowGraphException(GVGraphException::kLabelsLeaveNoArea);
             if (!HasFlag(GVGRAPH_FLAG_NO_Y_SCALE))
                 LayOutPlatformValues(*values, pass, face, offset);
             if (!HasFlag(GVGRAPH_FLAG_NO_GROUP_SCALE))
@@ -97,7 +97,7 @@ void GVGraphDisplay::DrawPlatformScales()
     } catch (GVGraphException* e) {
         // A row that finds no room for its labels ends the scales of this draw; what they drew
         // stays. The blocks' own draws have given back their clips and draw states.
-        if (e->m_code != kLabelsLeaveNoArea)
+        if (e->m_code != GVGraphException::kLabelsLeaveNoArea)
             throw;
         e->Delete();
     }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "chart/Angles.h"
 #include "chart/DCSelection.h"
 #include "chart/DecimalScale.h"
 #include "chart/Graph.h"
@@ -17,6 +16,7 @@
 #include "chart/GraphException.h"
 #include "chart/LogScale.h"
 #include "core/Numeric.h"
+#include "gdi/Angles.h"
 #include "gdi/DC.h"
 
 namespace {

@@ -24,7 +24,6 @@ constexpr int kFaceBytes = 30;
 constexpr int kTurnedLeft = 900;
 constexpr int kTurnedRight = 2700;
 constexpr double kPointsPerInch = 72.0;
-constexpr int kFontError = 10;
 
 using netglass::TruncToInt;
 
@@ -410,7 +409,7 @@ int GVGTextPanel::ReadTemplateParameters(LPCSTR text)
     GVGTemplateFields fields(text != nullptr ? text : "");
     TitlePart body;
     if (!ScanTitlePart(fields, body))
-        ThrowGraphException(kFontError);
+        ThrowGraphException(GVGraphException::kFontError);
     // A line that gives only the body's group keeps the heading's settings; a group begun
     // must be whole.
     TitlePart heading;
@@ -420,7 +419,7 @@ int GVGTextPanel::ReadTemplateParameters(LPCSTR text)
         fields = afterBody;
         fields.SkipBlanks();
         if (!fields.Rest().empty())
-            ThrowGraphException(kFontError);
+            ThrowGraphException(GVGraphException::kFontError);
     }
     SetBodyColor(body.color);
     SetBodyFace(body.face.c_str());

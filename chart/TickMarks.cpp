@@ -6,6 +6,7 @@
 #include "chart/DCSelection.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
+#include "gdi/Angles.h"
 #include "gdi/DC.h"
 #include "gdi/Pen.h"
 
@@ -13,9 +14,8 @@ IMPLEMENT_SERIAL(GVGTickMarks, GVGraphComponent, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-// The engine's right angle, short of the full-precision half of pi.
-constexpr double kRightAngle = 1.5707963;
-constexpr double kHalfTurn = 3.1415926;
+using netglass::kHalfPi;
+using netglass::kPi;
 
 // A run of minor ticks or lines between two major ones must stay drawable: beyond this many
 // per gap they would merge into a solid band anyway.
@@ -79,7 +79,7 @@ void GVGTickMarks::DrawForeground()
     const POINT first = *static_cast<POINT*>(m_pPositions->GetHead());
     const POINT last = *static_cast<POINT*>(m_pPositions->GetTail());
     const double base = GetLineAngle(first.x, first.y, last.x, last.y);
-    const double angle = m_bInverted ? base + kRightAngle : base - kRightAngle;
+    const double angle = m_bInverted ? base + kHalfPi : base - kHalfPi;
 
     int major = m_nTickLength;
     int minor = netglass::RoundToInt(m_nTickLength * m_dMinorRatio);
@@ -114,9 +114,9 @@ void GVGTickMarks::OffsetLineByTicks(POINT* first, POINT* second)
 {
     if (first == nullptr || second == nullptr)
         return;
-    double angle = GetLineAngle(first->x, first->y, second->x, second->y) - kRightAngle;
+    double angle = GetLineAngle(first->x, first->y, second->x, second->y) - kHalfPi;
     if (IsInverted())
-        angle += kHalfTurn;
+        angle += kPi;
     const int major = GetTickLength();
     const int minor = netglass::RoundToInt(GetTickLength() * GetMinorRatio());
     const int offset = major > minor ? major : minor;

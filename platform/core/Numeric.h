@@ -35,4 +35,10 @@ constexpr int ClampToInt(long long v)
     return static_cast<int>(v);
 }
 
+// A device coordinate moved by a wide offset, narrowed back at the int range.
+constexpr int SatAdd(int a, long long b)
+{
+    return ClampToInt(a + b);
+}
+
 }  // namespace netglass

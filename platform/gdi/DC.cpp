@@ -1,5 +1,6 @@
 #include "gdi/DC.h"
 
+#include "gdi/Angles.h"
 #include "gdi/DeviceImpl.h"
 #include "gdi/GdiFunctions.h"
 
@@ -862,7 +863,7 @@ std::vector<POINT> EllipsePoints(const CRect& r)
     const int n = std::clamp(static_cast<int>(std::max(a, b) * 2), 16, 720);
     std::vector<POINT> pts(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const double t = 2 * 3.1415926 * i / n;
+        const double t = netglass::kTwoPi * i / n;
         pts[static_cast<std::size_t>(i)] = {static_cast<LONG>(std::lround(cx + a * std::cos(t))),
                                             static_cast<LONG>(std::lround(cy + b * std::sin(t)))};
     }

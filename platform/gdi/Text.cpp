@@ -1,6 +1,7 @@
 // Text output: the reference point is placed by the alignment flags along the (possibly
 // rotated) baseline, the glyphs are blended in the text colour as grey-scale coverage, and
 // the background, underline and strike-out are polygons turned with the text.
+#include "gdi/Angles.h"
 #include "gdi/DeviceImpl.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ FaceLock::FaceLock(HFONT font) : m_lock(font->mutex)
 }
 
 namespace {
-
-constexpr double kDegreesToRadians = 0.017453292222222222;
 
 struct Layout {
     std::vector<char32_t> chars;

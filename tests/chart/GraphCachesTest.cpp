@@ -11,22 +11,9 @@
 #include "chart/GraphException.h"
 #include "chart/ObStack.h"
 #include "gdi/RecordingDC.h"
+#include "GraphTestSupport.h"
 
 namespace {
-
-// The chart exception code of a call, or -1 when it raises none.
-template <class F>
-int ChartErrorOf(F f)
-{
-    try {
-        f();
-    } catch (GVGraphException* e) {
-        const int code = e->m_code;
-        e->Delete();
-        return code;
-    }
-    return -1;
-}
 
 struct Pt {
     int x;
@@ -273,7 +260,7 @@ TEST(GraphCachesTest, CacheKeyIncludesTheResourceType)
     ASSERT_TRUE(g.GetPolygon("DIAMOND", "WIGETS", &symbol, 0.0));
     // The same name asked as another type is not the symbol; here no such resource or file
     // exists, so the request fails instead of handing out the symbol.
-    EXPECT_EQ(ChartErrorOf([&] {
+    EXPECT_EQ(ChartExceptionCode([&] {
                   GVGCompiledPolygon* p = nullptr;
                   g.GetPolygon("DIAMOND", "LINE_ENDS", &p, 0.0);
               }),
@@ -317,15 +304,15 @@ TEST_F(PolygonFiles, UnreadablePolygonsRaiseCode19)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GVGraph g;
-        EXPECT_EQ(ChartErrorOf([&] { g.LoadPolygon(c.path.c_str(), "POLYGON"); }), 19);
-        EXPECT_EQ(ChartErrorOf([&] {
+        EXPECT_EQ(ChartExceptionCode([&] { g.LoadPolygon(c.path.c_str(), "POLYGON"); }), 19);
+        EXPECT_EQ(ChartExceptionCode([&] {
                       GVGCompiledPolygon* p = nullptr;
                       g.GetPolygon(c.path.c_str(), "POLYGON", &p, 0.0);
                   }),
                   19);
     }
     GVGraph g;
-    EXPECT_EQ(ChartErrorOf([&] { g.LoadPolygon(Write("zero.txt", "0").c_str(), "POLYGON"); }), -1);
+    EXPECT_EQ(ChartExceptionCode([&] { g.LoadPolygon(Write("zero.txt", "0").c_str(), "POLYGON"); }), -1);
 }
 
 TEST(GraphCachesTest, DefaultPaletteIsAColourCube)

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's angle constants. They all come from pi = 3.1415926, not from M_PI: the charts
-// have always been drawn with these, and a more exact pi would move pixels.
+// The angle constants of the drawing code, for the chart engine and the text it lays out. They
+// all come from pi = 3.1415926, not from M_PI: the charts have always been drawn with these,
+// and a more exact pi would move pixels.
 namespace netglass {
 
 inline constexpr double kPi = 3.1415926;
