@@ -68,8 +68,7 @@ void GVGraph::Serialize(CArchive& ar)
     DeleteGroups();
     ResetGroupCursor();
     for (int i = 0; i < groups; ++i) {
-        GVGraphDataList* group = NewGroup();
-        m_groups.AddTail(group);
+        GVGraphDataList* group = AppendGroup();
         group->Serialize(ar);
     }
     ar >> m_annotationId;
@@ -126,6 +125,13 @@ GVGraphDataList* GVGraph::NewGroup()
     return new GVGraphDataList;
 }
 
+GVGraphDataList* GVGraph::AppendGroup()
+{
+    std::unique_ptr<GVGraphDataList> created(NewGroup());
+    m_groups.AddTail(created.get());
+    return created.release();
+}
+
 GVGraphDataList* GVGraph::GetGroup(int group, BOOL bCreate)
 {
     if (group < 0)
@@ -135,9 +141,7 @@ GVGraphDataList* GVGraph::GetGroup(int group, BOOL bCreate)
         if (!bCreate)
             ThrowGraphException(GVGraphException::kNoSuchGroup);
         while (count <= group) {
-            std::unique_ptr<GVGraphDataList> created(NewGroup());
-            m_groups.AddTail(created.get());
-            created.release();
+            AppendGroup();
             ++count;
         }
         m_cursorNode = m_groups.GetTailPosition();

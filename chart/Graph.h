@@ -309,8 +309,28 @@ public:
     CObStack m_clipStack;
 
 private:
+    class MemoryDevice;
+    // The steps of DrawGraph, in order. Removes the tags of the last draw unless the tag mode
+    // keeps them.
+    void RemoveDrawnTags();
+    // Notes whether dc shows through a palette, and makes the chart's palette for it if so.
+    void UsePaletteOf(CDC* dc);
+    // The device rectangle the draw fills: the printer's page, the band, the fixed
+    // rectangle, the window's client area or the device's own size.
+    RECT ChooseDrawRect(CDC* dc, CWnd* window);
+    // The memory device that draws into the chart's bitmap (made anew for a new rectangle) in
+    // memory; dc itself, with double buffering off for this draw, when there can be none.
+    CDC* OpenBackBuffer(CDC* dc, const RECT& r, MemoryDevice& memory);
+    // Draws the components into drawDC over r (or the fixed rectangle aligned in it), unless
+    // the cached image stands; the device's viewport origin is kept.
+    void DrawAt(CDC* drawDC, CWnd* window, const RECT& r);
+    // Copies the back buffer's drawn rectangle to dc; a printed draw marks the chart modified.
+    void Present(CDC* dc, CDC* drawDC, const MemoryDevice& memory);
     void DrawComponents(CDC* drawDC, CWnd* window);
     void DeleteGroups();
+    // A new group at the end of the list, owned by it; nothing is left behind when the list
+    // cannot take it.
+    GVGraphDataList* AppendGroup();
     static void DeleteObjects(CObList& list);
     // Calls visit(item) for every non-null item of group g from first to last (clamped).
     template <class Visit> void ForValues(GVGraphDataList* g, int first, int last, Visit visit);

@@ -3,6 +3,7 @@
 // PrintGraph prints in bands; and the hit-test records that drawing leaves behind.
 #include <memory>
 
+#include "chart/DCSelection.h"
 #include "chart/DeviceResolution.h"
 #include "chart/DrawingFlag.h"
 #include "chart/Graph.h"
@@ -45,18 +46,30 @@ bool Intersect(const RECT& a, const RECT& b)
 // Paints the page white under a band, as paper is, before the band is drawn.
 void FillWhite(CDC* dc, const RECT& page)
 {
-    CGdiObject* oldBrush = dc->SelectStockObject(WHITE_BRUSH);
-    CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
+    GVGSelection select(dc);
+    select.Stock(WHITE_BRUSH);
+    select.Stock(NULL_PEN);
     dc->Rectangle(page.left, page.top, page.right, page.bottom);
-    if (oldPen != nullptr)
-        dc->SelectObject(oldPen);
-    if (oldBrush != nullptr)
-        dc->SelectObject(oldBrush);
 }
+
+// Puts a device's viewport origin back when the scope ends, however it ends.
+class ViewportOriginGuard {
+public:
+    explicit ViewportOriginGuard(CDC* dc) : m_dc(dc), m_origin(dc->GetViewportOrg()) {}
+    ~ViewportOriginGuard() { m_dc->SetViewportOrg(m_origin); }
+    ViewportOriginGuard(const ViewportOriginGuard&) = delete;
+    ViewportOriginGuard& operator=(const ViewportOriginGuard&) = delete;
+
+private:
+    CDC* m_dc;
+    CPoint m_origin;
+};
+
+}  // namespace
 
 // The memory device of a double-buffered draw, with the chart's bitmap selected into it;
 // the previous bitmap goes back and the device is deleted when the draw ends.
-class MemoryDevice {
+class GVGraph::MemoryDevice {
 public:
     MemoryDevice() = default;
     ~MemoryDevice()
@@ -87,8 +100,6 @@ private:
     CBitmap* m_previous = nullptr;
 };
 
-}  // namespace
-
 // --- drawing -------------------------------------------------------------------------------
 
 void GVGraph::DrawGraph(CDC* dc, CWnd* window)
@@ -98,11 +109,7 @@ void GVGraph::DrawGraph(CDC* dc, CWnd* window)
     GVGDrawingFlag flag;
     if (!flag.Acquired())
         return;
-    // Tags are made again by every draw, unless the tag mode keeps them.
-    if (((m_graphStyle.m_flags >> 28) & 3) != 1) {
-        RemoveComponents(kTemporaryTagName);
-        RemoveComponents(kTagBlockName);
-    }
+    RemoveDrawnTags();
     CDCStateGuard dcState(dc);
     const BOOL printing = dc->IsPrinting();
     if (printing && m_bandPrinting) {
@@ -110,88 +117,112 @@ void GVGraph::DrawGraph(CDC* dc, CWnd* window)
         PrintGraph(dc, window);
         return;
     }
-
+    // Whether this draw goes through the bitmap is its own choice; the setting stays.
     const BOOL doubleBuffer = m_doubleBuffer;
     OnExit restoreBuffering([&] { m_doubleBuffer = doubleBuffer; });
     if (m_useCachedImage)
         m_doubleBuffer = TRUE;
-    if (printing)
+    if (printing || m_bandPrinting)
         m_doubleBuffer = FALSE;
-
     while (!m_feedback.IsEmpty())
         delete m_feedback.RemoveHead();
 
-    // Whatever the draw sets in the chart's state is cleared however it ends.
-    OnExit clearState([&] {
-        m_pDC = nullptr;
-        m_pWnd = nullptr;
-        m_inDraw = FALSE;
-    });
+    MemoryDevice memory;
+    CDC* drawDC = dc;
+    {
+        // Whatever the draw sets in the chart's state is cleared however it ends.
+        OnExit clearState([&] {
+            m_pDC = nullptr;
+            m_pWnd = nullptr;
+            m_inDraw = FALSE;
+        });
+        UsePaletteOf(dc);
+        const RECT r = ChooseDrawRect(dc, window);
+        if (m_doubleBuffer)
+            drawDC = OpenBackBuffer(dc, r, memory);
+        DrawAt(drawDC, window, r);
+    }
+    m_invalidated = FALSE;
+    Present(dc, drawDC, memory);
+}
+
+void GVGraph::RemoveDrawnTags()
+{
+    // Tags are made again by every draw, unless the tag mode keeps them.
+    if (((m_graphStyle.m_flags >> 28) & 3) == 1)
+        return;
+    RemoveComponents(kTemporaryTagName);
+    RemoveComponents(kTagBlockName);
+}
+
+void GVGraph::UsePaletteOf(CDC* dc)
+{
     m_paletteDevice = (AttributeDC(dc)->GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0;
     if (m_paletteDevice) {
         m_pDC = dc;
         CreateDefaultPalette(&m_palette);
     }
+}
 
+RECT GVGraph::ChooseDrawRect(CDC* dc, CWnd* window)
+{
+    if (dc->IsPrinting())
+        return RECT{0, 0, AttributeDC(dc)->GetDeviceCaps(HORZRES), AttributeDC(dc)->GetDeviceCaps(VERTRES)};
+    if (m_bandPrinting)
+        return m_bandRect;
+    if (m_useFixedRect)
+        return m_fixedRect;
     RECT r{0, 0, 0, 0};
-    CDC* drawDC = dc;
-    MemoryDevice memory;
-    if (printing) {
-        r = RECT{0, 0, AttributeDC(dc)->GetDeviceCaps(HORZRES), AttributeDC(dc)->GetDeviceCaps(VERTRES)};
-        m_doubleBuffer = FALSE;
-    } else if (m_bandPrinting) {
-        r = m_bandRect;
-        m_doubleBuffer = FALSE;
-    } else {
-        if (m_useFixedRect) {
-            r = m_fixedRect;
-        } else if (window != nullptr) {
-            WindowClientRect(window, &r);
-        } else {
-            m_inDraw = TRUE;
-            m_pDC = dc;
-            SIZE size{0, 0};
-            GetDrawingSize(&size);
-            r = RECT{0, 0, size.cx, size.cy};
-        }
-        if (m_doubleBuffer) {
-            if (!SameRect(r, m_bitmapRect) || m_bitmap.GetSafeHandle() == nullptr) {
-                m_bitmap.DeleteObject();
-                const int w = (r.right - r.left) + (m_useFixedRect ? m_fixedRect.left : 0);
-                const int h = (r.bottom - r.top) + (m_useFixedRect ? m_fixedRect.top : 0);
-                m_bitmap.CreateCompatibleBitmap(dc, w, h);
-                m_bitmapRect = RECT{0, 0, 0, 0};
-                m_useCachedImage = FALSE;  // a new bitmap holds no image yet
-            }
-            // An area too small for a bitmap is drawn straight into the device.
-            if (m_bitmap.GetSafeHandle() != nullptr && memory.Create(dc, &m_bitmap)) {
-                CDC* mem = memory.Get();
-                mem->SetMapMode(MM_TEXT);
-                mem->SetViewportOrg(dc->GetViewportOrg());
-                mem->SetWindowOrg(dc->GetWindowOrg());
-                mem->SetViewportExt(1, 1);
-                mem->SetWindowExt(1, 1);
-                m_bitmapRect = r;
-                if (m_paletteDevice) {
-                    m_pDC = mem;
-                    CPalette* previous = mem->SelectPalette(&m_palette, FALSE);
-                    mem->RealizePalette();
-                    if (previous != nullptr)
-                        mem->SelectPalette(previous, FALSE);
-                }
-                drawDC = mem;
-            } else {
-                m_doubleBuffer = FALSE;
-            }
+    if (window != nullptr) {
+        WindowClientRect(window, &r);
+        return r;
+    }
+    // The device's own size, asked as a component would ask it during the draw.
+    m_inDraw = TRUE;
+    m_pDC = dc;
+    SIZE size{0, 0};
+    GetDrawingSize(&size);
+    return RECT{0, 0, size.cx, size.cy};
+}
+
+CDC* GVGraph::OpenBackBuffer(CDC* dc, const RECT& r, MemoryDevice& memory)
+{
+    if (!SameRect(r, m_bitmapRect) || m_bitmap.GetSafeHandle() == nullptr) {
+        m_bitmap.DeleteObject();
+        const int w = (r.right - r.left) + (m_useFixedRect ? m_fixedRect.left : 0);
+        const int h = (r.bottom - r.top) + (m_useFixedRect ? m_fixedRect.top : 0);
+        m_bitmapRect = RECT{0, 0, 0, 0};
+        m_useCachedImage = FALSE;  // a new bitmap holds no image yet
+        // An area too small for a bitmap is drawn straight into the device.
+        if (!m_bitmap.CreateCompatibleBitmap(dc, w, h)) {
+            m_doubleBuffer = FALSE;
+            return dc;
         }
     }
+    if (!memory.Create(dc, &m_bitmap)) {
+        m_doubleBuffer = FALSE;
+        return dc;
+    }
+    CDC* mem = memory.Get();
+    mem->SetMapMode(MM_TEXT);
+    mem->SetViewportOrg(dc->GetViewportOrg());
+    mem->SetWindowOrg(dc->GetWindowOrg());
+    mem->SetViewportExt(1, 1);
+    mem->SetWindowExt(1, 1);
+    m_bitmapRect = r;
+    if (m_paletteDevice) {
+        m_pDC = mem;
+        CPalette* previous = mem->SelectPalette(&m_palette, FALSE);
+        mem->RealizePalette();
+        if (previous != nullptr)
+            mem->SelectPalette(previous, FALSE);
+    }
+    return mem;
+}
 
-    const CPoint origin = drawDC->GetViewportOrg();
-    bool originRestored = false;
-    OnExit restoreOrigin([&] {
-        if (!originRestored)
-            drawDC->SetViewportOrg(origin);
-    });
+void GVGraph::DrawAt(CDC* drawDC, CWnd* window, const RECT& r)
+{
+    ViewportOriginGuard origin(drawDC);
     m_drawRect = r;
     if (m_useFixedRect) {
         m_drawRect = m_fixedRect;
@@ -200,23 +231,21 @@ void GVGraph::DrawGraph(CDC* dc, CWnd* window)
     m_inDraw = TRUE;
     m_pWnd = window;
     m_pDC = drawDC;
-
     if (!m_useCachedImage)
         DrawComponents(drawDC, window);
+}
 
-    m_pDC = nullptr;
-    m_pWnd = nullptr;
-    m_inDraw = FALSE;
-    m_invalidated = FALSE;
-    drawDC->SetViewportOrg(origin);
-    originRestored = true;
+void GVGraph::Present(CDC* dc, CDC* drawDC, const MemoryDevice& memory)
+{
     if (drawDC->IsPrinting()) {
         SetModified();
-    } else if (memory.Get() != nullptr) {
-        dc->BitBlt(m_drawRect.left, m_drawRect.top, m_drawRect.right - m_drawRect.left,
-                   m_drawRect.bottom - m_drawRect.top, memory.Get(), m_drawRect.left, m_drawRect.top, SRCCOPY);
-        m_modified = FALSE;
+        return;
     }
+    if (memory.Get() == nullptr)
+        return;
+    dc->BitBlt(m_drawRect.left, m_drawRect.top, m_drawRect.right - m_drawRect.left, m_drawRect.bottom - m_drawRect.top,
+               memory.Get(), m_drawRect.left, m_drawRect.top, SRCCOPY);
+    m_modified = FALSE;
 }
 
 void GVGraph::DrawComponents(CDC* drawDC, CWnd* window)
