@@ -83,9 +83,9 @@ Steps PointSteps(int graphStyle)
     }
 }
 
+constexpr int kDisplayError = 12;
 // Template flags of a display line: bit 0 moves X labels, bit 1 moves Y labels, bit 2 keeps
 // the scales' labels upright (the free-labels option clear).
-constexpr int kDisplayError = 12;
 constexpr int kTemplateMoveX = 0x1;
 constexpr int kTemplateMoveY = 0x2;
 constexpr int kTemplateUpright = 0x4;
@@ -256,7 +256,7 @@ void GVGDisplayBase::Prepare()
     m_indexCount = SatCount(m_resolvedFirstIndex, m_resolvedLastIndex);
 
     const int graphStyle = GetGraphStyleCode();
-    if (graphStyle > 50) {
+    if (graphStyle > GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT) {  // beyond the last graph style
         SetDefaultSteps();
     } else {
         const Steps steps = PointSteps(graphStyle);
@@ -411,8 +411,11 @@ void GVGDisplayBase::ComputeFallbackRange()
 bool GVGDisplayBase::IsXYStyle(int graphStyle)
 {
     switch (graphStyle) {
-    case 19: case 20: case 21: case 26: case 27: case 32: case 33: case 34:
-    case 41: case 42: case 43: case 44: case 45:
+    case GVGRAPH_STYLE_SCATTER_ALTERNATE: case GVGRAPH_STYLE_SCATTER_INDEX: case GVGRAPH_STYLE_SCATTER_GROUP:
+    case GVGRAPH_STYLE_POLAR: case GVGRAPH_STYLE_POLAR_AREA:
+    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX: case GVGRAPH_STYLE_SCATTER_INDEX_EX: case GVGRAPH_STYLE_SCATTER_GROUP_EX:
+    case GVGRAPH_STYLE_BUBBLE_RADIUS: case GVGRAPH_STYLE_BUBBLE_AREA:
+    case GVGRAPH_STYLE_VECTOR_END: case GVGRAPH_STYLE_VECTOR_CENTER: case GVGRAPH_STYLE_VECTOR_TWO_POINTS:
         return true;
     default: return false;
     }

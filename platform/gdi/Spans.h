@@ -34,16 +34,17 @@ void ScanPolygons(std::span<const POINT> points, std::span<const int> counts, in
 // of the set that touch its outside (4-neighbours) go to `outline` and the rest to `out`.
 void ScanEllipse(const RECT& box, const RECT& limit, SpanList& out, SpanList* outline);
 
-// A one-pixel line from (x0, y0) towards (x1, y1), the end pixel left out. Each pixel's
-// index along the line (starting at `phase`) is tested against `on`; pixels for which it
-// returns false go to `gaps` when it is not null.
+// The dashes of a cosmetic pen, repeating along a line.
 struct DashPattern {
     std::vector<int> lengths;  // on, off, on, off, ... in pixels; empty: solid
     bool IsSolid() const { return lengths.empty(); }
     bool On(std::int64_t index) const;
     int Period() const;
 };
-// Returns the number of pixel steps of the line (for carrying the dash phase).
+// A one-pixel line from (x0, y0) towards (x1, y1), the end pixel left out. Each pixel's
+// index along the line, counted from `phase`, is tested with dash.On; the pixels in the
+// dash's gaps go to `gaps`, or nowhere when it is null. Returns the number of pixel steps of
+// the whole line, clipped or not, for carrying the dash phase into the next line.
 std::int64_t ScanLine(int x0, int y0, int x1, int y1, const DashPattern& dash, std::int64_t phase,
                       const RECT& limit, SpanList& out, SpanList* gaps);
 
