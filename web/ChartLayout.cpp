@@ -1,9 +1,24 @@
 #include "web/ChartLayout.h"
 
+#include "chart/Graph.h"
+#include "chart/Legend.h"
+#include "web/GraphletDisplay.h"
+
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
+
+// Display and legend rectangles are given in percent of the picture; -1 is that edge.
+constexpr int kPercentUnits = 3;
+constexpr double kEdge = -1.0;
+constexpr int kComponentFontHeight = 8;
+constexpr double kLegendSymbolSize = 3.0;
+constexpr COLORREF kGridColor = 0x989898;
+constexpr COLORREF kErrorLineColor = 0xFFFFFF;
+// Axis style 2 (classic) over graph style 1 (line) in the upper half of the type word.
+constexpr unsigned kDisplayTypeHigh = 0x02010000u;
 
 // 0x00BBGGRR, six a row.
 constexpr std::array<COLORREF, 30> kSeriesColors = {
@@ -63,4 +78,40 @@ int GetLegendEntryWidth(int sizeCode, int variableCount)
     if (variableCount < 4)
         return 30;
     return sizeCode == 2 ? 25 : 14;
+}
+
+void AddChartDisplay(GVGraph& graph, int largest, double split, bool bErrorMode)
+{
+    auto display = std::make_unique<CGraphletDisplay>(largest);
+    GVGraphStyle* style = display->GetStyle();
+    style->m_typeWord = static_cast<int>((static_cast<unsigned>(style->m_typeWord) & 0xFFFFu) | kDisplayTypeHigh);
+    style->m_changed = TRUE;
+    display->SetUnits(kPercentUnits);
+    display->SetRect(kEdge, kEdge, kEdge, split);
+    display->m_fontHeight = kComponentFontHeight;
+    if (!bErrorMode) {
+        style->m_flagWord |= GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_TICKS;
+        style->m_flagWord &= ~GVGRAPH_FLAG_NO_Y_GRID;
+        style->m_auxColor = kGridColor;
+    } else {
+        style->m_flagWord |= GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_TICKS |
+                             GVGRAPH_FLAG_NO_Y_TICKS;
+        style->m_auxColor = kErrorLineColor;
+        style->m_lineColor = kErrorLineColor;
+        style->m_flags &= ~0xF0;  // no label style: the display draws no scales
+    }
+    graph.AddComponent(display.release());
+}
+
+GVGraphLegend* AddChartLegend(GVGraph& graph, double split, int entryWidth)
+{
+    auto legend = std::make_unique<GVGraphLegend>();
+    legend->SetUnits(kPercentUnits);
+    legend->SetRect(kEdge, split, kEdge, kEdge);
+    legend->m_fontHeight = kComponentFontHeight;
+    legend->SetSymbolSize(kLegendSymbolSize);
+    legend->m_entryWidth = entryWidth;
+    legend->GetStyle()->m_flagWord |= GVGraphLegend::kSymbolFirst;
+    graph.AddComponent(legend.get());
+    return legend.release();
 }

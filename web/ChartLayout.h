@@ -1,7 +1,11 @@
 #pragma once
 // The chart builder's fixed layout: the picture's size by size code, the series colours, where
-// the display ends and the legend begins, and how wide a legend entry is.
+// the display ends and the legend begins, how wide a legend entry is, and the display and the
+// legend as the builder sets them up.
 #include "core/WinTypes.h"
+
+class GVGraph;
+class GVGraphLegend;
 
 struct ChartImageSize {
     int width;
@@ -32,3 +36,12 @@ double GetSplitPercentAt(int top, int height);
 // The legend's entry width in average character widths: 50 for size codes 3-5; for codes 1
 // and 2, 30 when there are fewer than 4 variable elements, else 25 (code 2) or 14 (code 1).
 int GetLegendEntryWidth(int sizeCode, int variableCount);
+
+// Adds the extension's display to the chart over the picture above the split line (in percent
+// of its height): the line chart on classic axes, in the 8-point text, with grey Y grid lines;
+// in error mode without scales, grid or ticks, its lines white.
+void AddChartDisplay(GVGraph& graph, int largest, double split, bool bErrorMode);
+
+// Adds the legend below the split line: 8-point text, symbols of 3 % of the picture's width
+// before the texts, entries entryWidth average characters wide. The chart owns it.
+GVGraphLegend* AddChartLegend(GVGraph& graph, double split, int entryWidth);

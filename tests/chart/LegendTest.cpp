@@ -786,35 +786,6 @@ TEST(LegendTest, AutoFitTextIsATenthOfTheAreaHigh)
     EXPECT_EQ(texts[0]->state.font.height, -15);
 }
 
-TEST(LegendTest, SetUpAsTheWebChartSetsItUp)
-{
-    // Percent units, symbol 3 % of 420 pixels, 14-character entries, the 8-point test font
-    // (10 pixels, average character 5), symbols before the texts.
-    LegendChart chart(420, 300);
-    AddGroups(chart.graph, 3);
-    auto* legend = new GVGraphLegend;
-    legend->SetUnits(GVGraphRect::kPercent);
-    legend->SetRect(-1, 90, -1, -1);
-    legend->SetFont(8, 0, kFace);
-    legend->SetSymbolSize(3.0);
-    legend->m_entryWidth = 14;
-    legend->GetStyle()->m_flagWord |= GVGraphLegend::kSymbolFirst;
-    chart.graph.AddComponent(legend);
-    chart.Draw();
-    const auto texts = chart.Find("ExtTextOut");
-    ASSERT_EQ(texts.size(), 3u) << chart.Dump();
-    EXPECT_EQ(texts[0]->state.font.height, -10);
-    EXPECT_EQ(legend->m_lineHeight, 11);  // trunc(1.15 x 10)
-    // 15.6 + 70 pixels at least; the inner width 420 - 2 x 2.5 % / 85.6 gives 4 columns,
-    // and 3 entries take 3 of them.
-    const double inner = legend->m_layoutRect.right - legend->m_layoutRect.left;
-    EXPECT_DOUBLE_EQ(legend->m_cellWidth, std::max(85.6, inner / 3));
-    // Each symbol box ends 3 pixels (h = min(3, 1.3) -> 1) left of its text position.
-    const POINT first = EntryPosition(*legend, 0);
-    EXPECT_EQ(first.x, legend->m_layoutRect.left + 14);  // trunc(13 x 1.1)
-    EXPECT_EQ(texts[0]->ints[3], first.x + 1);
-}
-
 TEST(LegendTest, ArchiveRecordKeepsTheLayoutSettings)
 {
     GVGraphLegend written;

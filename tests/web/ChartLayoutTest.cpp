@@ -1,8 +1,14 @@
 #include "web/ChartLayout.h"
 
+#include "chart/Graph.h"
+#include "chart/Legend.h"
 #include "core/Numeric.h"
+#include "gdi/FontFace.h"
+#include "gdi/RecordingDC.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -104,4 +110,38 @@ TEST(ChartLayout, AMovedSplitLandsOnThePixelRowAsked)
     EXPECT_EQ(GetSplitPercentAt(10, 0), 0.0);
     // A row above the picture is its top.
     EXPECT_EQ(netglass::TruncToInt(GetSplitPercentAt(-5, 300) * 3.0), 0);
+}
+
+TEST(ChartLayout, TheLegendAsTheBuilderSetsItUp)
+{
+    // Three series on a 420 x 300 picture, the legend below 90 % with 14-character entries,
+    // its 8 points in the test font: 10 pixels high, the average character 5 wide.
+    GVGraph graph;
+    for (int g = 0; g < 3; ++g) {
+        graph.SetValue(0, g, 1.0 + g, FALSE);
+        graph.SetGroupText(g, ("g" + std::to_string(g)).c_str(), TRUE);
+    }
+    GVGraphLegend* legend = AddChartLegend(graph, 90, 14);
+    legend->SetFaceName(netglass::gdi::kTestFontName);
+    graph.SetDoubleBuffering(FALSE);
+    graph.m_useFixedRect = TRUE;
+    graph.m_fixedRect = RECT{0, 0, 420, 300};
+    CRecordingDC dc(420, 300);
+    graph.DrawGraph(&dc, nullptr);
+
+    const auto texts = dc.GetLog().Find("ExtTextOut");
+    ASSERT_EQ(texts.size(), 3u) << dc.GetLog().Dump();
+    EXPECT_EQ(texts[0]->state.font.height, -10);
+    EXPECT_EQ(legend->m_lineHeight, 11);
+    // The legend's margins of 2.5 % leave 420 - 2 x 10 = 400 pixels; an entry needs at least
+    // 85.6 (its symbol of 3 % of 420, 13 pixels, times 1.2, and 70 for 14 characters), so the
+    // three entries share one row of 400 pixels.
+    EXPECT_EQ(legend->m_layoutRect.left, 10);
+    EXPECT_EQ(legend->m_layoutRect.right, 410);
+    EXPECT_DOUBLE_EQ(legend->m_cellWidth, 400.0 / 3);
+    // The symbol comes first; the text follows it 13 x 1.1 pixels (truncated: 14) into the
+    // entry, and is drawn one pixel further right.
+    const POINT first = legend->m_entries.GetLabel(0)->m_devicePos;
+    EXPECT_EQ(first.x, 24);
+    EXPECT_EQ(texts[0]->ints[3], 25);
 }
