@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ChartGallery.h"
+#include "tools/chart-gallery/ChartGallery.h"
 #include "chart/Graph.h"
 #include "web/ChartCanvas.h"
 

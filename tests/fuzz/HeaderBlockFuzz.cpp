@@ -3,7 +3,7 @@
 // value without line breaks, the body's length never passes through, writing the lines back
 // gives a block that reads the same, and a status code is one from 100 to 599 or none.
 #include "fuzz/FuzzExpect.h"
-#include "HeaderBlock.h"
+#include "tools/webhost/HeaderBlock.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Garden.h"
+#include "tools/webhost/Garden.h"
 
 #include <gtest/gtest.h>
 

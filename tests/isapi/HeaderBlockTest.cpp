@@ -1,4 +1,4 @@
-#include "HeaderBlock.h"
+#include "tools/webhost/HeaderBlock.h"
 
 #include <gtest/gtest.h>
 

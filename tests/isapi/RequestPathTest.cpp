@@ -1,4 +1,4 @@
-#include "RequestPath.h"
+#include "tools/webhost/RequestPath.h"
 
 #include <gtest/gtest.h>
 

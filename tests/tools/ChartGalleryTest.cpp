@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "ChartGallery.h"
+#include "tools/chart-gallery/ChartGallery.h"
 #include "gdi/Bitmap.h"
 #include "gdi/DC.h"
 #include "image/KitDib.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ChartGallery.h"
+#include "tools/chart-gallery/ChartGallery.h"
 #include "chart/DisplayCodes.h"
 #include "chart/Graph.h"
 #include "chart/GraphDisplay.h"
