@@ -1,20 +1,18 @@
 #include "registry/KeyHandle.h"
 
+#include <memory>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
+#include <utility>
 
 namespace netglass::registry {
 namespace {
 
-// Handles still open when the module is unloaded are closed with it.
+// The table owns every open handle; an HKEY is the address of one. Handles still open when
+// the module is unloaded go with the table.
 struct HandleTable {
     std::mutex mutex;
-    std::unordered_set<KeyHandle*> open;
-    ~HandleTable()
-    {
-        for (KeyHandle* handle : open)
-            delete handle;
-    }
+    std::unordered_map<KeyHandle*, std::unique_ptr<KeyHandle>> open;
 };
 
 HandleTable& Table()
@@ -46,35 +44,35 @@ LONG ResolveHandle(HKEY key, KeyHandle& out)
         out = KeyHandle{std::move(store), root, KEY_ALL_ACCESS, true};
         return ERROR_SUCCESS;
     }
-    auto* handle = reinterpret_cast<KeyHandle*>(key);
     auto& table = Table();
     std::lock_guard lock(table.mutex);
-    if (handle == nullptr || table.open.count(handle) == 0)
+    const auto found = table.open.find(reinterpret_cast<KeyHandle*>(key));
+    if (found == table.open.end())
         return ERROR_INVALID_HANDLE;
-    out = *handle;
+    out = *found->second;
     return ERROR_SUCCESS;
 }
 
 HKEY AddHandle(KeyHandle state)
 {
-    auto* handle = new KeyHandle(std::move(state));
+    auto handle = std::make_unique<KeyHandle>(std::move(state));
+    KeyHandle* address = handle.get();
     auto& table = Table();
     std::lock_guard lock(table.mutex);
-    table.open.insert(handle);
-    return reinterpret_cast<HKEY>(handle);
+    table.open.emplace(address, std::move(handle));
+    return reinterpret_cast<HKEY>(address);
 }
 
 bool CloseHandle(HKEY key)
 {
-    auto* handle = reinterpret_cast<KeyHandle*>(key);
+    // Taken out of the table under the lock, destroyed after it.
+    decltype(HandleTable::open)::node_type closed;
     auto& table = Table();
     {
         std::lock_guard lock(table.mutex);
-        if (table.open.erase(handle) == 0)
-            return false;
+        closed = table.open.extract(reinterpret_cast<KeyHandle*>(key));
     }
-    delete handle;
-    return true;
+    return !closed.empty();
 }
 
 }  // namespace netglass::registry

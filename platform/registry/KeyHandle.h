@@ -20,7 +20,7 @@ struct KeyHandle {
 // store's error for a root whose store cannot be opened.
 LONG ResolveHandle(HKEY key, KeyHandle& out);
 
-// Registers a new handle; the caller owns it until CloseHandle.
+// Registers a new handle, which stays open until CloseHandle.
 HKEY AddHandle(KeyHandle state);
 
 // Forgets a handle; false when it was not open (predefined roots are never open handles).

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using netglass::registry::KeyHandle;
@@ -70,11 +71,36 @@ LONG Use(HKEY key, REGSAM needed, KeyHandle& handle)
     return ERROR_SUCCESS;
 }
 
-// The key a path names below `from`, or ERROR_FILE_NOT_FOUND.
+enum class Txn { kRead, kWrite };
+
+// Runs `body` in one transaction on the handle's key, a key that still exists: one deleted
+// through another handle since this one was opened answers ERROR_KEY_DELETED instead.
+template <class F> LONG InKey(const KeyHandle& handle, Txn txn, F&& body)
+{
+    auto checked = [&]() -> LONG {
+        if (!handle.store->KeyExists(handle.key))
+            return ERROR_KEY_DELETED;
+        return body();
+    };
+    return txn == Txn::kWrite ? handle.store->Write(checked) : handle.store->Read(checked);
+}
+
+// Reads one row of the handle's key into `row`: `find` gives it or nothing, and nothing
+// answers `missing`.
+template <class Row, class F> LONG ReadRow(const KeyHandle& handle, Row& row, LONG missing, F&& find)
+{
+    return InKey(handle, Txn::kRead, [&]() -> LONG {
+        auto found = find();
+        if (!found)
+            return missing;
+        row = std::move(*found);
+        return ERROR_SUCCESS;
+    });
+}
+
+// The key a path names below `from`, or ERROR_FILE_NOT_FOUND; run inside InKey on `from`.
 LONG Walk(Store& store, KeyId from, const std::vector<std::string_view>& parts, KeyId& found)
 {
-    if (!store.KeyExists(from))
-        return ERROR_KEY_DELETED;
     KeyId at = from;
     for (const auto part : parts) {
         const auto next = store.FindChild(at, part);
@@ -161,8 +187,6 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR keyClass, DWORD op
         constexpr LONG kNeedsKeys = -1;
         auto body = [&](bool mayCreate) -> LONG {
             created = false;
-            if (!parent.store->KeyExists(parent.key))
-                return ERROR_KEY_DELETED;
             KeyId at = parent.key;
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 if (const auto next = parent.store->FindChild(at, parts[i])) {
@@ -182,9 +206,9 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR keyClass, DWORD op
             opened = at;
             return ERROR_SUCCESS;
         };
-        LONG rc = parent.store->Read([&] { return body(false); });
+        LONG rc = InKey(parent, Txn::kRead, [&] { return body(false); });
         if (rc == kNeedsKeys)
-            rc = parent.store->Write([&] { return body(true); });
+            rc = InKey(parent, Txn::kWrite, [&] { return body(true); });
         if (rc != ERROR_SUCCESS)
             return rc;
         *result = netglass::registry::AddHandle(KeyHandle{parent.store, opened, granted, false});
@@ -210,7 +234,7 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM desired, PHKEY resu
         if (const LONG rc = GrantAccess(desired, *parent.store, granted); rc != ERROR_SUCCESS)
             return rc;
         KeyId found = 0;
-        const LONG rc = parent.store->Read([&] { return Walk(*parent.store, parent.key, parts, found); });
+        const LONG rc = InKey(parent, Txn::kRead, [&] { return Walk(*parent.store, parent.key, parts, found); });
         if (rc != ERROR_SUCCESS)
             return rc;
         *result = netglass::registry::AddHandle(KeyHandle{parent.store, found, granted, false});
@@ -235,15 +259,8 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPD
         if (const LONG rc = Use(key, KEY_ENUMERATE_SUB_KEYS, handle); rc != ERROR_SUCCESS)
             return rc;
         netglass::registry::KeyRow row;
-        const LONG rc = handle.store->Read([&]() -> LONG {
-            if (!handle.store->KeyExists(handle.key))
-                return ERROR_KEY_DELETED;
-            auto found = handle.store->KeyAt(handle.key, index);
-            if (!found)
-                return ERROR_NO_MORE_ITEMS;
-            row = std::move(*found);
-            return ERROR_SUCCESS;
-        });
+        const LONG rc = ReadRow(handle, row, ERROR_NO_MORE_ITEMS,
+                                [&] { return handle.store->KeyAt(handle.key, index); });
         if (rc != ERROR_SUCCESS)
             return rc;
         if (row.name.size() + 1 > *nameLength)
@@ -271,15 +288,8 @@ LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameL
         if (const LONG rc = Use(key, KEY_QUERY_VALUE, handle); rc != ERROR_SUCCESS)
             return rc;
         netglass::registry::ValueRow row;
-        const LONG rc = handle.store->Read([&]() -> LONG {
-            if (!handle.store->KeyExists(handle.key))
-                return ERROR_KEY_DELETED;
-            auto found = handle.store->ValueAt(handle.key, index);
-            if (!found)
-                return ERROR_NO_MORE_ITEMS;
-            row = std::move(*found);
-            return ERROR_SUCCESS;
-        });
+        const LONG rc = ReadRow(handle, row, ERROR_NO_MORE_ITEMS,
+                                [&] { return handle.store->ValueAt(handle.key, index); });
         if (rc != ERROR_SUCCESS)
             return rc;
         if (const LONG named = CopyName(row.name, valueName, valueNameLength); named != ERROR_SUCCESS)
@@ -300,15 +310,8 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBY
         if (const LONG rc = Use(key, KEY_QUERY_VALUE, handle); rc != ERROR_SUCCESS)
             return rc;
         netglass::registry::ValueRow row;
-        const LONG rc = handle.store->Read([&]() -> LONG {
-            if (!handle.store->KeyExists(handle.key))
-                return ERROR_KEY_DELETED;
-            auto found = handle.store->Value(handle.key, ValueName(valueName));
-            if (!found)
-                return ERROR_FILE_NOT_FOUND;
-            row = std::move(*found);
-            return ERROR_SUCCESS;
-        });
+        const LONG rc = ReadRow(handle, row, ERROR_FILE_NOT_FOUND,
+                                [&] { return handle.store->Value(handle.key, ValueName(valueName)); });
         if (rc != ERROR_SUCCESS)
             return rc;
         if (type != nullptr)
@@ -330,9 +333,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
         if (const LONG rc = Use(key, KEY_SET_VALUE, handle); rc != ERROR_SUCCESS)
             return rc;
         const std::string_view bytes(reinterpret_cast<const char*>(data), dataSize);
-        return handle.store->Write([&]() -> LONG {
-            if (!handle.store->KeyExists(handle.key))
-                return ERROR_KEY_DELETED;
+        return InKey(handle, Txn::kWrite, [&]() -> LONG {
             handle.store->SetValue(handle.key, name, type, bytes);
             return ERROR_SUCCESS;
         });
@@ -350,7 +351,7 @@ LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey)
         KeyHandle handle;
         if (const LONG rc = Use(key, 0, handle); rc != ERROR_SUCCESS)
             return rc;
-        return handle.store->Write([&]() -> LONG {
+        return InKey(handle, Txn::kWrite, [&]() -> LONG {
             KeyId target = 0;
             if (const LONG rc = Walk(*handle.store, handle.key, parts, target); rc != ERROR_SUCCESS)
                 return rc;
@@ -369,9 +370,7 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName)
         KeyHandle handle;
         if (const LONG rc = Use(key, KEY_SET_VALUE, handle); rc != ERROR_SUCCESS)
             return rc;
-        return handle.store->Write([&]() -> LONG {
-            if (!handle.store->KeyExists(handle.key))
-                return ERROR_KEY_DELETED;
+        return InKey(handle, Txn::kWrite, [&]() -> LONG {
             return handle.store->DeleteValue(handle.key, ValueName(valueName)) ? ERROR_SUCCESS
                                                                                : ERROR_FILE_NOT_FOUND;
         });
@@ -390,7 +389,7 @@ LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD,
         if (const LONG rc = Use(key, KEY_QUERY_VALUE, handle); rc != ERROR_SUCCESS)
             return rc;
         netglass::registry::KeyInfo info;
-        const LONG rc = handle.store->Read([&]() -> LONG {
+        const LONG rc = InKey(handle, Txn::kRead, [&]() -> LONG {
             info = handle.store->Info(handle.key);
             return ERROR_SUCCESS;
         });
