@@ -2,7 +2,6 @@
 
 #include "ui/DialogTemplate.h"
 #include "ui/DialogUnits.h"
-#include "ui/Screenshot.h"
 #include "ui/WinApp.h"
 #include "ui/WindowData.h"
 
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 using netglass::ui::WindowData;
 
@@ -22,6 +22,8 @@ struct CDialog::Modal {
 };
 
 namespace {
+
+netglass::ui::DialogShownHook g_shownHook = nullptr;
 
 // Widgets of one dialog share a style sheet that gives them the template's font and keeps
 // push buttons within their template size.
@@ -204,18 +206,15 @@ INT_PTR CDialog::DoModal()
     m_modal = &modal;
     OnInitDialog();
 
-    const std::string shot = netglass::ui::ScreenshotPath();
     if (!modal.ended && WindowData::Check(m_hWnd) != nullptr) {
         if (tmpl->style & WS_VISIBLE)
             gtk_widget_show_all(w->toplevel);
         for (WindowData* c : w->children)
             if (c->id == modal.defaultId && c->control != nullptr && GTK_IS_BUTTON(c->control))
                 gtk_widget_grab_default(c->control);
-        if (!shot.empty()) {
-            if (!netglass::ui::WriteScreenshot(w, shot))
-                netglass::ui::SetExitFailure();
-            EndDialog(IDCANCEL);
-        } else {
+        if (g_shownHook != nullptr)
+            g_shownHook(*this);
+        if (!modal.ended) {
             modal.loop = g_main_loop_new(nullptr, FALSE);
             g_main_loop_run(modal.loop);
             g_main_loop_unref(modal.loop);
@@ -277,4 +276,9 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+netglass::ui::DialogShownHook netglass::ui::SetDialogShownHook(DialogShownHook hook)
+{
+    return std::exchange(g_shownHook, hook);
 }

@@ -17,10 +17,9 @@ public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     ~CDialog() override;
 
-    // Makes the dialog, sends it WM_INITDIALOG (OnInitDialog), shows it and runs until
-    // EndDialog; returns the value given to EndDialog, or -1 when the template is missing or
-    // malformed or no display is open. With a screenshot file set (see WinApp.h) the dialog
-    // is painted into that PNG and ends with IDCANCEL instead of waiting for the user.
+    // Makes the dialog, sends it WM_INITDIALOG (OnInitDialog), shows it, gives it to the
+    // program's shown hook (see below) and runs until EndDialog; returns the value given to
+    // EndDialog, or -1 when the template is missing or malformed or no display is open.
     virtual INT_PTR DoModal();
     // Ends the modal loop with nResult once the current message is handled.
     void EndDialog(int nResult);
@@ -47,3 +46,13 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
+
+namespace netglass::ui {
+
+// What the program does with each modal dialog once it is shown and before it waits for the
+// user; none by default. A hook that ends the dialog (EndDialog) ends it without waiting.
+using DialogShownHook = void (*)(CDialog& dialog);
+// Installs `hook` (null for none) and returns the one it replaces.
+DialogShownHook SetDialogShownHook(DialogShownHook hook);
+
+}  // namespace netglass::ui

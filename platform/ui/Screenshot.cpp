@@ -1,5 +1,6 @@
 #include "ui/Screenshot.h"
 
+#include "ui/Dialog.h"
 #include "ui/WindowData.h"
 
 #include <gtk/gtk.h>
@@ -74,6 +75,13 @@ bool WriteScreenshot(WindowData* w, const std::string& path)
         return false;
     }
     return true;
+}
+
+void PaintDialogAndEnd(CDialog& dialog)
+{
+    if (!WriteScreenshot(WindowData::Check(dialog.GetSafeHwnd()), ScreenshotPath()))
+        SetExitFailure();
+    dialog.EndDialog(IDCANCEL);
 }
 
 void SetExitFailure()

@@ -1,5 +1,6 @@
 #include "ui/WinApp.h"
 
+#include "ui/Dialog.h"
 #include "ui/FontAliases.h"
 #include "ui/Icon.h"
 #include "ui/MessageBoxDialog.h"
@@ -87,9 +88,12 @@ int AfxWinMain(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot open the display\n", app->m_pszExeName);
         return 1;
     }
-    // A screenshot run has no user to answer a message box; its texts go to standard error.
+    // A screenshot run has no user: each dialog is painted and ends at once, and a message
+    // box's texts go to standard error.
     if (netglass::ui::ScreenshotPath().empty())
         AfxSetMessageBoxHook(&netglass::ui::ShowMessageBoxDialog);
+    else
+        netglass::ui::SetDialogShownHook(&netglass::ui::PaintDialogAndEnd);
 
     if (!app->InitInstance())
         return app->ExitInstance();

@@ -77,6 +77,40 @@ private:
     guint m_guard = 0;
 };
 
+// The dialogs' shown hook for one test.
+class ShownHook {
+public:
+    explicit ShownHook(netglass::ui::DialogShownHook hook) : m_previous(netglass::ui::SetDialogShownHook(hook)) {}
+    ~ShownHook() { netglass::ui::SetDialogShownHook(m_previous); }
+    ShownHook(const ShownHook&) = delete;
+    ShownHook& operator=(const ShownHook&) = delete;
+
+private:
+    netglass::ui::DialogShownHook m_previous;
+};
+
+// A screenshot run as the program's entry sets it up, for one test: the program's name, the
+// file named by the environment and the dialogs' shown hook.
+class ScreenshotRun {
+public:
+    ScreenshotRun(const char* program, const char* variable, const char* file) : m_variable(variable)
+    {
+        netglass::ui::SetProgramName(program);
+        setenv(variable, file, 1);
+    }
+    ~ScreenshotRun()
+    {
+        unsetenv(m_variable);
+        netglass::ui::SetProgramName(nullptr);
+    }
+    ScreenshotRun(const ScreenshotRun&) = delete;
+    ScreenshotRun& operator=(const ScreenshotRun&) = delete;
+
+private:
+    const char* m_variable;
+    ShownHook m_hook{&netglass::ui::PaintDialogAndEnd};
+};
+
 TEST(Dialog, LaysOutControlsInDialogUnitsOfItsFont)
 {
     const netglass::ui::DialogBaseUnits units = TestUnits();
@@ -400,8 +434,6 @@ TEST(Screenshot, PaintsTheDialogWithItsWindowsIntoAPng)
 {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("netglass-ui-shot-" + std::to_string(getpid()) + ".png");
-    netglass::ui::SetProgramName("/some/where/ui-shot");
-    setenv("UI_SHOT_SCREENSHOT", file.c_str(), 1);
     ColourWnd child;
     ScriptedDialog dlg;
     CRect placeholder;
@@ -414,9 +446,11 @@ TEST(Screenshot, PaintsTheDialogWithItsWindowsIntoAPng)
         ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0,
                                    placeholder.Width(), placeholder.Height(), p->GetSafeHwnd(), 0));
     };
-    const INT_PTR result = dlg.DoModal();
-    unsetenv("UI_SHOT_SCREENSHOT");
-    netglass::ui::SetProgramName(nullptr);
+    INT_PTR result = 0;
+    {
+        const ScreenshotRun run("/some/where/ui-shot", "UI_SHOT_SCREENSHOT", file.c_str());
+        result = dlg.DoModal();
+    }
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_GE(child.paints, 1);
 
@@ -456,13 +490,22 @@ TEST(Screenshot, PaintsTheDialogWithItsWindowsIntoAPng)
 
 TEST(Screenshot, UnwritableFileFailsTheRun)
 {
-    netglass::ui::SetProgramName("ui-shot");
-    setenv("UI_SHOT_SCREENSHOT", "/nonexistent-folder/x.png", 1);
+    const ScreenshotRun run("ui-shot", "UI_SHOT_SCREENSHOT", "/nonexistent-folder/x.png");
     ScriptedDialog dlg;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    unsetenv("UI_SHOT_SCREENSHOT");
-    netglass::ui::SetProgramName(nullptr);
     EXPECT_TRUE(netglass::ui::ExitFailure());
+}
+
+TEST(Dialog, AShownHookThatDoesNotEndTheDialogLeavesItToTheUser)
+{
+    static int hooked = 0;
+    hooked = 0;
+    const ShownHook hook([](CDialog&) { ++hooked; });
+    ScriptedDialog dlg;
+    dlg.whenShown = [](ScriptedDialog& d) { d.EndDialog(IDOK); };
+    const INT_PTR result = dlg.DoModal();
+    EXPECT_EQ(hooked, 1);
+    EXPECT_EQ(result, IDOK);
 }
 
 TEST(MessageBox, ShowsARealDialogAndReturnsTheButton)
