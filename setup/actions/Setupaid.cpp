@@ -1,7 +1,8 @@
 // The installer's setup actions: plain C exports that back up, restore and delete the
 // maker's package keys, find an earlier version and an uninstall command, and write string
-// values, all under HKEY_LOCAL_MACHINE. Each returns 1 for success and 0 for failure; nothing
-// thrown inside ever leaves them.
+// values, all under HKEY_LOCAL_MACHINE. Each returns 1 for success and 0 for failure, except
+// deleteRegKey, which returns 1 in every case (a key that is missing or cannot be deleted
+// too); nothing thrown inside ever leaves them.
 #include "setup/actions/CommandLine.h"
 #include "setup/actions/OutputBuffer.h"
 #include "setup/actions/PackageCopy.h"
