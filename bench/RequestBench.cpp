@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "isapi/FakeHost.h"
+#include "support/TempFolder.h"
 #include "tools/webhost/HostAllocator.h"
 #include "web/GraphletExtension.h"
 #include "wmi/HarbormonStore.h"
-#include "wmi/TempFolder.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ public:
     bool Ready() const { return m_ready; }
 
 private:
-    CTempFolder m_folder;
+    netglass::test::TempFolder m_folder{"netglass-bench"};
     bool m_ready = false;
 };
 

@@ -3,8 +3,6 @@
 #include "BmpFile.h"
 #include "registry/Registry.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 
@@ -13,20 +11,9 @@
 namespace netglass::test {
 
 AboutStore::AboutStore(const std::string& name)
+    : m_folder("netglass-about-" + name), m_registry(m_folder.File("registry.sqlite3"))
 {
-    static int serial = 0;
-    m_folder = std::filesystem::temp_directory_path() /
-               ("netglass-about-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + "-" + name);
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder);
-    m_registry = (m_folder / "registry.sqlite3").string();
     setenv("NETGLASS_REGISTRY", m_registry.c_str(), 1);
-}
-
-AboutStore::~AboutStore()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 void AboutStore::AddPackage(const std::string& subkey, const Values& values)
@@ -44,7 +31,7 @@ void AboutStore::AddPackage(const std::string& subkey, const Values& values)
 
 std::string AboutStore::AddSplash(const std::string& target, bool malformed)
 {
-    const std::filesystem::path web = m_folder / target / "Web";
+    const std::filesystem::path web = m_folder.Path() / target / "Web";
     std::filesystem::create_directories(web);
     BmpSpec spec;
     spec.width = 16;
@@ -58,7 +45,7 @@ std::string AboutStore::AddSplash(const std::string& target, bool malformed)
         bytes.resize(bytes.size() - 1);
     std::ofstream out(web / "splash.bmp", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    std::string stored = (m_folder / target).string();
+    std::string stored = (m_folder.Path() / target).string();
     for (char& c : stored)
         if (c == '/')
             c = '\\';

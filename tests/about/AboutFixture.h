@@ -2,6 +2,7 @@
 // What the about box's tests share: a registry store of their own in a temporary folder,
 // package keys written into it, and a splash bitmap in four coloured quadrants.
 #include "core/WinTypes.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <string>
@@ -21,9 +22,8 @@ class AboutStore {
 public:
     // A new folder with an empty store that NETGLASS_REGISTRY names from now on.
     explicit AboutStore(const std::string& name);
-    ~AboutStore();
 
-    const std::filesystem::path& Folder() const { return m_folder; }
+    const std::filesystem::path& Folder() const { return m_folder.Path(); }
     const std::string& RegistryFile() const { return m_registry; }
 
     // Writes string values into SOFTWARE\Quellmark\TcpPackages\<subkey> under
@@ -34,7 +34,7 @@ public:
     std::string AddSplash(const std::string& target, bool malformed = false);
 
 private:
-    std::filesystem::path m_folder;
+    TempFolder m_folder;
     std::string m_registry;
 };
 

@@ -1,6 +1,7 @@
 #include "BmpFile.h"
 
-#include <unistd.h>
+#include "support/TempFolder.h"
+
 
 #include <filesystem>
 #include <fstream>
@@ -94,27 +95,11 @@ std::vector<std::uint8_t> MakeBmp(const BmpSpec& s)
     return b;
 }
 
-namespace {
-
-// The folder of this test program's files, removed when the program ends.
-struct TempFolder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("netglass-about-bmp-" + std::to_string(getpid()));
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-}  // namespace
-
 std::string WriteTempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
-    static TempFolder folder;
-    const std::filesystem::path& dir = folder.path;
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / name;
+    // One folder for the whole test program, removed when the program ends.
+    static const TempFolder folder("netglass-about-bmp");
+    const std::filesystem::path file = folder.Path() / name;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return file.string();

@@ -12,6 +12,7 @@
 #include "chart/ObStack.h"
 #include "gdi/RecordingDC.h"
 #include "GraphTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -33,21 +34,14 @@ bool operator==(const Pt& a, const Pt& b) { return a.x == b.x && a.y == b.y; }
 // A scratch folder for polygon files, removed at the end of the test.
 class PolygonFiles : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("chart-polygons-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
     std::string Write(const char* name, const std::string& text)
     {
         const auto path = m_dir / name;
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
-    std::filesystem::path m_dir;
+    const netglass::test::TempFolder m_folder{"chart-polygons"};
+    const std::filesystem::path& m_dir = m_folder.Path();
 };
 
 TEST(GraphCachesTest, FontsAreMadeOncePerKey)

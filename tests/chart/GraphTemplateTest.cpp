@@ -16,6 +16,7 @@
 #include "chart/TemplateText.h"
 #include "chart/TextPanel.h"
 #include "core/MessageBox.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -330,8 +331,8 @@ TEST(GraphTemplateTest, TruncatedTemplatesNeverReadPastTheirEnd)
 
 TEST(GraphTemplateTest, TemplateFileAndResource)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "netglass-template-test";
-    std::filesystem::create_directories(dir);
+    const netglass::test::TempFolder folder("netglass-template");
+    const std::filesystem::path& dir = folder.Path();
     const std::string small = (dir / "small.tpl").string();
     const std::string large = (dir / "large.tpl").string();
     std::ofstream(small, std::ios::binary) << "title 0 0 10 10 0 0 0 0 0 0 0 \"Arial\" 9 0 0\r\n";
@@ -367,7 +368,6 @@ TEST(GraphTemplateTest, TemplateFileAndResource)
             EXPECT_EQ(MessageCapture::Messages()[0], c.message);
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(GraphTemplateTest, EscapesKeepAnnotationsWhole)

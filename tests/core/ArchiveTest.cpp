@@ -1,6 +1,7 @@
 #include "ArchiveFixtures.h"
 #include "core/MemFile.h"
 #include "core/StringList.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -199,9 +200,8 @@ TEST(Archive, ObjectsByClassNameWithSharedReferences)
 
 TEST(Archive, ListsAndFilesRoundTrip)
 {
-    char tmpl[] = "/tmp/netglass-archive-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string path = std::string(tmpl) + "/list.bin";
+    const netglass::test::TempFolder folder("netglass-archive");
+    const std::string path = folder.File("list.bin");
     {
         CStringList names;
         names.AddTail("one");
@@ -223,8 +223,6 @@ TEST(Archive, ListsAndFilesRoundTrip)
     EXPECT_EQ(names.GetTail(), "\xe6\x97\xa5");
     ar.Close();
     f.Close();
-    std::remove(path.c_str());
-    rmdir(tmpl);
 }
 
 TEST(Archive, CloseLeavesTheFileAfterWhatWasRead)

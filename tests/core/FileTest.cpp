@@ -1,31 +1,17 @@
 #include "core/File.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        char tmpl[] = "/tmp/netglass-core-XXXXXX";
-        m_path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
-    std::string Path(const char* name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
 TEST(File, WriteReadSeekAndTruncate)
 {
-    TempDir dir;
-    const std::string path = dir.Path("a.bin");
+    const netglass::test::TempFolder dir("netglass-core");
+    const std::string path = dir.File("a.bin");
     {
         CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         f.Write("0123456789", 10);
@@ -53,12 +39,12 @@ TEST(File, WriteReadSeekAndTruncate)
 
 TEST(File, OpenFailuresReportTheirCause)
 {
-    TempDir dir;
+    const netglass::test::TempFolder dir("netglass-core");
     struct Case { const char* name; std::string path; UINT flags; int cause; };
     const Case cases[] = {
-        {"missing file", dir.Path("none"), CFile::modeRead, CFileException::fileNotFound},
-        {"missing folder", dir.Path("no/such"), CFile::modeCreate | CFile::modeWrite, CFileException::fileNotFound},
-        {"a folder", dir.Path(""), CFile::modeRead, CFileException::accessDenied},
+        {"missing file", dir.File("none"), CFile::modeRead, CFileException::fileNotFound},
+        {"missing folder", dir.File("no/such"), CFile::modeCreate | CFile::modeWrite, CFileException::fileNotFound},
+        {"a folder", dir.File(""), CFile::modeRead, CFileException::accessDenied},
         {"empty name", "", CFile::modeRead, CFileException::badPath},
     };
     for (const auto& c : cases) {
@@ -72,7 +58,7 @@ TEST(File, OpenFailuresReportTheirCause)
         EXPECT_GT(std::string(msg).size(), 0u);
     }
     try {
-        CFile f(dir.Path("none").c_str(), CFile::modeRead);
+        CFile f(dir.File("none").c_str(), CFile::modeRead);
         ADD_FAILURE() << "opening a missing file succeeded";
     } catch (CFileException* e) {
         EXPECT_EQ(e->m_cause, CFileException::fileNotFound);

@@ -6,9 +6,9 @@
 // A record query answers at most the count its selection names, and a selection that the
 // parser accepts names the context's task.
 #include "fuzz/FuzzExpect.h"
+#include "support/TempFolder.h"
 #include "wmi/ComPtr.h"
 #include "wmi/HarbormonProvider.h"
-#include "wmi/TempFolder.h"
 #include "wmi/WbemContext.h"
 
 #include <cstdint>
@@ -22,7 +22,7 @@ namespace {
 
 IWbemServices* Services()
 {
-    static CTempFolder folder;
+    static const netglass::test::TempFolder folder("netglass-fuzz-provider");
     static IWbemServices* services = [] {
         const std::string path = folder.File("harbormon.sqlite3");
         std::string error;

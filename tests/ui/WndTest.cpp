@@ -7,6 +7,7 @@
 #include "ui/WinApp.h"
 #include "ui/WindowData.h"
 #include "ui/WndClass.h"
+#include "support/TempFolder.h"
 
 #include <gtk/gtk.h>
 
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -432,8 +432,8 @@ TEST(Dialog, MissingTemplateFails)
 
 TEST(Screenshot, PaintsTheDialogWithItsWindowsIntoAPng)
 {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("netglass-ui-shot-" + std::to_string(getpid()) + ".png");
+    const netglass::test::TempFolder folder("netglass-ui-shot");
+    const std::string file = folder.File("shot.png");
     ColourWnd child;
     ScriptedDialog dlg;
     CRect placeholder;
@@ -485,7 +485,6 @@ TEST(Screenshot, PaintsTheDialogWithItsWindowsIntoAPng)
         EXPECT_EQ(pixel(left + c.x, top + c.y) == child.colour, c.colour);
     }
     cairo_surface_destroy(png);
-    std::filesystem::remove(file);
 }
 
 TEST(Screenshot, UnwritableFileFailsTheRun)

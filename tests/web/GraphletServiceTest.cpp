@@ -2,7 +2,8 @@
 // reading a Harbormon store made by the test; every answer is decoded with libjpeg.
 #include "JpegPixels.h"
 #include "image/KitJpeg.h"
-#include "isapi/HostProcess.h"
+#include "support/HostProcess.h"
+#include "support/TempFolder.h"
 #include "wmi/HarbormonStore.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <span>
 #include <string>
@@ -67,10 +69,8 @@ class GraphletServiceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "netglass-service-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        s_folder = pattern;
-        s_store = (s_folder / "harbormon.sqlite3").string();
+        s_folder = std::make_unique<TempFolder>("netglass-service");
+        s_store = s_folder->File("harbormon.sqlite3");
         std::string error;
         auto store = CHarbormonStore::Open(s_store, CHarbormonStore::Mode::ReadWrite, error);
         ASSERT_TRUE(store) << error;
@@ -115,8 +115,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        std::error_code ec;
-        std::filesystem::remove_all(s_folder, ec);
+        s_folder.reset();
     }
 
     void SetUp() override
@@ -129,7 +128,7 @@ protected:
 
     int Port() const { return m_host->Port(); }
 
-    static inline std::filesystem::path s_folder;
+    static inline std::unique_ptr<TempFolder> s_folder;
     static inline std::string s_store;
     std::unique_ptr<HostProcess> m_host;
 };
@@ -262,7 +261,7 @@ TEST_F(GraphletServiceTest, EveryFailureIsAnErrorPictureWithText)
 
 TEST_F(GraphletServiceTest, NoStoreIsAConnectionErrorPicture)
 {
-    HostProcess host(kWebhost, {kGraphlet}, {"HARBORMON_DB=" + (s_folder / "missing" / "none.sqlite3").string()});
+    HostProcess host(kWebhost, {kGraphlet}, {"HARBORMON_DB=" + (s_folder->Path() / "missing" / "none.sqlite3").string()});
     ASSERT_TRUE(host.WaitReady());
     const Answer a = Ask(host.Port(), "Chart&string=counters");
     ASSERT_FALSE(a.jpeg.IsEmpty());
@@ -300,9 +299,8 @@ TEST_F(GraphletServiceTest, ManyConcurrentRequestsAllGetPictures)
 
 TEST(GraphletDemoPage, ShowsAChartOfEveryDemoTask)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "netglass-page-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path folder = pattern;
+    const TempFolder temp("netglass-page");
+    const std::filesystem::path& folder = temp.Path();
     const std::string store = (folder / "demo.sqlite3").string();
     const std::string fill = kStoreTool + " --db " + store + " demo && " + kStoreTool + " --db " + store + " list > " +
                              (folder / "tasks.txt").string();
@@ -345,8 +343,6 @@ TEST(GraphletDemoPage, ShowsAChartOfEveryDemoTask)
     for (const std::string& task : tasks)
         EXPECT_NE(std::find(shown.begin(), shown.end(), task), shown.end()) << task;
     EXPECT_EQ(host.Stop(), 0);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "core/CString.h"
 #include "isapi/FakeHost.h"
+#include "support/TempFolder.h"
 #include "wmi/HarbormonStore.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,7 @@ class RequestConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "netglass-web-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        const std::string path = (m_folder / "harbormon.sqlite3").string();
+        const std::string path = m_folder.File("harbormon.sqlite3");
         std::string error;
         auto store = CHarbormonStore::Open(path, CHarbormonStore::Mode::ReadWrite, error);
         ASSERT_TRUE(store) << error;
@@ -43,11 +41,9 @@ protected:
     void TearDown() override
     {
         unsetenv("HARBORMON_DB");
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
     }
 
-    std::filesystem::path m_folder;
+    const netglass::test::TempFolder m_folder{"netglass-web"};
 };
 
 TEST_F(RequestConnectionTest, StaysUsableWhileAnotherRequestConnects)

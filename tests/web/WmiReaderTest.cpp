@@ -6,16 +6,15 @@
 #include "wmi/ProviderRegistry.h"
 #include "wmi/WbemObject.h"
 #include "wmi/WbemObjectEnum.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <future>
 #include <thread>
 
-#include <unistd.h>
 
 namespace {
 
@@ -199,10 +198,8 @@ std::string Read(CReaderUnderTest& reader, const char* task, BOOL variables, int
 
 TEST(WmiReader, ReadsVariablesAndRecordsFromTheStore)
 {
-    const std::string folder = (std::filesystem::temp_directory_path() /
-                                ("netglass-reader-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(folder);
-    const std::string path = folder + "/harbormon.sqlite3";
+    const netglass::test::TempFolder folder("netglass-reader");
+    const std::string path = folder.File("harbormon.sqlite3");
     {
         std::string error;
         auto store = CHarbormonStore::Open(path, CHarbormonStore::Mode::ReadWrite, error);
@@ -247,7 +244,6 @@ TEST(WmiReader, ReadsVariablesAndRecordsFromTheStore)
     }
     reader.SetRequestServices(nullptr);
     reader.TerminateExtension(0);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(WmiReader, SendsTheQueriesAndContextValuesTheProviderExpects)

@@ -2,7 +2,7 @@
 #include "wmi/HarbormonProvider.h"
 #include "wmi/WbemContext.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ protected:
         return context;
     }
 
-    CTempFolder m_folder;
+    netglass::test::TempFolder m_folder{"netglass-wmi"};
     std::string m_path = m_folder.File("harbormon.sqlite3");
     std::unique_ptr<CHarbormonStore> m_store;
     CComPtr<IWbemServices> m_services;
@@ -303,7 +303,7 @@ TEST_F(HarbormonProviderTest, ConnectionsReadWhileTheStoreGrows)
 
 TEST(HarbormonProvider, MissingStoreRefusesTheConnection)
 {
-    CTempFolder folder;
+    const netglass::test::TempFolder folder("netglass-wmi");
     IWbemServices* services = reinterpret_cast<IWbemServices*>(0x1);
     EXPECT_EQ(CHarbormonProvider::Connect(folder.File("none.sqlite3"), &services), WBEM_E_FAILED);
     EXPECT_EQ(services, nullptr);

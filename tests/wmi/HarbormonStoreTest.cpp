@@ -1,6 +1,6 @@
 #include "wmi/HarbormonStore.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ std::unique_ptr<CHarbormonStore> OpenOrFail(const std::string& path, CHarbormonS
 
 TEST(HarbormonStore, RefusesBadTasksAndRecordsWithAReason)
 {
-    CTempFolder folder;
+    const netglass::test::TempFolder folder("netglass-wmi");
     auto store = OpenOrFail(folder.File("h.sqlite3"), CHarbormonStore::Mode::ReadWrite);
     ASSERT_TRUE(store);
     ASSERT_EQ(store->AddTask("uplink", {"ifInOctets.1", "ifOutOctets.1"}), "");
@@ -79,7 +79,7 @@ TEST(HarbormonStore, RefusesBadTasksAndRecordsWithAReason)
 
 TEST(HarbormonStore, ReadsTheNewestRecordsNewestFirst)
 {
-    CTempFolder folder;
+    const netglass::test::TempFolder folder("netglass-wmi");
     auto store = OpenOrFail(folder.File("h.sqlite3"), CHarbormonStore::Mode::ReadWrite);
     ASSERT_TRUE(store);
     ASSERT_EQ(store->AddTask("uplink", {"in", "out"}), "");
@@ -126,7 +126,7 @@ TEST(HarbormonStore, ReadsTheNewestRecordsNewestFirst)
 
 TEST(HarbormonStore, OpensOnlyStores)
 {
-    CTempFolder folder;
+    const netglass::test::TempFolder folder("netglass-wmi");
     {
         std::ofstream(folder.File("text.sqlite3")) << "not a database at all, just some text";
     }

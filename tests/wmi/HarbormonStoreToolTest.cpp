@@ -1,6 +1,6 @@
 #include "wmi/HarbormonStore.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& dbEn
 
 TEST(HarbormonStoreTool, AddTaskAddRecordAndListRoundTrip)
 {
-    CTempFolder folder;
+    const netglass::test::TempFolder folder("netglass-wmi");
     const std::string db = folder.File("sub/harbormon.sqlite3");
     struct Step {
         const char* name;
@@ -119,7 +119,7 @@ TEST(HarbormonStoreTool, AddTaskAddRecordAndListRoundTrip)
 
 TEST(HarbormonStoreTool, DbOptionWinsOverTheEnvironment)
 {
-    CTempFolder folder;
+    const netglass::test::TempFolder folder("netglass-wmi");
     const std::string named = folder.File("named.sqlite3");
     const std::string fromEnv = folder.File("env.sqlite3");
     EXPECT_EQ(RunTool({"--db", named, "add-task", "uplink", "a"}, fromEnv).status, 0);
@@ -129,7 +129,7 @@ TEST(HarbormonStoreTool, DbOptionWinsOverTheEnvironment)
 
 TEST(HarbormonStoreTool, DemoStoreHasTasksOfTwoFourAndEightVariables)
 {
-    CTempFolder folder;
+    const netglass::test::TempFolder folder("netglass-wmi");
     const std::string db = folder.File("demo.sqlite3");
     ASSERT_EQ(RunTool({"demo"}, db).status, 0);
     // The demo tasks exist now, so a second demo adds nothing.

@@ -1,4 +1,5 @@
-#include "HostProcess.h"
+#include "support/HostProcess.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,7 @@ using namespace netglass::test;
 namespace {
 
 const std::string kWebhost = std::string(NETGLASS_BINARY_DIR) + "/tools/webhost/webhost";
-const std::string kEcho = std::string(NETGLASS_BINARY_DIR) + "/tests/isapi/libecho.so";
-
-std::filesystem::path TempDir(const char* name)
-{
-    auto dir = std::filesystem::temp_directory_path() /
-               (std::string("webhost-") + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+const std::string kEcho = std::string(NETGLASS_BINARY_DIR) + "/tests/tools/libecho.so";
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -95,7 +87,8 @@ std::set<pid_t> ChildrenOf(pid_t pid)
 
 TEST(Webhost, AnswersAsTheExtensionSays)
 {
-    const auto dir = TempDir("static");
+    const TempFolder folder("netglass-webhost-static");
+    const std::filesystem::path& dir = folder.Path();
     std::ofstream(dir / "page.txt") << "static text";
     std::ofstream(dir / ".hidden") << "secret";
     HostProcess host(kWebhost, {"--static", dir.string(), kEcho});
@@ -156,7 +149,6 @@ TEST(Webhost, AnswersAsTheExtensionSays)
         EXPECT_LE(lengths, 1u) << r.headers;
     }
     EXPECT_EQ(host.Stop(), 0);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Webhost, CallsTheExtensionConcurrently)
@@ -208,7 +200,8 @@ TEST(Webhost, StopTerminatesEveryCopyOfTheExtension)
     const Case cases[] = {{"one process", "1", 1}, {"a web garden of three", "3", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto dir = TempDir("terminate");
+        const TempFolder folder("netglass-webhost-terminate");
+        const std::filesystem::path& dir = folder.Path();
         const std::string marker = (dir / "terminated").string();
         HostProcess host(kWebhost, {"--processes", c.processes, kEcho}, {"ECHO_TERMINATE_FILE=" + marker});
         ASSERT_TRUE(host.WaitReady());
@@ -220,7 +213,6 @@ TEST(Webhost, StopTerminatesEveryCopyOfTheExtension)
         EXPECT_EQ(host.Stop(), 0);
         const std::string text = ReadFile(marker);
         EXPECT_EQ(CountLines(text), c.copies) << text;
-        std::filesystem::remove_all(dir);
     }
 }
 
@@ -332,7 +324,8 @@ TEST(Webhost, StopAnswersTheCallsInFlight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto dir = TempDir("stop");
+        const TempFolder folder("netglass-webhost-stop");
+        const std::filesystem::path& dir = folder.Path();
         const std::string entered = (dir / "entered").string();
         const std::string terminated = (dir / "terminated").string();
         std::vector<std::string> args = c.args;
@@ -350,13 +343,13 @@ TEST(Webhost, StopAnswersTheCallsInFlight)
         }
         EXPECT_EQ(host.WaitExit(), c.exitStatus);
         EXPECT_EQ(CountLines(ReadFile(terminated)), c.terminated);
-        std::filesystem::remove_all(dir);
     }
 }
 
 TEST(Webhost, TheGardenRestartsAKilledWorker)
 {
-    const auto dir = TempDir("garden");
+    const TempFolder folder("netglass-webhost-garden");
+    const std::filesystem::path& dir = folder.Path();
     const std::string log = (dir / "webhost.log").string();
     HostProcess host(kWebhost, {"--processes", "2", kEcho}, {}, log);
     ASSERT_TRUE(host.WaitReady());
@@ -389,7 +382,6 @@ TEST(Webhost, TheGardenRestartsAKilledWorker)
     for (std::size_t at = text.find("restarted as pid"); at != std::string::npos; at = text.find("restarted as pid", at + 1))
         ++restarted;
     EXPECT_EQ(restarted, 2u) << text;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Webhost, RefusesToStartWithoutAWorkingExtension)
@@ -402,7 +394,7 @@ TEST(Webhost, RefusesToStartWithoutAWorkingExtension)
     };
     const Case cases[] = {
         {"no such library", {"/nonexistent/libnone.so"}, {}, 1},
-        {"not an extension", {std::string(NETGLASS_BINARY_DIR) + "/tests/isapi/isapi_tests"}, {}, 1},
+        {"not an extension", {std::string(NETGLASS_BINARY_DIR) + "/tests/tools/tools_tests"}, {}, 1},
         {"GetExtensionVersion fails", {kEcho}, {"ECHO_REFUSE=1"}, 1},
         {"the refusal of one worker stops the garden", {"--processes", "2", kEcho}, {"ECHO_REFUSE=1"}, 1},
         {"nothing to serve", {}, {}, 2},
