@@ -5,9 +5,12 @@
 // item without a value.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
+#include "chart/GraphDataWalk.h"
 #include "chart/GraphDisplay.h"
 #include "chart/GraphException.h"
 #include "core/Numeric.h"
@@ -60,10 +63,12 @@ void GVGraphDisplay::DrawLine()
     const double xStep = (static_cast<double>(r.right) - r.left) / steps;
     const double base = log ? std::log10(m_yValueRange.m_min) : m_yValueRange.m_min;
     const long long areaWidth = static_cast<long long>(m_dataArea.right) - m_dataArea.left;
+    const bool feedback = m_graph->IsFeedbackEnabled();
 
     for (int g = 0; g < m_groupCount; ++g) {
         const int group = m_resolvedFirstGroup + g;
         m_colorIndex = group;
+        GVGraphDataWalk items(*m_graph, group);
         const int n = WindowItems(VisibleItemCount(group));
         // Thinning keeps about one point per pixel column of the data area.
         int k = 1;
@@ -73,7 +78,7 @@ void GVGraphDisplay::DrawLine()
         for (long long jj = 0; jj < n; jj += k) {
             const int j = static_cast<int>(jj);
             const int index = m_resolvedFirstIndex + j;
-            GVGraphData* item = m_graph->GetData(index, group);
+            GVGraphData* item = items.At(index);
             const double yd = item->IsNull() ? NAN : r.bottom - (item->GetValue(log) - base) * yScale;
             if (!std::isfinite(yd)) {
                 if (breakAtNull)
@@ -82,7 +87,8 @@ void GVGraphDisplay::DrawLine()
             }
             const int x = netglass::RoundToInt(r.left + j * xStep);
             const int y = netglass::RoundToInt(yd);
-            m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
+            if (feedback)
+                m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
             GVGraphStyle* style = item->GetStyle();
             if (lineOnly) {
                 // Line kind 2 draws in the series colour pen rather than the item's own line
@@ -128,11 +134,14 @@ void GVGraphDisplay::DrawScatter()
     const double xScale = (static_cast<double>(m_dataArea.right) - m_dataArea.left) / X.span;
     const double yScale = (static_cast<double>(m_dataArea.bottom) - m_dataArea.top) / Y.span;
     const bool breakAtNull = HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL);
+    const bool feedback = m_graph->IsFeedbackEnabled();
 
     Trace trace;
-    const auto plot = [&](int xIndex, int xGroup, int yIndex, int yGroup) {
-        GVGraphData* xItem = m_graph->GetData(xIndex, xGroup);
-        GVGraphData* yItem = m_graph->GetData(yIndex, yGroup);
+    // The x value of a point at xIndex of the x walk's group, its y value at yIndex of the y
+    // walk's.
+    const auto plot = [&](GVGraphDataWalk& xItems, int xIndex, int xGroup, GVGraphDataWalk& yItems, int yIndex) {
+        GVGraphData* xItem = xItems.At(xIndex);
+        GVGraphData* yItem = yItems.At(yIndex);
         const BOOL xNull = xItem->IsNull();
         if (xNull != yItem->IsNull())
             ThrowGraphException(GVGraphException::kUnevenPair);
@@ -145,7 +154,8 @@ void GVGraphDisplay::DrawScatter()
         }
         const int x = netglass::RoundToInt(px);
         const int y = netglass::RoundToInt(py);
-        m_graph->AddFeedbackPoint(x, y, xGroup, xIndex);
+        if (feedback)
+            m_graph->AddFeedbackPoint(x, y, xGroup, xIndex);
         if (trace.fresh)
             DrawWiget(x, y, xItem->GetStyle(), nullptr);
         else
@@ -161,22 +171,28 @@ void GVGraphDisplay::DrawScatter()
             const int group = m_resolvedFirstGroup + g;
             m_colorIndex = group;
             trace = Trace();
+            GVGraphDataWalk items(*m_graph, group);
             const int n = WindowItems(VisibleItemCount(group));
             for (int j = 0; j < n; j += 2)
-                plot(first + j, group, first + j + 1, group);
+                plot(items, first + j, group, items, first + j + 1);
         }
         break;
     case GVGRAPH_STYLE_SCATTER_INDEX:
     case GVGRAPH_STYLE_SCATTER_INDEX_EX: {
         // Past the longest group every pair is empty: nothing more to draw.
         const int n = WindowItems(m_graph->GetMaxItemCount());
+        std::vector<GVGraphDataWalk> walks;
+        walks.reserve(static_cast<std::size_t>(m_groupCount));
+        for (int g = 0; g < m_groupCount; ++g)
+            walks.emplace_back(*m_graph, m_resolvedFirstGroup + g);
         for (int j = 0; j < n; j += 2) {
             m_colorIndex = first + j / 2;
             trace = Trace();
             for (int g = 0; g < m_groupCount; ++g) {
                 const int group = m_resolvedFirstGroup + g;
                 if (!IsGroupHidden(group))
-                    plot(first + j, group, first + j + 1, group);
+                    plot(walks[static_cast<std::size_t>(g)], first + j, group, walks[static_cast<std::size_t>(g)],
+                         first + j + 1);
             }
         }
         break;
@@ -189,9 +205,11 @@ void GVGraphDisplay::DrawScatter()
             trace = Trace();
             if (IsGroupHidden(xGroup + 1))
                 continue;
+            GVGraphDataWalk xItems(*m_graph, xGroup);
+            GVGraphDataWalk yItems(*m_graph, xGroup + 1);
             const int n = WindowItems(VisibleItemCount(xGroup));
             for (int j = 0; j < n; ++j)
-                plot(first + j, xGroup, first + j, xGroup + 1);
+                plot(xItems, first + j, xGroup, yItems, first + j);
         }
         break;
     default: break;
@@ -215,15 +233,17 @@ void GVGraphDisplay::DrawFreestyle()
         base = minimum > 0.0 ? std::log10(minimum) : -3.0;
     const double zeroOffset = (!log && minimum * maximum < 0.0) ? -minimum * yScale : 0.0;
     const int y0 = netglass::RoundToInt(area.bottom - zeroOffset);
+    const bool feedback = m_graph->IsFeedbackEnabled();
 
     for (int g = 0; g < m_groupCount; ++g) {
         const int group = m_resolvedFirstGroup + g;
         m_colorIndex = group;
         Trace trace;
+        GVGraphDataWalk items(*m_graph, group);
         const int n = WindowItems(VisibleItemCount(group));
         for (int j = 0; j < n; ++j) {
             const int index = m_resolvedFirstIndex + j;
-            GVGraphData* item = m_graph->GetData(index, group);
+            GVGraphData* item = items.At(index);
             if (item->IsNull())
                 continue;
             const double xd = area.left + j * cell + cell / 2;
@@ -237,7 +257,8 @@ void GVGraphDisplay::DrawFreestyle()
             case 0x02: case 0x03: case 0x04: case 0x0B:
                 if (!trace.fresh)
                     DrawLineSegment(trace.x, trace.y, x, y, style, group, LineKind(*style) == 2 ? 1 : 0, nullptr);
-                m_graph->AddFeedbackPoint(x, y, group, index);
+                if (feedback)
+                    m_graph->AddFeedbackPoint(x, y, group, index);
                 DrawWiget(x, y, style, nullptr);
                 break;
             case 0x05: case 0x06: case 0x0A:
@@ -264,15 +285,17 @@ void GVGraphDisplay::DrawStep()
     const double xStep = (static_cast<double>(area.right) - area.left) / std::max(m_indexCount - 1, 1);
     const double minimum = m_yValueRange.m_min;
     const double base = log ? (minimum > 0.0 ? std::log10(minimum) : -3.0) : minimum;
+    const bool feedback = m_graph->IsFeedbackEnabled();
 
     for (int g = 0; g < m_groupCount; ++g) {
         const int group = m_resolvedFirstGroup + g;
         m_colorIndex = group;
+        GVGraphDataWalk items(*m_graph, group);
         const int n = WindowItems(VisibleItemCount(group));
         Trace trace;
         for (int i = 0; i < n; ++i) {
             const int index = m_resolvedFirstIndex + i;
-            GVGraphData* item = m_graph->GetData(index, group);
+            GVGraphData* item = items.At(index);
             // An item without a value is stepped over: the level runs on to the next point.
             if (item->IsNull())
                 continue;
@@ -281,7 +304,8 @@ void GVGraphDisplay::DrawStep()
                 continue;
             const int x = netglass::ClampToInt(static_cast<long long>(area.left) + netglass::RoundToInt(i * xStep));
             const int y = netglass::TruncToInt(yd);
-            m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
+            if (feedback)
+                m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
             GVGraphStyle* style = item->GetStyle();
             const int code = ShapeCode(*style);
             if (code != 0x00) {

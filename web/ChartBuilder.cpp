@@ -55,6 +55,8 @@ bool DrawChart(GVGraph& graph, ChartCanvas& canvas, ChartImageSize size, int lar
         AddChartDisplay(graph, largest, split, bErrorMode);
         GVGraphLegend* legend = AddChartLegend(graph, split, GetLegendEntryWidth(sizeCode, variableCount));
         graph.SetDoubleBuffering(FALSE);
+        // Nothing hit-tests a picture served as a JPEG: no hit-test records are made.
+        graph.SetFeedbackEnabled(FALSE);
         graph.m_fixedRect = RECT{0, 0, size.width, size.height};
         graph.m_useFixedRect = TRUE;
         graph.DrawGraph(canvas.GetDC(), nullptr);

@@ -469,3 +469,51 @@ TEST(LineDrawers, StepWithOneIndexStandsAtTheLeftEdge)
 }
 
 }  // namespace
+
+namespace {
+
+// With the chart's hit-test records switched off the drawers draw the same calls and make no
+// record; with them on, each drawn point makes its record (the tests above pin where).
+TEST(LineDrawers, FeedbackOffDrawsTheSameWithoutRecords)
+{
+    const double n = NAN;
+    struct Case {
+        const char* name;
+        int graphStyle;
+        int shape;  // every item's shape code; 0: the default
+        std::vector<std::vector<double>> groups;
+    };
+    const Case cases[] = {
+        {"line", GVGRAPH_STYLE_LINE, 0, {{10, 40, n, 30, 90}, {50, 60, 70}}},
+        {"line only", GVGRAPH_STYLE_LINE_ONLY, 0, {{10, 40, n, 30, 90}, {50, 60, 70}}},
+        {"step", GVGRAPH_STYLE_STEP, 0, {{10, 40, n, 30, 90}, {50, 60, 70}}},
+        {"freestyle points", GVGRAPH_STYLE_FREESTYLE, 0x02, {{10, 40, n, 30, 90}, {50, 60, 70}}},
+        {"scatter, alternate", GVGRAPH_STYLE_SCATTER_ALTERNATE, 0, {{10, 40, 20, 30, 90, 5}}},
+        {"scatter, by index", GVGRAPH_STYLE_SCATTER_INDEX, 0, {{10, 40, 20, 30}, {50, 60, 70, 80}}},
+        {"scatter, by group", GVGRAPH_STYLE_SCATTER_GROUP, 0, {{10, 40, 20}, {50, 60, 70}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string drawn[2];
+        for (const bool feedback : {true, false}) {
+            LineChart chart(c.graphStyle, GVGRAPH_FLAG_FIXED_DATA_AREA);
+            chart.display->SetXMinimum(0.0);
+            chart.display->SetXMaximum(100.0);
+            for (size_t g = 0; g < c.groups.size(); ++g)
+                chart.Values(static_cast<int>(g), c.groups[g]);
+            for (size_t g = 0; c.shape != 0 && g < c.groups.size(); ++g)
+                for (size_t i = 0; i < c.groups[g].size(); ++i) {
+                    GVGraphStyle* style = chart.graph.GetDataCreate(static_cast<int>(i), static_cast<int>(g))->GetStyle();
+                    style->m_typeWord = (style->m_typeWord & ~0xFF00) | (c.shape << 8);
+                }
+            chart.graph.SetFeedbackEnabled(feedback ? TRUE : FALSE);
+            chart.Draw();
+            EXPECT_EQ(chart.Hits().empty(), !feedback);
+            drawn[feedback ? 1 : 0] = chart.Dump();
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
+        EXPECT_NE(drawn[0].find("LineTo"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -194,6 +194,9 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
         EXPECT_EQ(legend->m_symbolSize, 3.0);
         EXPECT_EQ(legend->m_entryWidth, c.entryWidth);
         EXPECT_NE(legend->GetStyle()->m_flagWord & GVGraphLegend::kSymbolFirst, 0);
+        // Nothing hit-tests the picture: the draw made no hit-test records.
+        EXPECT_FALSE(ext.Graph().IsFeedbackEnabled());
+        EXPECT_TRUE(ext.Graph().GetFeedbackList()->IsEmpty());
 
         // The next build replaces both: the new ones do not carry the marks put on the old.
         display->GetStyle()->m_spareText = "the old display";
