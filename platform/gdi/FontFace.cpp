@@ -1,6 +1,7 @@
 #include "gdi/FontFace.h"
 
 #include "gdi/GdiObjectData.h"
+#include "gdi/GlyphCache.h"
 #include "gdi/Spans.h"
 
 #include <fontconfig/fontconfig.h>
@@ -10,6 +11,9 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -236,6 +240,22 @@ public:
         return !file.path.empty();
     }
 
+    // One number for each face file, size and style as it renders, so that faces that render
+    // alike share their cached glyphs. A number is never given twice; when the table is full
+    // it starts afresh (a face then gets a new number, and the glyphs kept under its old one
+    // age out of the cache).
+    std::uint64_t RenderId(const std::string& identity)
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_renderIds.find(identity); it != m_renderIds.end())
+            return it->second;
+        if (m_renderIds.size() >= kMostRenderIds)
+            m_renderIds.clear();
+        const std::uint64_t id = ++m_lastRenderId;
+        m_renderIds.emplace(identity, id);
+        return id;
+    }
+
     FT_Face Open(const FaceFile& file)
     {
         std::lock_guard lock(m_mutex);
@@ -280,6 +300,9 @@ private:
     FT_Library m_library = nullptr;
     FcConfig* m_config = nullptr;
     std::map<std::string, FaceFile> m_matches;
+    static constexpr std::size_t kMostRenderIds = 1024;
+    std::map<std::string, std::uint64_t> m_renderIds;
+    std::uint64_t m_lastRenderId = 0;
 };
 
 class FreeTypeFace final : public FontFace {
@@ -315,8 +338,13 @@ public:
             const double natural = avgWidth * em / upem;
             xEm = natural > 0 ? em * std::min<LONG>(lf.lfWidth, 4096) / natural : em;
         }
-        FT_Set_Char_Size(face, std::lround(xEm * 64), std::lround(em * 64), 72, 72);
+        const long xSize = std::lround(xEm * 64), ySize = std::lround(em * 64);
+        FT_Set_Char_Size(face, xSize, ySize, 72, 72);
         m_strength = m_file.embolden ? std::max<FT_Pos>(32, std::lround(em * 64 / 24)) : 0;
+        m_renderId = FontSystem::Get().RenderId(file.path + '\n' + std::to_string(file.index) + ',' +
+                                                std::to_string(xSize) + ',' + std::to_string(ySize) + ',' +
+                                                std::to_string(m_strength) + ',' + std::to_string(file.oblique));
+        m_asciiAdvances.fill(kUnknownAdvance);
 
         m_metrics.tmAscent = ascent;
         m_metrics.tmDescent = descent;
@@ -341,12 +369,21 @@ public:
 
     int Advance(char32_t c) override
     {
-        if (auto it = m_advances.find(c); it != m_advances.end())
-            return it->second;
+        // Scale labels are digits and Latin letters: those are looked up in the face itself.
+        const bool ascii = c < m_asciiAdvances.size();
+        if (ascii && m_asciiAdvances[c] != kUnknownAdvance)
+            return m_asciiAdvances[c];
+        const GlyphKey key{.face = m_renderId, .glyph = c, .advance = true};
         int advance = 0;
-        if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
-            advance = static_cast<int>((m_face->glyph->advance.x + m_strength + 32) >> 6);
-        m_advances.emplace(c, advance);
+        if (ascii || !GlyphCache::Shared().FindAdvance(key, advance)) {
+            advance = 0;
+            if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+                advance = static_cast<int>((m_face->glyph->advance.x + m_strength + 32) >> 6);
+            if (!ascii)
+                GlyphCache::Shared().KeepAdvance(key, advance);
+        }
+        if (ascii)
+            m_asciiAdvances[c] = advance;
         return advance;
     }
 
@@ -355,13 +392,16 @@ public:
         originX = static_cast<int>(std::floor(ox));
         originY = static_cast<int>(std::floor(oy));
         const double fx = ox - originX, fy = oy - originY;
-        const bool plain = angle == 0.0 && fx == 0.0 && fy == 0.0;
-        if (plain) {
-            if (auto it = m_cache.find(c); it != m_cache.end()) {
-                image = it->second;
-                return true;
-            }
-        }
+        // The outline is moved by the fraction in 1/64 pixel: the rounded fraction, with the
+        // angle, decides the image.
+        const long shiftX = std::lround(fx * 64), shiftY = std::lround(fy * 64);
+        const GlyphKey key{.face = m_renderId,
+                           .glyph = c,
+                           .angle = std::bit_cast<std::uint64_t>(angle),
+                           .fractionX = static_cast<int>(shiftX),
+                           .fractionY = static_cast<int>(shiftY)};
+        if (GlyphCache::Shared().FindImage(key, image))
+            return true;
         image = GlyphImage{};
         const FT_Int32 flags = FT_LOAD_NO_BITMAP | (angle == 0.0 ? FT_LOAD_DEFAULT : FT_LOAD_NO_HINTING);
         if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, c), flags) != 0)
@@ -381,7 +421,7 @@ public:
             FT_Outline_Transform(&slot->outline, &turn);
         }
         // FreeType's y grows upward.
-        FT_Outline_Translate(&slot->outline, std::lround(fx * 64), -std::lround(fy * 64));
+        FT_Outline_Translate(&slot->outline, shiftX, -shiftY);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
             return false;
         const FT_Bitmap& bm = slot->bitmap;
@@ -393,8 +433,7 @@ public:
         for (int y = 0; y < image.height; ++y)
             std::memcpy(image.coverage.data() + static_cast<std::size_t>(y) * image.width,
                         bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch, static_cast<std::size_t>(image.width));
-        if (plain && m_cache.size() < 4096)
-            m_cache.emplace(c, image);
+        GlyphCache::Shared().KeepImage(key, image);
         return true;
     }
 
@@ -402,8 +441,9 @@ private:
     FT_Face m_face;
     FaceFile m_file;
     FT_Pos m_strength = 0;
-    std::unordered_map<char32_t, int> m_advances;
-    std::unordered_map<char32_t, GlyphImage> m_cache;
+    std::uint64_t m_renderId = 0;
+    static constexpr int kUnknownAdvance = INT_MIN;
+    std::array<int, 128> m_asciiAdvances{};
 };
 
 }  // namespace

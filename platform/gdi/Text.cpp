@@ -24,19 +24,31 @@ struct Layout {
     int width = 0;
 };
 
+// Calls each(c, pen) for the characters of text with the pen position of each along the
+// baseline (the face's advances, or dx); gives the text's width.
+template <typename Each>
+int WalkText(FontFace& face, std::string_view text, const int* dx, Each each)
+{
+    std::size_t i = 0;
+    std::size_t count = 0;
+    std::int64_t pen = 0;
+    while (i < text.size() && count < (1u << 20)) {
+        const char32_t c = NextCodePoint(text, i);
+        each(c, static_cast<int>(pen));
+        const int advance = dx ? dx[count] : face.Advance(c);
+        ++count;
+        pen = std::clamp<std::int64_t>(pen + advance, -kCoordLimit, kCoordLimit);
+    }
+    return static_cast<int>(pen);
+}
+
 Layout LayOut(FontFace& face, std::string_view text, const int* dx)
 {
     Layout l;
-    std::size_t i = 0;
-    std::int64_t pen = 0;
-    while (i < text.size() && l.chars.size() < (1u << 20)) {
-        const char32_t c = NextCodePoint(text, i);
+    l.width = WalkText(face, text, dx, [&l](char32_t c, int pen) {
         l.chars.push_back(c);
-        l.pens.push_back(static_cast<int>(pen));
-        const int advance = dx ? dx[l.chars.size() - 1] : face.Advance(c);
-        pen = std::clamp<std::int64_t>(pen + advance, -kCoordLimit, kCoordLimit);
-    }
-    l.width = static_cast<int>(pen);
+        l.pens.push_back(pen);
+    });
     return l;
 }
 
@@ -45,8 +57,9 @@ Layout LayOut(FontFace& face, std::string_view text, const int* dx)
 CSize DeviceImpl::MeasureText(std::string_view text)
 {
     FaceLock face(CurrentFont());
-    const Layout l = LayOut(*face, text, nullptr);
-    return {l.width, face->Metrics().tmHeight};
+    // Only the width is wanted: no layout is kept.
+    const int width = WalkText(*face, text, nullptr, [](char32_t, int) {});
+    return {width, face->Metrics().tmHeight};
 }
 
 BOOL DeviceImpl::DrawText(int x, int y, UINT options, const RECT* rect, std::string_view text, const int* dx)
