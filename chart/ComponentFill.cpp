@@ -25,11 +25,13 @@ int StyleOutlineKind(const GVGraphStyle& style)
     return style.GetKind() == kComponentStyleKind ? (style.m_frameStyle & 0xF) : (style.m_typeWord & 0xF);
 }
 
-// A region holding a copy of the device's clip region; empty when the device has none.
+// A region holding a copy of the device's clip region; empty when the device has none, null
+// when no region can be made.
 std::unique_ptr<CRgn> CopyClip(CDC* dc)
 {
     auto region = std::make_unique<CRgn>();
-    region->CreateRectRgn(0, 0, 0, 0);
+    if (!region->CreateRectRgn(0, 0, 0, 0))
+        return nullptr;
     if (dc == nullptr || GetClipRgn(dc, static_cast<HRGN>(*region)) != 1)
         region->SetRectRgn(0, 0, 0, 0);
     return region;
@@ -39,17 +41,19 @@ std::unique_ptr<CRgn> CopyClip(CDC* dc)
 
 void GVGraphComponent::FillCustom(CRgn*, GVGraphStyle*, int, int) {}
 
-void GVGraphComponent::SelectSolidFill(GVGSelection& select, bool automatic, const GVGraphStyle& style, CBrush& solid)
+bool GVGraphComponent::SelectSolidFill(GVGSelection& select, bool automatic, const GVGraphStyle& style, CBrush& solid)
 {
     CBrush* brush = &m_brush;
     if (automatic) {
         SetBrushColor(m_colorIndex, m_graph != nullptr ? m_graph->GetColorCount() : 16);
     } else {
-        solid.CreateSolidBrush(style.m_fillColor);
+        if (!solid.CreateSolidBrush(style.m_fillColor))
+            return false;
         brush = &solid;
     }
     select.Brush(brush);
     select.Stock(NULL_PEN);
+    return true;
 }
 
 void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style, int kind)
@@ -64,7 +68,8 @@ void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style
             return;
         CBrush solid;
         GVGSelection select(dc);
-        SelectSolidFill(select, kind == 0x1 || kind == 0x10, *style, solid);
+        if (!SelectSolidFill(select, kind == 0x1 || kind == 0x10, *style, solid))
+            return;
         select.PolyFillMode(ALTERNATE);
         dc->Polygon(points, count);
         return;
@@ -114,7 +119,8 @@ void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, in
             break;
         CBrush solid;
         GVGSelection select(dc);
-        SelectSolidFill(select, kind == 0x10, *style, solid);
+        if (!SelectSolidFill(select, kind == 0x10, *style, solid))
+            break;
         dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
         break;
     }
@@ -138,8 +144,8 @@ void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, in
             FillCustom(region, style, extra, kind);
         } else {
             CRgn temporary;
-            temporary.CreateRectRgnIndirect(&rect);
-            FillCustom(&temporary, style, extra, kind);
+            if (temporary.CreateRectRgnIndirect(&rect))
+                FillCustom(&temporary, style, extra, kind);
         }
         break;
     }
@@ -199,9 +205,10 @@ void GVGraphComponent::FrameRegion(CRgn* region, GVGraphStyle* style, int, int k
             return;
     } else if (kind == 4) {
         width = style->m_lineWidth;
-        brush.CreateSolidBrush(style->m_lineColor);
-    } else {
-        brush.CreateSolidBrush(0);
+        if (!brush.CreateSolidBrush(style->m_lineColor))
+            return;
+    } else if (!brush.CreateSolidBrush(0)) {
+        return;
     }
     dc->FrameRgn(region, &brush, width, width);
 }

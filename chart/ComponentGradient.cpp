@@ -71,7 +71,8 @@ void GVGraphComponent::FillLinearGradient(const GVGraphStyle& style, const RECT&
     Channels c = ChannelsOf(style.m_fillColor);
     for (long long p = start; p <= end && p < clipEnd; p += band) {
         CBrush brush;
-        brush.CreateSolidBrush(BandColor(c));
+        if (!brush.CreateSolidBrush(BandColor(c)))
+            return;
         if (vertical)
             FillCell(dc, rect.left, p, rect.right, p + band, &brush);
         else
@@ -116,8 +117,8 @@ void GVGraphComponent::FillAngledGradient(const GVGraphStyle& style, const RECT&
     }
     if (!(2.0 / length <= m)) {
         CBrush brush;
-        brush.CreateSolidBrush(style.m_fillColor);
-        dc->FillRect(&rect, &brush);
+        if (brush.CreateSolidBrush(style.m_fillColor))
+            dc->FillRect(&rect, &brush);
         return;
     }
     const double s = 2.0 * std::max(1.0, 1.0 / m);
@@ -129,7 +130,8 @@ void GVGraphComponent::FillAngledGradient(const GVGraphStyle& style, const RECT&
     Channels c = ChannelsOf(style.m_fillColor);
     for (long long k = -1;; ++k) {
         CBrush brush;
-        brush.CreateSolidBrush(BandColor(c));
+        if (!brush.CreateSolidBrush(BandColor(c)))
+            return;
         long long x = rect.left;
         for (long long y = rect.top + (k + 1) * sy; y + sy >= rect.top; y -= sy, x += sx) {
             if (x > rect.right && y < rect.bottom)

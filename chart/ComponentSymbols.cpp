@@ -263,8 +263,8 @@ void GVGraphComponent::DrawMarker(int x, int y, GVGraphStyle* style, GVGraphData
         pen = m_pen;
         brush = &m_brush;
     } else {
-        ownPen.CreatePen(PS_SOLID, 1, style->m_fillColor);
-        ownBrush.CreateSolidBrush(style->m_fillColor);
+        if (!ownPen.CreatePen(PS_SOLID, 1, style->m_fillColor) || !ownBrush.CreateSolidBrush(style->m_fillColor))
+            return;
         pen = &ownPen;
         brush = &ownBrush;
     }

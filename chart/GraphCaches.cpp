@@ -197,7 +197,8 @@ void GVGraph::CreateDefaultPalette(CPalette* palette)
         entries[i].peBlue = static_cast<BYTE>(((i >> 6) & 3) * 255 / 3);
         entries[i].peFlags = 0;
     }
-    palette->CreatePalette(lp);
+    // A palette that cannot be made leaves the chart drawing in the device's own colours.
+    static_cast<void>(palette->CreatePalette(lp));
 }
 
 // --- clip stack ----------------------------------------------------------------------------
@@ -207,8 +208,7 @@ void GVGraph::SaveClip()
     auto entry = std::make_unique<SavedClip>();
     if (m_pDC != nullptr) {
         auto region = std::make_unique<CRgn>();
-        region->CreateRectRgn(0, 0, 1, 1);
-        if (::GetClipRgn(m_pDC, static_cast<HRGN>(*region)) == 1)
+        if (region->CreateRectRgn(0, 0, 1, 1) && ::GetClipRgn(m_pDC, static_cast<HRGN>(*region)) == 1)
             entry->m_region = std::move(region);
     }
     m_clipStack.Push(entry.release());

@@ -246,10 +246,8 @@ BOOL GVGraphComponent::SetBrushColor(int code, int colorCount)
     // that table, as a solid brush.
     const int hatch = ColorCodeHatch(code);
     if (colorCount == 16 && code > 15 && hatch >= 0)
-        m_brush.CreateHatchBrush(hatch, ColorCodeColor(code));
-    else
-        m_brush.CreateSolidBrush(ColorCodeColor(code));
-    return m_brush.GetSafeHandle() != nullptr;
+        return m_brush.CreateHatchBrush(hatch, ColorCodeColor(code));
+    return m_brush.CreateSolidBrush(ColorCodeColor(code));
 }
 
 BOOL GVGraphComponent::SetPenStyle(int code, int width, int)

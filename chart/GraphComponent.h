@@ -280,7 +280,7 @@ private:
     // Selects the brush of a solid fill and the hollow pen into select: the component's brush
     // in the automatic colour of m_colorIndex, or a brush of the style's fill colour made in
     // solid, which must outlive select.
-    void SelectSolidFill(GVGSelection& select, bool automatic, const GVGraphStyle& style, CBrush& solid);
+    bool SelectSolidFill(GVGSelection& select, bool automatic, const GVGraphStyle& style, CBrush& solid);
     // Gradient bands from the first to the second fill colour, down (vertical) or across.
     void FillLinearGradient(const GVGraphStyle& style, const RECT& rect, bool vertical);
     // Bands sloping across the rectangle by the style's gradient angle.

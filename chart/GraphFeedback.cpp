@@ -2,20 +2,20 @@
 
 #include <cstdlib>
 
-GVGraphFeedback::GVGraphFeedback(const POINT* points, int count, int group, int index, GVGraph* graph)
-    : m_index(index), m_group(group), m_graph(graph), m_region(std::make_unique<CRgn>()), m_kind(kPolygon)
+GVGraphFeedback::GVGraphFeedback(const POINT* points, int count, int group, int index, GVGraph*)
+    : m_index(index), m_group(group), m_region(std::make_unique<CRgn>()), m_kind(kPolygon)
 {
     if (points == nullptr || count < 1 || !m_region->CreatePolygonRgn(points, count, ALTERNATE))
         m_region.reset();
 }
 
-GVGraphFeedback::GVGraphFeedback(RECT rect, int group, int index, GVGraph* graph)
-    : m_index(index), m_group(group), m_graph(graph), m_rect(rect), m_kind(kRectangle)
+GVGraphFeedback::GVGraphFeedback(RECT rect, int group, int index, GVGraph*)
+    : m_index(index), m_group(group), m_rect(rect), m_kind(kRectangle)
 {
 }
 
-GVGraphFeedback::GVGraphFeedback(int x, int y, int radius, int group, int index, GVGraph* graph)
-    : m_index(index), m_group(group), m_graph(graph), m_radius(radius), m_point{x, y}, m_kind(kPoint)
+GVGraphFeedback::GVGraphFeedback(int x, int y, int radius, int group, int index, GVGraph*)
+    : m_index(index), m_group(group), m_radius(radius), m_point{x, y}, m_kind(kPoint)
 {
 }
 

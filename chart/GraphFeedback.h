@@ -9,6 +9,7 @@
 
 class GVGraph;
 
+// The chart a record is made for owns it in its feedback list; the record needs nothing of it.
 class GVGraphFeedback : public CObject {
 public:
     enum Kind { kPolygon = 0, kRectangle = 1, kPoint = 2 };
@@ -38,7 +39,6 @@ public:
 private:
     int m_index;
     int m_group;
-    GVGraph* m_graph;
     std::unique_ptr<CRgn> m_region;
     int m_radius = 5;
     POINT m_point{0, 0};

@@ -498,10 +498,13 @@ void GVGraphLabel::DrawBorder()
     dc->SelectClipRgn(nullptr);
     const int width = border <= 3 ? 1 : 3;
     CPen pens[3];
-    for (int i = 0; i < 3; ++i)
-        pens[i].CreatePen(PS_SOLID, width, kEdgeColors[i]);
+    for (int i = 0; i < 3; ++i) {
+        if (!pens[i].CreatePen(PS_SOLID, width, kEdgeColors[i]))
+            return;
+    }
     CPen line;
-    line.CreatePen(PS_SOLID, 1, style->m_lineColor);
+    if (!line.CreatePen(PS_SOLID, 1, style->m_lineColor))
+        return;
     const int octant = Octant(style->m_rotation);
     const int edges = std::min(4, m_framePointCount - 1);
     for (int i = 0; i < edges; ++i) {

@@ -327,7 +327,8 @@ void GVGraphLabelBlock::DrawMoveMarker(POINT from, POINT to)
     if (dc == nullptr)
         return;
     CPen pen;
-    pen.CreatePen(PS_SOLID, kMarkerPenWidth, m_style.m_lineColor);
+    if (!pen.CreatePen(PS_SOLID, kMarkerPenWidth, m_style.m_lineColor))
+        return;
     GVGSelection select(dc);
     select.Pen(&pen);
     select.Rop2(R2_COPYPEN);

@@ -42,15 +42,13 @@ CPen* MakePen(GVGraphComponent& c, const LOGPEN* logPen, int style, int width, C
 {
     if (logPen != nullptr) {
         owned = std::make_unique<CPen>();
-        owned->CreatePenIndirect(logPen);
-        return owned.get();
+        return owned->CreatePenIndirect(logPen) ? owned.get() : nullptr;
     }
     if (style == static_cast<int>(PS_USERSTYLE) && dashes != nullptr && dashCount != 0) {
         LOGBRUSH brush{BS_SOLID, color, 0};
         owned = std::make_unique<CPen>();
         const int count = dashCount < 0 ? 0 : (dashCount > kMaxDashCount ? kMaxDashCount : dashCount);
-        owned->CreatePen(PS_GEOMETRIC | PS_USERSTYLE, width, &brush, count, dashes);
-        return owned.get();
+        return owned->CreatePen(PS_GEOMETRIC | PS_USERSTYLE, width, &brush, count, dashes) ? owned.get() : nullptr;
     }
     return c.GetPen(style, width, color);
 }

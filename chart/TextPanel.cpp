@@ -316,7 +316,8 @@ void GVGTextPanel::CreateHeadingFont()
     lf.lfEscapement = m_headingEscapement;
     lf.lfOrientation = m_headingEscapement;
     std::snprintf(lf.lfFaceName, kFaceBytes + 1, "%s", m_headingFace.GetString());
-    m_headingFont.CreateFontIndirect(&lf);
+    // Without a font of its own the heading is measured and drawn in the device's font.
+    static_cast<void>(m_headingFont.CreateFontIndirect(&lf));
 }
 
 RECT* GVGTextPanel::CalcHeadingRect(RECT* out)

@@ -10,8 +10,8 @@ class CBitmap : public CGdiObject {
 public:
     // FALSE for sides below 1 or above the layer's limit; bits (rows of the given depth, each
     // padded to 16 bits as the platform's device bitmaps are) may be null.
-    BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-    BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+    [[nodiscard]] BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+    [[nodiscard]] BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     // Loads a bitmap resource (a BMP file or a packed DIB) of type "BITMAP"; FALSE when there
     // is none or it does not decode.
     BOOL LoadBitmap(UINT id);

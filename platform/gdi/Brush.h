@@ -12,13 +12,13 @@ public:
     CBrush(int hatch, COLORREF color);
     explicit CBrush(CBitmap* bitmap);
 
-    BOOL CreateSolidBrush(COLORREF color);
+    [[nodiscard]] BOOL CreateSolidBrush(COLORREF color);
     // FALSE for a hatch index outside HS_HORIZONTAL..HS_DIAGCROSS.
-    BOOL CreateHatchBrush(int hatch, COLORREF color);
+    [[nodiscard]] BOOL CreateHatchBrush(int hatch, COLORREF color);
     // The brush copies the top-left 8 x 8 pixels of the bitmap (tiled when it is smaller);
     // FALSE for a missing or empty bitmap.
-    BOOL CreatePatternBrush(CBitmap* bitmap);
-    BOOL CreateBrushIndirect(const LOGBRUSH* logBrush);
+    [[nodiscard]] BOOL CreatePatternBrush(CBitmap* bitmap);
+    [[nodiscard]] BOOL CreateBrushIndirect(const LOGBRUSH* logBrush);
     int GetLogBrush(LOGBRUSH* logBrush) const;
 
     operator HBRUSH() const { return reinterpret_cast<HBRUSH>(m_hObject); }

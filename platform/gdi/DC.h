@@ -44,11 +44,11 @@ public:
 
     // --- devices ---------------------------------------------------------------------------
     // A memory device with the resolution of reference (the virtual screen when null).
-    BOOL CreateCompatibleDC(CDC* reference);
+    [[nodiscard]] BOOL CreateCompatibleDC(CDC* reference);
     // "DISPLAY" makes the virtual screen; any other driver fails.
-    BOOL CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
+    [[nodiscard]] BOOL CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
     // A printer device with its own page of pageWidth x pageHeight pixels at dpi.
-    BOOL CreatePrinterDC(int dpi, int pageWidth, int pageHeight);
+    [[nodiscard]] BOOL CreatePrinterDC(int dpi, int pageWidth, int pageHeight);
     BOOL DeleteDC();
     BOOL IsPrinting() const;
     int GetDeviceCaps(int index) const;

@@ -5,12 +5,12 @@
 
 class CFont : public CGdiObject {
 public:
-    BOOL CreateFontIndirect(const LOGFONT* logFont);
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+    [[nodiscard]] BOOL CreateFontIndirect(const LOGFONT* logFont);
+    [[nodiscard]] BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                     BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
     // height in tenths of a point at the screen's 96 dpi.
-    BOOL CreatePointFont(int pointSize, LPCSTR faceName);
+    [[nodiscard]] BOOL CreatePointFont(int pointSize, LPCSTR faceName);
     int GetLogFont(LOGFONT* logFont) const;
 
     operator HFONT() const { return reinterpret_cast<HFONT>(m_hObject); }

@@ -9,33 +9,33 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 int GetObject(HGDIOBJ object, int size, LPVOID buffer);
 UINT GetObjectType(HGDIOBJ object);
 
-HDC CreateCompatibleDC(HDC reference);
+[[nodiscard]] HDC CreateCompatibleDC(HDC reference);
 BOOL DeleteDC(HDC dc);
 int GetDeviceCaps(HDC dc, int index);
 int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int saved);
 
-HPEN CreatePen(int style, int width, COLORREF color);
-HPEN CreatePenIndirect(const LOGPEN* logPen);
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles);
-HBRUSH CreateSolidBrush(COLORREF color);
-HBRUSH CreateHatchBrush(int hatch, COLORREF color);
-HBRUSH CreatePatternBrush(HBITMAP bitmap);
-HBRUSH CreateBrushIndirect(const LOGBRUSH* logBrush);
-HFONT CreateFontIndirect(const LOGFONT* logFont);
+[[nodiscard]] HPEN CreatePen(int style, int width, COLORREF color);
+[[nodiscard]] HPEN CreatePenIndirect(const LOGPEN* logPen);
+[[nodiscard]] HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles);
+[[nodiscard]] HBRUSH CreateSolidBrush(COLORREF color);
+[[nodiscard]] HBRUSH CreateHatchBrush(int hatch, COLORREF color);
+[[nodiscard]] HBRUSH CreatePatternBrush(HBITMAP bitmap);
+[[nodiscard]] HBRUSH CreateBrushIndirect(const LOGBRUSH* logBrush);
+[[nodiscard]] HFONT CreateFontIndirect(const LOGFONT* logFont);
 inline HFONT CreateFontIndirectA(const LOGFONT* logFont) { return CreateFontIndirect(logFont); }
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-HPALETTE CreatePalette(const LOGPALETTE* logPalette);
+[[nodiscard]] HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+[[nodiscard]] HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+[[nodiscard]] HPALETTE CreatePalette(const LOGPALETTE* logPalette);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC dc);
 
-HRGN CreateRectRgn(int left, int top, int right, int bottom);
-HRGN CreateRectRgnIndirect(const RECT* rect);
-HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
-HRGN CreateEllipticRgnIndirect(const RECT* rect);
-HRGN CreatePolygonRgn(const POINT* points, int count, int mode);
-HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polyCount, int mode);
+[[nodiscard]] HRGN CreateRectRgn(int left, int top, int right, int bottom);
+[[nodiscard]] HRGN CreateRectRgnIndirect(const RECT* rect);
+[[nodiscard]] HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+[[nodiscard]] HRGN CreateEllipticRgnIndirect(const RECT* rect);
+[[nodiscard]] HRGN CreatePolygonRgn(const POINT* points, int count, int mode);
+[[nodiscard]] HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polyCount, int mode);
 int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);
 int OffsetRgn(HRGN region, int dx, int dy);
 int GetRgnBox(HRGN region, LPRECT rect);
@@ -70,7 +70,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT count, void* bits, BITMAP
 // Writes DIB rows into the bitmap; returns the rows written.
 int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT count, const void* bits, const BITMAPINFO* info, UINT usage);
 constexpr DWORD CBM_INIT = 4;
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+[[nodiscard]] HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);
 
 // A bitmap from the module's resources (type "BITMAP") or, with LR_LOADFROMFILE, from a BMP

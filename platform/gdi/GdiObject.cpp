@@ -559,10 +559,12 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
     return h->temporary.get();
 }
 
-CPen::CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
+// An object the constructing arguments cannot make stays empty (no handle), which every
+// selection and drawing call takes as "nothing selected".
+CPen::CPen(int style, int width, COLORREF color) { static_cast<void>(CreatePen(style, width, color)); }
 CPen::CPen(int style, int width, const LOGBRUSH* brush, int styleCount, const DWORD* styles)
 {
-    CreatePen(style, width, brush, styleCount, styles);
+    static_cast<void>(CreatePen(style, width, brush, styleCount, styles));
 }
 BOOL CPen::CreatePen(int style, int width, COLORREF color)
 {
@@ -579,9 +581,9 @@ BOOL CPen::CreatePenIndirect(const LOGPEN* logPen) { return m_hObject ? FALSE : 
 int CPen::GetLogPen(LOGPEN* logPen) const { return ::GetObject(m_hObject, sizeof(LOGPEN), logPen); }
 CPen* CPen::FromHandle(HPEN h) { return static_cast<CPen*>(CGdiObject::FromHandle(h)); }
 
-CBrush::CBrush(COLORREF color) { CreateSolidBrush(color); }
-CBrush::CBrush(int hatch, COLORREF color) { CreateHatchBrush(hatch, color); }
-CBrush::CBrush(CBitmap* bitmap) { CreatePatternBrush(bitmap); }
+CBrush::CBrush(COLORREF color) { static_cast<void>(CreateSolidBrush(color)); }
+CBrush::CBrush(int hatch, COLORREF color) { static_cast<void>(CreateHatchBrush(hatch, color)); }
+CBrush::CBrush(CBitmap* bitmap) { static_cast<void>(CreatePatternBrush(bitmap)); }
 BOOL CBrush::CreateSolidBrush(COLORREF color) { return m_hObject ? FALSE : Attach(::CreateSolidBrush(color)); }
 BOOL CBrush::CreateHatchBrush(int hatch, COLORREF color)
 {

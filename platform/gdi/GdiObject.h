@@ -23,7 +23,7 @@ public:
     // Deletes the owned handle; FALSE when there is none. A stock object is left alone.
     BOOL DeleteObject();
     // Wraps a stock object; FALSE for an unknown index.
-    BOOL CreateStockObject(int index);
+    [[nodiscard]] BOOL CreateStockObject(int index);
     // Copies the object's description (LOGPEN, LOGBRUSH, LOGFONT, BITMAP) into buffer and
     // returns the bytes written; 0 when the buffer is too small or the object has none.
     int GetObject(int size, LPVOID buffer) const;

@@ -6,7 +6,7 @@
 class CPalette : public CGdiObject {
 public:
     // FALSE for a null description or one without entries.
-    BOOL CreatePalette(const LOGPALETTE* logPalette);
+    [[nodiscard]] BOOL CreatePalette(const LOGPALETTE* logPalette);
     int GetEntryCount() const;
     UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const;
 

@@ -10,9 +10,9 @@ public:
     CPen(int style, int width, const LOGBRUSH* brush, int styleCount = 0, const DWORD* styles = nullptr);
 
     // Creation fails (FALSE) when the wrapper already holds a handle or the style is unknown.
-    BOOL CreatePen(int style, int width, COLORREF color);
-    BOOL CreatePen(int style, int width, const LOGBRUSH* brush, int styleCount = 0, const DWORD* styles = nullptr);
-    BOOL CreatePenIndirect(const LOGPEN* logPen);
+    [[nodiscard]] BOOL CreatePen(int style, int width, COLORREF color);
+    [[nodiscard]] BOOL CreatePen(int style, int width, const LOGBRUSH* brush, int styleCount = 0, const DWORD* styles = nullptr);
+    [[nodiscard]] BOOL CreatePenIndirect(const LOGPEN* logPen);
     int GetLogPen(LOGPEN* logPen) const;
 
     operator HPEN() const { return reinterpret_cast<HPEN>(m_hObject); }

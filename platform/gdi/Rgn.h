@@ -5,13 +5,13 @@
 
 class CRgn : public CGdiObject {
 public:
-    BOOL CreateRectRgn(int left, int top, int right, int bottom);
-    BOOL CreateRectRgnIndirect(LPCRECT rect);
-    BOOL CreateEllipticRgn(int left, int top, int right, int bottom);
-    BOOL CreateEllipticRgnIndirect(LPCRECT rect);
+    [[nodiscard]] BOOL CreateRectRgn(int left, int top, int right, int bottom);
+    [[nodiscard]] BOOL CreateRectRgnIndirect(LPCRECT rect);
+    [[nodiscard]] BOOL CreateEllipticRgn(int left, int top, int right, int bottom);
+    [[nodiscard]] BOOL CreateEllipticRgnIndirect(LPCRECT rect);
     // mode ALTERNATE or WINDING; FALSE for fewer than 1 point.
-    BOOL CreatePolygonRgn(const POINT* points, int count, int mode);
-    BOOL CreatePolyPolygonRgn(const POINT* points, const int* counts, int polyCount, int mode);
+    [[nodiscard]] BOOL CreatePolygonRgn(const POINT* points, int count, int mode);
+    [[nodiscard]] BOOL CreatePolyPolygonRgn(const POINT* points, const int* counts, int polyCount, int mode);
 
     // Combines a and b into this region (which must exist); returns the result's kind or
     // ERROR when a handle is missing or the mode is unknown.

@@ -65,7 +65,7 @@ INSERT OR IGNORE INTO keys(id, parent, name) VALUES
 // One prepared statement, finalised on every path.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : m_db(db)
+    Statement(sqlite3* db, const char* sql)
     {
         if (const int rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); rc != SQLITE_OK)
             throw StoreError{ERROR_CANTREAD, Busy(rc)};
@@ -118,7 +118,6 @@ private:
             throw Failure(rc);
     }
 
-    sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
 };
 

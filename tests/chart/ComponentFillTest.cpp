@@ -175,11 +175,11 @@ TEST(ComponentFillTest, RegionFillCoversItsBox)
         style.SetKind(1);
         style.m_fillColor = RGB(1, 2, 3);
         CRgn region;
-        region.CreateRectRgn(5, 6, 25, 16);
+        ASSERT_TRUE(region.CreateRectRgn(5, 6, 25, 16));
         self.FillRegion(&region, &style, 0, 0x100);
         self.FillRegion(&region, &style, 42, 0x900);  // custom: the hook gets the region and the extra value
         CRgn empty;
-        empty.CreateRectRgn(0, 0, 0, 0);
+        ASSERT_TRUE(empty.CreateRectRgn(0, 0, 0, 0));
         self.FillRegion(&empty, &style, 0, 0x100);  // an empty box draws nothing
     });
     const auto rects = Drawn(dc, "Rectangle");

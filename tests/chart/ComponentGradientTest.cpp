@@ -30,7 +30,7 @@ void FillBox(ActionChart& chart, RECT box, int kind, GVGraphStyle* style = nullp
 {
     chart.Draw([&](ActionComponent& c) {
         CRgn region;
-        region.CreateRectRgnIndirect(&box);
+        ASSERT_TRUE(region.CreateRectRgnIndirect(&box));
         c.FillRegion(&region, style != nullptr ? style : c.GetStyle(), 0, kind);
     });
 }

@@ -338,7 +338,7 @@ TEST(GraphCachesTest, ClipStackSavesAndRestores)
     CRecordingDC dc(100, 100, true);
     g.m_pDC = &dc;
     CRgn box;
-    box.CreateRectRgn(10, 10, 50, 50);
+    ASSERT_TRUE(box.CreateRectRgn(10, 10, 50, 50));
     dc.SelectClipRgn(&box);
     g.SaveClip();  // holds (10, 10, 50, 50)
     g.ClipToRect(20, 20, 30, 30, RGN_AND);

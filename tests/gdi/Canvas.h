@@ -3,6 +3,8 @@
 // turns its pixels into rows of characters ('.' white, '#' black, others by a legend).
 #include "gdi/Gdi.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,8 +16,8 @@ class Canvas {
 public:
     Canvas(int width, int height, COLORREF background = RGB(255, 255, 255)) : m_width(width), m_height(height)
     {
-        m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateBitmap(width, height, 1, 32, nullptr);
+        if (!m_dc.CreateCompatibleDC(nullptr) || !m_bitmap.CreateBitmap(width, height, 1, 32, nullptr))
+            ADD_FAILURE() << "no " << width << " x " << height << " canvas";
         m_old = m_dc.SelectObject(&m_bitmap);
         const CRect all(0, 0, width, height);
         m_dc.FillSolidRect(&all, background);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -191,14 +192,16 @@ std::vector<std::uint8_t> Packed(int width, int height, int bitCount, DWORD comp
 // The same DIB behind a file header whose offset points `gap` bytes past the colour table.
 std::vector<std::uint8_t> File(const std::vector<std::uint8_t>& packed, std::size_t gap)
 {
-    std::vector<std::uint8_t> b(14, 0);
+    constexpr std::size_t kFileHeader = 14;
+    const std::size_t tableEnd = 40 + 16 * 4;
+    const std::size_t rowsAt = kFileHeader + tableEnd + gap;
+    std::vector<std::uint8_t> b(rowsAt + (packed.size() - tableEnd), 0xEE);
+    std::fill(b.begin(), b.begin() + kFileHeader, 0);
     b[0] = 'B';
     b[1] = 'M';
-    const std::size_t tableEnd = 40 + 16 * 4;
-    b.insert(b.end(), packed.begin(), packed.begin() + tableEnd);
-    b.insert(b.end(), gap, 0xEE);
-    Put32(b, 10, static_cast<std::uint32_t>(b.size()));
-    b.insert(b.end(), packed.begin() + tableEnd, packed.end());
+    std::copy(packed.begin(), packed.begin() + tableEnd, b.begin() + kFileHeader);
+    std::copy(packed.begin() + tableEnd, packed.end(), b.begin() + rowsAt);
+    Put32(b, 10, static_cast<std::uint32_t>(rowsAt));
     Put32(b, 2, static_cast<std::uint32_t>(b.size()));
     return b;
 }

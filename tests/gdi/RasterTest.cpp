@@ -442,7 +442,7 @@ TEST(Raster, ClipsByRegionAndByPath)
         {"a clip region keeps the fill inside it", 8, 4,
          [](CDC& dc) {
              CRgn clip;
-             clip.CreateRectRgn(2, 1, 5, 3);
+             EXPECT_TRUE(clip.CreateRectRgn(2, 1, 5, 3));
              dc.SelectClipRgn(&clip);
              CBrush black(RGB(0, 0, 0));
              const CRect r(0, 0, 8, 4);
@@ -452,7 +452,7 @@ TEST(Raster, ClipsByRegionAndByPath)
         {"selecting no clip region paints everywhere again", 3, 2,
          [](CDC& dc) {
              CRgn clip;
-             clip.CreateRectRgn(0, 0, 1, 1);
+             EXPECT_TRUE(clip.CreateRectRgn(0, 0, 1, 1));
              dc.SelectClipRgn(&clip);
              dc.SelectClipRgn(nullptr);
              CBrush black(RGB(0, 0, 0));
@@ -477,7 +477,7 @@ TEST(Raster, ClipsByRegionAndByPath)
         {"a path clip intersected with a region", 7, 6,
          [](CDC& dc) {
              CRgn clip;
-             clip.CreateRectRgn(1, 0, 7, 6);
+             EXPECT_TRUE(clip.CreateRectRgn(1, 0, 7, 6));
              dc.SelectClipRgn(&clip);
              dc.BeginPath();
              const POINT pts[] = {{0, 0}, {6, 0}, {0, 6}};

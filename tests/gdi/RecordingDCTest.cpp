@@ -26,7 +26,7 @@ TEST(RecordingDC, LogsCallsWithArgumentsAndState)
     dc.SelectObject(&font);
     dc.SetROP2(R2_MASKPEN);
     CRgn clip;
-    clip.CreateRectRgn(10, 20, 110, 220);
+    EXPECT_TRUE(clip.CreateRectRgn(10, 20, 110, 220));
     dc.SelectClipRgn(&clip);
     dc.MoveTo(1, 2);
     dc.LineTo(30, 2);
