@@ -256,7 +256,7 @@ void GVGDisplayBase::Prepare()
     m_indexCount = SatCount(m_resolvedFirstIndex, m_resolvedLastIndex);
 
     const int graphStyle = GetGraphStyleCode();
-    if (graphStyle > GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT) {  // beyond the last graph style
+    if (graphStyle > GVGRAPH_STYLE_LAST) {
         SetDefaultSteps();
     } else {
         const Steps steps = PointSteps(graphStyle);

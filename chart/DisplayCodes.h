@@ -57,6 +57,8 @@ inline constexpr int GVGRAPH_STYLE_STRATA_VBAR_PERCENT = 47;
 inline constexpr int GVGRAPH_STYLE_STRATA_HBAR_PERCENT = 48;
 inline constexpr int GVGRAPH_STYLE_STRATA_VBAR_GROUP_PERCENT = 49;
 inline constexpr int GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT = 50;
+// The highest graph style code; a code above it draws and ranges by the fallbacks.
+inline constexpr int GVGRAPH_STYLE_LAST = GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT;
 
 // Axis styles. 3 and 8 are reserved and draw nothing.
 inline constexpr int GVGRAPH_AXIS_NONE = 0;

@@ -93,7 +93,7 @@ void GVGraphDisplay::ComputeRanges()
     case 41: case 42: ComputeBubbleRange(); break;
     case 43: case 44: case 45: ComputeVectorRange(); break;
     default:
-        if (graphStyle > 50)
+        if (graphStyle > GVGRAPH_STYLE_LAST)
             ComputeFallbackRange();
         else
             ComputeDefaultRange();
@@ -213,7 +213,7 @@ void GVGraphDisplay::DrawAutomaticAxes(int graphStyle)
         break;
     case 26: case 27: DrawPolarAxes(); break;
     default:
-        if (graphStyle <= 50)
+        if (graphStyle <= GVGRAPH_STYLE_LAST)
             DrawClassicAxes();
         break;
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "chart/DCSelection.h"
+#include "chart/DisplayCodes.h"
 #include "chart/Graph.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
@@ -30,7 +31,7 @@ int AutomaticAxisStyle(int graphStyle)
     case 18: case 23: case 26: case 27: return 14;
     default: break;
     }
-    if (graphStyle >= 1 && graphStyle <= 50)
+    if (graphStyle >= 1 && graphStyle <= GVGRAPH_STYLE_LAST)
         return 2;
     return -1;
 }
