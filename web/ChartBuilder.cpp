@@ -38,33 +38,58 @@ int LegendOverflow(GVGraphLegend& legend)
     return netglass::ClampToInt(std::int64_t{lastTop} + legend.m_lineHeight - (std::int64_t{legend.m_layoutRect.bottom} + 1));
 }
 
-// Draws the display over the legend, split at `split` percent of the picture's height; where
-// the legend's rows do not fit below that line, the line moves up just enough for them and
-// the chart is drawn again on fresh paper. False when no canvas can be made.
-bool DrawChart(GVGraph& graph, ChartCanvas& canvas, ChartImageSize size, int largest, int variableCount,
-               int sizeCode, bool bErrorMode)
+// What the builder puts on the chart, whatever the split line.
+struct ChartParts {
+    ChartImageSize size;
+    int largest;
+    int entryWidth;
+    bool bErrorMode;
+};
+
+// Puts the legend below the split line (in percent of the picture's height) and, unless
+// legendOnly, the display above it on the chart, and draws the chart on dc. The legend.
+GVGraphLegend* DrawAtSplit(GVGraph& graph, CDC* dc, const ChartParts& parts, double split, bool legendOnly)
 {
-    // The legend's rows are laid out by a draw; a second draw at the moved line fits them
+    graph.RemoveAllComponents();
+    if (!legendOnly)
+        AddChartDisplay(graph, parts.largest, split, parts.bErrorMode);
+    GVGraphLegend* legend = AddChartLegend(graph, split, parts.entryWidth);
+    graph.SetDoubleBuffering(FALSE);
+    // Nothing hit-tests a picture served as a JPEG: no hit-test records are made.
+    graph.SetFeedbackEnabled(FALSE);
+    graph.m_fixedRect = RECT{0, 0, parts.size.width, parts.size.height};
+    graph.m_useFixedRect = TRUE;
+    graph.DrawGraph(dc, nullptr);
+    return legend;
+}
+
+// Draws the display over the legend, split at the usual line for the variable count; where
+// the legend's rows do not fit below that line, the line moves up just enough for them. The
+// rows are found by drawing the legend alone, so that the display is drawn once, at the line
+// found. False when no canvas can be made.
+bool DrawChart(GVGraph& graph, ChartCanvas& canvas, const ChartParts& parts, int variableCount)
+{
+    // The legend's rows are laid out by a draw; a second one at the moved line fits them
     // unless the legend's own area rounds differently, which a third one mends.
-    constexpr int kMostDraws = 3;
+    constexpr int kMostLayouts = 3;
     double split = GetLegendSplitPercent(variableCount);
-    for (int draw = 1;; ++draw) {
-        if (!canvas.Create(size.width, size.height))
+    for (int layout = 1;; ++layout) {
+        // On a device of one pixel: the layout follows the chart's rectangle, not the
+        // device's, and nothing of the legend is painted. A new device each time, as for the
+        // picture.
+        ChartCanvas layoutCanvas;
+        if (!layoutCanvas.Create(1, 1))
             return false;
-        graph.RemoveAllComponents();
-        AddChartDisplay(graph, largest, split, bErrorMode);
-        GVGraphLegend* legend = AddChartLegend(graph, split, GetLegendEntryWidth(sizeCode, variableCount));
-        graph.SetDoubleBuffering(FALSE);
-        // Nothing hit-tests a picture served as a JPEG: no hit-test records are made.
-        graph.SetFeedbackEnabled(FALSE);
-        graph.m_fixedRect = RECT{0, 0, size.width, size.height};
-        graph.m_useFixedRect = TRUE;
-        graph.DrawGraph(canvas.GetDC(), nullptr);
+        GVGraphLegend* legend = DrawAtSplit(graph, layoutCanvas.GetDC(), parts, split, true);
         const int overflow = LegendOverflow(*legend);
-        if (overflow <= 0 || draw == kMostDraws)
-            return true;
-        split = GetSplitPercentAt(legend->GetRect()->GetLastDeviceRect().top - overflow, size.height);
+        if (overflow <= 0 || layout == kMostLayouts)
+            break;
+        split = GetSplitPercentAt(legend->GetRect()->GetLastDeviceRect().top - overflow, parts.size.height);
     }
+    if (!canvas.Create(parts.size.width, parts.size.height))
+        return false;
+    DrawAtSplit(graph, canvas.GetDC(), parts, split, false);
+    return true;
 }
 
 }  // namespace
@@ -88,7 +113,8 @@ CChartBuild CGraphletExtension::BuildChart(CString records, CString variables, C
         ReadyChartForRows(m_graph, rows, maxRows);
         const int largest = PlotRows(m_graph, rows, names, {sizeCode, maxRows, errorMode});
 
-        if (!DrawChart(m_graph, m_canvas, size, largest, variableCount, sizeCode, errorMode))
+        const ChartParts parts{size, largest, GetLegendEntryWidth(sizeCode, variableCount), errorMode};
+        if (!DrawChart(m_graph, m_canvas, parts, variableCount))
             return CChartBuild::Failed();
         if (errorMode && !DrawErrorText(m_canvas.GetDC(), errorCode))
             return CChartBuild::Failed();

@@ -299,10 +299,12 @@ SeriesText MakeSeries(int n)
     return t;
 }
 
+// The legend's rows are found by laying the legend out alone; drawn under the display at the
+// line found, they end just on its area's last row.
 TEST_F(ChartBuilderTest, EveryLegendRowLiesInsideThePicture)
 {
     for (int sizeCode = 1; sizeCode <= 5; ++sizeCode) {
-        for (int n = 1; n <= 8; ++n) {
+        for (const int n : {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 18, 19, 24}) {
             SCOPED_TRACE("size code " + std::to_string(sizeCode) + ", " + std::to_string(n) + " variable(s)");
             const SeriesText series = MakeSeries(n);
             CBuilderExtension ext;
