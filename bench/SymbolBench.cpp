@@ -1,12 +1,15 @@
 // The symbol path of the line drawer: four series of 1,000 points, each segment drawn with
-// DrawDataLine (a line and the series' index wiget) and a hit-test record per point, into a
-// memory bitmap the size of a large web chart.
+// DrawDataLine (a line and the series' symbol) and a hit-test record per point, into a memory
+// bitmap the size of a large web chart; with the devices' shape memo and without it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 
 #include "BenchCharts.h"
+#include "chart/DisplayCodes.h"
 #include "chart/GraphComponent.h"
+#include "gdi/ShapeMemo.h"
 
 namespace {
 
@@ -20,6 +23,16 @@ public:
             GVGraphStyle style;
             style.SetKind(2);
             style.m_typeWord = (m_shapeCode << 8) | 0x12;
+            if (m_shapeCode == 3) {
+                // The web chart's item style: a circle wiget of 7 x 7 pixels, filled and
+                // outlined in the series colour.
+                style.m_name = "CIRCLE";
+                style.m_typeWord = 0x0324;
+                style.m_sizeX = style.m_sizeY = 0.7;
+                style.m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+                style.m_lineColor = style.m_fillColor = RGB(40 * series, 90, 200 - 40 * series);
+                style.m_lineWidth = 1;
+            }
             m_colorIndex = series | (series << 3);
             POINT previous{0, 0};
             for (int i = 0; i < 1000; ++i) {
@@ -37,8 +50,12 @@ private:
     int m_shapeCode;
 };
 
+// Arguments: shape code, and 0 to draw every shape by a new scan (the shape memo off).
 void DrawSeries(benchmark::State& state)
 {
+    std::optional<netglass::gdi::ShapeMemoOff> generalPath;
+    if (state.range(1) == 0)
+        generalPath.emplace();
     GVGraph graph;
     graph.AddComponent(new SeriesComponent(static_cast<int>(state.range(0))));
     graph.SetDoubleBuffering(FALSE);
@@ -48,7 +65,11 @@ void DrawSeries(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 4000);
 }
 
-// Shape code 1: lines with the index wigets; 4: lines only (no tag item is given).
-BENCHMARK(DrawSeries)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+// Shape code 1: lines with the index wigets; 3: lines with the web chart's circles; 4: lines
+// only (no tag item is given).
+BENCHMARK(DrawSeries)
+    ->ArgsProduct({{1, 3, 4}, {1, 0}})
+    ->ArgNames({"shape", "memo"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

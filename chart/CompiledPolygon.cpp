@@ -91,6 +91,25 @@ const POINT* GVGCompiledPolygon::CompileInRect(const RECT* rect)
     if (rect == nullptr || m_coordinates.empty())
         return nullptr;
     EnsureBuffer();
+    const double w = static_cast<double>(rect->right) - rect->left;
+    const double h = static_cast<double>(rect->bottom) - rect->top;
+    if (!Stretch(w, h))
+        return nullptr;
+    for (std::size_t i = 0; i < m_coordinates.size(); ++i) {
+        m_points[i].x = netglass::ClampToInt(static_cast<long long>(rect->left) + m_stretch[i].x);
+        m_points[i].y = netglass::ClampToInt(static_cast<long long>(rect->bottom) - m_stretch[i].y);
+    }
+    m_dirty = FALSE;
+    return m_points.get();
+}
+
+bool GVGCompiledPolygon::Stretch(double w, double h)
+{
+    // Symbols stretch one shape to one size at every point: the offsets are those of the last
+    // stretch. The coordinates never change once added, and adding one drops the offsets.
+    if (m_stretchValid && m_stretchWidth == w && m_stretchHeight == h)
+        return true;
+    m_stretchValid = false;
     float xmin = m_coordinates.front()->GetX(), xmax = xmin;
     float ymin = m_coordinates.front()->GetY(), ymax = ymin;
     for (const auto& c : m_coordinates) {
@@ -102,18 +121,17 @@ const POINT* GVGCompiledPolygon::CompileInRect(const RECT* rect)
     const double spanX = static_cast<double>(xmax) - xmin;
     const double spanY = static_cast<double>(ymax) - ymin;
     if (!(spanX > 0.0) || !(spanY > 0.0))
-        return nullptr;
-    const double w = static_cast<double>(rect->right) - rect->left;
-    const double h = static_cast<double>(rect->bottom) - rect->top;
+        return false;
+    m_stretch.resize(m_coordinates.size());
     for (std::size_t i = 0; i < m_coordinates.size(); ++i) {
         const GVGCoordinate& c = *m_coordinates[i];
-        const int dx = netglass::RoundToInt((static_cast<double>(c.GetX()) - xmin) / spanX * w);
-        const int dy = netglass::RoundToInt((static_cast<double>(c.GetY()) - ymin) / spanY * h);
-        m_points[i].x = netglass::TruncToInt(static_cast<double>(rect->left) + dx);
-        m_points[i].y = netglass::TruncToInt(static_cast<double>(rect->bottom) - dy);
+        m_stretch[i].x = netglass::RoundToInt((static_cast<double>(c.GetX()) - xmin) / spanX * w);
+        m_stretch[i].y = netglass::RoundToInt((static_cast<double>(c.GetY()) - ymin) / spanY * h);
     }
-    m_dirty = FALSE;
-    return m_points.get();
+    m_stretchWidth = w;
+    m_stretchHeight = h;
+    m_stretchValid = true;
+    return true;
 }
 
 void GVGCompiledPolygon::CompileAt(float x0, float y0)
@@ -162,6 +180,7 @@ void GVGCompiledPolygon::AddCoordinate(GVGCoordinate* coordinate)
         return;
     m_coordinates.emplace_back(coordinate);
     m_dirty = TRUE;
+    m_stretchValid = false;
 }
 
 GVGPolygonPose::~GVGPolygonPose()

@@ -72,6 +72,9 @@ public:
 
 private:
     void AddStockPoints(const float (*points)[2], int count);
+    // Sets m_stretch to each coordinate's offset from the bottom left of a w x h rectangle the
+    // shape's bounding box is stretched over; false for a shape without width or height.
+    bool Stretch(double w, double h);
 
     double m_scaleY = 1.0;
     double m_scaleX = 1.0;
@@ -83,6 +86,10 @@ private:
     std::vector<std::unique_ptr<GVGCoordinate>> m_coordinates;
     BOOL m_dirty = TRUE;
     CString m_resourceType;
+    std::vector<POINT> m_stretch;  // offsets of the last stretch, right and up
+    double m_stretchWidth = 0.0;
+    double m_stretchHeight = 0.0;
+    bool m_stretchValid = false;
 };
 
 // Hands a cached polygon to one drawing operation and puts it back to unscaled and unturned

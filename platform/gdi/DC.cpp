@@ -127,6 +127,17 @@ CPoint DeviceImpl::ToDevice(int x, int y) const
             SaturateCoord(static_cast<std::int64_t>(y) - state.windowOrg.y + state.viewportOrg.y)};
 }
 
+std::span<const POINT> DeviceImpl::ToDevicePoints(const POINT* points, std::size_t count)
+{
+    // As ToDevice, with the origins' offset worked out once.
+    const std::int64_t dx = static_cast<std::int64_t>(state.viewportOrg.x) - state.windowOrg.x;
+    const std::int64_t dy = static_cast<std::int64_t>(state.viewportOrg.y) - state.windowOrg.y;
+    devicePoints.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        devicePoints[i] = {SaturateCoord(points[i].x + dx), SaturateCoord(points[i].y + dy)};
+    return devicePoints;
+}
+
 CRect DeviceImpl::ToDevice(const RECT& r) const
 {
     const CPoint a = ToDevice(r.left, r.top), b = ToDevice(r.right, r.bottom);
@@ -179,19 +190,19 @@ Paint DeviceImpl::PenPaint() const
     return p;
 }
 
-void DeviceImpl::FillSpans(const SpanList& list, const Paint& p, int rop2)
+void DeviceImpl::FillSpans(const SpanList& list, const Paint& p, int rop2, POINT offset)
 {
     if (list.empty())
         return;
     Painter painter(GetSurface(), Clip(), p, rop2);
-    painter.Fill(list);
+    painter.Fill(list, offset.x, offset.y);
 }
 
-void DeviceImpl::FillWithBrush(const SpanList& list, HBRUSH brush, int rop2)
+void DeviceImpl::FillWithBrush(const SpanList& list, HBRUSH brush, int rop2, POINT offset)
 {
     Paint p;
     if (BrushPaint(brush, p))
-        FillSpans(list, p, rop2);
+        FillSpans(list, p, rop2, offset);
 }
 
 namespace {
@@ -259,6 +270,18 @@ std::vector<std::vector<POINT>> DashPieces(const POINT* pts, int count, bool clo
     return pieces;
 }
 
+// The pixels of a polyline under a one-pixel pen, the dash's gaps to `gaps` (or nowhere).
+void ScanCosmetic(const POINT* points, int count, bool closed, const DashPattern& dash, const RECT& limit,
+                  SpanList& out, SpanList* gaps)
+{
+    std::int64_t phase = 0;
+    const int segments = closed ? count : count - 1;
+    for (int s = 0; s < segments; ++s) {
+        const POINT a = points[s], b = points[(s + 1) % count];
+        phase += ScanLine(a.x, a.y, b.x, b.y, dash, phase, limit, out, gaps);
+    }
+}
+
 }  // namespace
 
 // Caller: points are device pixels and a surface exists.
@@ -276,12 +299,7 @@ void DeviceImpl::Stroke(const POINT* points, int count, bool closed)
     if (!wide) {
         const DashPattern dash = CosmeticDashes(*pen);
         const bool paintGaps = !dash.IsSolid() && state.bkMode == OPAQUE;
-        std::int64_t phase = 0;
-        const int segments = closed ? count : count - 1;
-        for (int s = 0; s < segments; ++s) {
-            const POINT a = points[s], b = points[(s + 1) % count];
-            phase += ScanLine(a.x, a.y, b.x, b.y, dash, phase, limit, spans, paintGaps ? &gaps : nullptr);
-        }
+        ScanCosmetic(points, count, closed, dash, limit, spans, paintGaps ? &gaps : nullptr);
     } else {
         const double radius = pen->width / 2.0;
         const DashPattern dash = pen->Kind() == PS_USERSTYLE && pen->IsGeometric() ? CosmeticDashes(*pen) : DashPattern{};
@@ -305,6 +323,59 @@ void DeviceImpl::StrokeSegment(POINT a, POINT b)
 {
     const POINT pts[2] = {a, b};
     Stroke(pts, 2, false);
+}
+
+bool DeviceImpl::FillKeptPolygon(std::span<const POINT> points)
+{
+    const int mode = state.polyFillMode;
+    const ShapeSpans* kept = shapes.Find(ShapeMemo::Kind::Fill, mode, points,
+                                         [mode](const RECT& limit, std::span<const POINT> shape, ShapeSpans& out) {
+                                             const int count = static_cast<int>(shape.size());
+                                             ScanPolygons(shape, {&count, 1}, mode, limit, out.spans);
+                                             return true;
+                                         });
+    if (!kept)
+        return false;
+    FillWithBrush(kept->spans, state.brush, state.rop2, points.front());
+    return true;
+}
+
+bool DeviceImpl::StrokeKept(const POINT* points, int count, bool closed)
+{
+    const PenData* pen = state.pen;
+    if (!pen || pen->Kind() == PS_NULL || pen->width > 1 || count < 1 || !CosmeticDashes(*pen).IsSolid())
+        return false;
+    const ShapeSpans* kept = shapes.Find(ShapeMemo::Kind::Stroke, closed ? 1 : 0,
+                                         {points, static_cast<std::size_t>(count)},
+                                         [closed](const RECT& limit, std::span<const POINT> shape, ShapeSpans& out) {
+                                             ScanCosmetic(shape.data(), static_cast<int>(shape.size()), closed,
+                                                          DashPattern{}, limit, out.spans, nullptr);
+                                             return true;
+                                         });
+    if (!kept)
+        return false;
+    FillSpans(kept->spans, PenPaint(), state.rop2, points[0]);
+    return true;
+}
+
+bool DeviceImpl::EllipseKept(const CRect& box, bool ring)
+{
+    const POINT corners[2] = {{box.left, box.top}, {box.right, box.bottom}};
+    const ShapeSpans* kept = shapes.Find(ShapeMemo::Kind::Ellipse, ring ? 1 : 0, corners,
+                                         [ring](const RECT& limit, std::span<const POINT> shape, ShapeSpans& out) {
+                                             const POINT size = shape[1];
+                                             if (!EllipseScanMovesExactly(size.x, size.y))
+                                                 return false;
+                                             ScanEllipse(RECT{0, 0, size.x, size.y}, limit, out.spans,
+                                                         ring ? &out.ring : nullptr);
+                                             return true;
+                                         });
+    if (!kept)
+        return false;
+    FillWithBrush(kept->spans, state.brush, state.rop2, corners[0]);
+    if (ring)
+        FillSpans(kept->ring, PenPaint(), state.rop2, corners[0]);
+    return true;
 }
 
 HFONT DeviceImpl::CurrentFont() const
@@ -741,12 +812,10 @@ BOOL CDC::Polyline(const POINT* points, int count)
     d.RecordPoints("Polyline", points, count);
     if (!points || count < 2 || !m_hDC)
         return FALSE;
-    std::vector<POINT> dev(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        dev[static_cast<std::size_t>(i)] = d.ToDevicePoint(points[i]);
+    const std::span<const POINT> dev = d.ToDevicePoints(points, static_cast<std::size_t>(count));
     if (d.inPath)
         d.PathAddFigure(dev.data(), count, false);
-    else if (d.Draws())
+    else if (d.Draws() && !d.StrokeKept(dev.data(), count, false))
         d.Stroke(dev.data(), count, false);
     return TRUE;
 }
@@ -772,9 +841,7 @@ BOOL CDC::PolyPolygon(const POINT* points, const int* counts, int polyCount)
         }
         d.log->Add(std::move(r));
     }
-    std::vector<POINT> dev(total);
-    for (std::size_t i = 0; i < total; ++i)
-        dev[i] = d.ToDevicePoint(points[i]);
+    const std::span<const POINT> dev = d.ToDevicePoints(points, total);
     if (d.inPath) {
         std::size_t at = 0;
         for (int i = 0; i < polyCount; ++i) {
@@ -785,12 +852,16 @@ BOOL CDC::PolyPolygon(const POINT* points, const int* counts, int polyCount)
     }
     if (!d.Draws())
         return TRUE;
-    d.spans.clear();
-    ScanPolygons(dev, {counts, static_cast<std::size_t>(polyCount)}, d.state.polyFillMode, d.Clip().Box(), d.spans);
-    d.FillWithBrush(d.spans, d.state.brush, d.state.rop2);
+    if (polyCount > 1 || !d.FillKeptPolygon(dev)) {
+        d.spans.clear();
+        ScanPolygons(dev, {counts, static_cast<std::size_t>(polyCount)}, d.state.polyFillMode, d.Clip().Box(),
+                     d.spans);
+        d.FillWithBrush(d.spans, d.state.brush, d.state.rop2);
+    }
     std::size_t at = 0;
     for (int i = 0; i < polyCount; ++i) {
-        d.Stroke(dev.data() + at, counts[i], true);
+        if (!d.StrokeKept(dev.data() + at, counts[i], true))
+            d.Stroke(dev.data() + at, counts[i], true);
         at += static_cast<std::size_t>(counts[i]);
     }
     return TRUE;
@@ -892,11 +963,16 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom)
     const CRect limit = d.Clip().Box();
     d.spans.clear();
     if (!outline) {
-        ScanEllipse(CRect(r.left, r.top, r.right - 1, r.bottom - 1), limit, d.spans, nullptr);
+        const CRect inner(r.left, r.top, r.right - 1, r.bottom - 1);
+        if (d.EllipseKept(inner, false))
+            return TRUE;
+        ScanEllipse(inner, limit, d.spans, nullptr);
         d.FillWithBrush(d.spans, d.state.brush, d.state.rop2);
         return TRUE;
     }
     if (pen->width <= 1) {
+        if (d.EllipseKept(r, true))
+            return TRUE;
         SpanList ring;
         ScanEllipse(r, limit, d.spans, &ring);
         d.FillWithBrush(d.spans, d.state.brush, d.state.rop2);

@@ -7,6 +7,7 @@
 #include "gdi/Painter.h"
 #include "gdi/RecordingDC.h"
 #include "gdi/Region.h"
+#include "gdi/ShapeMemo.h"
 #include "gdi/Spans.h"
 
 #include <initializer_list>
@@ -74,6 +75,8 @@ struct DeviceImpl {
     std::optional<Region> effectiveClip;  // clip within the surface, remade when stale
     SpanList spans;
     SpanList gaps;
+    std::vector<POINT> devicePoints;  // a call's points in device pixels
+    ShapeMemo shapes;
 
     // --- set-up ------------------------------------------------------------------------------
     void Init(DeviceKind k, int dpi, int width, int height, bool ownPage);
@@ -96,6 +99,8 @@ struct DeviceImpl {
     CRect Bounds() const;
     CPoint ToDevice(int x, int y) const;
     POINT ToDevicePoint(POINT p) const { return ToDevice(p.x, p.y); }
+    // The points in device pixels, in `devicePoints` (valid until the next call).
+    std::span<const POINT> ToDevicePoints(const POINT* points, std::size_t count);
     CRect ToDevice(const RECT& r) const;
     const Region& Clip();
     void ClipChanged() { effectiveClip.reset(); }
@@ -104,11 +109,23 @@ struct DeviceImpl {
     // --- painting ----------------------------------------------------------------------------
     bool BrushPaint(HBRUSH brush, Paint& paint) const;
     Paint PenPaint() const;
-    void FillSpans(const SpanList& list, const Paint& paint, int rop2);
-    void FillWithBrush(const SpanList& list, HBRUSH brush, int rop2);
+    // Paint the spans moved by offset.
+    void FillSpans(const SpanList& list, const Paint& paint, int rop2, POINT offset = {0, 0});
+    void FillWithBrush(const SpanList& list, HBRUSH brush, int rop2, POINT offset = {0, 0});
     // Outlines the device polyline with the selected pen; closed adds the closing segment.
     void Stroke(const POINT* points, int count, bool closed);
     void StrokeSegment(POINT a, POINT b);
+
+    // --- shapes drawn before -----------------------------------------------------------------
+    // Each paints exactly what the general path would, from the spans the memo keeps for the
+    // shape, and returns false (painting nothing) when the memo does not keep it.
+    // Fills the device polygon with the brush.
+    bool FillKeptPolygon(std::span<const POINT> points);
+    // Strokes the device polyline as Stroke does, with a solid pen one pixel wide.
+    bool StrokeKept(const POINT* points, int count, bool closed);
+    // Paints the device box's ellipse, with the pen's one-pixel ring or without (box already
+    // one pixel smaller right and below).
+    bool EllipseKept(const CRect& box, bool ring);
 
     // --- recording ---------------------------------------------------------------------------
     DrawState Snapshot();

@@ -93,10 +93,10 @@ void Painter::FillSpan(int y, int x0, int x1)
     ForEachVisible(y, x0, x1, [&](int a, int b) { PaintRun(y, a, b); });
 }
 
-void Painter::Fill(const SpanList& spans)
+void Painter::Fill(const SpanList& spans, int dx, int dy)
 {
     for (const Span& s : spans)
-        FillSpan(s.y, s.x0, s.x1);
+        FillSpan(s.y + dy, s.x0 + dx, s.x1 + dx);
 }
 
 void Painter::Blend(int y, int x0, const std::uint8_t* coverage, int n)

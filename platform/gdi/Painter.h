@@ -40,7 +40,8 @@ class Painter {
 public:
     // clip is in device pixels and must lie within the surface.
     Painter(const Surface& surface, const Region& clip, const Paint& paint, int rop2);
-    void Fill(const SpanList& spans);
+    // Paints the spans moved by (dx, dy).
+    void Fill(const SpanList& spans, int dx = 0, int dy = 0);
     void FillSpan(int y, int x0, int x1);
     // Blends a solid colour by coverage (0-255) over [x0, x0 + n) of row y; mix mode unused.
     void Blend(int y, int x0, const std::uint8_t* coverage, int n);

@@ -30,11 +30,6 @@ struct Crossing {
 
 }  // namespace
 
-int SaturateCoord(std::int64_t v)
-{
-    return static_cast<int>(std::clamp(v, -kCoordLimit, kCoordLimit));
-}
-
 // The caller has translated the points to device pixels. A pixel (x, y) is inside when its
 // centre (x + 0.5, y + 0.5) is; a centre exactly on an edge belongs to the pixel right of it,
 // so left edges are inclusive and right edges exclusive, and [l, r) x [t, b) scans exactly.
@@ -104,20 +99,29 @@ void ScanPolygons(std::span<const POINT> points, std::span<const int> counts, in
 
 namespace {
 
+// Half the width of the ellipse's row y at the row's centre line, or -1 when the line misses
+// the ellipse. The same for a box moved by whole pixels: dy is exact.
+double EllipseHalfWidth(const RECT& box, std::int64_t y)
+{
+    const double a = (static_cast<double>(box.right) - box.left) / 2.0;
+    const double b = (static_cast<double>(box.bottom) - box.top) / 2.0;
+    const double cy = (static_cast<double>(box.top) + box.bottom) / 2.0;
+    const double dy = static_cast<double>(y) + 0.5 - cy;
+    if (a <= 0 || b <= 0 || std::fabs(dy) > b)
+        return -1;
+    const double t = 1.0 - (dy / b) * (dy / b);
+    return a * std::sqrt(std::max(0.0, t));
+}
+
 // Columns [x0, x1) of the ellipse's row y; empty when x0 >= x1. The box edges are pixel
 // boundaries; pixels mirror exactly across both axes.
 void EllipseRow(const RECT& box, std::int64_t y, std::int64_t& x0, std::int64_t& x1)
 {
-    const double a = (static_cast<double>(box.right) - box.left) / 2.0;
-    const double b = (static_cast<double>(box.bottom) - box.top) / 2.0;
-    const double cx = (static_cast<double>(box.left) + box.right) / 2.0;
-    const double cy = (static_cast<double>(box.top) + box.bottom) / 2.0;
-    const double dy = static_cast<double>(y) + 0.5 - cy;
     x0 = x1 = 0;
-    if (a <= 0 || b <= 0 || std::fabs(dy) > b)
+    const double half = EllipseHalfWidth(box, y);
+    if (half < 0)
         return;
-    const double t = 1.0 - (dy / b) * (dy / b);
-    const double half = a * std::sqrt(std::max(0.0, t));
+    const double cx = (static_cast<double>(box.left) + box.right) / 2.0;
     const std::int64_t left = static_cast<std::int64_t>(std::ceil(cx - half - 0.5));
     const std::int64_t right = static_cast<std::int64_t>(box.left) + box.right - left;  // mirror
     if (left < right) {
@@ -164,6 +168,30 @@ void ScanEllipse(const RECT& box, const RECT& limit, SpanList& out, SpanList* ou
         emit(out, y, i0, i1);
         emit(*outline, y, i1, x1);
     }
+}
+
+// A row's left end is ceil(cx - half - 0.5), with cx - half rounded to a double. A move by
+// whole pixels moves cx exactly and half not at all, so the end moves with the box unless
+// cx - half - 0.5 lies within a rounding error of a whole number: far from the origin the
+// rounding can then land on the other side (a 263 x 264 box at x = 268435439 does). A half
+// width that is a multiple of 0.5 makes every step exact.
+bool EllipseScanMovesExactly(int width, int height)
+{
+    // Far above the rounding error of a double near kCoordLimit (2^-23); a wider margin only
+    // sends more sizes to a new scan (it sends about one size in two hundred up to 512).
+    constexpr double kMargin = 1.0 / (1 << 16);
+    const RECT box{0, 0, width, height};
+    const double a = width / 2.0;
+    // The rows of the box and the row outside each side, which the outline looks at.
+    for (std::int64_t y = -1; y <= height; ++y) {
+        const double half = EllipseHalfWidth(box, y);
+        if (half < 0 || std::floor(2 * half) == 2 * half)
+            continue;
+        const double t = a - half - 0.5;
+        if (std::fabs(t - std::round(t)) < kMargin)
+            return false;
+    }
+    return true;
 }
 
 bool DashPattern::On(std::int64_t index) const

@@ -8,6 +8,7 @@
 // by the device size whatever the coordinates.
 #include "core/Geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -24,7 +25,7 @@ using SpanList = std::vector<Span>;
 // Largest device coordinate magnitude the scanners work with; translated coordinates are
 // saturated to it, which is far outside any device.
 constexpr std::int64_t kCoordLimit = std::int64_t{1} << 29;
-int SaturateCoord(std::int64_t v);
+inline int SaturateCoord(std::int64_t v) { return static_cast<int>(std::clamp(v, -kCoordLimit, kCoordLimit)); }
 
 // The pixels whose centres lie inside the polygons (ALTERNATE or WINDING), row by row.
 void ScanPolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode, const RECT& limit,
@@ -33,6 +34,9 @@ void ScanPolygons(std::span<const POINT> points, std::span<const int> counts, in
 // The pixels whose centres lie inside the ellipse inscribed in box. With outline, the pixels
 // of the set that touch its outside (4-neighbours) go to `outline` and the rest to `out`.
 void ScanEllipse(const RECT& box, const RECT& limit, SpanList& out, SpanList* outline);
+// Whether ScanEllipse of a width x height box gives the same spans, moved, wherever the box is
+// moved by whole pixels within kCoordLimit. False for sizes where it cannot be sure.
+bool EllipseScanMovesExactly(int width, int height);
 
 // The dashes of a cosmetic pen, repeating along a line.
 struct DashPattern {

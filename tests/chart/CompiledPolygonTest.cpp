@@ -160,6 +160,43 @@ TEST(CompiledPolygonTest, CompileInRectStretchesTheBoundingBox)
     }
 }
 
+// A polygon stretched again keeps the offsets of its last stretch; each compile must still
+// give what a polygon compiling for the first time gives.
+TEST(CompiledPolygonTest, CompileInRectAgainGivesWhatAFirstCompileGives)
+{
+    struct Case {
+        const char* name;
+        RECT rect;
+        std::pair<float, float> added;  // a point added before this compile; {0, 0}: none
+    };
+    const Case cases[] = {
+        {"a 7 x 7 box", {100, 200, 107, 193}, {0, 0}},
+        {"the same size elsewhere", {-40, 13, -33, 6}, {0, 0}},
+        {"the same size at the edge of the int range", {2147483640, -2147483640, 2147483647, -2147483647}, {0, 0}},
+        {"another size", {0, 0, 9, 11}, {0, 0}},
+        {"the first size again", {5, 5, 12, -2}, {0, 0}},
+        {"the same size after a point was added", {5, 5, 12, -2}, {300, -80}},
+    };
+    GVGCompiledPolygon reused(1);
+    std::vector<std::pair<float, float>> added;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.added != std::pair<float, float>{0, 0}) {
+            reused.AddPoint(c.added.first, c.added.second);
+            added.push_back(c.added);
+        }
+        GVGCompiledPolygon first(1);
+        AddAll(first, added);
+        const POINT* want = first.CompileInRect(&c.rect);
+        const POINT* got = reused.CompileInRect(&c.rect);
+        ASSERT_NE(want, nullptr);
+        std::vector<Pt> wanted;
+        for (int i = 0; i < first.GetPointCount(); ++i)
+            wanted.push_back({want[i].x, want[i].y});
+        ExpectPoints(got, reused.GetPointCount(), wanted);
+    }
+}
+
 TEST(CompiledPolygonTest, CompileInRectOfAFlatShapeGivesNothing)
 {
     struct Case {

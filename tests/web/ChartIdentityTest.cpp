@@ -1,11 +1,14 @@
 // What a chart looks like does not depend on what the process drew before, nor on which of the
 // builder's paths drew it: a table of charts is drawn by one server object one after another,
-// each after a chart of the same shape with other data, twice over, and each is compared with the same chart drawn by a fresh server object, pixel for pixel on the
-// drawn bitmap and byte for byte on the JPEG; the JPEG also equals the one the image kit makes
-// from that bitmap.
+// each after a chart of the same shape with other data, twice over, and each is compared with
+// the same chart drawn by a fresh server object, pixel for pixel on the drawn bitmap and byte
+// for byte on the JPEG; the JPEG also equals the one the image kit makes from that bitmap. The
+// same table drawn with the devices' shape memo (symbols painted from the spans of the first)
+// equals it drawn by the general path, every shape scanned anew.
 #include "web/GraphletExtension.h"
 
 #include "core/MemFile.h"
+#include "gdi/ShapeMemo.h"
 #include "image/KitDib.h"
 #include "image/KitJpeg.h"
 #include "web/ChartLayout.h"
@@ -84,6 +87,15 @@ struct Drawing {
     std::string jpeg;
 };
 
+// The number of pixels in which two drawings of one size differ.
+std::size_t DifferingPixels(const Drawing& a, const Drawing& b)
+{
+    std::size_t differing = 0;
+    for (std::size_t p = 0; p < a.pixels.size() && p < b.pixels.size(); ++p)
+        differing += a.pixels[p] != b.pixels[p];
+    return differing;
+}
+
 Drawing Draw(CIdentityExtension& ext, const Case& c, bool otherTask = false)
 {
     CMemFile file(1024);
@@ -155,12 +167,29 @@ TEST(ChartIdentityTest, ChartsDoNotDependOnWhatWasDrawnBefore)
                 Draw(warm, c, true);
             const Drawing d = Draw(warm, c);
             ASSERT_EQ(d.pixels.size(), fresh[i].pixels.size());
-            std::size_t differing = 0;
-            for (std::size_t p = 0; p < d.pixels.size(); ++p)
-                differing += d.pixels[p] != fresh[i].pixels[p];
-            EXPECT_EQ(differing, 0u) << "pixels differ from a fresh draw";
+            EXPECT_EQ(DifferingPixels(d, fresh[i]), 0u) << "pixels differ from a fresh draw";
             EXPECT_TRUE(d.jpeg == fresh[i].jpeg) << "the JPEG differs from a fresh draw";
         }
+    }
+}
+
+TEST(ChartIdentityTest, SymbolsFromTheShapeMemoDrawAsTheGeneralPath)
+{
+    g_nBusyCount = 0;
+    CIdentityExtension fast;
+    CIdentityExtension general;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const Drawing byMemo = Draw(fast, c);
+        Drawing byScan;
+        {
+            const netglass::gdi::ShapeMemoOff generalPath;
+            byScan = Draw(general, c);
+        }
+        ASSERT_FALSE(byMemo.pixels.empty());
+        ASSERT_EQ(byMemo.pixels.size(), byScan.pixels.size());
+        EXPECT_EQ(DifferingPixels(byMemo, byScan), 0u) << "the shape memo changed pixels";
+        EXPECT_TRUE(byMemo.jpeg == byScan.jpeg) << "the shape memo changed the JPEG";
     }
 }
 
