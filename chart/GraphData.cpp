@@ -8,11 +8,15 @@ IMPLEMENT_SERIAL(GVGraphData, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-// The style of a new item: the defaults, of the data kind.
-GVGraphStyle NewItemStyle()
+// The style of a new item: the defaults, of the data kind. Made once: a chart drawn again
+// resets every item to it.
+const GVGraphStyle& NewItemStyle()
 {
-    GVGraphStyle style;
-    style.SetKind(2);
+    static const GVGraphStyle style = [] {
+        GVGraphStyle made;
+        made.SetKind(2);
+        return made;
+    }();
     return style;
 }
 

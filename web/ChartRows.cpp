@@ -155,7 +155,7 @@ int PlotRows(GVGraph& graph, const RowList& rows, const RowList& variables, cons
         // A row without values makes no item at x, so in an empty chart its label would go to
         // the stand-by item, which keeps nothing; a chart made ready may hold an item there.
         if (hasValues) {
-            const CString label = options.bErrorMode ? CString() : FormatTimeLabel(CString(fields.Time()));
+            const CString label = options.bErrorMode ? CString() : FormatTimeLabel(fields.Time());
             graph.GetData(x, 0)->SetAnnotation(label, FALSE, 1);
         }
     });

@@ -231,7 +231,8 @@ void CGraphletExtension::Chart(CHttpServerContext* pCtxt, LPTSTR string, int int
     }
 
     CMemFile file(1024);
-    CChartBuild build = BuildChart(records, variables, &file, sizeCode, rowsPlotted, inte4, inte5, FALSE, 0);
+    CChartBuild build = BuildChart(std::move(records), std::move(variables), &file, sizeCode, rowsPlotted, inte4,
+                                   inte5, FALSE, 0);
     if (!build.IsBuilt()) {
         SendErrorImage(pCtxt, CHART_ERR_MEMFILE_CREATE);
         return;

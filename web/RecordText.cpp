@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -138,22 +141,30 @@ CString DiffRowDivided(const RowList& newer, const RowList& older, int divisor)
     return DiffFields(newer, older, divisor);
 }
 
-CString FormatTimeLabel(const CString& datetime)
+CString FormatTimeLabel(std::string_view datetime)
 {
-    const int dot = datetime.Find('.');
-    const CString s = dot >= 0 ? datetime.Left(dot) : CString();
+    const std::size_t dot = datetime.find('.');
+    const std::string_view s = dot != std::string_view::npos ? datetime.substr(0, dot) : std::string_view();
+    // A part past the end of the text is shorter, or empty.
+    auto part = [&s](std::size_t first, std::size_t count) {
+        return first < s.size() ? s.substr(first, count) : std::string_view();
+    };
     // Month and day drop a leading zero: "07" shows as "7", "12" stays "12".
-    auto dropZero = [&s](int first) { return s.GetAt(first) == '0' ? s.Mid(first + 1, 1) : s.Mid(first, 2); };
-    CString label = s.Left(4);
+    auto dropZero = [&](std::size_t first) {
+        return first < s.size() && s[first] == '0' ? part(first + 1, 1) : part(first, 2);
+    };
+    std::string label;
+    label.reserve(20);
+    label += part(0, 4);
     label += '/';
     label += dropZero(4);
     label += '/';
     label += dropZero(6);
     label += "\n ";
-    label += s.Mid(8, 2);
+    label += part(8, 2);
     label += ':';
-    label += s.Mid(10, 2);
+    label += part(10, 2);
     label += ':';
-    label += s.Mid(12, 2);
-    return label;
+    label += part(12, 2);
+    return CString(std::move(label));
 }

@@ -5,6 +5,7 @@
 // into an axis label. Pure functions over text; they touch no shared state.
 #include "core/CString.h"
 
+#include <string_view>
 #include <vector>
 
 // An ordered list of texts: the rows of a record list or the fields of one row.
@@ -36,4 +37,4 @@ CString DiffRowDivided(const RowList& newer, const RowList& older, int divisor);
 // The axis label of a datetime "yyyymmddHHMMSS.ffffff+zzz": "yyyy/m/d\n HH:MM:SS" with the
 // leading zero of month and day dropped. Only the text before the first '.' is used; a text
 // without '.' gives "//\n ::", and missing characters contribute nothing.
-CString FormatTimeLabel(const CString& datetime);
+CString FormatTimeLabel(std::string_view datetime);

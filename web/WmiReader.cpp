@@ -38,6 +38,15 @@ std::string PropertyText(IWbemClassObject* object, LPCWSTR name)
     return netglass::BstrToUtf8(value.bstrVal);
 }
 
+// Appends the property as multibyte text; nothing when the object lacks it or it is not a
+// string.
+void AppendPropertyText(IWbemClassObject* object, LPCWSTR name, std::string& text)
+{
+    CComVariant value;
+    if (SUCCEEDED(object->Get(name, 0, &value, nullptr, nullptr)) && value.vt == VT_BSTR)
+        netglass::AppendAsUtf8(text, netglass::BstrView(value.bstrVal));
+}
+
 // Appends each element of the object's MibVariables with a line break; nothing when it is
 // not an array of strings.
 void AppendVariables(IWbemClassObject* object, std::string& text)
@@ -165,9 +174,9 @@ CString CGraphletExtension::QueryWmi(CString strTaskName, BOOL bVariables, int n
                 if (PropertyText(object, u"TaskName") == name)
                     AppendVariables(object, text);
             } else {
-                text += PropertyText(object, u"PollStartTime");
+                AppendPropertyText(object, u"PollStartTime", text);
                 text += ',';
-                text += PropertyText(object, u"MibValues");
+                AppendPropertyText(object, u"MibValues", text);
                 text += '\n';
             }
         }

@@ -2,6 +2,7 @@
 
 #include "wmi/Utf16.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -59,6 +60,15 @@ UINT SysStringLen(BSTR text)
 
 CComBSTR::CComBSTR(std::string_view text)
 {
+    // ASCII text, such as every value a provider hands out, widens in place without a
+    // converted copy of its own.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+        text.size() <= std::numeric_limits<UINT>::max()) {
+        m_str = SysAllocStringLen(nullptr, static_cast<UINT>(text.size()));
+        if (m_str != nullptr)
+            std::copy(text.begin(), text.end(), m_str);
+        return;
+    }
     const std::u16string wide = netglass::Utf8ToUtf16(text);
     m_str = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
 }

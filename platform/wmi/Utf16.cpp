@@ -37,11 +37,22 @@ void AppendUtf16(std::u16string& out, char32_t c)
 
 }  // namespace
 
-std::string Utf16ToUtf8(std::u16string_view text)
+void AppendAsUtf8(std::string& out, std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // A run of ASCII, most of the text read here, goes over in one step.
+        std::size_t end = i;
+        while (end < text.size() && text[end] < 0x80)
+            ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k)
+                out[at + (k - i)] = static_cast<char>(text[k]);
+            i = end;
+            continue;
+        }
         const char32_t u = text[i];
         if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] < 0xE000) {
@@ -52,7 +63,15 @@ std::string Utf16ToUtf8(std::u16string_view text)
         } else {
             AppendUtf8(out, u);
         }
+        ++i;
     }
+}
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    AppendAsUtf8(out, text);
     return out;
 }
 

@@ -7,6 +7,8 @@
 namespace netglass {
 
 std::string Utf16ToUtf8(std::u16string_view text);
+// Utf16ToUtf8 appended to out, without a string of its own.
+void AppendAsUtf8(std::string& out, std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
 
 }  // namespace netglass

@@ -59,21 +59,33 @@ BOOL CWbemObject::SetProperty(std::u16string_view name, const VARIANT& value)
     VariantInit(&copy);
     if (FAILED(VariantCopy(&copy, &value)))
         return FALSE;
+    Keep(name, copy);
+    return TRUE;
+}
+
+void CWbemObject::Keep(std::u16string_view name, const VARIANT& value)
+{
     for (auto& [known, held] : m_properties) {
         if (netglass::SameName(known, name)) {
             VariantClear(&held);
-            held = copy;
-            return TRUE;
+            held = value;
+            return;
         }
     }
-    m_properties.emplace_back(std::u16string(name), copy);
-    return TRUE;
+    m_properties.emplace_back(std::u16string(name), value);
 }
 
 BOOL CWbemObject::SetString(std::u16string_view name, std::string_view text)
 {
-    const CComVariant value(text);
-    return value.bstrVal != nullptr || text.empty() ? SetProperty(name, value) : FALSE;
+    // The string made from the text becomes the property's own, without a copy of it.
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = CComBSTR(text).Detach();
+    if (value.bstrVal == nullptr && !text.empty())
+        return FALSE;
+    Keep(name, value);
+    return TRUE;
 }
 
 BOOL CWbemObject::SetStringArray(std::u16string_view name, const std::vector<std::string>& texts)

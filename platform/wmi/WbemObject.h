@@ -29,6 +29,10 @@ private:
     CWbemObject() = default;
     ~CWbemObject() override;
 
+    // Holds value under name, replacing an earlier value of that name; the object now owns
+    // what value points to.
+    void Keep(std::u16string_view name, const VARIANT& value);
+
     std::vector<std::pair<std::u16string, VARIANT>> m_properties;
 };
 

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rows = diffs;
     }
     for (const CString& row : rows)
-        Expect(FormatTimeLabel(CheckedSplit(row, ",")[0]).GetLength() <= 20);
+        Expect(FormatTimeLabel(CheckedSplit(row, ",")[0].View()).GetLength() <= 20);
 
     GVGraph graph;
     PlotRows(graph, rows, names, {1 + data[0] / 3 % 5, maxRows, errorMode});
