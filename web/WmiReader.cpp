@@ -60,7 +60,7 @@ void AppendVariables(IWbemClassObject* object, std::string& text)
         return;
     const auto* items = static_cast<const BSTR*>(data);
     for (ULONG i = 0; i < value.parray->rgsabound[0].cElements; ++i) {
-        text += netglass::BstrToUtf8(items[i]);
+        netglass::AppendAsUtf8(text, netglass::BstrView(items[i]));
         text += '\n';
     }
     SafeArrayUnaccessData(value.parray);

@@ -84,4 +84,36 @@ TEST(Utf16, ConvertsBothWaysAndReplacesBrokenInput)
     EXPECT_EQ(netglass::Utf16ToUtf8(std::u16string(u"x") + char16_t(0xD800)), "x\xEF\xBF\xBD");
 }
 
+// ASCII goes over in runs and anything else a character at a time: text that mixes them, with
+// a run at either end or none, converts the same as it does piece by piece.
+TEST(Utf16, MixedTextConvertsAndAppends)
+{
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"empty", "", u""},
+        {"runs around a character", "20261224,\xC3\xA9,42", u"20261224,\u00E9,42"},
+        {"characters around a run", "\xE3\x82\xBF" "abc" "\xF0\x9F\x93\x88", u"タabc\U0001F4C8"},
+        {"one character between", "a\xC3\xA9" "b", u"a\u00E9b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(netglass::Utf16ToUtf8(c.utf16), c.utf8);
+        EXPECT_EQ(netglass::Utf8ToUtf16(c.utf8), c.utf16);
+        std::string appended = "kept,";
+        netglass::AppendAsUtf8(appended, c.utf16);
+        EXPECT_EQ(appended, "kept," + c.utf8);
+        const CComBSTR text(c.utf8);
+        ASSERT_NE(text.m_str, nullptr);
+        EXPECT_EQ(netglass::BstrView(text.m_str), c.utf16);
+    }
+    // A lone surrogate after a run still becomes the replacement character.
+    std::string appended = "x";
+    netglass::AppendAsUtf8(appended, std::u16string(u"ab") + char16_t(0xDC00) + u"c");
+    EXPECT_EQ(appended, "xab\xEF\xBF\xBD" "c");
+}
+
 }  // namespace
