@@ -7,13 +7,15 @@
 #include "gdi/Bitmap.h"
 #include "gdi/DC.h"
 
+#include <stdexcept>
+
 class BenchCanvas {
 public:
     BenchCanvas(int width, int height)
     {
-        m_screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-        m_dc.CreateCompatibleDC(&m_screen);
-        m_bitmap.CreateCompatibleBitmap(&m_screen, width, height);
+        if (!m_screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) || !m_dc.CreateCompatibleDC(&m_screen) ||
+            !m_bitmap.CreateCompatibleBitmap(&m_screen, width, height))
+            throw std::runtime_error("no canvas to draw the benchmark on");
         m_old = m_dc.SelectObject(&m_bitmap);
     }
     ~BenchCanvas() { m_dc.SelectObject(m_old); }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -20,8 +21,8 @@ struct Chart {
     CBitmap* old = nullptr;
     Chart(int w, int h)
     {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateBitmap(w, h, 1, 32, nullptr);
+        if (!dc.CreateCompatibleDC(nullptr) || !bitmap.CreateBitmap(w, h, 1, 32, nullptr))
+            throw std::runtime_error("no canvas to draw the benchmark on");
         old = dc.SelectObject(&bitmap);
     }
     ~Chart() { dc.SelectObject(old); }
@@ -66,7 +67,10 @@ void BM_HundredTextDraws(benchmark::State& state)
     lf.lfEscapement = static_cast<LONG>(state.range(0));
     std::strcpy(lf.lfFaceName, "Arial");
     CFont font;
-    font.CreateFontIndirect(&lf);
+    if (!font.CreateFontIndirect(&lf)) {
+        state.SkipWithError("no font");
+        return;
+    }
     chart.dc.SelectObject(&font);
     chart.dc.SetBkMode(TRANSPARENT);
     for (auto _ : state) {

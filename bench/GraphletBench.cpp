@@ -89,7 +89,10 @@ void JpegStep(benchmark::State& state)
         return;
     }
     CDC source;
-    source.CreateCompatibleDC(canvas.GetDC());
+    if (!source.CreateCompatibleDC(canvas.GetDC())) {
+        state.SkipWithError("no device");
+        return;
+    }
     CBitmap* drawn = CBitmap::FromHandle(picture.CreateBitmap(&source));
     CBitmap* previous = source.SelectObject(drawn);
     canvas.GetDC()->BitBlt(0, 0, size.width, size.height, &source, 0, 0, SRCCOPY);
