@@ -29,15 +29,6 @@ HRESULT SetReaderBlanket(IUnknown* proxy)
                              EOAC_NONE);
 }
 
-// The property as multibyte text; empty when the object lacks it or it is not a string.
-std::string PropertyText(IWbemClassObject* object, LPCWSTR name)
-{
-    CComVariant value;
-    if (FAILED(object->Get(name, 0, &value, nullptr, nullptr)) || value.vt != VT_BSTR)
-        return {};
-    return netglass::BstrToUtf8(value.bstrVal);
-}
-
 // Appends the property as multibyte text; nothing when the object lacks it or it is not a
 // string.
 void AppendPropertyText(IWbemClassObject* object, LPCWSTR name, std::string& text)
@@ -45,6 +36,14 @@ void AppendPropertyText(IWbemClassObject* object, LPCWSTR name, std::string& tex
     CComVariant value;
     if (SUCCEEDED(object->Get(name, 0, &value, nullptr, nullptr)) && value.vt == VT_BSTR)
         netglass::AppendAsUtf8(text, netglass::BstrView(value.bstrVal));
+}
+
+// The property as multibyte text; empty when the object lacks it or it is not a string.
+std::string PropertyText(IWbemClassObject* object, LPCWSTR name)
+{
+    std::string text;
+    AppendPropertyText(object, name, text);
+    return text;
 }
 
 // Appends each element of the object's MibVariables with a line break; nothing when it is

@@ -369,21 +369,21 @@ public:
 
     int Advance(char32_t c) override
     {
-        // Scale labels are digits and Latin letters: those are looked up in the face itself.
+        // Scale labels are digits and Latin letters: their advances are kept in the face itself,
+        // the others' in the shared cache.
         const bool ascii = c < m_asciiAdvances.size();
         if (ascii && m_asciiAdvances[c] != kUnknownAdvance)
             return m_asciiAdvances[c];
         const GlyphKey key{.face = m_renderId, .glyph = c, .advance = true};
         int advance = 0;
-        if (ascii || !GlyphCache::Shared().FindAdvance(key, advance)) {
-            advance = 0;
-            if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
-                advance = static_cast<int>((m_face->glyph->advance.x + m_strength + 32) >> 6);
-            if (!ascii)
-                GlyphCache::Shared().KeepAdvance(key, advance);
-        }
+        if (!ascii && GlyphCache::Shared().FindAdvance(key, advance))
+            return advance;
+        if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+            advance = static_cast<int>((m_face->glyph->advance.x + m_strength + 32) >> 6);
         if (ascii)
             m_asciiAdvances[c] = advance;
+        else
+            GlyphCache::Shared().KeepAdvance(key, advance);
         return advance;
     }
 

@@ -67,12 +67,4 @@ ShapeMemo::Entry& ShapeMemo::Add(Kind kind, int parameter, std::span<const POINT
     return e;
 }
 
-void ShapeMemo::Clear()
-{
-    for (Entry& e : m_entries)
-        e = Entry{};
-    m_next = 0;
-    m_last = 0;
-}
-
 }  // namespace netglass::gdi

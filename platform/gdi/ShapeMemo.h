@@ -27,13 +27,16 @@ namespace netglass::gdi {
 void SetShapeMemoEnabled(bool on);
 bool ShapeMemoEnabled();
 
-// Turns the memo off while it lives and on again when it goes.
+// Turns the memo off while it lives and back to what it was when it goes.
 class ShapeMemoOff {
 public:
-    ShapeMemoOff() { SetShapeMemoEnabled(false); }
-    ~ShapeMemoOff() { SetShapeMemoEnabled(true); }
+    ShapeMemoOff() : m_saved(ShapeMemoEnabled()) { SetShapeMemoEnabled(false); }
+    ~ShapeMemoOff() { SetShapeMemoEnabled(m_saved); }
     ShapeMemoOff(const ShapeMemoOff&) = delete;
     ShapeMemoOff& operator=(const ShapeMemoOff&) = delete;
+
+private:
+    bool m_saved;
 };
 
 // The spans of one shape, relative to its anchor.
@@ -72,7 +75,6 @@ public:
         fresh.used = true;
         return fresh.movable ? &fresh.spans : nullptr;
     }
-    void Clear();
 
 private:
     struct Entry {
