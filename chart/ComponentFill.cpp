@@ -56,6 +56,48 @@ bool GVGraphComponent::SelectSolidFill(GVGSelection& select, bool automatic, con
     return true;
 }
 
+bool GVGraphComponent::PaintPlainPolygon(const POINT* points, int count, const GVGraphStyle& style)
+{
+    CDC* dc = DrawingDC();
+    if (dc == nullptr)
+        return false;
+    COLORREF fill = 0;
+    switch (StyleFillKind(style)) {
+    case 0x1: case 0x10: {
+        SetBrushColor(m_colorIndex, m_graph != nullptr ? m_graph->GetColorCount() : 16);
+        LOGBRUSH brush{};
+        if (m_brush.GetLogBrush(&brush) == 0 || brush.lbStyle != BS_SOLID)
+            return false;
+        fill = brush.lbColor;
+        break;
+    }
+    case 0x20: case 0x100:
+        fill = style.m_fillColor;
+        break;
+    default:
+        return false;
+    }
+    CPen* pen = nullptr;
+    switch (StyleOutlineKind(style)) {
+    case 0:
+        return dc->PaintSolidPolygon(points, count, fill, nullptr) != FALSE;
+    case 1:
+        SetPenStyle(m_colorIndex, style.m_lineWidth, 16);
+        pen = m_pen;
+        break;
+    case 2: case 4:
+        pen = GetPen(PS_SOLID, style.m_lineWidth, StyleOutlineKind(style) == 2 ? 0 : style.m_lineColor);
+        break;
+    default:
+        return false;
+    }
+    LOGPEN line{};
+    if (pen == nullptr || pen->GetLogPen(&line) == 0 || (line.lopnStyle & PS_STYLE_MASK) != PS_SOLID ||
+        line.lopnWidth.x > 1)
+        return false;
+    return dc->PaintSolidPolygon(points, count, fill, &line.lopnColor) != FALSE;
+}
+
 void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style, int kind)
 {
     if (points == nullptr || count <= 0 || style == nullptr)

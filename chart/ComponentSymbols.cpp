@@ -234,9 +234,11 @@ void GVGraphComponent::DrawWiget(int x, int y, GVGraphStyle* style, GVGraphData*
             polygon->CompileAt(static_cast<float>(x), static_cast<float>(y));
         }
         const POINT* compiled = polygon->GetPoints();
-        std::vector<POINT> points(compiled, compiled + polygon->GetPointCount());
-        FillPolygon(points.data(), static_cast<int>(points.size()), style, 0);
-        OutlinePolygon(points.data(), static_cast<int>(points.size()), style, 0);
+        if (!PaintPlainPolygon(compiled, polygon->GetPointCount(), *style)) {
+            std::vector<POINT> points(compiled, compiled + polygon->GetPointCount());
+            FillPolygon(points.data(), static_cast<int>(points.size()), style, 0);
+            OutlinePolygon(points.data(), static_cast<int>(points.size()), style, 0);
+        }
     }
     if (tag != nullptr)
         AddTagBlock(x, y, tag);

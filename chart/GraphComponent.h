@@ -281,6 +281,11 @@ private:
     // in the automatic colour of m_colorIndex, or a brush of the style's fill colour made in
     // solid, which must outlive select.
     bool SelectSolidFill(GVGSelection& select, bool automatic, const GVGraphStyle& style, CBrush& solid);
+    // FillPolygon then OutlinePolygon with the style's own kinds, painted by the device from
+    // the spans it keeps for the shape when the fill is a solid colour and the outline a
+    // solid pen one pixel wide or none; false, having painted nothing, for any other style or
+    // device, which then takes those two calls.
+    bool PaintPlainPolygon(const POINT* points, int count, const GVGraphStyle& style);
     // Gradient bands from the first to the second fill colour, down (vertical) or across.
     void FillLinearGradient(const GVGraphStyle& style, const RECT& rect, bool vertical);
     // Bands sloping across the rectangle by the style's gradient angle.

@@ -325,15 +325,29 @@ void DeviceImpl::StrokeSegment(POINT a, POINT b)
     Stroke(pts, 2, false);
 }
 
+const ShapeSpans* DeviceImpl::KeptFill(std::span<const POINT> points, int mode)
+{
+    return shapes.Find(ShapeMemo::Kind::Fill, mode, points,
+                       [mode](const RECT& limit, std::span<const POINT> shape, ShapeSpans& out) {
+                           const int count = static_cast<int>(shape.size());
+                           ScanPolygons(shape, {&count, 1}, mode, limit, out.spans);
+                           return true;
+                       });
+}
+
+const ShapeSpans* DeviceImpl::KeptStroke(std::span<const POINT> points, bool closed)
+{
+    return shapes.Find(ShapeMemo::Kind::Stroke, closed ? 1 : 0, points,
+                       [closed](const RECT& limit, std::span<const POINT> shape, ShapeSpans& out) {
+                           ScanCosmetic(shape.data(), static_cast<int>(shape.size()), closed, DashPattern{}, limit,
+                                        out.spans, nullptr);
+                           return true;
+                       });
+}
+
 bool DeviceImpl::FillKeptPolygon(std::span<const POINT> points)
 {
-    const int mode = state.polyFillMode;
-    const ShapeSpans* kept = shapes.Find(ShapeMemo::Kind::Fill, mode, points,
-                                         [mode](const RECT& limit, std::span<const POINT> shape, ShapeSpans& out) {
-                                             const int count = static_cast<int>(shape.size());
-                                             ScanPolygons(shape, {&count, 1}, mode, limit, out.spans);
-                                             return true;
-                                         });
+    const ShapeSpans* kept = KeptFill(points, state.polyFillMode);
     if (!kept)
         return false;
     FillWithBrush(kept->spans, state.brush, state.rop2, points.front());
@@ -345,13 +359,7 @@ bool DeviceImpl::StrokeKept(const POINT* points, int count, bool closed)
     const PenData* pen = state.pen;
     if (!pen || pen->Kind() == PS_NULL || pen->width > 1 || count < 1 || !CosmeticDashes(*pen).IsSolid())
         return false;
-    const ShapeSpans* kept = shapes.Find(ShapeMemo::Kind::Stroke, closed ? 1 : 0,
-                                         {points, static_cast<std::size_t>(count)},
-                                         [closed](const RECT& limit, std::span<const POINT> shape, ShapeSpans& out) {
-                                             ScanCosmetic(shape.data(), static_cast<int>(shape.size()), closed,
-                                                          DashPattern{}, limit, out.spans, nullptr);
-                                             return true;
-                                         });
+    const ShapeSpans* kept = KeptStroke({points, static_cast<std::size_t>(count)}, closed);
     if (!kept)
         return false;
     FillSpans(kept->spans, PenPaint(), state.rop2, points[0]);
@@ -863,6 +871,28 @@ BOOL CDC::PolyPolygon(const POINT* points, const int* counts, int polyCount)
         if (!d.StrokeKept(dev.data() + at, counts[i], true))
             d.Stroke(dev.data() + at, counts[i], true);
         at += static_cast<std::size_t>(counts[i]);
+    }
+    return TRUE;
+}
+
+BOOL CDC::PaintSolidPolygon(const POINT* points, int count, COLORREF fill, const COLORREF* outline)
+{
+    DeviceImpl& d = *m_impl;
+    if (!points || count < 2 || !m_hDC || d.log || d.inPath)
+        return FALSE;
+    if (!d.Draws())
+        return TRUE;
+    const std::span<const POINT> dev = d.ToDevicePoints(points, static_cast<std::size_t>(count));
+    const ShapeSpans* inside = d.KeptFill(dev, ALTERNATE);
+    const ShapeSpans* line = outline ? d.KeptStroke(dev, false) : nullptr;
+    if (!inside || (outline && !line))
+        return FALSE;
+    Paint paint;
+    paint.color = ToPixel(fill);
+    d.FillSpans(inside->spans, paint, d.state.rop2, dev.front());
+    if (line) {
+        paint.color = ToPixel(*outline);
+        d.FillSpans(line->spans, paint, d.state.rop2, dev.front());
     }
     return TRUE;
 }

@@ -120,6 +120,13 @@ public:
     BOOL Polyline(const POINT* points, int count);
     BOOL Polygon(const POINT* points, int count);
     BOOL PolyPolygon(const POINT* points, const int* counts, int polyCount);
+    // The polygon filled in `fill` by the alternate rule and, when `outline` is given, its
+    // points joined in that colour one pixel wide: the pixels a solid brush with the null pen
+    // through Polygon, then a solid pen one pixel wide through Polyline would paint, without
+    // selecting either. For a small shape drawn at many places (a chart's symbols), painted
+    // from the spans the device keeps. FALSE, painting nothing, when the device records or
+    // builds a path or does not keep the shape: the caller then draws it with the selections.
+    BOOL PaintSolidPolygon(const POINT* points, int count, COLORREF fill, const COLORREF* outline);
     BOOL Rectangle(int left, int top, int right, int bottom);
     BOOL Rectangle(LPCRECT r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
     BOOL Ellipse(int left, int top, int right, int bottom);

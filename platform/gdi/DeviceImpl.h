@@ -117,6 +117,11 @@ struct DeviceImpl {
     void StrokeSegment(POINT a, POINT b);
 
     // --- shapes drawn before -----------------------------------------------------------------
+    // The spans the memo keeps for the device polygon filled by the fill mode, and for the
+    // device polyline stroked with a solid pen one pixel wide (closed: with the closing
+    // segment); null when the memo does not keep the shape.
+    const ShapeSpans* KeptFill(std::span<const POINT> points, int mode);
+    const ShapeSpans* KeptStroke(std::span<const POINT> points, bool closed);
     // Each paints exactly what the general path would, from the spans the memo keeps for the
     // shape, and returns false (painting nothing) when the memo does not keep it.
     // Fills the device polygon with the brush.

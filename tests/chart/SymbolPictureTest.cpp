@@ -8,6 +8,7 @@
 #include "ChartPicture.h"
 #include "chart/ColorCode.h"
 #include "chart/GraphBackground.h"
+#include "gdi/ShapeMemo.h"
 
 namespace {
 
@@ -128,6 +129,65 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
     EXPECT_GT(gaps, 40);
 
     picture.WritePng("chart-symbols-and-fills.png");
+}
+
+// Wigets of every fill and outline kind, overlapping, drawn as the devices paint plain
+// polygons from kept spans and as every shape is scanned and drawn through the selections:
+// the same pixels.
+TEST(SymbolPictureTest, WigetsPaintAsByTheGeneralPath)
+{
+    struct Look {
+        int typeWord;
+        int colorIndex;
+        int lineWidth;
+    };
+    const Look looks[] = {
+        {0x0324, 0x00, 1},  // the web chart's circle: the style's fill and line colours
+        {0x0324, 0x00, 0},  // a pen of width 0 is one pixel wide too
+        {0x0322, 0x00, 1},  // outlined in black
+        {0x0320, 0x00, 1},  // no outline
+        {0x0311, 0x1A, 1},  // automatic fill and pen by colour code
+        {0x0311, 0x2B, 1},  // automatic fill of a hatched colour code
+        {0x0311, 0x09, 1},  // a dashed pen by colour code
+        {0x0324, 0x00, 2},  // a wide pen
+        {0x0302, 0x00, 1},  // no fill
+        {0x0325, 0x00, 1},  // another outline kind
+        {0x0112, 0x1C, 1},  // an index wiget by colour code
+    };
+    GVGraph g;
+    auto* symbols = new ActionComponent;
+    symbols->GetStyle()->m_frameStyle = 0;
+    g.AddComponent(symbols);
+    symbols->m_action = [&looks](ActionComponent& c) {
+        int row = 0;
+        for (const Look& look : looks) {
+            GVGraphStyle style = Item(look.typeWord, "CIRCLE");
+            style.m_flagWord |= kUserSizes;
+            style.m_sizeX = style.m_sizeY = 1.1;
+            style.m_fillColor = RGB(20 * row, 160, 255 - 20 * row);
+            style.m_lineColor = RGB(200, 10 * row, 0);
+            style.m_lineWidth = look.lineWidth;
+            c.m_colorIndex = look.colorIndex;
+            for (int i = 0; i < 12; ++i)
+                c.DrawWiget(8 + i * 7 + row % 2, 8 + row * 9 + i % 3, &style, nullptr);
+            ++row;
+        }
+    };
+    constexpr int kWidth = 100, kHeight = 110;
+    ChartPicture kept(g, kWidth, kHeight);
+    ASSERT_TRUE(kept.Ready());
+    const netglass::gdi::ShapeMemoOff generalPath;
+    ChartPicture scanned(g, kWidth, kHeight);
+    ASSERT_TRUE(scanned.Ready());
+    int differing = 0;
+    int ink = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            differing += kept.Dc().GetPixel(x, y) != scanned.Dc().GetPixel(x, y);
+            ink += kept.Dc().GetPixel(x, y) != RGB(255, 255, 255);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(ink, 500);
 }
 
 }  // namespace

@@ -289,4 +289,114 @@ TEST(ShapeMemoTest, ShapesPaintAsByTheGeneralPath)
     }
 }
 
+// The circle wiget's points around (x, y).
+std::vector<POINT> Circle(int x, int y)
+{
+    return {{x - 1, y - 3}, {x + 1, y - 3}, {x + 2, y - 2}, {x + 3, y - 1}, {x + 3, y + 1}, {x + 2, y + 2}, {x + 1, y + 3},
+            {x - 1, y + 3}, {x - 2, y + 2}, {x - 3, y + 1}, {x - 3, y - 1}, {x - 2, y - 2}, {x - 1, y - 3}};
+}
+
+// A plain polygon painted from the device's kept spans against the same polygon through a
+// selected solid brush with the null pen, then a solid pen: the same pixels, in every mix
+// mode, clip and origin.
+TEST(ShapeMemoTest, APlainPolygonPaintsAsThroughTheSelections)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CDC&)> setUp;
+        bool outlined;
+        std::vector<std::vector<POINT>> shapes;
+    };
+    const std::vector<POINT> star{{20, 2}, {26, 28}, {6, 11}, {34, 11}, {12, 28}};
+    const Case cases[] = {
+        {"circles, some across the surface's edges", [](CDC&) {}, true,
+         {Circle(20, 15), Circle(1, 1), Circle(46, 30), Circle(30, 16), Circle(-2, 12)}},
+        {"without an outline", [](CDC&) {}, false, {Circle(20, 15), Circle(23, 16), Circle(47, 0)}},
+        {"a self-crossing star by the alternate rule, in the XOR mix",
+         [](CDC& dc) { dc.SetROP2(R2_XORPEN); }, true, {star, star, Circle(21, 12)}},
+        {"through a clip, the origin moved",
+         [](CDC& dc) {
+             dc.IntersectClipRect(6, 5, 40, 27);
+             dc.SetWindowOrg(-3, 2);
+             dc.SetViewportOrg(1, -1);
+         },
+         true, {Circle(20, 15), Circle(6, 5), Circle(40, 27), Circle(39, 4)}},
+    };
+    const COLORREF fill = RGB(0, 90, 200), line = RGB(200, 30, 0);
+    constexpr int kWidth = 48, kHeight = 32;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas kept(kWidth, kHeight);
+        c.setUp(kept.dc());
+        for (const auto& shape : c.shapes)
+            EXPECT_TRUE(kept.dc().PaintSolidPolygon(shape.data(), static_cast<int>(shape.size()), fill,
+                                                    c.outlined ? &line : nullptr));
+        Canvas selected(kWidth, kHeight);
+        {
+            const netglass::gdi::ShapeMemoOff generalPath;
+            CDC& dc = selected.dc();
+            c.setUp(dc);
+            CBrush brush(fill);
+            CPen pen(PS_SOLID, 1, line);
+            for (const auto& shape : c.shapes) {
+                dc.SelectStockObject(NULL_PEN);
+                CBrush* oldBrush = dc.SelectObject(&brush);
+                dc.Polygon(shape.data(), static_cast<int>(shape.size()));
+                dc.SelectObject(oldBrush);
+                if (c.outlined) {
+                    CPen* oldPen = dc.SelectObject(&pen);
+                    dc.Polyline(shape.data(), static_cast<int>(shape.size()));
+                    dc.SelectObject(oldPen);
+                }
+            }
+        }
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += kept.Pixel(x, y) != selected.Pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(kept.InkInsideOutside(CRect(0, 0, kWidth, kHeight)).first, 0) << "the case draws nothing";
+    }
+}
+
+// Where the device cannot paint the polygon from kept spans it says so and paints nothing, so
+// the caller draws it through the selections.
+TEST(ShapeMemoTest, APlainPolygonTheDeviceDoesNotKeepIsLeftToTheCaller)
+{
+    const COLORREF fill = RGB(0, 0, 0), line = RGB(0, 0, 0);
+    const std::vector<POINT> circle = Circle(10, 10);
+    const std::vector<POINT> large{{0, 0}, {ShapeMemo::kLargestShape + 8, 4}, {0, 8}};
+    {
+        SCOPED_TRACE("a shape larger than the device keeps");
+        Canvas canvas(16, 16);
+        EXPECT_FALSE(canvas.dc().PaintSolidPolygon(large.data(), 3, fill, &line));
+        EXPECT_EQ(canvas.InkInsideOutside(CRect(0, 0, 16, 16)).first, 0);
+    }
+    {
+        SCOPED_TRACE("the memo switched off");
+        Canvas canvas(16, 16);
+        const netglass::gdi::ShapeMemoOff generalPath;
+        EXPECT_FALSE(canvas.dc().PaintSolidPolygon(circle.data(), 13, fill, &line));
+        EXPECT_EQ(canvas.InkInsideOutside(CRect(0, 0, 16, 16)).first, 0);
+    }
+    {
+        SCOPED_TRACE("fewer than two points");
+        Canvas canvas(16, 16);
+        EXPECT_FALSE(canvas.dc().PaintSolidPolygon(circle.data(), 1, fill, &line));
+    }
+    {
+        SCOPED_TRACE("inside a path");
+        Canvas canvas(16, 16);
+        ASSERT_TRUE(canvas.dc().BeginPath());
+        EXPECT_FALSE(canvas.dc().PaintSolidPolygon(circle.data(), 13, fill, &line));
+        canvas.dc().AbortPath();
+    }
+    {
+        SCOPED_TRACE("a recording device logs the calls of the caller instead");
+        CRecordingDC dc(16, 16);
+        EXPECT_FALSE(dc.PaintSolidPolygon(circle.data(), 13, fill, &line));
+        EXPECT_TRUE(dc.GetLog().Find("Polygon").empty());
+    }
+}
+
 }  // namespace
