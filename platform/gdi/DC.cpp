@@ -72,7 +72,7 @@ void DeviceImpl::Reset()
     ownPage = false;
     path.clear();
     inPath = pathReady = false;
-    effectiveClip.reset();
+    ClipChanged();
     kind = DeviceKind::None;
 }
 
@@ -155,6 +155,13 @@ const Region& DeviceImpl::Clip()
     return *effectiveClip;
 }
 
+const ClipView& DeviceImpl::PaintClip()
+{
+    if (!clipView || !effectiveClip)
+        clipView.emplace(Clip());
+    return *clipView;
+}
+
 bool DeviceImpl::Draws() { return paint && !inPath && GetSurface().IsValid(); }
 
 bool DeviceImpl::BrushPaint(HBRUSH brush, Paint& p) const
@@ -194,7 +201,7 @@ void DeviceImpl::FillSpans(const SpanList& list, const Paint& p, int rop2, POINT
 {
     if (list.empty())
         return;
-    Painter painter(GetSurface(), Clip(), p, rop2);
+    Painter painter(GetSurface(), PaintClip(), p, rop2);
     painter.Fill(list, offset.x, offset.y);
 }
 

@@ -73,6 +73,7 @@ struct DeviceImpl {
     std::vector<PathFigure> path;
 
     std::optional<Region> effectiveClip;  // clip within the surface, remade when stale
+    std::optional<ClipView> clipView;     // of effectiveClip, made with it
     SpanList spans;
     SpanList gaps;
     std::vector<POINT> devicePoints;  // a call's points in device pixels
@@ -103,7 +104,13 @@ struct DeviceImpl {
     std::span<const POINT> ToDevicePoints(const POINT* points, std::size_t count);
     CRect ToDevice(const RECT& r) const;
     const Region& Clip();
-    void ClipChanged() { effectiveClip.reset(); }
+    // Clip() as painters read it; every shape paints through one, so it is made once per clip.
+    const ClipView& PaintClip();
+    void ClipChanged()
+    {
+        clipView.reset();
+        effectiveClip.reset();
+    }
     bool Draws();
 
     // --- painting ----------------------------------------------------------------------------

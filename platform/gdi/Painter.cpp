@@ -51,12 +51,6 @@ std::uint32_t Mix(int rop2, std::uint32_t d, std::uint32_t p)
     }
 }
 
-Painter::Painter(const Surface& surface, const Region& clip, const Paint& paint, int rop2)
-    : m_surface(surface), m_clipBox(clip.Box()), m_simpleClip(clip.IsEmpty() || clip.IsSingleRect()),
-      m_rects(clip.Rects()), m_paint(paint), m_rop2(rop2)
-{
-}
-
 void Painter::PaintRun(int y, int x0, int x1)
 {
     std::uint32_t* row = m_surface.pixels + static_cast<std::ptrdiff_t>(y) * m_surface.stride;

@@ -36,10 +36,30 @@ std::uint64_t HatchMask(int hatch);
 // Mixes pen or brush pixel p into destination d by mix mode rop2 (R2_*).
 std::uint32_t Mix(int rop2, std::uint32_t d, std::uint32_t p);
 
+// A clip as a painter reads it: its box, whether it is no more than that box, and its bands.
+// The bands belong to the region, which must outlive the view.
+struct ClipView {
+    explicit ClipView(const Region& clip)
+        : box(clip.Box()), simple(clip.IsEmpty() || clip.IsSingleRect()), rects(clip.Rects())
+    {
+    }
+    CRect box;
+    bool simple;
+    std::span<const pixman_box32_t> rects;
+};
+
 class Painter {
 public:
     // clip is in device pixels and must lie within the surface.
-    Painter(const Surface& surface, const Region& clip, const Paint& paint, int rop2);
+    Painter(const Surface& surface, const ClipView& clip, const Paint& paint, int rop2)
+        : m_surface(surface), m_clipBox(clip.box), m_simpleClip(clip.simple), m_rects(clip.rects), m_paint(paint),
+          m_rop2(rop2)
+    {
+    }
+    Painter(const Surface& surface, const Region& clip, const Paint& paint, int rop2)
+        : Painter(surface, ClipView(clip), paint, rop2)
+    {
+    }
     // Paints the spans moved by (dx, dy).
     void Fill(const SpanList& spans, int dx = 0, int dy = 0);
     void FillSpan(int y, int x0, int x1);
