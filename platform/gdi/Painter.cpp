@@ -89,6 +89,22 @@ void Painter::FillSpan(int y, int x0, int x1)
 
 void Painter::Fill(const SpanList& spans, int dx, int dy)
 {
+    if (m_simpleClip && m_paint.kind == Paint::Kind::Solid && m_rop2 == R2_COPYPEN) {
+        // Nearly every shape: one colour copied within one rectangle. Its spans are short (a
+        // symbol's are a few pixels), so the general path's per-run dispatch would cost more
+        // than the pixels.
+        for (const Span& s : spans) {
+            const int y = s.y + dy;
+            if (y < m_clipBox.top || y >= m_clipBox.bottom)
+                continue;
+            const int a = std::max(s.x0 + dx, static_cast<int>(m_clipBox.left));
+            const int b = std::min(s.x1 + dx, static_cast<int>(m_clipBox.right));
+            std::uint32_t* row = m_surface.pixels + static_cast<std::ptrdiff_t>(y) * m_surface.stride;
+            for (int x = a; x < b; ++x)
+                row[x] = m_paint.color;
+        }
+        return;
+    }
     for (const Span& s : spans)
         FillSpan(s.y + dy, s.x0 + dx, s.x1 + dx);
 }
