@@ -170,6 +170,17 @@ TEST(ShapeMemoTest, AnEllipseScanMovesExactlyWhereTheCheckSaysSo)
     EXPECT_FALSE(EllipseScanMovesExactly(263, 264));
 }
 
+// The two canvases hold the same pixels, and the first is not blank.
+void ExpectSamePictureWithInk(const Canvas& a, const Canvas& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            differing += a.Pixel(x, y) != b.Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(a.InkInsideOutside(CRect(0, 0, a.Width(), a.Height())).first, 0) << "the case draws nothing";
+}
+
 struct DrawCase {
     const char* name;
     std::function<void(CDC&)> draw;
@@ -280,12 +291,7 @@ TEST(ShapeMemoTest, ShapesPaintAsByTheGeneralPath)
             const netglass::gdi::ShapeMemoOff generalPath;
             c.draw(scanned.dc());
         }
-        int differing = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                differing += kept.Pixel(x, y) != scanned.Pixel(x, y);
-        EXPECT_EQ(differing, 0);
-        EXPECT_GT(kept.InkInsideOutside(CRect(0, 0, kWidth, kHeight)).first, 0) << "the case draws nothing";
+        ExpectSamePictureWithInk(kept, scanned);
     }
 }
 
@@ -350,12 +356,7 @@ TEST(ShapeMemoTest, APlainPolygonPaintsAsThroughTheSelections)
                 }
             }
         }
-        int differing = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                differing += kept.Pixel(x, y) != selected.Pixel(x, y);
-        EXPECT_EQ(differing, 0);
-        EXPECT_GT(kept.InkInsideOutside(CRect(0, 0, kWidth, kHeight)).first, 0) << "the case draws nothing";
+        ExpectSamePictureWithInk(kept, selected);
     }
 }
 
