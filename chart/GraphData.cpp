@@ -27,6 +27,18 @@ GVGraphData::GVGraphData() : m_style(NewItemStyle()) {}
 void GVGraphData::Reset()
 {
     m_annotations.RemoveAll();
+    ResetAllButAnnotations();
+}
+
+void GVGraphData::ResetForText(int id)
+{
+    if (m_annotations.GetCount() != 1 || static_cast<GVGraphAnnotation*>(m_annotations.GetHead())->GetId() != id)
+        m_annotations.RemoveAll();
+    ResetAllButAnnotations();
+}
+
+void GVGraphData::ResetAllButAnnotations()
+{
     m_style = NewItemStyle();
     ResetRange();
     m_null = TRUE;

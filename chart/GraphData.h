@@ -21,6 +21,10 @@ public:
     // Back to the state of a new item: null, value 0.0, empty range, no annotations, data
     // style; nothing of what it held before stays.
     void Reset();
+    // As Reset, except that an annotation of that id stays where it is when it is the item's
+    // only one: for a caller that sets that text next, which then overwrites it in place
+    // instead of making it anew.
+    void ResetForText(int id);
     // The embedded style; callers change it in place.
     virtual GVGraphStyle* GetStyle() { return &m_style; }
     virtual void SetNull(BOOL bNull) { m_null = bNull; }
@@ -49,4 +53,7 @@ public:
     GVGraphAnnotationList m_annotations;
     GVGraphStyle m_style;
     BOOL m_null = TRUE;
+
+private:
+    void ResetAllButAnnotations();
 };

@@ -230,12 +230,17 @@ void GVGraphDataList::ResetCursor()
     m_cursorIndex = 0;
 }
 
-void GVGraphDataList::ResetItems()
+void GVGraphDataList::ResetOwnState()
 {
     m_style = NewGroupStyle();
     m_annotations.RemoveAll();
     m_dynamic = FALSE;
     ResetCursor();
+}
+
+void GVGraphDataList::ResetItems()
+{
+    ResetOwnState();
     for (POSITION pos = GetHeadPosition(); pos != nullptr;)
         static_cast<GVGraphData*>(GetNext(pos))->Reset();
 }

@@ -49,6 +49,9 @@ public:
     // The group and each of its items back to the state of new ones, the items kept: no
     // value, range, annotation or style of before stays.
     void ResetItems();
+    // The group itself back to a new one's state (style, annotations, not dynamic, cursor),
+    // its items kept as they are.
+    void ResetOwnState();
     virtual BOOL IsDynamic() const { return m_dynamic; }
 
     // With bClear the annotations go first; then the text of that id is set.

@@ -20,6 +20,8 @@ constexpr int kItemTypeLow = 0x0324;
 constexpr double kItemSymbolSize = 0.7;
 constexpr int kUserSizes = 0x40000000;
 constexpr COLORREF kErrorItemColor = 0xFFFFFF;
+// The annotation that holds an item's X label.
+constexpr int kTimeLabelId = 1;
 
 void StyleItem(GVGraphData* item, int series, bool bErrorMode)
 {
@@ -93,25 +95,37 @@ int ValueCount(std::string_view row)
     return netglass::ClampToInt(static_cast<std::int64_t>(std::count(row.begin(), row.end(), ',')));
 }
 
-// True when graph holds exactly the groups and items that plotting the rows into an empty
-// chart makes: a group per value of the longest row, and in group s items up to the last row
-// with a value for s (the rows before it without one get null items).
-bool ChartHoldsTheRowsShape(GVGraph& graph, const RowList& rows, int maxRows)
+// The shape that plotting rows into an empty chart makes: a group per value of the longest
+// row, and in group s items up to the last row with a value for s (the rows before it without
+// one get null items); and for each index whether its row has values, which labels its item
+// of group 0.
+struct RowsShape {
+    std::vector<int> itemCounts;  // per group
+    std::vector<bool> labelled;   // per index
+};
+
+RowsShape ShapeOfRows(const RowList& rows, int maxRows)
 {
-    std::vector<int> counts;  // items per group
+    RowsShape shape;
     ForEachPlottedRow(rows, maxRows, [&](int x, std::string_view row, bool) {
         const int values = ValueCount(row);
-        if (static_cast<std::size_t>(values) > counts.size())
-            counts.resize(static_cast<std::size_t>(values));
+        shape.labelled.push_back(values > 0);
+        if (static_cast<std::size_t>(values) > shape.itemCounts.size())
+            shape.itemCounts.resize(static_cast<std::size_t>(values));
         for (int s = 0; s < values; ++s)
-            counts[static_cast<std::size_t>(s)] = x + 1;
+            shape.itemCounts[static_cast<std::size_t>(s)] = x + 1;
     });
-    if (graph.GetGroupCount() != static_cast<int>(counts.size()))
+    return shape;
+}
+
+bool ChartHoldsShape(GVGraph& graph, const RowsShape& shape)
+{
+    if (graph.GetGroupCount() != static_cast<int>(shape.itemCounts.size()))
         return false;
     std::size_t s = 0;
     for (POSITION pos = graph.GetFirstGroupPosition(); pos != nullptr; ++s) {
         GVGraphDataList* group = graph.GetNextGroup(pos);
-        if (group->IsDynamic() || group->GetCount() != counts[s])
+        if (group->IsDynamic() || group->GetCount() != shape.itemCounts[s])
             return false;
     }
     return true;
@@ -121,42 +135,63 @@ bool ChartHoldsTheRowsShape(GVGraph& graph, const RowList& rows, int maxRows)
 
 void ReadyChartForRows(GVGraph& graph, const RowList& rows, int maxRows)
 {
-    if (!ChartHoldsTheRowsShape(graph, rows, maxRows)) {
+    const RowsShape shape = ShapeOfRows(rows, maxRows);
+    if (!ChartHoldsShape(graph, shape)) {
         graph.ClearData();
         return;
     }
     // The same groups and items as the last chart: each goes back to a new one's state, so the
-    // picture is the one a fresh chart would give.
-    for (POSITION pos = graph.GetFirstGroupPosition(); pos != nullptr;)
-        graph.GetNextGroup(pos)->ResetItems();
+    // picture is the one a fresh chart would give. A label that PlotRows writes again stays
+    // where it is, to be overwritten.
+    bool labelGroup = true;
+    for (POSITION pos = graph.GetFirstGroupPosition(); pos != nullptr; labelGroup = false) {
+        GVGraphDataList* group = graph.GetNextGroup(pos);
+        group->ResetOwnState();
+        std::size_t x = 0;
+        for (POSITION item = group->GetHeadPosition(); item != nullptr; ++x) {
+            auto* data = static_cast<GVGraphData*>(group->GetNext(item));
+            if (labelGroup && shape.labelled[x])
+                data->ResetForText(kTimeLabelId);
+            else
+                data->Reset();
+        }
+    }
     graph.ResetGroupCursor();
 }
 
 int PlotRows(GVGraph& graph, const RowList& rows, const RowList& variables, const ChartRowsOptions& options)
 {
     int largest = 0;
+    // The groups met so far, in series order: each value is written through its group, whose
+    // cursor finds the item at the next index in one step.
+    std::vector<GVGraphDataList*> groups;
     // Element 0 is the newest record: it is never plotted.
     ForEachPlottedRow(rows, options.maxRows, [&](int x, std::string_view row, bool lastPlotted) {
         RowFields fields(row);
         std::string_view field;
-        bool hasValues = false;
+        GVGraphData* labelled = nullptr;
         for (int series = 0; fields.NextValue(field); ++series) {
-            hasValues = true;
+            if (static_cast<std::size_t>(series) == groups.size())
+                groups.push_back(graph.GetGroup(series, TRUE));
             // An empty or non-numeric field reads as 0; a text such as "nan" or "inf" reads as a
             // value no axis can show: the item stays null and the value counts for nothing.
             const double value = FieldValue(field);
-            graph.SetValue(x, series, value, FALSE);
+            GVGraphData* item = groups[static_cast<std::size_t>(series)]->GetItem(static_cast<unsigned>(x), TRUE);
+            item->SetValue(value);
+            graph.m_empty = FALSE;
             if (std::isfinite(value))
                 largest = std::max(largest, netglass::TruncToInt(value));
-            StyleItem(graph.GetData(x, series), series, options.bErrorMode);
+            StyleItem(item, series, options.bErrorMode);
+            if (series == 0)
+                labelled = item;
             if (lastPlotted)
                 graph.SetGroupText(series, SeriesText(variables, series, value, options.sizeCode), TRUE);
         }
         // A row without values makes no item at x, so in an empty chart its label would go to
         // the stand-by item, which keeps nothing; a chart made ready may hold an item there.
-        if (hasValues) {
+        if (labelled != nullptr) {
             const CString label = options.bErrorMode ? CString() : FormatTimeLabel(fields.Time());
-            graph.GetData(x, 0)->SetAnnotation(label, FALSE, 1);
+            labelled->SetAnnotation(label, FALSE, kTimeLabelId);
         }
     });
     return largest;
