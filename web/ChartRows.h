@@ -14,8 +14,10 @@ struct ChartRowsOptions {
 
 // Makes graph ready for PlotRows of these rows: when it holds exactly the groups and items
 // that plotting them into an empty chart makes (as a request for as many polls of the same
-// task as the last one finds), each group and item goes back to a new one's state in place;
-// otherwise its data is cleared.
+// task as the last one finds), each group and item goes back to a new one's state in place,
+// but for the time labels that PlotRows of the same rows writes again, which stay to be
+// overwritten; otherwise its data is cleared. Followed by PlotRows of the same rows, the chart
+// holds what it would after plotting them into an empty chart.
 void ReadyChartForRows(GVGraph& graph, const RowList& rows, int maxRows);
 
 // Plots rows (newest first, as the record list holds them) into graph, which the caller has

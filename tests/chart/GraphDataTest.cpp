@@ -104,6 +104,41 @@ TEST(GraphDataTest, AnnotationSettersTakeTheirArgumentsInDifferentOrders)
     EXPECT_EQ(item.GetAnnotation(3).Str(), "only");
 }
 
+TEST(GraphDataTest, ResetForTextKeepsOnlyALoneAnnotationOfThatId)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> ids;  // the annotations the item holds, in order
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the id alone stays", {1}, true},
+        {"another id goes", {2}, false},
+        {"the id among others goes with them", {1, 2}, false},
+        {"the id after another goes too", {2, 1}, false},
+        {"no annotation stays none", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraphData item;
+        item.SetValue(5.0);
+        item.GetStyle()->m_name = "CIRCLE";
+        item.GetStyle()->m_lineColor = 0xFF;
+        for (const int id : c.ids)
+            item.AddAnnotation(id, "old");
+        item.ResetForText(1);
+        // Everything else is as Reset leaves it.
+        EXPECT_TRUE(item.IsNull());
+        EXPECT_EQ(item.GetValue(FALSE), 0.0);
+        EXPECT_TRUE(item.GetRange().IsEmpty());
+        EXPECT_TRUE(item.GetStyle()->m_name.IsEmpty());
+        EXPECT_EQ(item.GetStyle()->m_lineColor, 0u);
+        EXPECT_EQ(item.GetStyle()->GetKind(), 2);
+        EXPECT_EQ(item.GetAnnotationList()->GetCount(), c.kept ? 1 : 0);
+        EXPECT_EQ(item.GetAnnotation(1).Str(), c.kept ? "old" : "");
+    }
+}
+
 // Every way of writing into the stand-by item, and what a later reader must still see.
 void WriteThroughEveryDoor(GVGraphData& item)
 {

@@ -3,10 +3,13 @@
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
 #include "chart/GraphDataList.h"
+#include "core/Archive.h"
+#include "core/MemFile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -189,6 +192,63 @@ TEST(ChartRows, ErrorModeSetsNoLabels)
     GVGraph graph;
     PlotRows(graph, Rows("t3,1\n20240101000100.000000+000,1\n"), Rows("a\n"), {3, 20, true});
     EXPECT_STREQ(graph.GetData(1, 0)->GetAnnotation(1).GetString(), "");
+}
+
+// Everything the chart holds of its data, as its archive stores it: groups, items, values,
+// ranges, styles and every annotation in order.
+std::vector<unsigned char> Archived(GVGraph& graph)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        graph.Serialize(ar);
+    }
+    const auto* bytes = static_cast<const unsigned char*>(file.GetBuffer());
+    return {bytes, bytes + file.GetLength()};
+}
+
+TEST(ChartRows, ChartMadeReadyHoldsWhatAFreshChartHolds)
+{
+    struct Case {
+        const char* name;
+        const char* before;  // the records plotted first
+        const char* after;   // then these, into the chart made ready
+        int maxRows;
+        bool errorMode;  // of the second plot
+    };
+    const Case cases[] = {
+        {"same shape, other values and times", "new,0,0\nt3,1,2\nt2,3,4\nt1,5,6\n",
+         "new,0,0\nu3,7,8\nu2,9,10\nu1,11,12\n", 20, false},
+        // The row without values keeps the shape but must lose the label it had.
+        {"a row without values where there were some", "new,0\nt3,1\nt2,3\nt1,5\n", "new,0\nu3,7\nu2\nu1,11\n",
+         20, false},
+        {"a row with values where there were none", "new,0\nt3,1\nt2\nt1,5\n", "new,0\nu3,7\nu2,9\nu1,11\n", 20,
+         false},
+        // Shorter rows leave gaps of null items in the later groups.
+        {"gaps move within the shape", "new,0,0\nt3,1,2\nt2,3\nt1,5,6\n", "new,0,0\nu3,7,8\nu2,9,10\nu1,11\n", 20,
+         false},
+        {"null values", "new,0,0\nt3,1,nan\nt2,inf,4\nt1,5,6\n", "new,0,0\nu3,7,8\nu2,9,nan\nu1,-inf,12\n", 20,
+         false},
+        {"fewer rows plotted than fetched", "new,0\nt3,1\nt2,3\nt1,5\n", "new,0\nu3,7\nu2,9\nu1,11\n", 3, false},
+        {"error mode after a chart", "new,0\nt3,1\nt2,3\n", "new,0\nu3,7\nu2,9\n", 20, true},
+        {"another shape", "new,0,0\nt3,1,2\nt2,3,4\n", "new,0\nu3,7\nu2,9\nu1,11\n", 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RowList before = Rows(c.before);
+        const RowList after = Rows(c.after);
+        const RowList names = Rows("in\nout\n");
+        GVGraph fresh;
+        ReadyChartForRows(fresh, after, c.maxRows);
+        const int freshLargest = PlotRows(fresh, after, names, {3, c.maxRows, c.errorMode});
+
+        GVGraph reused;
+        ReadyChartForRows(reused, before, c.maxRows);
+        PlotRows(reused, before, names, {3, c.maxRows, false});
+        ReadyChartForRows(reused, after, c.maxRows);
+        EXPECT_EQ(PlotRows(reused, after, names, {3, c.maxRows, c.errorMode}), freshLargest);
+        EXPECT_EQ(Archived(reused), Archived(fresh));
+    }
 }
 
 }  // namespace
