@@ -278,24 +278,28 @@ HRESULT CHarbormonProvider::QueryRecords(IWbemContext* context, IEnumWbemClassOb
     const auto count = ParseRecordSelection(*selection, *task);
     if (!count)
         return WBEM_E_INVALID_QUERY;
-    std::vector<HarbormonRecord> records;
+    // Each record becomes its object as the store reads it, without a copy in between.
+    std::vector<CComPtr<IWbemClassObject>> objects;
+    bool outOfMemory = false;
     {
         std::lock_guard lock(m_store->mutex);
-        if (!m_store->store->ReadLatestRecords(*task, *count, records).empty()) {
+        const std::string error = m_store->store->ReadLatestRecords(
+            *task, *count, [&](std::string_view pollStartTime, std::string_view values) {
+                CComPtr<IWbemClassObject> holder;
+                CWbemObject* object = CWbemObject::Create();
+                holder.Attach(object);
+                outOfMemory = object == nullptr || !object->SetString(u"PollStartTime", pollStartTime) ||
+                              !object->SetString(u"MibValues", values);
+                if (!outOfMemory)
+                    objects.push_back(std::move(holder));
+                return !outOfMemory;
+            });
+        if (outOfMemory)
+            return E_OUTOFMEMORY;
+        if (!error.empty()) {
             m_store->failed = true;
             return WBEM_E_FAILED;
         }
-    }
-    std::vector<CComPtr<IWbemClassObject>> objects;
-    objects.reserve(records.size());
-    for (const HarbormonRecord& record : records) {
-        CComPtr<IWbemClassObject> holder;
-        CWbemObject* object = CWbemObject::Create();
-        holder.Attach(object);
-        if (object == nullptr || !object->SetString(u"PollStartTime", record.pollStartTime) ||
-            !object->SetString(u"MibValues", record.values))
-            return E_OUTOFMEMORY;
-        objects.push_back(std::move(holder));
     }
     return MakeEnum(std::move(objects), result);
 }

@@ -482,6 +482,17 @@ std::string CHarbormonStore::ReadLatestRecords(std::string_view task, std::int64
                                                std::vector<HarbormonRecord>& records)
 {
     records.clear();
+    std::string error = ReadLatestRecords(task, count, [&records](std::string_view time, std::string_view values) {
+        records.push_back({std::string(time), std::string(values)});
+        return true;
+    });
+    if (!error.empty())
+        records.clear();
+    return error;
+}
+
+std::string CHarbormonStore::ReadLatestRecords(std::string_view task, std::int64_t count, const RecordVisit& visit)
+{
     if (count < 1)
         return {};
     sqlite3_stmt* stmt = m_latestRecords->Get(m_db);
@@ -491,11 +502,11 @@ std::string CHarbormonStore::ReadLatestRecords(std::string_view task, std::int64
     if (!query.Bind(1, task) || !query.Bind(2, count))
         return DbError(m_db, "cannot read");
     int rc = SQLITE_ROW;
-    while ((rc = query.Step()) == SQLITE_ROW)
-        records.push_back({std::string(query.Text(0)), std::string(query.Text(1))});
-    if (rc != SQLITE_DONE) {
-        records.clear();
-        return DbError(m_db, "cannot read");
+    while ((rc = query.Step()) == SQLITE_ROW) {
+        if (!visit(query.Text(0), query.Text(1)))
+            return "stopped";
     }
+    if (rc != SQLITE_DONE)
+        return DbError(m_db, "cannot read");
     return {};
 }

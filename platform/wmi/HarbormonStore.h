@@ -7,6 +7,7 @@
 // once; calls on one object take turns (its caller serialises them), and separate objects may
 // read while another writes (write-ahead log).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,10 @@ public:
     // adding); none for an unknown task or a count below 1.
     [[nodiscard]] std::string ReadLatestRecords(std::string_view task, std::int64_t count,
                                                 std::vector<HarbormonRecord>& records);
+    // The same records handed to `visit` one by one as (poll start time, values), texts that
+    // last until it returns; a visit that returns false ends the reading with "stopped".
+    using RecordVisit = std::function<bool(std::string_view pollStartTime, std::string_view values)>;
+    [[nodiscard]] std::string ReadLatestRecords(std::string_view task, std::int64_t count, const RecordVisit& visit);
 
 private:
     explicit CHarbormonStore(sqlite3* db);

@@ -49,8 +49,8 @@ CWbemObject* CWbemObject::Create()
 
 CWbemObject::~CWbemObject()
 {
-    for (auto& [name, value] : m_properties)
-        VariantClear(&value);
+    for (Property& property : m_properties)
+        VariantClear(&property.value);
 }
 
 BOOL CWbemObject::SetProperty(std::u16string_view name, const VARIANT& value)
@@ -65,14 +65,22 @@ BOOL CWbemObject::SetProperty(std::u16string_view name, const VARIANT& value)
 
 void CWbemObject::Keep(std::u16string_view name, const VARIANT& value)
 {
-    for (auto& [known, held] : m_properties) {
-        if (netglass::SameName(known, name)) {
-            VariantClear(&held);
-            held = value;
+    for (Property& property : m_properties) {
+        if (netglass::SameName(NameOf(property), name)) {
+            VariantClear(&property.value);
+            property.value = value;
             return;
         }
     }
-    m_properties.emplace_back(std::u16string(name), value);
+    // Room for the names and values of the usual few properties at the first one.
+    constexpr std::size_t kUsualProperties = 4;
+    constexpr std::size_t kUsualNames = 64;
+    if (m_properties.empty()) {
+        m_properties.reserve(kUsualProperties);
+        m_names.reserve(kUsualNames);
+    }
+    m_properties.push_back({m_names.size(), name.size(), value});
+    m_names.append(name);
 }
 
 BOOL CWbemObject::SetString(std::u16string_view name, std::string_view text)
@@ -110,8 +118,9 @@ HRESULT CWbemObject::Get(LPCWSTR name, long flags, VARIANT* value, CIMTYPE* type
         VariantInit(value);
     if (name == nullptr || flags != 0)
         return WBEM_E_INVALID_PARAMETER;
-    for (const auto& [known, held] : m_properties) {
-        if (!netglass::SameName(known, name))
+    for (const Property& property : m_properties) {
+        const VARIANT& held = property.value;
+        if (!netglass::SameName(NameOf(property), name))
             continue;
         if (value != nullptr) {
             const HRESULT hr = VariantCopy(value, &held);

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class CWbemObject : public CUnknownImpl<IWbemClassObject> {
@@ -33,7 +32,20 @@ private:
     // what value points to.
     void Keep(std::u16string_view name, const VARIANT& value);
 
-    std::vector<std::pair<std::u16string, VARIANT>> m_properties;
+    // The name of a property is a piece of m_names, which holds them all: an object of a few
+    // properties keeps its names in one block instead of one each.
+    struct Property {
+        std::size_t nameStart;
+        std::size_t nameLength;
+        VARIANT value;
+    };
+    std::u16string_view NameOf(const Property& property) const
+    {
+        return std::u16string_view(m_names).substr(property.nameStart, property.nameLength);
+    }
+
+    std::u16string m_names;
+    std::vector<Property> m_properties;
 };
 
 namespace netglass {
