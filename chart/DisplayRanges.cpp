@@ -6,6 +6,7 @@
 #include "chart/DisplayBase.h"
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
+#include "chart/GraphDataWalk.h"
 #include "chart/GraphDisplay.h"
 #include "chart/GraphException.h"
 #include "core/OleDateTime.h"
@@ -96,8 +97,9 @@ void GVGraphDisplay::ComputeDefaultRange()
     for (int g = 0; g < m_groupCount && m_graph != nullptr; ++g) {
         const int group = m_resolvedFirstGroup + g;
         const int n = WindowItems(VisibleItemCount(group));
+        GVGraphDataWalk items(*m_graph, group);
         for (int i = 0; i < n; ++i) {
-            GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
+            GVGraphData* item = items.At(m_resolvedFirstIndex + i);
             if (item->IsNull())
                 continue;
             if (m_useItemRanges) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -165,6 +166,7 @@ int PlotRows(GVGraph& graph, const RowList& rows, const RowList& variables, cons
     // The groups met so far, in series order: each value is written through its group, whose
     // cursor finds the item at the next index in one step.
     std::vector<GVGraphDataList*> groups;
+    std::string label;  // one buffer for every time label
     // Element 0 is the newest record: it is never plotted.
     ForEachPlottedRow(rows, options.maxRows, [&](int x, std::string_view row, bool lastPlotted) {
         RowFields fields(row);
@@ -190,8 +192,11 @@ int PlotRows(GVGraph& graph, const RowList& rows, const RowList& variables, cons
         // A row without values makes no item at x, so in an empty chart its label would go to
         // the stand-by item, which keeps nothing; a chart made ready may hold an item there.
         if (labelled != nullptr) {
-            const CString label = options.bErrorMode ? CString() : FormatTimeLabel(fields.Time());
-            labelled->SetAnnotation(label, FALSE, kTimeLabelId);
+            if (options.bErrorMode)
+                label.clear();
+            else
+                FormatTimeLabel(fields.Time(), label);
+            labelled->SetAnnotation(label.c_str(), FALSE, kTimeLabelId);
         }
     });
     return largest;

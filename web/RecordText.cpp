@@ -141,7 +141,7 @@ CString DiffRowDivided(const RowList& newer, const RowList& older, int divisor)
     return DiffFields(newer, older, divisor);
 }
 
-CString FormatTimeLabel(std::string_view datetime)
+void FormatTimeLabel(std::string_view datetime, std::string& label)
 {
     const std::size_t dot = datetime.find('.');
     const std::string_view s = dot != std::string_view::npos ? datetime.substr(0, dot) : std::string_view();
@@ -153,8 +153,7 @@ CString FormatTimeLabel(std::string_view datetime)
     auto dropZero = [&](std::size_t first) {
         return first < s.size() && s[first] == '0' ? part(first + 1, 1) : part(first, 2);
     };
-    std::string label;
-    label.reserve(20);
+    label.clear();
     label += part(0, 4);
     label += '/';
     label += dropZero(4);
@@ -166,5 +165,12 @@ CString FormatTimeLabel(std::string_view datetime)
     label += part(10, 2);
     label += ':';
     label += part(12, 2);
+}
+
+CString FormatTimeLabel(std::string_view datetime)
+{
+    std::string label;
+    label.reserve(20);
+    FormatTimeLabel(datetime, label);
     return CString(std::move(label));
 }

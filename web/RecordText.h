@@ -5,6 +5,7 @@
 // into an axis label. Pure functions over text; they touch no shared state.
 #include "core/CString.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,3 +39,5 @@ CString DiffRowDivided(const RowList& newer, const RowList& older, int divisor);
 // leading zero of month and day dropped. Only the text before the first '.' is used; a text
 // without '.' gives "//\n ::", and missing characters contribute nothing.
 CString FormatTimeLabel(std::string_view datetime);
+// The same label written over `label`, whose room is used again.
+void FormatTimeLabel(std::string_view datetime, std::string& label);

@@ -143,9 +143,13 @@ TEST(RecordTextTest, FormatTimeLabel)
         {"only the first dot counts", "20260102030405.1.2", "2026/1/2\n 03:04:05"},
         {"dot at the start", ".123", "//\n ::"},
     };
+    // The buffer form writes over what the buffer held before, a longer label included.
+    std::string buffer = "a label longer than every label of the table";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FormatTimeLabel(c.datetime).Str(), c.expected);
+        FormatTimeLabel(c.datetime, buffer);
+        EXPECT_EQ(buffer, c.expected);
     }
 }
 
