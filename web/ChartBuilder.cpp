@@ -110,8 +110,7 @@ CChartBuild CGraphletExtension::BuildChart(CString records, CString variables, C
             rows = DiffRecords(rows);
         else if (dataMode == 2)
             rows = DiffRecordsDivided(rows, divisor);
-        ReadyChartForRows(m_graph, rows, maxRows);
-        const int largest = PlotRows(m_graph, rows, names, {sizeCode, maxRows, errorMode});
+        const int largest = ReplotRows(m_graph, rows, names, {sizeCode, maxRows, errorMode});
 
         const ChartParts parts{size, largest, GetLegendEntryWidth(sizeCode, variableCount), errorMode};
         if (!DrawChart(m_graph, m_canvas, parts, variableCount))

@@ -98,87 +98,107 @@ int ValueCount(std::string_view row)
 
 // The shape that plotting rows into an empty chart makes: a group per value of the longest
 // row, and in group s items up to the last row with a value for s (the rows before it without
-// one get null items); and for each index whether its row has values, which labels its item
-// of group 0.
-struct RowsShape {
-    std::vector<int> itemCounts;  // per group
-    std::vector<bool> labelled;   // per index
-};
-
-RowsShape ShapeOfRows(const RowList& rows, int maxRows)
+// one get null items). Items per group.
+std::vector<int> ShapeOfRows(const RowList& rows, int maxRows)
 {
-    RowsShape shape;
+    std::vector<int> itemCounts;
     ForEachPlottedRow(rows, maxRows, [&](int x, std::string_view row, bool) {
         const int values = ValueCount(row);
-        shape.labelled.push_back(values > 0);
-        if (static_cast<std::size_t>(values) > shape.itemCounts.size())
-            shape.itemCounts.resize(static_cast<std::size_t>(values));
+        if (static_cast<std::size_t>(values) > itemCounts.size())
+            itemCounts.resize(static_cast<std::size_t>(values));
         for (int s = 0; s < values; ++s)
-            shape.itemCounts[static_cast<std::size_t>(s)] = x + 1;
+            itemCounts[static_cast<std::size_t>(s)] = x + 1;
     });
-    return shape;
+    return itemCounts;
 }
 
-bool ChartHoldsShape(GVGraph& graph, const RowsShape& shape)
+bool ChartHoldsShape(GVGraph& graph, const std::vector<int>& itemCounts)
 {
-    if (graph.GetGroupCount() != static_cast<int>(shape.itemCounts.size()))
+    if (graph.GetGroupCount() != static_cast<int>(itemCounts.size()))
         return false;
     std::size_t s = 0;
     for (POSITION pos = graph.GetFirstGroupPosition(); pos != nullptr; ++s) {
         GVGraphDataList* group = graph.GetNextGroup(pos);
-        if (group->IsDynamic() || group->GetCount() != shape.itemCounts[s])
+        if (group->IsDynamic() || group->GetCount() != itemCounts[s])
             return false;
     }
     return true;
 }
 
-}  // namespace
-
-void ReadyChartForRows(GVGraph& graph, const RowList& rows, int maxRows)
-{
-    const RowsShape shape = ShapeOfRows(rows, maxRows);
-    if (!ChartHoldsShape(graph, shape)) {
-        graph.ClearData();
-        return;
+// The items of a chart being plotted, reached group by group in index order. Items are made
+// as the rows need them, or, for a chart of the rows' shape (itemCounts), taken in place: each
+// goes back to a new one's state as it is reached, and the time label of a reused item is
+// overwritten where it lies instead of removed and made anew.
+class ItemCursor {
+public:
+    ItemCursor(GVGraph& graph, const std::vector<int>* itemCounts) : m_graph(graph), m_itemCounts(itemCounts)
+    {
+        if (m_itemCounts == nullptr)
+            return;
+        for (POSITION pos = graph.GetFirstGroupPosition(); pos != nullptr;) {
+            GVGraphDataList* group = graph.GetNextGroup(pos);
+            group->ResetOwnState();
+            m_groups.push_back(group);
+            m_next.push_back(group->GetHeadPosition());
+        }
+        graph.ResetGroupCursor();
     }
-    // The same groups and items as the last chart: each goes back to a new one's state, so the
-    // picture is the one a fresh chart would give. A label that PlotRows writes again stays
-    // where it is, to be overwritten.
-    bool labelGroup = true;
-    for (POSITION pos = graph.GetFirstGroupPosition(); pos != nullptr; labelGroup = false) {
-        GVGraphDataList* group = graph.GetNextGroup(pos);
-        group->ResetOwnState();
-        std::size_t x = 0;
-        for (POSITION item = group->GetHeadPosition(); item != nullptr; ++x) {
-            auto* data = static_cast<GVGraphData*>(group->GetNext(item));
-            if (labelGroup && shape.labelled[x])
-                data->ResetForText(kTimeLabelId);
-            else
-                data->Reset();
+
+    // The item of series at x, in a new item's state but for a time label kept to be written.
+    GVGraphData* Item(int x, int series)
+    {
+        const auto s = static_cast<std::size_t>(series);
+        if (m_itemCounts == nullptr) {
+            // Each value is written through its group, whose cursor finds the item at the
+            // next index in one step.
+            if (s == m_groups.size())
+                m_groups.push_back(m_graph.GetGroup(series, TRUE));
+            return m_groups[s]->GetItem(static_cast<unsigned>(x), TRUE);
+        }
+        auto* item = static_cast<GVGraphData*>(m_groups[s]->GetNext(m_next[s]));
+        if (series == 0)
+            item->ResetForText(kTimeLabelId);
+        else
+            item->Reset();
+        return item;
+    }
+
+    // After the values of a row at x: a reused item of the later series that the row has no
+    // value for goes back to a new one's state, as a null item the row leaves in a gap.
+    void EndRow(int x, int values)
+    {
+        if (m_itemCounts == nullptr)
+            return;
+        for (std::size_t s = static_cast<std::size_t>(values); s < m_groups.size(); ++s) {
+            if (x < (*m_itemCounts)[s])
+                static_cast<GVGraphData*>(m_groups[s]->GetNext(m_next[s]))->Reset();
         }
     }
-    graph.ResetGroupCursor();
-}
 
-int PlotRows(GVGraph& graph, const RowList& rows, const RowList& variables, const ChartRowsOptions& options)
+private:
+    GVGraph& m_graph;
+    const std::vector<int>* m_itemCounts;
+    std::vector<GVGraphDataList*> m_groups;  // in series order
+    std::vector<POSITION> m_next;            // per group, the node of the next index
+};
+
+int Plot(GVGraph& graph, const RowList& rows, const RowList& variables, const ChartRowsOptions& options,
+         const std::vector<int>* reusedShape)
 {
     int largest = 0;
-    // The groups met so far, in series order: each value is written through its group, whose
-    // cursor finds the item at the next index in one step.
-    std::vector<GVGraphDataList*> groups;
+    ItemCursor items(graph, reusedShape);
     std::string label;  // one buffer for every time label
     // Element 0 is the newest record: it is never plotted.
     ForEachPlottedRow(rows, options.maxRows, [&](int x, std::string_view row, bool lastPlotted) {
         RowFields fields(row);
         std::string_view field;
         GVGraphData* labelled = nullptr;
-        for (int series = 0; fields.NextValue(field); ++series) {
-            if (static_cast<std::size_t>(series) == groups.size())
-                groups.push_back(graph.GetGroup(series, TRUE));
+        int series = 0;
+        for (; fields.NextValue(field); ++series) {
             // An empty or non-numeric field reads as 0; a text such as "nan" or "inf" reads as a
             // value no axis can show: the item stays null and the value counts for nothing.
             const double value = FieldValue(field);
-            GVGraphData* item = groups[static_cast<std::size_t>(series)]->GetItem(static_cast<unsigned>(x), TRUE);
+            GVGraphData* item = items.Item(x, series);
             item->SetValue(value);
             graph.m_empty = FALSE;
             if (std::isfinite(value))
@@ -189,8 +209,9 @@ int PlotRows(GVGraph& graph, const RowList& rows, const RowList& variables, cons
             if (lastPlotted)
                 graph.SetGroupText(series, SeriesText(variables, series, value, options.sizeCode), TRUE);
         }
+        items.EndRow(x, series);
         // A row without values makes no item at x, so in an empty chart its label would go to
-        // the stand-by item, which keeps nothing; a chart made ready may hold an item there.
+        // the stand-by item, which keeps nothing.
         if (labelled != nullptr) {
             if (options.bErrorMode)
                 label.clear();
@@ -200,4 +221,21 @@ int PlotRows(GVGraph& graph, const RowList& rows, const RowList& variables, cons
         }
     });
     return largest;
+}
+
+}  // namespace
+
+int PlotRows(GVGraph& graph, const RowList& rows, const RowList& variables, const ChartRowsOptions& options)
+{
+    return Plot(graph, rows, variables, options, nullptr);
+}
+
+int ReplotRows(GVGraph& graph, const RowList& rows, const RowList& variables, const ChartRowsOptions& options)
+{
+    const std::vector<int> shape = ShapeOfRows(rows, options.maxRows);
+    if (!ChartHoldsShape(graph, shape)) {
+        graph.ClearData();
+        return Plot(graph, rows, variables, options, nullptr);
+    }
+    return Plot(graph, rows, variables, options, &shape);
 }

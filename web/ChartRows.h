@@ -12,17 +12,17 @@ struct ChartRowsOptions {
     bool bErrorMode = false;  // white items and no labels: the error image shows no data
 };
 
-// Makes graph ready for PlotRows of these rows: when it holds exactly the groups and items
-// that plotting them into an empty chart makes (as a request for as many polls of the same
-// task as the last one finds), each group and item goes back to a new one's state in place,
-// but for the time labels that PlotRows of the same rows writes again, which stay to be
-// overwritten; otherwise its data is cleared. Followed by PlotRows of the same rows, the chart
-// holds what it would after plotting them into an empty chart.
-void ReadyChartForRows(GVGraph& graph, const RowList& rows, int maxRows);
-
-// Plots rows (newest first, as the record list holds them) into graph, which the caller has
-// made ready (ReadyChartForRows). The rows are visited from the last element back to the second; the newest row is
-// never plotted, and the trailing empty element of a record list takes index 0 without
-// values. A field that reads as infinite or not-a-number leaves its item null. Returns the
-// largest plotted value truncated toward zero, and 0 when no value is above 0.
+// Plots rows (newest first, as the record list holds them) into graph as it is: the items the
+// rows reach get their values, item styles and labels, and nothing else is reset (ReplotRows
+// replaces a chart's data). The rows are visited from the last element back
+// to the second; the newest row is never plotted, and the trailing empty element of a record
+// list takes index 0 without values. A field that reads as infinite or not-a-number leaves its
+// item null. Returns the largest plotted value truncated toward zero, and 0 when no value is
+// above 0.
 int PlotRows(GVGraph& graph, const RowList& rows, const RowList& variables, const ChartRowsOptions& options);
+
+// Replaces the data of graph with the rows: afterwards it holds what PlotRows of them into an
+// empty chart makes, and returns what that returns. When it holds exactly the groups and items
+// that plot makes (as a request for as many polls of the same task as the last one finds),
+// they are reset and written in place, each in one visit; otherwise its data is cleared first.
+int ReplotRows(GVGraph& graph, const RowList& rows, const RowList& variables, const ChartRowsOptions& options);

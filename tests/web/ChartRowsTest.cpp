@@ -207,12 +207,12 @@ std::vector<unsigned char> Archived(GVGraph& graph)
     return {bytes, bytes + file.GetLength()};
 }
 
-TEST(ChartRows, ChartMadeReadyHoldsWhatAFreshChartHolds)
+TEST(ChartRows, ReplottedChartHoldsWhatAFreshChartHolds)
 {
     struct Case {
         const char* name;
         const char* before;  // the records plotted first
-        const char* after;   // then these, into the chart made ready
+        const char* after;   // then these, over them
         int maxRows;
         bool errorMode;  // of the second plot
     };
@@ -239,14 +239,11 @@ TEST(ChartRows, ChartMadeReadyHoldsWhatAFreshChartHolds)
         const RowList after = Rows(c.after);
         const RowList names = Rows("in\nout\n");
         GVGraph fresh;
-        ReadyChartForRows(fresh, after, c.maxRows);
         const int freshLargest = PlotRows(fresh, after, names, {3, c.maxRows, c.errorMode});
 
         GVGraph reused;
-        ReadyChartForRows(reused, before, c.maxRows);
-        PlotRows(reused, before, names, {3, c.maxRows, false});
-        ReadyChartForRows(reused, after, c.maxRows);
-        EXPECT_EQ(PlotRows(reused, after, names, {3, c.maxRows, c.errorMode}), freshLargest);
+        ReplotRows(reused, before, names, {3, c.maxRows, false});
+        EXPECT_EQ(ReplotRows(reused, after, names, {3, c.maxRows, c.errorMode}), freshLargest);
         EXPECT_EQ(Archived(reused), Archived(fresh));
     }
 }
