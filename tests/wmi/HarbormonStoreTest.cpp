@@ -122,6 +122,19 @@ TEST(HarbormonStore, ReadsTheNewestRecordsNewestFirst)
     ASSERT_EQ(store->ReadLatestRecords("uplink", 1, records), "");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].pollStartTime, "20240101031500.000000+000");
+
+    // Read one by one, a visit that declines ends the reading, and the statement is ready
+    // for the next read.
+    std::vector<std::string> visited;
+    EXPECT_EQ(store->ReadLatestRecords("uplink", 100,
+                                       [&](std::string_view time, std::string_view values) {
+                                           visited.push_back(std::string(time) + " " + std::string(values));
+                                           return visited.size() < 2;
+                                       }),
+              "stopped");
+    EXPECT_EQ(visited, (std::vector<std::string>{"20240101031500.000000+000 4,40", "20240101031000.000000+000 5,50"}));
+    ASSERT_EQ(store->ReadLatestRecords("uplink", 100, records), "");
+    EXPECT_EQ(records.size(), 5u);
 }
 
 TEST(HarbormonStore, OpensOnlyStores)

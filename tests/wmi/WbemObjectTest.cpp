@@ -57,6 +57,31 @@ TEST(WbemObject, GetCopiesPropertiesByNameWithoutCase)
     EXPECT_EQ(names.parray->rgsabound[0].cElements, 2u);
 }
 
+TEST(WbemObject, KeepsManyPropertiesWithLongNames)
+{
+    CComPtr<IWbemClassObject> holder;
+    CWbemObject* object = CWbemObject::Create();
+    holder.Attach(object);
+    // More properties, and longer names, than an object makes room for at its first.
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 9; ++i)
+        names.push_back(u"Property" + std::u16string(static_cast<std::size_t>(i) * 7, u'x') + char16_t(u'A' + i));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(object->SetString(names[i], "value " + std::to_string(i)));
+    // A name set again, in other case, replaces the value and keeps its place.
+    std::u16string again = names[2];
+    again[0] = u'p';
+    ASSERT_TRUE(object->SetString(again, "replaced"));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        CComVariant value;
+        ASSERT_EQ(holder->Get(names[i].c_str(), 0, &value, nullptr, nullptr), WBEM_S_NO_ERROR);
+        EXPECT_EQ(netglass::BstrToUtf8(value.bstrVal), i == 2 ? std::string("replaced") : "value " + std::to_string(i));
+    }
+    CComVariant missing;
+    EXPECT_EQ(holder->Get(u"Property", 0, &missing, nullptr, nullptr), WBEM_E_NOT_FOUND);
+}
+
 TEST(WbemObjectEnum, HandsOutBatchesUntilTheEnd)
 {
     std::vector<CComPtr<IWbemClassObject>> objects;
