@@ -25,6 +25,18 @@ int StyleOutlineKind(const GVGraphStyle& style)
     return style.GetKind() == kComponentStyleKind ? (style.m_frameStyle & 0xF) : (style.m_typeWord & 0xF);
 }
 
+// Fill kinds that paint a polygon in one colour: the automatic colour of the component's
+// index (0x1, 0x10) or the style's own fill colour (0x20, 0x100).
+bool IsSolidPolygonFill(int kind)
+{
+    return kind == 0x1 || kind == 0x10 || kind == 0x20 || kind == 0x100;
+}
+
+bool IsAutomaticFill(int kind)
+{
+    return kind == 0x1 || kind == 0x10;
+}
+
 // A region holding a copy of the device's clip region; empty when the device has none, null
 // when no region can be made.
 std::unique_ptr<CRgn> CopyClip(CDC* dc)
@@ -45,7 +57,7 @@ bool GVGraphComponent::SelectSolidFill(GVGSelection& select, bool automatic, con
 {
     CBrush* brush = &m_brush;
     if (automatic) {
-        SetBrushColor(m_colorIndex, m_graph != nullptr ? m_graph->GetColorCount() : 16);
+        UseAutomaticBrush();
     } else {
         if (!solid.CreateSolidBrush(style.m_fillColor))
             return false;
@@ -56,41 +68,44 @@ bool GVGraphComponent::SelectSolidFill(GVGSelection& select, bool automatic, con
     return true;
 }
 
+void GVGraphComponent::UseAutomaticBrush()
+{
+    SetBrushColor(m_colorIndex, m_graph != nullptr ? m_graph->GetColorCount() : 16);
+}
+
+CPen* GVGraphComponent::OutlinePen(int kind, const GVGraphStyle& style)
+{
+    switch (kind) {
+    case 1:
+        SetPenStyle(m_colorIndex, style.m_lineWidth, 16);
+        return m_pen;
+    case 2:
+        return GetPen(PS_SOLID, style.m_lineWidth, 0);
+    case 4:
+        return GetPen(PS_SOLID, style.m_lineWidth, style.m_lineColor);
+    default:
+        return nullptr;
+    }
+}
+
 bool GVGraphComponent::PaintPlainPolygon(const POINT* points, int count, const GVGraphStyle& style)
 {
     CDC* dc = DrawingDC();
-    if (dc == nullptr)
+    const int fillKind = StyleFillKind(style);
+    if (dc == nullptr || !IsSolidPolygonFill(fillKind))
         return false;
-    COLORREF fill = 0;
-    switch (StyleFillKind(style)) {
-    case 0x1: case 0x10: {
-        SetBrushColor(m_colorIndex, m_graph != nullptr ? m_graph->GetColorCount() : 16);
+    COLORREF fill = style.m_fillColor;
+    if (IsAutomaticFill(fillKind)) {
+        UseAutomaticBrush();
         LOGBRUSH brush{};
         if (m_brush.GetLogBrush(&brush) == 0 || brush.lbStyle != BS_SOLID)
             return false;
         fill = brush.lbColor;
-        break;
     }
-    case 0x20: case 0x100:
-        fill = style.m_fillColor;
-        break;
-    default:
-        return false;
-    }
-    CPen* pen = nullptr;
-    switch (StyleOutlineKind(style)) {
-    case 0:
+    const int outlineKind = StyleOutlineKind(style);
+    if (outlineKind == 0)
         return dc->PaintSolidPolygon(points, count, fill, nullptr) != FALSE;
-    case 1:
-        SetPenStyle(m_colorIndex, style.m_lineWidth, 16);
-        pen = m_pen;
-        break;
-    case 2: case 4:
-        pen = GetPen(PS_SOLID, style.m_lineWidth, StyleOutlineKind(style) == 2 ? 0 : style.m_lineColor);
-        break;
-    default:
-        return false;
-    }
+    CPen* pen = OutlinePen(outlineKind, style);
     LOGPEN line{};
     if (pen == nullptr || pen->GetLogPen(&line) == 0 || (line.lopnStyle & PS_STYLE_MASK) != PS_SOLID ||
         line.lopnWidth.x > 1)
@@ -105,12 +120,12 @@ void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style
     if (kind == 0)
         kind = StyleFillKind(*style);
     CDC* dc = DrawingDC();
-    if (kind == 0x1 || kind == 0x10 || kind == 0x20 || kind == 0x100) {
+    if (IsSolidPolygonFill(kind)) {
         if (dc == nullptr)
             return;
         CBrush solid;
         GVGSelection select(dc);
-        if (!SelectSolidFill(select, kind == 0x1 || kind == 0x10, *style, solid))
+        if (!SelectSolidFill(select, IsAutomaticFill(kind), *style, solid))
             return;
         select.PolyFillMode(ALTERNATE);
         dc->Polygon(points, count);
@@ -205,15 +220,8 @@ void GVGraphComponent::OutlinePolygon(POINT* points, int count, GVGraphStyle* st
     if (kind == 1 || kind == 2 || kind == 4) {
         if (dc == nullptr)
             return;
-        CPen* pen = nullptr;
-        if (kind == 1) {
-            SetPenStyle(m_colorIndex, style->m_lineWidth, 16);
-            pen = m_pen;
-        } else {
-            pen = GetPen(PS_SOLID, style->m_lineWidth, kind == 2 ? 0 : style->m_lineColor);
-        }
         GVGSelection select(dc);
-        select.Pen(pen);
+        select.Pen(OutlinePen(kind, *style));
         dc->Polyline(points, count);
         return;
     }

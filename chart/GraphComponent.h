@@ -281,6 +281,11 @@ private:
     // in the automatic colour of m_colorIndex, or a brush of the style's fill colour made in
     // solid, which must outlive select.
     bool SelectSolidFill(GVGSelection& select, bool automatic, const GVGraphStyle& style, CBrush& solid);
+    // Makes m_brush the automatic colour of m_colorIndex among the graph's colours.
+    void UseAutomaticBrush();
+    // The pen of a solid outline kind (1 automatic, 2 black, 4 the style's line colour) in the
+    // style's line width; null for any other kind or when the pen cannot be made.
+    CPen* OutlinePen(int kind, const GVGraphStyle& style);
     // FillPolygon then OutlinePolygon with the style's own kinds, painted by the device from
     // the spans it keeps for the shape when the fill is a solid colour and the outline a
     // solid pen one pixel wide or none; false, having painted nothing, for any other style or
