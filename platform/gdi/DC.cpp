@@ -151,14 +151,14 @@ const Region& DeviceImpl::Clip()
         if (state.clip)
             r.Intersect(*state.clip);
         effectiveClip = std::move(r);
+        clipView.emplace(*effectiveClip);
     }
     return *effectiveClip;
 }
 
 const ClipView& DeviceImpl::PaintClip()
 {
-    if (!clipView || !effectiveClip)
-        clipView.emplace(Clip());
+    Clip();
     return *clipView;
 }
 
