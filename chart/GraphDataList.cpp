@@ -238,13 +238,6 @@ void GVGraphDataList::ResetOwnState()
     ResetCursor();
 }
 
-void GVGraphDataList::ResetItems()
-{
-    ResetOwnState();
-    for (POSITION pos = GetHeadPosition(); pos != nullptr;)
-        static_cast<GVGraphData*>(GetNext(pos))->Reset();
-}
-
 void GVGraphDataList::SetAnnotation(LPCSTR text, BOOL bClear, int id)
 {
     if (bClear)

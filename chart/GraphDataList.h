@@ -46,9 +46,6 @@ public:
     // exception 6 when it holds no item.
     virtual GVGraphData* GetItem(unsigned index, BOOL bCreate);
     virtual void ResetCursor();
-    // The group and each of its items back to the state of new ones, the items kept: no
-    // value, range, annotation or style of before stays.
-    void ResetItems();
     // The group itself back to a new one's state (style, annotations, not dynamic, cursor),
     // its items kept as they are.
     void ResetOwnState();

@@ -213,7 +213,7 @@ TEST(GraphDataListTest, CursorWalkAgreesWithAVector)
     }
 }
 
-TEST(GraphDataListTest, ResetItemsLeavesNothingOfBefore)
+TEST(GraphDataListTest, ResetLeavesNothingOfBefore)
 {
     // A group and its items as a chart left them: values, ranges, texts and styles changed.
     GVGraphDataList group;
@@ -231,7 +231,10 @@ TEST(GraphDataListTest, ResetItemsLeavesNothingOfBefore)
     }
     group.GetItem(1, FALSE);
 
-    group.ResetItems();
+    // As a chart made ready again resets them: each item, then the group's own state.
+    for (unsigned i = 0; i < 3; ++i)
+        group.GetItem(i, FALSE)->Reset();
+    group.ResetOwnState();
     const GVGraphDataList freshGroup;
     const GVGraphData fresh;
     ASSERT_EQ(group.GetCount(), 3);
