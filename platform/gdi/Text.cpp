@@ -110,7 +110,7 @@ BOOL DeviceImpl::DrawText(int x, int y, UINT options, const RECT* rect, std::str
                 fill.push_back({row, b.x1, b.x2});
         Paint bk;
         bk.color = ToPixel(state.bkColor);
-        Painter(GetSurface(), Clip(), bk, R2_COPYPEN).Fill(fill);
+        FillSpans(fill, bk, R2_COPYPEN);
     }
     if (rect && (options & ETO_CLIPPED))
         clip.Intersect(box);
