@@ -3,6 +3,7 @@
 #include "gdi/Angles.h"
 #include "gdi/DeviceImpl.h"
 #include "gdi/GdiFunctions.h"
+#include "gdi/ThinLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,9 +301,13 @@ void DeviceImpl::Stroke(const POINT* points, int count, bool closed)
     const CRect limit = Clip().Box();
     if (limit.IsRectEmpty())
         return;
+    const bool wide = pen->width > 1;
+    if (!wide && CosmeticDashes(*pen).IsSolid()) {
+        ThinLinePainter(GetSurface(), PaintClip(), PenPaint().color, state.rop2).Polyline(points, count, closed);
+        return;
+    }
     spans.clear();
     gaps.clear();
-    const bool wide = pen->width > 1;
     if (!wide) {
         const DashPattern dash = CosmeticDashes(*pen);
         const bool paintGaps = !dash.IsSolid() && state.bkMode == OPAQUE;

@@ -1,6 +1,7 @@
 #include "gdi/Spans.h"
 
 #include "gdi/GdiTypes.h"
+#include "gdi/LineSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,57 +221,25 @@ int DashPattern::Period() const
     return p;
 }
 
-// Pixel i of a line whose major axis is x: x = x0 + sx * i, y = y0 + sy * round(i * ady / adx),
-// halves rounded up. Only the steps whose pixel lies in `limit` are visited.
+// The pixels of LineSteps' rule; only the steps whose pixel lies in `limit` are visited.
 std::int64_t ScanLine(int x0, int y0, int x1, int y1, const DashPattern& dash, std::int64_t phase, const RECT& limit,
                       SpanList& out, SpanList* gaps)
 {
-    const std::int64_t dx = static_cast<std::int64_t>(x1) - x0;
-    const std::int64_t dy = static_cast<std::int64_t>(y1) - y0;
-    const std::int64_t adx = dx < 0 ? -dx : dx;
-    const std::int64_t ady = dy < 0 ? -dy : dy;
-    const bool xMajor = adx >= ady;
-    const std::int64_t steps = xMajor ? adx : ady;
-    if (steps == 0)
+    const LineSteps line(x0, y0, x1, y1);
+    if (line.Steps() == 0)
         return 0;
-    const int sx = dx < 0 ? -1 : 1;
-    const int sy = dy < 0 ? -1 : 1;
-    // Range of steps whose major coordinate lies inside the limit.
-    std::int64_t lo = 0, hi = steps;  // [lo, hi)
-    {
-        const std::int64_t m0 = xMajor ? x0 : y0;
-        const int s = xMajor ? sx : sy;
-        const std::int64_t minC = xMajor ? limit.left : limit.top;
-        const std::int64_t maxC = (xMajor ? limit.right : limit.bottom) - 1;
-        std::int64_t a, b;
-        if (s > 0) {
-            a = minC - m0;
-            b = maxC - m0;
-        } else {
-            a = m0 - maxC;
-            b = m0 - minC;
-        }
-        lo = std::max(lo, a);
-        hi = std::min(hi, b + 1);
-    }
+    const LineSteps::Range visible = line.Inside(limit);
+    if (visible.first >= visible.last)
+        return line.Steps();
     const bool needDash = !dash.IsSolid();
-    for (std::int64_t i = lo; i < hi; ++i) {
-        std::int64_t px, py;
-        if (xMajor) {
-            px = x0 + sx * i;
-            py = y0 + sy * FloorDiv(2 * i * ady + adx, 2 * adx);
-        } else {
-            py = y0 + sy * i;
-            px = x0 + sx * FloorDiv(2 * i * adx + ady, 2 * ady);
-        }
-        if (px < limit.left || px >= limit.right || py < limit.top || py >= limit.bottom)
-            continue;
+    LineSteps::Cursor at = line.At(visible.first);
+    for (std::int64_t i = visible.first; i < visible.last; ++i, line.Advance(at)) {
         SpanList* target = &out;
         if (needDash && !dash.On(phase + i))
             target = gaps;
         if (!target)
             continue;
-        const int ix = static_cast<int>(px), iy = static_cast<int>(py);
+        const int ix = static_cast<int>(at.x), iy = static_cast<int>(at.y);
         if (!target->empty() && target->back().y == iy && target->back().x1 == ix)
             ++target->back().x1;
         else if (!target->empty() && target->back().y == iy && target->back().x0 == ix + 1)
@@ -278,7 +247,7 @@ std::int64_t ScanLine(int x0, int y0, int x1, int y1, const DashPattern& dash, s
         else
             target->push_back({iy, ix, ix + 1});
     }
-    return steps;
+    return line.Steps();
 }
 
 namespace {

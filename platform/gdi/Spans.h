@@ -45,7 +45,8 @@ struct DashPattern {
     bool On(std::int64_t index) const;
     int Period() const;
 };
-// A one-pixel line from (x0, y0) towards (x1, y1), the end pixel left out. Each pixel's
+// A one-pixel line from (x0, y0) towards (x1, y1), the end pixel left out (the rule of
+// LineSteps.h). Each pixel's
 // index along the line, counted from `phase`, is tested with dash.On; the pixels in the
 // dash's gaps go to `gaps`, or nowhere when it is null. Returns the number of pixel steps of
 // the whole line, clipped or not, for carrying the dash phase into the next line.
