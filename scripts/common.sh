@@ -14,9 +14,11 @@ NETGLASS_PACKAGES=(
   clang-14 libclang-rt-14-dev
 )
 
+# netglass_install_packages [PACKAGE...]: installs what is missing of NETGLASS_PACKAGES and of
+# the packages named (those that only one script needs).
 netglass_install_packages() {
   local missing=()
-  for p in "${NETGLASS_PACKAGES[@]}"; do
+  for p in "${NETGLASS_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
