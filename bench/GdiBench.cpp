@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -40,14 +41,15 @@ void BM_Fill750x500(benchmark::State& state)
 }
 BENCHMARK(BM_Fill750x500);
 
-void BM_FourPolylinesOf1000Points(benchmark::State& state)
+// Four polylines of 1000 points across a 750 x 500 chart, drawn with a pen range(0) wide: the
+// points from point(series, i).
+template <class Point> void DrawFourPolylines(benchmark::State& state, Point point)
 {
     Chart chart(750, 500);
     std::vector<std::vector<POINT>> lines(4);
     for (int s = 0; s < 4; ++s)
         for (int i = 0; i < 1000; ++i)
-            lines[static_cast<std::size_t>(s)].push_back(
-                {20 + i * 700 / 1000, static_cast<LONG>(250 + 200 * std::sin(i * 0.05 + s))});
+            lines[static_cast<std::size_t>(s)].push_back(point(s, i));
     CPen pen(PS_SOLID, static_cast<int>(state.range(0)), RGB(255, 0, 0));
     chart.dc.SelectObject(&pen);
     for (auto _ : state) {
@@ -57,7 +59,26 @@ void BM_FourPolylinesOf1000Points(benchmark::State& state)
     }
     chart.dc.SelectStockObject(BLACK_PEN);
 }
+
+// Smooth series: short, nearly level lines.
+void BM_FourPolylinesOf1000Points(benchmark::State& state)
+{
+    DrawFourPolylines(state, [](int s, int i) {
+        return POINT{20 + i * 700 / 1000, static_cast<LONG>(250 + 200 * std::sin(i * 0.05 + s))};
+    });
+}
 BENCHMARK(BM_FourPolylinesOf1000Points)->Arg(1)->Arg(2);
+
+// Noisy series, as interface counters that jump from poll to poll: long, nearly upright lines.
+void BM_FourNoisyPolylinesOf1000Points(benchmark::State& state)
+{
+    std::mt19937 rng(1000);
+    std::uniform_int_distribution<int> noise(-120, 120);
+    DrawFourPolylines(state, [&](int s, int i) {
+        return POINT{20 + i * 700 / 1000, static_cast<LONG>(250 + 100 * std::sin(i * 0.025 + s) + noise(rng))};
+    });
+}
+BENCHMARK(BM_FourNoisyPolylinesOf1000Points)->Arg(1)->Arg(2);
 
 void BM_HundredTextDraws(benchmark::State& state)
 {
