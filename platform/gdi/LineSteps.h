@@ -27,7 +27,7 @@ public:
     };
 
     LineSteps(int x0, int y0, int x1, int y1)
-        : m_x0(x0), m_y0(y0), m_sx(x1 < x0 ? -1 : 1), m_sy(y1 < y0 ? -1 : 1)
+        : m_x0(x0), m_y0(y0), m_x1(x1), m_y1(y1), m_sx(x1 < x0 ? -1 : 1), m_sy(y1 < y0 ? -1 : 1)
     {
         const std::int64_t adx = Abs(static_cast<std::int64_t>(x1) - x0);
         const std::int64_t ady = Abs(static_cast<std::int64_t>(y1) - y0);
@@ -76,6 +76,11 @@ public:
     };
     Range Inside(const RECT& r) const
     {
+        // Every pixel lies between the two ends: a line whose ends are both inside is whole,
+        // as nearly every line of a chart within its clip is.
+        if (std::min(m_x0, m_x1) >= r.left && std::max(m_x0, m_x1) < r.right && std::min(m_y0, m_y1) >= r.top &&
+            std::max(m_y0, m_y1) < r.bottom)
+            return {0, m_major};
         Range major = m_xMajor ? MajorInside(m_x0, m_sx, r.left, r.right) : MajorInside(m_y0, m_sy, r.top, r.bottom);
         const Range minor = m_xMajor ? MinorInside(m_y0, m_sy, r.top, r.bottom) : MinorInside(m_x0, m_sx, r.left, r.right);
         major.first = std::max({major.first, minor.first, std::int64_t{0}});
@@ -113,7 +118,7 @@ private:
         return {FirstWithOffset(kLo), FirstWithOffset(kHi + 1)};
     }
 
-    std::int64_t m_x0, m_y0;
+    std::int64_t m_x0, m_y0, m_x1, m_y1;
     int m_sx, m_sy;
     bool m_xMajor;
     std::int64_t m_major = 0;  // |delta| along the major axis: the number of steps
