@@ -55,13 +55,14 @@ double Noise(std::uint64_t n)
     return static_cast<double>(z >> 11) * 0x1.0p-53;
 }
 
-// Four gauges, each a sine plus noise that jumps by up to 600 from poll to poll. bench/compare.sh
-// writes the same values for the gnuplot and rrdtool comparison.
+// Four gauges, each a sine plus noise that jumps by up to 320 from poll to poll: a size-5 chart
+// of 1,000 polls makes a JPEG of about 214 KB, as one of real noisy counters does.
+// bench/compare.sh writes the same values for the gnuplot and rrdtool comparison.
 std::string NoisyValues(int p)
 {
     std::string values;
     for (int k = 0; k < 4; ++k) {
-        const double v = 1000 + 250 * k + 400 * std::sin(p * 0.025 + 1.3 * k) + 600 * (Noise(4u * p + k) - 0.5);
+        const double v = 1000 + 250 * k + 400 * std::sin(p * 0.025 + 1.3 * k) + 320 * (Noise(4u * p + k) - 0.5);
         if (k > 0)
             values += ',';
         values += std::to_string(static_cast<long long>(std::floor(v + 0.5)));

@@ -54,7 +54,7 @@ with open(sys.argv[1], "w") as out:
     for p in range(1000):
         t = start + timedelta(minutes=p)
         values = [math.floor(1000 + 250 * k + 400 * math.sin(p * 0.025 + 1.3 * k)
-                             + 600 * (noise(4 * p + k) - 0.5) + 0.5) for k in range(4)]
+                             + 320 * (noise(4 * p + k) - 0.5) + 0.5) for k in range(4)]
         out.write("%s.000000+000 %d %s\n" % (t.strftime("%Y%m%d%H%M%S"), int(t.timestamp()),
                                              " ".join(str(v) for v in values)))
 PY
