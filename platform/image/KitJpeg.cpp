@@ -65,6 +65,8 @@ void GrowDestination(j_compress_ptr cinfo, std::size_t used)
     dest->base.free_in_buffer = size - used;
 }
 
+// The buffer still holds the last picture's bytes, which are written over where they lie: only
+// the room past them is cleared when the buffer takes its whole capacity.
 void InitDestination(j_compress_ptr cinfo)
 {
     GrowDestination(cinfo, 0);
@@ -196,10 +198,11 @@ void KitJpeg::SetSmoothing(int smoothing) { m_smoothing = std::clamp(smoothing, 
 
 BOOL KitJpeg::EncodePixels(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out) const
 {
-    out.clear();
     if (pixels == nullptr || width < 1 || height < 1 || width > netglass::gdi::kMaxBitmapSide ||
-        height > netglass::gdi::kMaxBitmapSide)
+        height > netglass::gdi::kMaxBitmapSide) {
+        out.clear();
         return FALSE;
+    }
     VectorDestination dest{};
     dest.out = &out;
     EncodeJob job{pixels, width, height, m_quality, m_smoothing, &dest};
