@@ -9,7 +9,7 @@
 # processes over the run divided by the charts answered. gnuplot draws the data as a 1000 x 800
 # JPEG, rrdtool graph as a 1000 x 800 PNG (it writes no JPEG); their CPU per picture is the CPU
 # time of their processes over PICTURES pictures, divided by PICTURES. ROUNDS rounds of the
-# three, one after another; prints each round and the ratios of the medians.
+# three, one after another; prints each round with its ratios, and the medians.
 #   bench/compare.sh [SECONDS] [PICTURES] [ROUNDS]
 # NETGLASS_BENCH_CPU=N pins the host and the tools to CPU N (wrk runs beside them, unpinned).
 set -euo pipefail
@@ -113,7 +113,7 @@ cpu_per_picture() {
   echo "$t" | awk -v n="$pictures" '{ printf "%.2f", ($1 + $2) * 1000 / n }'
 }
 
-ours_ms=() gnuplot_ms=() rrdtool_ms=()
+ours_ms=() gnuplot_ms=() rrdtool_ms=() gnuplot_ratio=() rrdtool_ratio=()
 for round in $(seq "$rounds"); do
   curl -s -o /dev/null "$url"
   before=$(host_cpu)
@@ -127,12 +127,17 @@ for round in $(seq "$rounds"); do
   ours=$(awk -v a="$before" -v b="$after" -v n="$charts" 'BEGIN { printf "%.2f", (b - a) * 1000 / n }')
   gp=$(cpu_per_picture gnuplot "$work/noisy.gp")
   rt=$(cpu_per_picture rrdtool "${rrd_graph[@]}")
-  echo "round $round: ours $ours ms per chart ($charts charts), gnuplot $gp ms, rrdtool $rt ms per picture"
-  ours_ms+=("$ours") gnuplot_ms+=("$gp") rrdtool_ms+=("$rt")
+  gr=$(awk -v o="$ours" -v g="$gp" 'BEGIN { printf "%.1f", g / o }')
+  rr=$(awk -v o="$ours" -v r="$rt" 'BEGIN { printf "%.1f", r / o }')
+  echo "round $round: ours $ours ms per chart ($charts charts), gnuplot $gp ms, rrdtool $rt ms per picture;" \
+    "gnuplot/ours $gr, rrdtool/ours $rr"
+  ours_ms+=("$ours") gnuplot_ms+=("$gp") rrdtool_ms+=("$rt") gnuplot_ratio+=("$gr") rrdtool_ratio+=("$rr")
 done
 
+# A round's three figures are taken close together, so its ratios hold up better against a
+# shared machine's drift than ratios of figures from different rounds.
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-o=$(median "${ours_ms[@]}") g=$(median "${gnuplot_ms[@]}") r=$(median "${rrdtool_ms[@]}")
-echo "median CPU: ours $o ms per chart, gnuplot $g ms, rrdtool $r ms per picture"
-awk -v o="$o" -v g="$g" -v r="$r" 'BEGIN { printf "gnuplot/ours %.1f, rrdtool/ours %.1f\n", g / o, r / o }'
+echo "median CPU: ours $(median "${ours_ms[@]}") ms per chart, gnuplot $(median "${gnuplot_ms[@]}") ms," \
+  "rrdtool $(median "${rrdtool_ms[@]}") ms per picture"
+echo "median of the rounds' ratios: gnuplot/ours $(median "${gnuplot_ratio[@]}"), rrdtool/ours $(median "${rrdtool_ratio[@]}")"
 echo "pictures: $work/ours.jpg $work/gnuplot.jpg $work/rrdtool.png"
