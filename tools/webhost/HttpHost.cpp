@@ -1,7 +1,8 @@
 #include "HttpHost.h"
 
-#include "HeaderBlock.h"
+#include "ExtensionBridge.h"
 #include "RequestPath.h"
+#include "StaticFiles.h"
 
 #include <microhttpd.h>
 
@@ -9,9 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace netglass::webhost {
@@ -39,19 +37,12 @@ struct HttpHost::Request {
     MHD_Connection* connection = nullptr;
     Stage stage = Stage::Headers;
     bool counted = false;  // in the host's requests in flight
-    std::string target;    // as the client sent it; empty when too long
-    bool targetTooLong = false;
-    std::string method;
+    bool targetTooLong = false;  // the target is then not kept
+    ExtensionRequest call;       // method, target, content type and body
     std::string path;
-    std::string contentType;
-    std::string body;
     const Extension* extension = nullptr;
 
-    // What the extension sends back, and the response made of it for the resumed handler.
-    bool headerSent = false;
-    std::string status;
-    std::string headers;
-    std::string response;
+    // The response made of the extension's answer, for the resumed handler.
     unsigned answerStatus = 0;
     ResponsePtr answer;
 };
@@ -73,137 +64,26 @@ bool AddHeader(ResponsePtr& response, const char* name, const char* value)
     return false;
 }
 
-// A small HTML page; null when the daemon cannot make it.
-ResponsePtr TextPage(const char* title, const char* message)
+// The daemon's response of an answer; null when the daemon cannot make it.
+ResponsePtr MakeResponse(const HostAnswer& answer)
 {
-    const std::string body = std::string("<html><head><title>") + title + "</title></head><body><h1>" + title +
-                             "</h1><p>" + message + "</p></body></html>";
-    ResponsePtr response = BufferResponse(body);
-    AddHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8");
+    ResponsePtr response = BufferResponse(answer.body);
+    for (const HeaderLine& line : answer.headers) {
+        if (!AddHeader(response, line.name.c_str(), line.value.c_str()))
+            break;
+    }
     return response;
 }
 
 ResponsePtr TooLargePage()
 {
-    return TextPage("Content Too Large", "The request is longer than this server takes.");
+    return MakeResponse(TextPage(MHD_HTTP_CONTENT_TOO_LARGE, "Content Too Large",
+                                 "The request is longer than this server takes."));
 }
 
-// The extension's callbacks: the host handle is the Request.
-BOOL WriteClient(HCONN conn, LPVOID buffer, LPDWORD bytes, DWORD)
+ResponsePtr NotFoundPage()
 {
-    auto* request = static_cast<HttpHost::Request*>(conn);
-    if (buffer == nullptr || bytes == nullptr)
-        return FALSE;
-    try {
-        request->response.append(static_cast<const char*>(buffer), *bytes);
-    } catch (const std::exception&) {
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL ReadClient(HCONN, LPVOID, LPDWORD size)
-{
-    // The whole body comes with the control block.
-    if (size == nullptr)
-        return FALSE;
-    *size = 0;
-    return TRUE;
-}
-
-BOOL ServerSupportFunction(HCONN conn, DWORD request, LPVOID buffer, LPDWORD, LPDWORD dataType)
-{
-    auto* r = static_cast<HttpHost::Request*>(conn);
-    if (request != HSE_REQ_SEND_RESPONSE_HEADER || r->headerSent)
-        return FALSE;
-    try {
-        r->status = buffer != nullptr ? static_cast<const char*>(buffer) : "200 OK";
-        r->headers = dataType != nullptr ? reinterpret_cast<const char*>(dataType) : "";
-    } catch (const std::exception&) {
-        return FALSE;
-    }
-    r->headerSent = true;
-    return TRUE;
-}
-
-// Turns the extension's answer into a response; a malformed answer becomes a 500 page.
-void MakeExtensionAnswer(HttpHost::Request& r)
-{
-    const char* name = r.extension->Name().c_str();
-    const unsigned status = r.headerSent ? ParseStatusCode(r.status) : 0;
-    if (status == 0) {
-        std::fprintf(stderr, "webhost: %s sent no valid status (\"%s\")\n", name, r.status.c_str());
-        r.answerStatus = MHD_HTTP_INTERNAL_SERVER_ERROR;
-        r.answer = TextPage("Internal Server Error", "The extension sent no valid response.");
-        return;
-    }
-    const auto lines = ParseHeaderBlock(r.headers, r.response.size());
-    if (!lines) {
-        std::fprintf(stderr, "webhost: %s sent a malformed header block\n", name);
-        r.answerStatus = MHD_HTTP_INTERNAL_SERVER_ERROR;
-        r.answer = TextPage("Internal Server Error", "The extension sent a malformed header.");
-        return;
-    }
-    ResponsePtr response = BufferResponse(r.response);
-    for (const HeaderLine& line : *lines) {
-        if (!AddHeader(response, line.name.c_str(), line.value.c_str()))
-            break;
-    }
-    r.answerStatus = status;
-    r.answer = std::move(response);
-    // The body now lives in the response.
-    std::string().swap(r.response);
-}
-
-const char* ContentTypeOf(std::string_view path)
-{
-    struct Type {
-        const char* suffix;
-        const char* type;
-    };
-    static const Type kTypes[] = {
-        {".html", "text/html; charset=utf-8"}, {".htm", "text/html; charset=utf-8"},
-        {".css", "text/css; charset=utf-8"},   {".js", "text/javascript; charset=utf-8"},
-        {".txt", "text/plain; charset=utf-8"}, {".jpg", "image/jpeg"},
-        {".jpeg", "image/jpeg"},               {".png", "image/png"},
-        {".gif", "image/gif"},                 {".ico", "image/x-icon"},
-    };
-    for (const Type& t : kTypes) {
-        const std::size_t n = std::strlen(t.suffix);
-        if (path.size() >= n && strncasecmp(path.data() + path.size() - n, t.suffix, n) == 0)
-            return t.type;
-    }
-    return "application/octet-stream";
-}
-
-// The file's response and status; 404 for a path that is not a plain file inside the folder.
-ResponsePtr StaticFile(const std::string& dir, const std::string& path, unsigned& status)
-{
-    std::string relative = path;
-    if (!relative.empty() && relative.back() == '/')
-        relative += "index.html";
-    // No segment may climb out of the folder or hide in it.
-    bool safe = !relative.empty() && relative.front() == '/';
-    for (std::size_t i = 0; safe && i < relative.size(); ++i)
-        safe = !(relative[i] == '/' && i + 1 < relative.size() && relative[i + 1] == '.');
-    const std::string full = dir + relative;
-    int fd = safe ? open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK) : -1;
-    struct stat st{};
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        close(fd);
-        fd = -1;
-    }
-    if (fd < 0) {
-        status = MHD_HTTP_NOT_FOUND;
-        return TextPage("Not Found", "There is no such page.");
-    }
-    // The response owns the descriptor from here, also when it cannot be made.
-    ResponsePtr response(MHD_create_response_from_fd(static_cast<uint64_t>(st.st_size), fd));
-    if (!response)
-        close(fd);
-    AddHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, ContentTypeOf(relative));
-    status = MHD_HTTP_OK;
-    return response;
+    return MakeResponse(TextPage(MHD_HTTP_NOT_FOUND, "Not Found", "There is no such page."));
 }
 
 HeaderClock::Handle* ClockHandle(MHD_Connection* connection)
@@ -248,7 +128,7 @@ struct HttpHost::Callbacks {
             if (std::strlen(uri) > kMaxRequestBytes)
                 request->targetTooLong = true;
             else
-                request->target = uri;
+                request->call.target = uri;
             return request.release();
         } catch (const std::exception&) {
             return nullptr;  // the handler then closes the connection
@@ -400,7 +280,7 @@ int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method,
         return CheckHeaders(r, connection, method);
     case Request::Stage::Body:
         if (*uploadSize != 0) {
-            if (r.body.size() + *uploadSize > kMaxRequestBytes) {
+            if (r.call.body.size() + *uploadSize > kMaxRequestBytes) {
                 // A body without a length (chunked) that grows past the limit: refused
                 // here, and the daemon reads no more of it.
                 *uploadSize = 0;
@@ -408,7 +288,7 @@ int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method,
                 return Send(connection, MHD_HTTP_CONTENT_TOO_LARGE,
                             TooLargePage().release());
             }
-            r.body.append(uploadData, *uploadSize);
+            r.call.body.append(uploadData, *uploadSize);
             *uploadSize = 0;
             return MHD_YES;
         }
@@ -436,19 +316,23 @@ int HttpHost::CheckHeaders(Request& r, MHD_Connection* connection, const char* m
         return MHD_NO;
     r.counted = true;
     r.stage = Request::Stage::Answered;  // unless every check passes
-    r.method = method;
-    if (r.method != MHD_HTTP_METHOD_GET && r.method != MHD_HTTP_METHOD_HEAD && r.method != MHD_HTTP_METHOD_POST) {
-        ResponsePtr page = TextPage("Method Not Allowed", "This server takes GET, HEAD and POST.");
+    r.call.method = method;
+    const std::string& m = r.call.method;
+    if (m != MHD_HTTP_METHOD_GET && m != MHD_HTTP_METHOD_HEAD && m != MHD_HTTP_METHOD_POST) {
+        ResponsePtr page = MakeResponse(
+            TextPage(MHD_HTTP_METHOD_NOT_ALLOWED, "Method Not Allowed", "This server takes GET, HEAD and POST."));
         AddHeader(page, MHD_HTTP_HEADER_ALLOW, kAllowedMethods);
         return Send(connection, MHD_HTTP_METHOD_NOT_ALLOWED, page.release());
     }
     if (r.targetTooLong)
         return Send(connection, MHD_HTTP_CONTENT_TOO_LARGE,
                     TooLargePage().release());
-    std::optional<std::string> path = DecodeRequestPath(r.target);
+    std::optional<std::string> path = DecodeRequestPath(r.call.target);
     if (!path)
         return Send(connection, MHD_HTTP_BAD_REQUEST,
-                    TextPage("Bad Request", "The address holds a control character.").release());
+                    MakeResponse(TextPage(MHD_HTTP_BAD_REQUEST, "Bad Request",
+                                          "The address holds a control character."))
+                        .release());
     r.path = std::move(*path);
     // Refused from its headers: no "100 Continue" is sent and no byte of the body is read.
     const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
@@ -456,7 +340,7 @@ int HttpHost::CheckHeaders(Request& r, MHD_Connection* connection, const char* m
         return Send(connection, MHD_HTTP_CONTENT_TOO_LARGE,
                     TooLargePage().release());
     if (const char* type = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE))
-        r.contentType = type;
+        r.call.contentType = type;
     r.stage = Request::Stage::Body;
     return MHD_YES;
 }
@@ -485,40 +369,33 @@ int HttpHost::Dispatch(Request& r)
         return MHD_YES;
     }
     r.stage = Request::Stage::Answered;
-    if (!m_config.staticDir.empty() && (r.method == MHD_HTTP_METHOD_GET || r.method == MHD_HTTP_METHOD_HEAD)) {
-        unsigned status = 0;
-        ResponsePtr file = StaticFile(m_config.staticDir, r.path, status);
-        return Send(r.connection, status, file.release());
-    }
-    return Send(r.connection, MHD_HTTP_NOT_FOUND, TextPage("Not Found", "There is no such page.").release());
+    if (!m_config.staticDir.empty() && (r.call.method == MHD_HTTP_METHOD_GET || r.call.method == MHD_HTTP_METHOD_HEAD))
+        return SendStaticFile(r);
+    return Send(r.connection, MHD_HTTP_NOT_FOUND, NotFoundPage().release());
+}
+
+int HttpHost::SendStaticFile(Request& r)
+{
+    std::optional<StaticFile> file = OpenStaticFile(m_config.staticDir, r.path);
+    if (!file)
+        return Send(r.connection, MHD_HTTP_NOT_FOUND, NotFoundPage().release());
+    // The response owns the descriptor from here, also when it cannot be made.
+    const int fd = file->fd.Release();
+    ResponsePtr response(MHD_create_response_from_fd(file->size, fd));
+    if (!response)
+        close(fd);
+    AddHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, file->contentType);
+    return Send(r.connection, MHD_HTTP_OK, response.release());
 }
 
 void HttpHost::RunExtension(Request& r)
 {
-    try {
-        const std::string query(RequestQuery(r.target));
-        EXTENSION_CONTROL_BLOCK ecb;
-        std::memset(&ecb, 0, sizeof ecb);
-        ecb.cbSize = sizeof ecb;
-        ecb.dwVersion = HseVersion(HSE_VERSION_MAJOR, HSE_VERSION_MINOR);
-        ecb.ConnID = &r;
-        ecb.lpszMethod = r.method.data();
-        ecb.lpszQueryString = const_cast<char*>(query.c_str());
-        ecb.lpszContentType = r.contentType.data();
-        ecb.cbTotalBytes = static_cast<DWORD>(r.body.size());
-        ecb.cbAvailable = ecb.cbTotalBytes;
-        ecb.lpbData = reinterpret_cast<LPBYTE>(r.body.data());
-        ecb.WriteClient = &WriteClient;
-        ecb.ReadClient = &ReadClient;
-        ecb.ServerSupportFunction = &ServerSupportFunction;
-        r.extension->HttpExtensionProc(&ecb);
-        MakeExtensionAnswer(r);
-    } catch (...) {
-        std::fprintf(stderr, "webhost: %s: the call failed; the connection is closed\n", r.extension->Name().c_str());
-        r.answer.reset();
+    if (std::optional<HostAnswer> answer = CallExtension(*r.extension, r.call)) {
+        r.answerStatus = answer->status;
+        r.answer = MakeResponse(*answer);
     }
-    // The connection's handler runs again on the daemon's thread and sends the answer; the
-    // request may be gone as soon as this returns.
+    // The connection's handler runs again on the daemon's thread and sends the answer (none:
+    // the connection is closed); the request may be gone as soon as this returns.
     MHD_resume_connection(r.connection);
 }
 

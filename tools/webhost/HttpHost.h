@@ -62,6 +62,8 @@ private:
     int CheckHeaders(Request& request, MHD_Connection* connection, const char* method);
     // Gives the request to its extension on the pool, or answers it from the static folder.
     int Dispatch(Request& request);
+    int SendStaticFile(Request& request);
+    // On a pool thread: the extension's call, then the connection is resumed to send its answer.
     void RunExtension(Request& request);
     // Queues a response, taking it over (null: none could be made, the connection is closed).
     int Send(MHD_Connection* connection, unsigned status, MHD_Response* response);
