@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,9 +94,11 @@ inline HttpResponse Post(int port, const std::string& target, const std::string&
 class HostProcess {
 public:
     // Starts `webhost --port P args...` with extra environment entries ("NAME=value"), its
-    // standard error going to `errorFile` when one is named.
+    // standard error going to `errorFile` when one is named, and at most `descriptors` open
+    // files when that is not 0 (the host takes as many connections as its descriptors allow).
     HostProcess(const std::string& program, const std::vector<std::string>& args,
-                const std::vector<std::string>& env = {}, const std::string& errorFile = {})
+                const std::vector<std::string>& env = {}, const std::string& errorFile = {},
+                rlim_t descriptors = 0)
         : m_port(FreePort())
     {
         std::vector<std::string> argv = {program, "--port", std::to_string(m_port)};
@@ -108,6 +111,10 @@ public:
                 const int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 if (fd >= 0)
                     dup2(fd, STDERR_FILENO);
+            }
+            if (descriptors != 0) {
+                const rlimit limit{descriptors, descriptors};
+                setrlimit(RLIMIT_NOFILE, &limit);
             }
             std::vector<char*> p;
             for (std::string& a : argv)

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using namespace netglass::test;
 
@@ -303,6 +304,115 @@ TEST(Webhost, IdleAndTricklingClientsDoNotLockOthersOut)
         close(fd);
     }
     EXPECT_EQ(closed, idle.size());
+    EXPECT_EQ(host.Stop(), 0);
+}
+
+// The headers of a POST to the echo extension whose body is `length` bytes long.
+std::string PostHeaders(std::size_t length)
+{
+    return "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(length) + "\r\n\r\n";
+}
+
+// Sends a body a piece at a time, `pause` apart, after the headers, for at most 15 seconds;
+// whether the host closed the connection before the last piece went out.
+bool SendSlowly(int port, const std::vector<std::string>& pieces, std::chrono::milliseconds pause)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    std::size_t length = 0;
+    for (const std::string& piece : pieces)
+        length += piece.size();
+    const int fd = Connect(port);
+    if (fd < 0)
+        return false;
+    const std::string headers = PostHeaders(length);
+    bool cut = send(fd, headers.data(), headers.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(headers.size());
+    for (std::size_t i = 0; !cut && i < pieces.size() && std::chrono::steady_clock::now() < end; ++i) {
+        cut = ClosedByHost(fd, static_cast<int>(pause.count())) ||
+              send(fd, pieces[i].data(), pieces[i].size(), MSG_NOSIGNAL) != static_cast<ssize_t>(pieces[i].size());
+    }
+    close(fd);
+    return cut;
+}
+
+TEST(Webhost, ARequestMustBeAllInInTime)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> pieces;
+        milliseconds pause;
+        bool cut;
+    };
+    // A thousand bytes, one every 300 ms: about 3 bytes a second, for five minutes.
+    const std::vector<std::string> trickle(1000, "x");
+    const Case cases[] = {
+        {"a body slower than the minimum rate", {}, trickle, milliseconds(300), true},
+        // Fast enough for any rate, too slow for the whole request's deadline.
+        {"a body past the request timeout", {"--request-timeout", "2", "--min-body-rate", "0"},
+         std::vector<std::string>(100, "xxxxxxxxxx"), milliseconds(100), true},
+        {"a body in a few pieces, soon in", {}, {"Echo&te", "xt=sl", "ow"}, milliseconds(300), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.push_back(kEcho);
+        HostProcess host(kWebhost, args);
+        ASSERT_TRUE(host.WaitReady());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(SendSlowly(host.Port(), c.pieces, c.pause), c.cut);
+        if (c.cut) {
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        }
+        EXPECT_EQ(host.Stop(), 0);
+    }
+}
+
+TEST(Webhost, BodyTricklersDoNotLockOthersOut)
+{
+    // 100 descriptors: a host of 50 connections, and more tricklers than that, each sending a
+    // byte of its body every second and coming back at once when it is cut.
+    HostProcess host(kWebhost, {kEcho}, {}, {}, 100);
+    ASSERT_TRUE(host.WaitReady());
+    constexpr int kTricklers = 60;
+    std::atomic<bool> stop{false};
+    std::thread tricklers([&] {
+        const std::string headers = PostHeaders(1000);
+        std::vector<int> fds(kTricklers, -1);
+        while (!stop) {
+            for (int& fd : fds) {
+                if (fd >= 0 && (ClosedByHost(fd, 0) || send(fd, "x", 1, MSG_NOSIGNAL) != 1)) {
+                    close(fd);
+                    fd = -1;
+                }
+                if (fd < 0 && (fd = Connect(host.Port())) >= 0)
+                    send(fd, headers.data(), headers.size(), MSG_NOSIGNAL);
+            }
+            for (int i = 0; i < 10 && !stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (int fd : fds) {
+            if (fd >= 0)
+                close(fd);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Six requests at once, each waiting for a connection of its own.
+    constexpr int kRequests = 6;
+    std::vector<HttpResponse> answers(kRequests);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kRequests; ++i)
+        clients.emplace_back([&, i] { answers[i] = Get(host.Port(), "/echo.dll?Echo&text=r" + std::to_string(i)); });
+    for (std::thread& t : clients)
+        t.join();
+    stop = true;
+    tricklers.join();
+    for (int i = 0; i < kRequests; ++i) {
+        EXPECT_EQ(answers[i].status, 200) << "request " << i;
+        EXPECT_EQ(answers[i].body, "r" + std::to_string(i));
+    }
     EXPECT_EQ(host.Stop(), 0);
 }
 

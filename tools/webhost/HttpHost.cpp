@@ -86,10 +86,10 @@ ResponsePtr NotFoundPage()
     return MakeResponse(TextPage(MHD_HTTP_NOT_FOUND, "Not Found", "There is no such page."));
 }
 
-HeaderClock::Handle* ClockHandle(MHD_Connection* connection)
+RequestClock::Handle* ClockHandle(MHD_Connection* connection)
 {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-    return info != nullptr ? static_cast<HeaderClock::Handle*>(info->socket_context) : nullptr;
+    return info != nullptr ? static_cast<RequestClock::Handle*>(info->socket_context) : nullptr;
 }
 
 }  // namespace
@@ -99,10 +99,10 @@ struct HttpHost::Callbacks {
                              MHD_ConnectionNotificationCode code)
     {
         auto* host = static_cast<HttpHost*>(cls);
-        auto* handle = static_cast<HeaderClock::Handle*>(*socketContext);
+        auto* handle = static_cast<RequestClock::Handle*>(*socketContext);
         if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
             if (handle != nullptr) {
-                host->m_headerClock.Closed(*handle);
+                host->m_clock.Closed(*handle);
                 delete handle;
                 *socketContext = nullptr;
             }
@@ -110,9 +110,9 @@ struct HttpHost::Callbacks {
         }
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
         if (info == nullptr)
-            return;  // no header clock; the daemon's idle timeout still holds
+            return;  // no request clock; the daemon's idle timeout still holds
         try {
-            *socketContext = new HeaderClock::Handle(host->m_headerClock.Opened(info->connect_fd));
+            *socketContext = new RequestClock::Handle(host->m_clock.Opened(info->connect_fd));
         } catch (const std::exception&) {
             *socketContext = nullptr;
         }
@@ -143,8 +143,8 @@ struct HttpHost::Callbacks {
             return;
         if (request->counted)
             request->host->EndRequest();
-        if (HeaderClock::Handle* handle = ClockHandle(connection))
-            request->host->m_headerClock.RequestDone(*handle);
+        if (RequestClock::Handle* handle = ClockHandle(connection))
+            request->host->m_clock.RequestDone(*handle);
     }
 
     // The daemon's decoded URL ends at the first NUL; the host decodes the target itself.
@@ -164,7 +164,7 @@ struct HttpHost::Callbacks {
 };
 
 HttpHost::HttpHost(HostConfig config, std::vector<std::unique_ptr<Extension>> extensions)
-    : m_config(std::move(config)), m_extensions(std::move(extensions)), m_headerClock(m_config.headerTimeout)
+    : m_config(std::move(config)), m_extensions(std::move(extensions)), m_clock(m_config.limits)
 {
 }
 
@@ -280,6 +280,8 @@ int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method,
         return CheckHeaders(r, connection, method);
     case Request::Stage::Body:
         if (*uploadSize != 0) {
+            if (RequestClock::Handle* handle = ClockHandle(connection))
+                m_clock.BodyBytes(*handle, *uploadSize);
             if (r.call.body.size() + *uploadSize > kMaxRequestBytes) {
                 // A body without a length (chunked) that grows past the limit: refused
                 // here, and the daemon reads no more of it.
@@ -292,6 +294,8 @@ int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method,
             *uploadSize = 0;
             return MHD_YES;
         }
+        if (RequestClock::Handle* handle = ClockHandle(connection))
+            m_clock.RequestIn(*handle);
         return Dispatch(r);
     case Request::Stage::Running: {
         {
@@ -310,8 +314,8 @@ int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method,
 
 int HttpHost::CheckHeaders(Request& r, MHD_Connection* connection, const char* method)
 {
-    if (HeaderClock::Handle* handle = ClockHandle(connection))
-        m_headerClock.HeadersIn(*handle);
+    if (RequestClock::Handle* handle = ClockHandle(connection))
+        m_clock.HeadersIn(*handle);
     if (!BeginRequest())
         return MHD_NO;
     r.counted = true;

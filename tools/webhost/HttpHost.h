@@ -4,7 +4,7 @@
 // extension of that name, run on a small pool of worker threads while the connection waits
 // suspended; anything else goes to the static folder when there is one.
 #include "Extension.h"
-#include "HeaderClock.h"
+#include "RequestClock.h"
 #include "WorkerPool.h"
 
 #include <chrono>
@@ -29,7 +29,7 @@ struct HostConfig {
     int listenSocket = -1;
     unsigned threads = 4;  // extension calls that run at once
     std::string staticDir;  // empty: no static files
-    std::chrono::seconds headerTimeout{10};
+    RequestLimits limits;
     unsigned connectionLimit = 1024;
 };
 
@@ -73,7 +73,7 @@ private:
 
     HostConfig m_config;
     std::vector<std::unique_ptr<Extension>> m_extensions;
-    HeaderClock m_headerClock;
+    RequestClock m_clock;
     std::unique_ptr<WorkerPool> m_pool;
     MHD_Daemon* m_daemon = nullptr;
 

@@ -21,6 +21,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--help") {
+            options.help = true;
+            continue;
+        }
         if (arg.size() < 2 || arg.substr(0, 2) != "--") {
             options.extensions.emplace_back(arg);
             continue;
@@ -56,7 +60,19 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
                 error = "--header-timeout takes a number of seconds from 1 to 3600";
                 return false;
             }
-            options.headerTimeoutSeconds = static_cast<unsigned>(n);
+            options.limits.headers = std::chrono::seconds(n);
+        } else if (arg == "--request-timeout") {
+            if (!ReadNumber(value, 1, 3600, n)) {
+                error = "--request-timeout takes a number of seconds from 1 to 3600";
+                return false;
+            }
+            options.limits.whole = std::chrono::seconds(n);
+        } else if (arg == "--min-body-rate") {
+            if (!ReadNumber(value, 0, 1000000000, n)) {
+                error = "--min-body-rate takes a number of bytes a second from 0 to 1000000000";
+                return false;
+            }
+            options.limits.minBodyBytesPerSecond = static_cast<std::uint64_t>(n);
         } else if (arg == "--stop-timeout") {
             if (!ReadNumber(value, 0, 3600, n)) {
                 error = "--stop-timeout takes a number of seconds from 0 to 3600";
@@ -72,7 +88,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
             return false;
         }
     }
-    if (options.extensions.empty() && options.staticDir.empty()) {
+    if (options.extensions.empty() && options.staticDir.empty() && !options.help) {
         error = "nothing to serve: name an extension or a static folder";
         return false;
     }

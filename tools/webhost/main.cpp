@@ -100,7 +100,7 @@ int Serve(const Options& options, int listenSocket, const sigset_t& stopSignals)
     config.listenSocket = listenSocket;
     config.threads = options.threads;
     config.staticDir = options.staticDir;
-    config.headerTimeout = std::chrono::seconds(options.headerTimeoutSeconds);
+    config.limits = options.limits;
     config.connectionLimit = ConnectionLimit();
     HttpHost host(config, std::move(extensions));
     std::string error;
@@ -128,6 +128,11 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "webhost: %s\n%s", error.c_str(), kUsage);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return 0;
     }
     std::signal(SIGPIPE, SIG_IGN);
     sigset_t stopSignals;
