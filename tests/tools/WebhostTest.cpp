@@ -229,6 +229,13 @@ TEST(Webhost, StrictAtTheEdge)
         const char* expectBody;    // nullptr: not checked
     };
     const std::string end = " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    // 1,000 parameters (the command, the text and 998 empty ones) in 64 KiB.
+    std::string mostParameters = "GET /echo.dll?Echo&text=";
+    mostParameters += std::string(64 * 1024 - (mostParameters.size() - 4) - 998, 'x') + std::string(998, '&');
+    // 18 chunks of 4 KiB.
+    std::string chunks;
+    for (int i = 0; i < 18; ++i)
+        chunks += "1000\r\n" + std::string(4096, 'y') + "\r\n";
     const Case cases[] = {
         {"GET", "GET /echo.dll?Echo&text=x" + end, 200, nullptr, "x"},
         {"HEAD: the answer without its body", "HEAD /echo.dll?Echo&text=x" + end, 200, "X-Echo: yes", ""},
@@ -245,6 +252,31 @@ TEST(Webhost, StrictAtTheEdge)
         {"an oversize body without it",
          "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 70000\r\n\r\n", 413, nullptr, nullptr},
         {"a NUL in the path", "GET /echo.dll%00.jpg?Echo&text=x" + end, 400, nullptr, nullptr},
+        // Read one way here and perhaps another by a proxy in front: refused, as strict
+        // servers do.
+        {"a raw NUL in the path", std::string("GET /echo.dll\0.jpg?Echo&text=x", 31) + end, 400, nullptr, nullptr},
+        {"a raw NUL in the query", std::string("GET /echo.dll?Echo&text=x\0y", 28) + end, 400, nullptr, nullptr},
+        {"HTTP/1.1 without Host", "GET /echo.dll?Echo&text=x HTTP/1.1\r\nConnection: close\r\n\r\n", 400, nullptr,
+         nullptr},
+        {"HTTP/1.0 without Host", "GET /echo.dll?Echo&text=x HTTP/1.0\r\n\r\n", 200, nullptr, "x"},
+        {"two different lengths",
+         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 16\r\nContent-Length: 5\r\n"
+         "Connection: close\r\n\r\nEcho&text=posted",
+         400, "Connection: close", nullptr},
+        {"a transfer coding not spoken",
+         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: gzip\r\nConnection: close\r\n\r\nabc",
+         501, nullptr, nullptr},
+        // The daemon makes a record of each parameter before the host sees the request: the
+        // most that are taken fit its memory, and past them the refusal goes out at once.
+        {"4,000 parameters in 4 KB", "GET /echo.dll?Echo&text=x" + std::string(4000, '&') + end, 414, nullptr,
+         nullptr},
+        {"a target past 64 KiB of parameters", "GET /echo.dll?" + std::string(70 * 1024, '&') + end, 413, nullptr,
+         nullptr},
+        {"the most parameters in the longest target", mostParameters + end, 200, nullptr, nullptr},
+        {"a chunked body past 64 KiB",
+         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+             chunks + "0\r\n\r\n",
+         413, nullptr, nullptr},
         {"a line feed in the path", "GET /echo.dll%0A?Echo&text=x" + end, 400, nullptr, nullptr},
         {"an escape character in the path", "GET /echo%1B.dll?Echo&text=x" + end, 400, nullptr, nullptr},
     };

@@ -12,4 +12,13 @@ HostAnswer TextPage(unsigned status, const char* title, const char* message)
     return page;
 }
 
+std::string FormatResponse(const HostAnswer& answer, const char* reason)
+{
+    std::string text = "HTTP/1.1 " + std::to_string(answer.status) + " " + reason + "\r\n";
+    for (const HeaderLine& line : answer.headers)
+        text += line.name + ": " + line.value + "\r\n";
+    text += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+    return text + answer.body;
+}
+
 }  // namespace netglass::webhost

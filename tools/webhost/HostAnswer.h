@@ -17,4 +17,8 @@ struct HostAnswer {
 // A small HTML page (UTF-8) with `title` as its heading and `message` below it.
 HostAnswer TextPage(unsigned status, const char* title, const char* message);
 
+// The whole HTTP/1.1 response of an answer, as it goes on the wire: the status line with
+// `reason`, the answer's header lines, its length, "Connection: close" and the body.
+std::string FormatResponse(const HostAnswer& answer, const char* reason);
+
 }  // namespace netglass::webhost

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace netglass::webhost {
@@ -20,8 +21,13 @@ struct ResponseDeleter {
 };
 using ResponsePtr = std::unique_ptr<MHD_Response, ResponseDeleter>;
 
-// The methods an extension takes; any other is refused at the edge.
-constexpr const char* kAllowedMethods = "GET, HEAD, POST";
+// A connection's share of the daemon's memory. Its read buffer takes up to half of it at
+// first: the request line and the headers that came with it, among them the longest target
+// taken. The rest holds a record of about 64 bytes for each header line and each parameter of
+// the target, which the daemon makes before the host sees the request; it can answer no
+// request whose parameters it could not hold, so a target of the most parameters taken must
+// always fit (past them the host refuses the target itself, see OnUri).
+constexpr std::size_t kConnectionMemory = 2 * kMaxRequestBytes + 64 * kMaxQueryParameters;
 
 }  // namespace
 
@@ -36,8 +42,11 @@ struct HttpHost::Request {
     HttpHost* host = nullptr;
     MHD_Connection* connection = nullptr;
     Stage stage = Stage::Headers;
-    bool counted = false;  // in the host's requests in flight
-    bool targetTooLong = false;  // the target is then not kept
+    bool counted = false;        // in the host's requests in flight
+    bool refused = false;        // answered from its request line alone
+    bool bodyTooLarge = false;   // the rest of the body is read and dropped, then 413 answered
+    const char* lineTarget = nullptr;  // the target as the daemon read it, and its length
+    std::size_t lineTargetLength = 0;
     ExtensionRequest call;       // method, target, content type and body
     std::string path;
     const Extension* extension = nullptr;
@@ -75,15 +84,26 @@ ResponsePtr MakeResponse(const HostAnswer& answer)
     return response;
 }
 
-ResponsePtr TooLargePage()
-{
-    return MakeResponse(TextPage(MHD_HTTP_CONTENT_TOO_LARGE, "Content Too Large",
-                                 "The request is longer than this server takes."));
-}
-
 ResponsePtr NotFoundPage()
 {
     return MakeResponse(TextPage(MHD_HTTP_NOT_FOUND, "Not Found", "There is no such page."));
+}
+
+// Sends a refusal on the connection's socket itself and ends its sending side. The daemon
+// parses a request line before it sends anything for that request, and it can send no refusal
+// of its own for a target whose parameters outgrow the connection's memory: the client would
+// wait for an answer that never comes.
+void RefuseAtOnce(MHD_Connection* connection, const HostAnswer& page)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (info == nullptr)
+        return;
+    const char* reason = MHD_get_reason_phrase_for(page.status);
+    const std::string bytes = FormatResponse(page, reason != nullptr ? reason : "");
+    // A fresh socket's buffer takes a page this small whole; whatever happens, nothing more
+    // goes out on this connection.
+    (void)send(info->connect_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    shutdown(info->connect_fd, SHUT_WR);
 }
 
 RequestClock::Handle* ClockHandle(MHD_Connection* connection)
@@ -124,14 +144,28 @@ struct HttpHost::Callbacks {
             auto request = std::make_unique<Request>();
             request->host = static_cast<HttpHost*>(cls);
             request->connection = connection;
-            // Past the limit only the length matters; the text is not kept.
-            if (std::strlen(uri) > kMaxRequestBytes)
-                request->targetTooLong = true;
-            else
+            request->lineTarget = uri;
+            request->lineTargetLength = std::strlen(uri);
+            if (auto refused = RefuseTarget(std::string_view(uri, request->lineTargetLength))) {
+                request->refused = true;
+                RefuseAtOnce(connection, *refused);
+            } else {
                 request->call.target = uri;
+            }
             return request.release();
         } catch (const std::exception&) {
             return nullptr;  // the handler then closes the connection
+        }
+    }
+
+    // Gathers every header line of a request, repeated names kept.
+    static MHD_Result OnHeader(void* cls, MHD_ValueKind, const char* key, const char* value)
+    {
+        try {
+            static_cast<std::vector<HeaderLine>*>(cls)->push_back({key, value != nullptr ? value : ""});
+            return MHD_YES;
+        } catch (const std::exception&) {
+            return MHD_NO;
         }
     }
 
@@ -149,13 +183,14 @@ struct HttpHost::Callbacks {
 
     // The daemon's decoded URL ends at the first NUL; the host decodes the target itself.
     static MHD_Result OnRequest(void*, MHD_Connection* connection, const char*, const char* method,
-                                const char*, const char* uploadData, size_t* uploadSize, void** context)
+                                const char* version, const char* uploadData, size_t* uploadSize, void** context)
     {
         auto* request = static_cast<Request*>(*context);
-        if (request == nullptr)
+        if (request == nullptr || request->refused)
             return MHD_NO;
         try {
-            return static_cast<MHD_Result>(request->host->Handle(*request, connection, method, uploadData, uploadSize));
+            return static_cast<MHD_Result>(
+                request->host->Handle(*request, connection, method, version, uploadData, uploadSize));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "webhost: request dropped: %s\n", e.what());
             return MHD_NO;
@@ -192,8 +227,7 @@ bool HttpHost::Start(std::string& error)
         MHD_OPTION_LISTEN_SOCKET, m_config.listenSocket,
         MHD_OPTION_CONNECTION_LIMIT, m_config.connectionLimit,
         MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds,
-        // Room for a URL somewhat past the limit, so it is answered with 413 by us.
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(3 * kMaxRequestBytes),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
         MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::OnUri, this,
         MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted, this,
         MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::OnConnection, this,
@@ -272,31 +306,21 @@ int HttpHost::Send(MHD_Connection* connection, unsigned status, MHD_Response* re
     return result;
 }
 
-int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method, const char* uploadData,
-                     size_t* uploadSize)
+int HttpHost::Refuse(MHD_Connection* connection, const HostAnswer& page)
+{
+    ResponsePtr response = MakeResponse(page);
+    AddHeader(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    return Send(connection, page.status, response.release());
+}
+
+int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method, const char* version,
+                     const char* uploadData, size_t* uploadSize)
 {
     switch (r.stage) {
     case Request::Stage::Headers:
-        return CheckHeaders(r, connection, method);
+        return CheckHeaders(r, connection, method, version);
     case Request::Stage::Body:
-        if (*uploadSize != 0) {
-            if (RequestClock::Handle* handle = ClockHandle(connection))
-                m_clock.BodyBytes(*handle, *uploadSize);
-            if (r.call.body.size() + *uploadSize > kMaxRequestBytes) {
-                // A body without a length (chunked) that grows past the limit: refused
-                // here, and the daemon reads no more of it.
-                *uploadSize = 0;
-                r.stage = Request::Stage::Answered;
-                return Send(connection, MHD_HTTP_CONTENT_TOO_LARGE,
-                            TooLargePage().release());
-            }
-            r.call.body.append(uploadData, *uploadSize);
-            *uploadSize = 0;
-            return MHD_YES;
-        }
-        if (RequestClock::Handle* handle = ClockHandle(connection))
-            m_clock.RequestIn(*handle);
-        return Dispatch(r);
+        return ReadBody(r, connection, uploadData, uploadSize);
     case Request::Stage::Running: {
         {
             std::lock_guard lock(m_stateLock);
@@ -312,7 +336,7 @@ int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method,
     return MHD_NO;
 }
 
-int HttpHost::CheckHeaders(Request& r, MHD_Connection* connection, const char* method)
+int HttpHost::CheckHeaders(Request& r, MHD_Connection* connection, const char* method, const char* version)
 {
     if (RequestClock::Handle* handle = ClockHandle(connection))
         m_clock.HeadersIn(*handle);
@@ -321,32 +345,51 @@ int HttpHost::CheckHeaders(Request& r, MHD_Connection* connection, const char* m
     r.counted = true;
     r.stage = Request::Stage::Answered;  // unless every check passes
     r.call.method = method;
-    const std::string& m = r.call.method;
-    if (m != MHD_HTTP_METHOD_GET && m != MHD_HTTP_METHOD_HEAD && m != MHD_HTTP_METHOD_POST) {
-        ResponsePtr page = MakeResponse(
-            TextPage(MHD_HTTP_METHOD_NOT_ALLOWED, "Method Not Allowed", "This server takes GET, HEAD and POST."));
-        AddHeader(page, MHD_HTTP_HEADER_ALLOW, kAllowedMethods);
-        return Send(connection, MHD_HTTP_METHOD_NOT_ALLOWED, page.release());
-    }
-    if (r.targetTooLong)
-        return Send(connection, MHD_HTTP_CONTENT_TOO_LARGE,
-                    TooLargePage().release());
+    RequestHead head;
+    head.method = r.call.method;
+    head.version = version;
+    // The daemon reads the request line in place: the version follows the target and the one
+    // blank after it, unless a NUL inside the target ended the text handed on before its end.
+    head.targetCut = version != r.lineTarget + r.lineTargetLength + 1;
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &Callbacks::OnHeader, &head.headers);
+    // Refused from its headers: no "100 Continue" is sent and no byte of the body is read.
+    if (auto refused = RefuseHead(head))
+        return Refuse(connection, *refused);
     std::optional<std::string> path = DecodeRequestPath(r.call.target);
     if (!path)
-        return Send(connection, MHD_HTTP_BAD_REQUEST,
-                    MakeResponse(TextPage(MHD_HTTP_BAD_REQUEST, "Bad Request",
-                                          "The address holds a control character."))
-                        .release());
+        return Refuse(connection, TextPage(MHD_HTTP_BAD_REQUEST, "Bad Request", "The address holds a control character."));
     r.path = std::move(*path);
-    // Refused from its headers: no "100 Continue" is sent and no byte of the body is read.
-    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-    if (length != nullptr && std::strtoull(length, nullptr, 10) > kMaxRequestBytes)
-        return Send(connection, MHD_HTTP_CONTENT_TOO_LARGE,
-                    TooLargePage().release());
     if (const char* type = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE))
         r.call.contentType = type;
     r.stage = Request::Stage::Body;
     return MHD_YES;
+}
+
+int HttpHost::ReadBody(Request& r, MHD_Connection* connection, const char* uploadData, size_t* uploadSize)
+{
+    RequestClock::Handle* handle = ClockHandle(connection);
+    if (*uploadSize != 0) {
+        if (handle != nullptr)
+            m_clock.BodyBytes(*handle, *uploadSize);
+        // Only a body without a stated length (chunked) grows past the limit here. The daemon
+        // can send no answer in the middle of a body, so the rest is read and dropped (the
+        // request's deadline bounds how long that may take), and the 413 goes out at its end.
+        if (r.bodyTooLarge || r.call.body.size() + *uploadSize > kMaxRequestBytes) {
+            r.bodyTooLarge = true;
+            std::string().swap(r.call.body);
+        } else {
+            r.call.body.append(uploadData, *uploadSize);
+        }
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    if (handle != nullptr)
+        m_clock.RequestIn(*handle);
+    if (r.bodyTooLarge) {
+        r.stage = Request::Stage::Answered;
+        return Refuse(connection, TooLargePage());
+    }
+    return Dispatch(r);
 }
 
 int HttpHost::Dispatch(Request& r)

@@ -5,6 +5,7 @@
 // suspended; anything else goes to the static folder when there is one.
 #include "Extension.h"
 #include "RequestClock.h"
+#include "RequestHead.h"
 #include "WorkerPool.h"
 
 #include <chrono>
@@ -20,8 +21,6 @@ struct MHD_Response;
 
 namespace netglass::webhost {
 
-// Longest URL and longest request body the host takes; past them it answers 413.
-constexpr std::size_t kMaxRequestBytes = 64 * 1024;
 // A connection that sends or takes nothing for this long is closed.
 constexpr unsigned kConnectionTimeoutSeconds = 30;
 
@@ -55,11 +54,12 @@ public:
 
 private:
     // The handler's steps, by the request's stage; each returns the daemon's MHD_YES or MHD_NO.
-    int Handle(Request& request, MHD_Connection* connection, const char* method, const char* uploadData,
-               size_t* uploadSize);
-    // Refuses what the edge does not take (method, target, declared length) before any of the
-    // body is read.
-    int CheckHeaders(Request& request, MHD_Connection* connection, const char* method);
+    int Handle(Request& request, MHD_Connection* connection, const char* method, const char* version,
+               const char* uploadData, size_t* uploadSize);
+    // Refuses what the edge does not take (RequestHead.h) before any of the body is read.
+    int CheckHeaders(Request& request, MHD_Connection* connection, const char* method, const char* version);
+    // Takes in a piece of the body; at its end, gives the request on (Dispatch).
+    int ReadBody(Request& request, MHD_Connection* connection, const char* uploadData, size_t* uploadSize);
     // Gives the request to its extension on the pool, or answers it from the static folder.
     int Dispatch(Request& request);
     int SendStaticFile(Request& request);
@@ -67,6 +67,9 @@ private:
     void RunExtension(Request& request);
     // Queues a response, taking it over (null: none could be made, the connection is closed).
     int Send(MHD_Connection* connection, unsigned status, MHD_Response* response);
+    // Sends a refusal of the request and closes the connection after it, so that nothing the
+    // client sent after the refused head is read as a request of its own.
+    int Refuse(MHD_Connection* connection, const HostAnswer& page);
     // Counts a request whose headers are in; false once the host has closed for good.
     bool BeginRequest();
     void EndRequest();
