@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace netglass::webhost;
@@ -61,6 +62,58 @@ TEST(StaticFiles, OpensOnlyPlainFilesInsideTheFolder)
         ASSERT_TRUE(file);
         EXPECT_EQ(ReadAll(*file), c.content);
     }
+}
+
+TEST(StaticFiles, NoLinkIsFollowedAtAnyPartOfThePath)
+{
+    const TempFolder outside("netglass-outside");
+    std::ofstream(outside.Path() / "secret.txt") << "secret";
+    const TempFolder folder("netglass-static");
+    const std::filesystem::path& dir = folder.Path();
+    std::filesystem::create_directories(dir / "real" / "deeper");
+    std::ofstream(dir / "real" / "page.txt") << "inside";
+    std::ofstream(dir / "real" / "deeper" / "page.txt") << "deeper";
+    std::filesystem::create_directory_symlink(outside.Path(), dir / "out");
+    std::filesystem::create_directory_symlink(dir / "real", dir / "alias");
+    std::filesystem::create_directory_symlink("deeper", dir / "real" / "down");
+    std::filesystem::create_symlink(outside.Path() / "secret.txt", dir / "real" / "secret.txt");
+    mkfifo((dir / "real" / "fifo").c_str(), 0600);
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* content;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"a file", "/real/page.txt", "inside"},
+        {"a file two folders down", "/real/deeper/page.txt", "deeper"},
+        {"a doubled slash", "/real//page.txt", "inside"},
+        // Each row reaches its file through a link somewhere on the path.
+        {"a folder link out of the folder", "/out/secret.txt", nullptr},
+        {"a folder link within the folder", "/alias/page.txt", nullptr},
+        {"a relative folder link in a subfolder", "/real/down/page.txt", nullptr},
+        {"a file link", "/real/secret.txt", nullptr},
+        // Never waited on, never served.
+        {"a FIFO", "/real/fifo", nullptr},
+    };
+    for (const Resolve resolve : {Resolve::Kernel, Resolve::Walk}) {
+        SCOPED_TRACE(resolve == Resolve::Kernel ? "by the kernel" : "by the walk");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::optional<StaticFile> file = OpenStaticFile(dir.string(), c.path, resolve);
+            if (c.content == nullptr) {
+                EXPECT_FALSE(file);
+                continue;
+            }
+            ASSERT_TRUE(file);
+            EXPECT_EQ(ReadAll(*file), c.content);
+        }
+    }
+    // The folder itself may be reached through a link: it is the operator's choice.
+    const TempFolder links("netglass-links");
+    std::filesystem::create_directory_symlink(dir, links.Path() / "site");
+    const std::optional<StaticFile> viaLink = OpenStaticFile((links.Path() / "site").string(), "/real/page.txt");
+    ASSERT_TRUE(viaLink);
+    EXPECT_EQ(ReadAll(*viaLink), "inside");
 }
 
 TEST(StaticFiles, ContentTypesBySuffix)

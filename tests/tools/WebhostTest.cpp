@@ -92,6 +92,9 @@ TEST(Webhost, AnswersAsTheExtensionSays)
     const std::filesystem::path& dir = folder.Path();
     std::ofstream(dir / "page.txt") << "static text";
     std::ofstream(dir / ".hidden") << "secret";
+    const TempFolder outside("netglass-webhost-outside");
+    std::ofstream(outside.Path() / "passwd") << "root:x:0:0";
+    std::filesystem::create_directory_symlink(outside.Path(), dir / "etcdir");
     HostProcess host(kWebhost, {"--static", dir.string(), kEcho});
     ASSERT_TRUE(host.WaitReady());
 
@@ -124,6 +127,7 @@ TEST(Webhost, AnswersAsTheExtensionSays)
         {"no climbing out of the folder", "GET", "/../page.txt", "", 404, nullptr, nullptr},
         {"no hidden files", "GET", "/.hidden", "", 404, nullptr, nullptr},
         {"a missing file", "GET", "/none.txt", "", 404, nullptr, nullptr},
+        {"no link to a folder outside", "GET", "/etcdir/passwd", "", 404, nullptr, nullptr},
         {"a URL past 64 KiB", "GET", longQuery, "", 413, nullptr, nullptr},
         {"a body past 64 KiB", "POST", "/echo.dll", "Echo&text=" + std::string(70 * 1024, 'y'), 413,
          nullptr, nullptr},

@@ -39,7 +39,7 @@ constexpr const char* kHelp =
     "  --min-body-rate B     a body that, after 5 seconds of coming in, has averaged fewer than B\n"
     "                        bytes a second is cut; 0 takes any rate (1024)\n"
     "  --stop-timeout S      on SIGTERM or SIGINT, requests in flight get S seconds to be answered (30)\n"
-    "  --static DIR          serves the plain files in DIR\n"
+    "  --static DIR          serves the plain files in DIR; no link in it is followed\n"
     "A connection past either timeout, or whose body is too slow, is closed.\n";
 
 // Reads the arguments; false with a message in `error` for a bad or missing argument.

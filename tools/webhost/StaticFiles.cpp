@@ -1,7 +1,10 @@
 #include "StaticFiles.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,7 +47,45 @@ const char* ContentTypeOf(std::string_view path)
     return "application/octet-stream";
 }
 
-std::optional<StaticFile> OpenStaticFile(const std::string& dir, std::string_view path)
+namespace {
+
+constexpr int kFileFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+// Opens `relative` below the folder `dir` one part at a time, every folder on the way and the
+// file itself without following a link (a link at any part fails the open).
+FileDescriptor OpenByWalk(int dir, std::string_view relative)
+{
+    FileDescriptor at(fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    while (at.Get() >= 0) {
+        const std::size_t slash = relative.find('/');
+        const std::string part(relative.substr(0, slash));
+        if (slash == std::string_view::npos)
+            return FileDescriptor(openat(at.Get(), part.c_str(), kFileFlags));
+        relative.remove_prefix(slash + 1);
+        if (part.empty())
+            continue;  // "a//b" names what "a/b" names
+        at = FileDescriptor(openat(at.Get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return at;
+}
+
+// The same through openat2, which refuses links and escapes from the folder by itself; the
+// walk where the kernel does not have it.
+FileDescriptor OpenByKernel(int dir, std::string_view relative)
+{
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(kFileFlags);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const std::string path(relative);
+    const long fd = syscall(SYS_openat2, dir, path.c_str(), &how, sizeof how);
+    if (fd < 0 && errno == ENOSYS)
+        return OpenByWalk(dir, relative);
+    return FileDescriptor(static_cast<int>(fd));
+}
+
+}  // namespace
+
+std::optional<StaticFile> OpenStaticFile(const std::string& dir, std::string_view path, Resolve resolve)
 {
     std::string relative(path);
     if (!relative.empty() && relative.back() == '/')
@@ -55,8 +96,12 @@ std::optional<StaticFile> OpenStaticFile(const std::string& dir, std::string_vie
         safe = !(relative[i] == '/' && i + 1 < relative.size() && relative[i + 1] == '.');
     if (!safe)
         return std::nullopt;
-    const std::string full = dir + relative;
-    FileDescriptor fd(open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    // The folder itself is the operator's choice and may be reached through a link.
+    const FileDescriptor folder(open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0)
+        return std::nullopt;
+    const std::string_view below = std::string_view(relative).substr(relative.find_first_not_of('/'));
+    FileDescriptor fd = resolve == Resolve::Kernel ? OpenByKernel(folder.Get(), below) : OpenByWalk(folder.Get(), below);
     struct stat st{};
     if (fd.Get() < 0 || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
