@@ -5,8 +5,11 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -490,6 +493,70 @@ TEST(Webhost, StopAnswersTheCallsInFlight)
         EXPECT_EQ(host.WaitExit(), c.exitStatus);
         EXPECT_EQ(CountLines(ReadFile(terminated)), c.terminated);
     }
+}
+
+TEST(Webhost, AnAnswerDroppedAtTheStopDeadlineFailsTheStop)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"one process", {"--stop-timeout", "1", kEcho}},
+        {"a web garden", {"--processes", "2", "--stop-timeout", "1", kEcho}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder("netglass-webhost-drop");
+        const std::string log = folder.File("webhost.log");
+        HostProcess host(kWebhost, c.args, {}, log);
+        ASSERT_TRUE(host.WaitReady());
+        // A request whose headers are in (the host says "100 Continue" only then) and whose
+        // body never comes: its answer cannot be sent by the deadline.
+        const int fd = Connect(host.Port());
+        ASSERT_GE(fd, 0);
+        const std::string headers = "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n"
+                                    "Expect: 100-continue\r\n\r\n";
+        ASSERT_EQ(send(fd, headers.data(), headers.size(), MSG_NOSIGNAL), static_cast<ssize_t>(headers.size()));
+        char buffer[64] = {};
+        ASSERT_GT(recv(fd, buffer, sizeof buffer - 1, 0), 0);
+        EXPECT_EQ(std::string(buffer).substr(0, 12), "HTTP/1.1 100");
+        host.Signal(SIGTERM);
+        EXPECT_EQ(host.WaitExit(), 1);
+        close(fd);
+        const std::string text = ReadFile(log);
+        EXPECT_NE(text.find("1 answer(s) not sent by the stop deadline are dropped"), std::string::npos) << text;
+    }
+}
+
+TEST(Webhost, WorkersEndWithTheirKilledParent)
+{
+    HostProcess host(kWebhost, {"--processes", "2", kEcho});
+    ASSERT_TRUE(host.WaitReady());
+    std::set<pid_t> workers;
+    ASSERT_TRUE(WaitFor([&] { return (workers = ChildrenOf(host.Pid())).size() == 2; }));
+    host.Signal(SIGKILL);
+    // Gone, or left only for their new parent to collect.
+    const auto ended = [](pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("State:", 0) == 0)
+                return line.find('Z') != std::string::npos;
+        }
+        return true;
+    };
+    EXPECT_TRUE(WaitFor([&] { return std::all_of(workers.begin(), workers.end(), ended); }));
+    // The port is free for a host started again: the workers' listening socket is gone.
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(host.Port()));
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << std::strerror(errno);
+    close(fd);
 }
 
 TEST(Webhost, TheGardenRestartsAKilledWorker)

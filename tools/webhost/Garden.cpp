@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -29,9 +30,16 @@ struct Worker {
 bool StartWorker(Worker& w, std::size_t number, const std::function<int()>& serve, bool restart)
 {
     std::fflush(stderr);
+    const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid == 0)
+    if (pid == 0) {
+        // A worker ends with the garden: left behind by a parent that was killed, it would
+        // keep serving and hold the port, and the garden started again could not bind it.
+        // Told to stop, it stops as on any stop signal.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)
+            _exit(kExitNotStarted);
         _exit(serve());
+    }
     if (pid < 0) {
         std::fprintf(stderr, "webhost: worker %zu cannot be started: fork: %s\n", number, std::strerror(errno));
         return false;

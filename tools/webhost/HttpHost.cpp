@@ -239,10 +239,11 @@ bool HttpHost::Start(std::string& error)
     return true;
 }
 
-bool HttpHost::Shutdown(std::chrono::milliseconds deadline)
+HttpHost::StopOutcome HttpHost::Shutdown(std::chrono::milliseconds deadline)
 {
+    StopOutcome outcome;
     if (m_daemon == nullptr)
-        return true;
+        return outcome;
     const int listenSocket = MHD_quiesce_daemon(m_daemon);
     if (listenSocket == MHD_INVALID_SOCKET)
         std::fprintf(stderr, "webhost: the daemon could not stop accepting; stopping it at once\n");
@@ -254,8 +255,10 @@ bool HttpHost::Shutdown(std::chrono::milliseconds deadline)
         m_closed = true;
         if (m_suspended != 0) {
             std::fprintf(stderr, "webhost: %u extension call(s) still running at the stop deadline\n", m_suspended);
-            return false;
+            outcome.callsRunning = m_suspended;
+            return outcome;
         }
+        outcome.dropped = m_inFlight;
         if (m_inFlight != 0)
             std::fprintf(stderr, "webhost: %u answer(s) not sent by the stop deadline are dropped\n", m_inFlight);
     }
@@ -264,7 +267,7 @@ bool HttpHost::Shutdown(std::chrono::milliseconds deadline)
     if (listenSocket != MHD_INVALID_SOCKET)
         close(listenSocket);
     m_pool.reset();
-    return true;
+    return outcome;
 }
 
 bool HttpHost::BeginRequest()

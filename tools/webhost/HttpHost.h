@@ -42,11 +42,17 @@ public:
 
     // Starts the daemon; false with a message when it cannot start.
     [[nodiscard]] bool Start(std::string& error);
+    // What the graceful stop left undone at its deadline.
+    struct StopOutcome {
+        unsigned callsRunning = 0;  // extension calls that had not returned
+        unsigned dropped = 0;       // requests whose answer was not sent
+    };
     // The graceful stop: accepts no more connections, lets every request whose headers are in
-    // finish and be sent, for at most `deadline`, then closes what is left. False when
-    // extension calls were still running at the deadline: the daemon is left running then,
-    // since connections are waiting on those calls, and the extensions cannot be unloaded.
-    [[nodiscard]] bool Shutdown(std::chrono::milliseconds deadline);
+    // finish and be sent, for at most `deadline`, then closes what is left (logging how many
+    // answers that drops). While extension calls are still running at the deadline the daemon
+    // is left running, since connections are waiting on those calls, and the extensions
+    // cannot be unloaded.
+    [[nodiscard]] StopOutcome Shutdown(std::chrono::milliseconds deadline);
 
     // The daemon's callbacks (internal).
     struct Request;

@@ -38,7 +38,8 @@ constexpr const char* kHelp =
     "  --request-timeout S   its headers and its body must all be in within S seconds (30)\n"
     "  --min-body-rate B     a body that, after 5 seconds of coming in, has averaged fewer than B\n"
     "                        bytes a second is cut; 0 takes any rate (1024)\n"
-    "  --stop-timeout S      on SIGTERM or SIGINT, requests in flight get S seconds to be answered (30)\n"
+    "  --stop-timeout S      on SIGTERM or SIGINT, requests in flight get S seconds to be answered;\n"
+    "                        the exit status is 1 when an answer had to be dropped (30)\n"
     "  --static DIR          serves the plain files in DIR; no link in it is followed\n"
     "A connection past either timeout, or whose body is too slow, is closed.\n";
 

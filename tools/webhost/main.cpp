@@ -109,14 +109,17 @@ int Serve(const Options& options, int listenSocket, const sigset_t& stopSignals)
         return kExitNotStarted;
     }
     WaitForStop(stopSignals);
-    if (!host.Shutdown(std::chrono::seconds(options.stopTimeoutSeconds))) {
+    const HttpHost::StopOutcome stop = host.Shutdown(std::chrono::seconds(options.stopTimeoutSeconds));
+    if (stop.callsRunning != 0) {
         // A call that does not return holds the extension: it cannot be terminated or
         // unloaded under it, so the process ends without either.
         std::fprintf(stderr, "webhost: leaving without unloading the extensions\n");
         std::fflush(stderr);
         std::_Exit(1);
     }
-    return 0;  // the host's destructor terminates and unloads the extensions
+    // The host's destructor terminates and unloads the extensions; a dropped answer is a
+    // failure of the stop all the same.
+    return stop.dropped == 0 ? 0 : 1;
 }
 
 }  // namespace
