@@ -199,7 +199,7 @@ struct HttpHost::Callbacks {
 };
 
 HttpHost::HttpHost(HostConfig config, std::vector<std::unique_ptr<Extension>> extensions)
-    : m_config(std::move(config)), m_extensions(std::move(extensions)), m_clock(m_config.limits)
+    : m_config(std::move(config)), m_extensions(std::move(extensions)), m_clock(m_config.limits), m_memory(m_config.threads)
 {
 }
 
@@ -447,6 +447,7 @@ void HttpHost::RunExtension(Request& r)
     // The connection's handler runs again on the daemon's thread and sends the answer (none:
     // the connection is closed); the request may be gone as soon as this returns.
     MHD_resume_connection(r.connection);
+    m_memory.AfterRequest();
 }
 
 }  // namespace netglass::webhost

@@ -4,6 +4,7 @@
 // extension of that name, run on a small pool of worker threads while the connection waits
 // suspended; anything else goes to the static folder when there is one.
 #include "Extension.h"
+#include "HostAllocator.h"
 #include "RequestClock.h"
 #include "RequestHead.h"
 #include "WorkerPool.h"
@@ -83,6 +84,7 @@ private:
     HostConfig m_config;
     std::vector<std::unique_ptr<Extension>> m_extensions;
     RequestClock m_clock;
+    MemoryKeeper m_memory;
     std::unique_ptr<WorkerPool> m_pool;
     MHD_Daemon* m_daemon = nullptr;
 
