@@ -1,5 +1,6 @@
 // The web host serving Graphlet over a Harbormon store that is not as it should be: every chart
 // is still answered, with the error picture, and the log says what is wrong.
+#include "JpegSize.h"
 #include "support/HostProcess.h"
 #include "support/TempFolder.h"
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <utility>
 
 using namespace netglass::test;
 
@@ -20,19 +20,6 @@ namespace {
 const std::string kWebhost = std::string(NETGLASS_BINARY_DIR) + "/tools/webhost/webhost";
 const std::string kGraphlet = std::string(NETGLASS_BINARY_DIR) + "/web/libgraphlet.so";
 const std::string kStoreTool = std::string(NETGLASS_BINARY_DIR) + "/tools/harbormon-store/harbormon-store";
-
-// Width and height of a JPEG from its first frame header; (0, 0) when there is none.
-std::pair<int, int> JpegSize(const std::string& jpeg)
-{
-    std::size_t at = 2;
-    while (jpeg.compare(0, 2, "\xFF\xD8") == 0 && at + 9 <= jpeg.size() && jpeg[at] == '\xFF') {
-        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[at + i]); };
-        if (byte(1) == 0xC0 || byte(1) == 0xC2)
-            return {byte(7) * 256 + byte(8), byte(5) * 256 + byte(6)};
-        at += 2 + byte(2) * 256 + byte(3);
-    }
-    return {0, 0};
-}
 
 std::pair<int, int> ChartSize(int port)
 {
@@ -48,9 +35,6 @@ std::string ReadFile(const std::string& path)
     s << in.rdbuf();
     return s.str();
 }
-
-constexpr std::pair<int, int> kErrorPicture{420, 100};
-constexpr std::pair<int, int> kChart{750, 500};
 
 void MakeDemoStore(const std::string& path)
 {
@@ -72,11 +56,11 @@ TEST(WebhostStore, AStoreThatWouldBlockItsOpenIsRefusedAndChartsComeBack)
     ASSERT_TRUE(host.WaitReady());
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(ChartSize(host.Port()), kErrorPicture);
+        EXPECT_EQ(ChartSize(host.Port()), kErrorPictureSize);
     }
     EXPECT_EQ(Get(host.Port(), "/page.txt").body, "static");
     std::filesystem::rename(good, store);
-    EXPECT_EQ(ChartSize(host.Port()), kChart);
+    EXPECT_EQ(ChartSize(host.Port()), kChartSize);
     EXPECT_EQ(host.Stop(), 0);
 }
 
@@ -94,7 +78,7 @@ TEST(WebhostStore, AReadOnlyStoreFolderIsNamedAsTheCause)
         // The host runs as a user that may not write the folder, root or not.
         HostProcess host(kWebhost, {kGraphlet}, {"HARBORMON_DB=" + store}, log, 0, true);
         ASSERT_TRUE(host.WaitReady());
-        EXPECT_EQ(ChartSize(host.Port()), kErrorPicture);
+        EXPECT_EQ(ChartSize(host.Port()), kErrorPictureSize);
         EXPECT_EQ(host.Stop(), 0);
     }
     std::filesystem::permissions(locked, std::filesystem::perms(0755));
