@@ -597,6 +597,23 @@ TEST(Webhost, TheGardenRestartsAKilledWorker)
     EXPECT_EQ(restarted, 2u) << text;
 }
 
+TEST(Webhost, HelpSaysEveryLimit)
+{
+    FILE* pipe = ::popen((kWebhost + " --help").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const char* said : {"--header-timeout S", "--request-timeout S", "--min-body-rate B", "--stop-timeout S",
+                             "no link in it is followed"}) {
+        EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+    }
+}
+
 TEST(Webhost, RefusesToStartWithoutAWorkingExtension)
 {
     struct Case {

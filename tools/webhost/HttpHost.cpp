@@ -100,8 +100,9 @@ void RefuseAtOnce(MHD_Connection* connection, const HostAnswer& page)
         return;
     const char* reason = MHD_get_reason_phrase_for(page.status);
     const std::string bytes = FormatResponse(page, reason != nullptr ? reason : "");
-    // A fresh socket's buffer takes a page this small whole; whatever happens, nothing more
-    // goes out on this connection.
+    // The socket's buffer is empty here (an answer before this one is all sent before the
+    // next request line is read) and takes a page this small whole; whatever happens, nothing
+    // more goes out on this connection.
     (void)send(info->connect_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     shutdown(info->connect_fd, SHUT_WR);
 }
