@@ -95,7 +95,10 @@ void Export(benchmark::State& state, const char* shape, void (*make)(int))
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string text;
-        regtool::ExportTree(tree.Get(), "HKEY_LOCAL_MACHINE\\Tree", text);
+        if (!regtool::ExportTree(tree.Get(), "HKEY_LOCAL_MACHINE\\Tree", 1, text)) {
+            state.SkipWithError("the tree is deeper than the registry takes");
+            return;
+        }
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
     }

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The memory run: the web host's resident memory through a burst of chart requests. 100 charts
 # one after another set the level, then wrk sends 20,000 chart requests over 128 connections,
-# then the host idles. Prints the RSS (summed over the worker processes of a web garden) after
-# the first 100 charts, at the peak of the burst and after it.
+# then the host idles; then come ten of the heaviest request (65,535 polls of 8 variables,
+# inte2=-1) one after another, and the host idles again. Prints the RSS (summed over the worker
+# processes of a web garden) after the first 100 charts, at the peak of the burst, after it,
+# and after the heavy charts, and holds the last against the allocator's promise: each process
+# keeps at most (threads + 2) x 8 MB of free memory (tools/webhost/HostAllocator.h).
 #   bench/rss-load.sh [PROCESSES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 processes=${1:-1}
+threads=8
 source bench/bench-host.sh
-netglass_bench_host "$processes" 8
+NETGLASS_HEAVY_TASK=1 netglass_bench_host "$processes" "$threads"
 
 # Resident kilobytes of the host and its workers.
 rss_kb() {
@@ -72,7 +76,23 @@ peak=$(sort -n "$samples" | tail -1)
 rm -f "$samples"
 sleep 5
 after=$(rss_kb)
+burst_each=$(rss_each)
+
+# The heaviest request, ten times one after another.
+heavy="http://127.0.0.1:$port/Graphlet.dll?Chart&string=heavy&inte2=-1"
+for _ in $(seq 10); do
+  curl -s -o /dev/null -w "%{http_code} " "$heavy"
+done
+echo
+sleep 5
+heavy_after=$(rss_kb)
+# Each process may keep its level (taken after the first charts, when every arena has done
+# its share of work) and what its arenas may keep free.
+promise=$(((level / 1024) + processes * (threads + 2) * 8))
 echo "RSS: after 100 charts $((level / 1024)) MB, peak $((peak / 1024)) MB, after the burst and 5 s idle $((after / 1024)) MB"
+echo "     after 10 heaviest charts and 5 s idle $((heavy_after / 1024)) MB (promised at most $promise MB:" \
+  "$([ $((heavy_after / 1024)) -le "$promise" ] && echo kept || echo BROKEN))"
 if [ "$processes" -gt 1 ]; then
-  echo "  by process (the parent first): after 100 charts ${level_each}MB, after the burst $(rss_each)MB"
+  echo "  by process (the parent first): after 100 charts ${level_each}MB, after the burst ${burst_each}MB," \
+    "after the heavy charts $(rss_each)MB"
 fi

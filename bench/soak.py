@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The soak run against a web host on loopback: hostile clients hold idle connections (that send
-nothing) and trickling ones (one header byte a second, never finishing), reopening any the host
-closes, while one client asks for charts one after another. Prints how many chart requests were
-answered and their latency percentiles. Bounded: a fixed time, a fixed number of connections,
-a time-out on every request.
+nothing), trickling ones (one header byte a second, never finishing) and body tricklers (whole
+headers of a POST, then one byte of its body a second), reopening any the host closes, while
+one client asks for charts one after another. Prints how many chart requests were answered and
+their latency percentiles. Bounded: a fixed time, a fixed number of connections, a time-out on
+every request.
 
-    soak.py PORT [--seconds 60] [--idle 300] [--trickle 50] [--path /Graphlet.dll?...]
+    soak.py PORT [--seconds 60] [--idle 300] [--trickle 50] [--body-trickle 50] [--path /Graphlet.dll?...]
 """
 import argparse
 import socket
@@ -22,11 +23,19 @@ def connect(port):
         return None
 
 
+# What each kind of holder sends: nothing at once, then one byte a second of its trickle.
+HEADER_TRICKLE = (b"", b"GET /Graphlet.dll?Chart&string=backbone HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + b"x" * 4096)
+BODY_TRICKLE = (b"POST /Graphlet.dll HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                b"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 60000\r\n\r\n",
+                b"Chart&string=backbone&" + b"x" * 60000)
+
+
 def hold(port, count, trickle, stop, stats):
-    """Keeps `count` connections open until `stop`; a trickling one sends one byte a second."""
+    """Keeps `count` connections open until `stop`; a trickling one sends what `trickle` says
+    (its first part at once, then one byte a second of the rest), an idle one (None) nothing."""
     conns = [None] * count
     offsets = [0] * count
-    line = b"GET /Graphlet.dll?Chart&string=backbone HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + b"x" * 4096
+    start, line = trickle if trickle else (b"", b"")
     while not stop.is_set():
         for i in range(count):
             if stop.is_set():
@@ -38,6 +47,13 @@ def hold(port, count, trickle, stop, stats):
                     continue
                 stats["opened"] += 1
                 if not trickle:
+                    continue
+                try:
+                    conns[i].sendall(start)
+                except OSError:
+                    conns[i].close()
+                    conns[i] = None
+                    stats["cut"] += 1
                     continue
             if trickle:
                 try:
@@ -93,14 +109,17 @@ def main():
     p.add_argument("--seconds", type=float, default=60)
     p.add_argument("--idle", type=int, default=300)
     p.add_argument("--trickle", type=int, default=50)
+    p.add_argument("--body-trickle", type=int, default=50)
     p.add_argument("--path", default="/Graphlet.dll?Chart&string=backbone&inte=1")
     a = p.parse_args()
 
     stop = threading.Event()
     idle_stats = {"opened": 0, "cut": 0}
     trickle_stats = {"opened": 0, "cut": 0}
-    holders = [threading.Thread(target=hold, args=(a.port, a.idle, False, stop, idle_stats)),
-               threading.Thread(target=hold, args=(a.port, a.trickle, True, stop, trickle_stats))]
+    body_stats = {"opened": 0, "cut": 0}
+    holders = [threading.Thread(target=hold, args=(a.port, a.idle, None, stop, idle_stats)),
+               threading.Thread(target=hold, args=(a.port, a.trickle, HEADER_TRICKLE, stop, trickle_stats)),
+               threading.Thread(target=hold, args=(a.port, a.body_trickle, BODY_TRICKLE, stop, body_stats))]
     for t in holders:
         t.start()
     time.sleep(2)  # let the hostile connections take their places first
@@ -121,9 +140,11 @@ def main():
     latencies.sort()
     def pct(q):
         return latencies[min(len(latencies) - 1, int(q * len(latencies)))] * 1000 if latencies else float("nan")
-    print("soak: %d s, %d idle and %d trickling connections held" % (a.seconds, a.idle, a.trickle))
+    print("soak: %d s, %d idle, %d header-trickling and %d body-trickling connections held"
+          % (a.seconds, a.idle, a.trickle, a.body_trickle))
     print("  idle connections opened %d, closed by the host %d" % (idle_stats["opened"], idle_stats["cut"]))
-    print("  trickling connections opened %d, closed by the host %d" % (trickle_stats["opened"], trickle_stats["cut"]))
+    print("  header tricklers opened %d, closed by the host %d" % (trickle_stats["opened"], trickle_stats["cut"]))
+    print("  body tricklers opened %d, closed by the host %d" % (body_stats["opened"], body_stats["cut"]))
     print("  chart requests: %d answered, %d not answered" % (len(latencies), failed))
     print("  latency: p50 %.1f ms, p99 %.1f ms, max %.1f ms" % (pct(0.50), pct(0.99), pct(1.0)))
 

@@ -10,7 +10,7 @@ NETGLASS_PACKAGES=(
   libjpeg62-turbo-dev libpng-dev libpixman-1-dev libfreetype-dev libfontconfig-dev
   libgtk-3-dev xvfb xauth
   fonts-liberation2 fonts-ipafont-gothic
-  curl wrk python3
+  curl wrk python3 nginx
   clang-14 libclang-rt-14-dev
 )
 

@@ -306,11 +306,19 @@ void Store::Begin(bool write)
     if (write && !m_writable)
         throw StoreError{ERROR_ACCESS_DENIED};
     // A read takes no lock that a writer holds: in WAL it reads the last committed state.
-    Exec(write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+    Exec(m_depth > 0 ? "SAVEPOINT call" : write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+    ++m_depth;
 }
 
 void Store::Finish(bool commit)
 {
+    if (--m_depth > 0) {
+        // A savepoint: released into the outer transaction, or its changes undone first.
+        if (!commit)
+            sqlite3_exec(m_db, "ROLLBACK TO call", nullptr, nullptr, nullptr);
+        Exec("RELEASE call");
+        return;
+    }
     if (commit) {
         try {
             Exec("COMMIT");

@@ -9,8 +9,10 @@
 // The file is named by NETGLASS_REGISTRY, else $XDG_DATA_HOME/netglass/registry.sqlite3 (with
 // ~/.local/share when XDG_DATA_HOME is unset). It runs in WAL mode with a busy time-out, so
 // several processes share it; each registry call is one transaction, and a read never waits
-// for a writer. The file carries the store's mark in its application id: any other SQLite
-// file is refused and left as it is.
+// for a writer. A caller that must change several keys all or none (an import, a delete of a
+// tree) makes its calls inside Write: each call is then a savepoint of that one transaction.
+// The file carries the store's mark in its application id: any other SQLite file is refused
+// and left as it is.
 #include "core/WinTypes.h"
 #include "registry/Registry.h"
 
@@ -87,7 +89,8 @@ public:
     bool Writable() const { return m_writable; }
 
     // Runs `body` as one transaction under the store's lock; a StoreError or any exception it
-    // throws rolls the transaction back and becomes the result.
+    // throws, or a result other than ERROR_SUCCESS, rolls the transaction back and becomes the
+    // result. Run inside another one (on the same thread), it is a savepoint of that one.
     template <class F> LONG Read(F&& body) { return Run(false, body); }
     template <class F> LONG Write(F&& body) { return Run(true, body); }
 
@@ -134,6 +137,7 @@ private:
 
     std::string m_path;
     sqlite3* m_db = nullptr;
+    int m_depth = 0;  // transactions open on this thread: the outer one and its savepoints
     int m_pid = 0;
     bool m_writable = false;
     BusyWait m_busyWait;
@@ -145,6 +149,11 @@ private:
 template <class F> LONG Store::Run(bool write, F& body)
 {
     std::lock_guard lock(m_mutex);
+    // Inside another transaction: one try, since the outer one already holds the file.
+    if (m_depth > 0) {
+        bool busy = false;
+        return RunOnce(write, body, busy);
+    }
     BusyWait wait;
     while (true) {
         bool busy = false;

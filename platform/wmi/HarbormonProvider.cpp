@@ -9,7 +9,11 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -121,13 +125,25 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-std::optional<FileIdentity> IdentityOf(const std::string& path)
+// The identity of the plain file at `path`; nothing, with the reason in `error`, for a path
+// that names nothing or something else: a FIFO or a device would block the open that follows.
+std::optional<FileIdentity> IdentityOf(const std::string& path, std::string& error)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    if (::stat(path.c_str(), &info) != 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
         return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "cannot open " + path + ": not a regular file";
+        return std::nullopt;
+    }
     return FileIdentity{info.st_dev, info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }
+
+// How long a request waits while another one looks at or opens the store file: a file system
+// that hangs holds up the request that met it, and every other request gives up after this.
+constexpr std::chrono::seconds kStoreLookWait{2};
 
 HRESULT MakeEnum(std::vector<CComPtr<IWbemClassObject>> objects, IEnumWbemClassObject** result)
 {
@@ -152,16 +168,69 @@ struct CHarbormonProvider::SharedStore {
     std::atomic<bool> failed{false};
 };
 
+namespace {
+
+// The turn of one request to look at the store file (with stat, then perhaps an open): only
+// one request looks at a time, and none holds the lock while it looks, since either call may
+// block for as long as the file system hangs. Given back, and the waiting requests woken, on
+// every path.
+class LookTurn {
+public:
+    // Waits, at most kStoreLookWait, for the request looking now; `Taken` tells whether the
+    // turn came.
+    LookTurn(std::unique_lock<std::mutex>& lock, std::condition_variable& done, bool& looking)
+        : m_lock(lock), m_done(done), m_looking(looking)
+    {
+        m_taken = done.wait_for(lock, kStoreLookWait, [&] { return !looking; });
+        if (m_taken)
+            looking = true;
+    }
+    ~LookTurn()
+    {
+        if (!m_taken)
+            return;
+        if (!m_lock.owns_lock())
+            m_lock.lock();
+        m_looking = false;
+        m_done.notify_all();
+    }
+    LookTurn(const LookTurn&) = delete;
+    LookTurn& operator=(const LookTurn&) = delete;
+
+    bool Taken() const { return m_taken; }
+
+private:
+    std::unique_lock<std::mutex>& m_lock;
+    std::condition_variable& m_done;
+    bool& m_looking;
+    bool m_taken = false;
+};
+
+}  // namespace
+
 std::shared_ptr<CHarbormonProvider::SharedStore> CHarbormonProvider::AcquireStore(const std::string& storePath,
                                                                                   std::string& error)
 {
     static std::mutex s_lock;
+    static std::condition_variable s_looked;
+    static bool s_looking = false;
     static std::shared_ptr<SharedStore> s_newest;
-    std::lock_guard lock(s_lock);
-    const auto identity = IdentityOf(storePath);
+    std::unique_lock lock(s_lock);
+    const LookTurn turn(lock, s_looked, s_looking);
+    if (!turn.Taken()) {
+        error = "cannot open " + storePath + ": another request has been opening it for more than " +
+                std::to_string(kStoreLookWait.count()) + " s";
+        return nullptr;
+    }
+    lock.unlock();
+    const auto identity = IdentityOf(storePath, error);
+    lock.lock();
     if (s_newest && identity && s_newest->path == storePath && s_newest->identity == *identity && !s_newest->failed)
         return s_newest;
     s_newest.reset();
+    if (!identity)
+        return nullptr;
+    lock.unlock();
     auto store = CHarbormonStore::Open(storePath, CHarbormonStore::Mode::ReadOnly, error);
     if (!store)
         return nullptr;
@@ -169,9 +238,9 @@ std::shared_ptr<CHarbormonProvider::SharedStore> CHarbormonProvider::AcquireStor
     auto shared = std::make_shared<SharedStore>();
     shared->store = std::move(store);
     shared->path = storePath;
-    shared->identity = identity.value_or(FileIdentity{});
-    if (identity)
-        s_newest = shared;
+    shared->identity = *identity;
+    lock.lock();
+    s_newest = shared;
     return shared;
 }
 

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <map>
 
@@ -163,6 +165,23 @@ std::string DbError(sqlite3* db, std::string_view what)
     return std::string(what) + ": " + sqlite3_errmsg(db);
 }
 
+// Why the first read of a store failed, in words. A store kept with a write-ahead log is read
+// only where its -wal and -shm files are, or can be made, beside it: a folder that may not be
+// written is named as the cause. Only a file that is no database at all is "not a store".
+std::string ReadFailure(sqlite3* db, const std::string& path)
+{
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    if (code == SQLITE_NOTADB)
+        return DbError(db, path + " is not a Harbormon store");
+    std::string text = DbError(db, "cannot read " + path);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if ((code == SQLITE_READONLY || code == SQLITE_CANTOPEN) && ::access(folder.c_str(), W_OK) != 0)
+        text += " (its folder " + folder + " may not be written, and the store keeps a write-ahead log whose "
+                "-wal and -shm files must be made beside it)";
+    return text;
+}
+
 bool HasControlCharacter(std::string_view text)
 {
     for (const char c : text)
@@ -256,7 +275,7 @@ std::unique_ptr<CHarbormonStore> CHarbormonStore::Open(const std::string& path, 
             version = static_cast<int>(query.Int(0));
     }
     if (version < 0) {
-        error = DbError(db, path + " is not a Harbormon store");
+        error = ReadFailure(db, path);
         return nullptr;
     }
     if (mode == Mode::ReadWrite) {

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -270,6 +273,114 @@ TEST(RegTool, DeepestPathAndDataWithNulsComeBackFromExportAndImport)
     const Snapshot nul = Take(HKEY_USERS, "N");
     ASSERT_EQ(nul.at("N").size(), 1u);
     EXPECT_EQ(std::get<2>(nul.at("N")[0]), std::string("a\0b\0", 4));
+}
+
+// Runs `sql` on the store's file with a connection of the test's own, behind the registry
+// calls; false when it fails.
+bool Sql(const std::string& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    const bool done = sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 10000) == SQLITE_OK &&
+                      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+// The number of keys in the store, roots included.
+long long CountKeys(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* count = nullptr;
+    long long keys = -1;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM keys", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+        keys = sqlite3_column_int64(count, 0);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    return keys;
+}
+
+TEST(RegTool, AKeyDeeperThanTheRegistryTakesIsDeletedWholeAndNotExported)
+{
+    TempStore store;
+    Put(HKEY_LOCAL_MACHINE, "Deep", "v", REG_SZ, std::string("x\0", 2));
+    Put(HKEY_LOCAL_MACHINE, "Kept", nullptr, 0, "");
+    const long long before = CountKeys(store.File());
+    // 100,000 keys below Deep, one below the other, written past the registry calls (which
+    // stop at 512 levels), with a value at the bottom.
+    constexpr int kLevels = 100000;
+    ASSERT_TRUE(Sql(store.File(),
+                    "WITH RECURSIVE chain(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM chain WHERE n < " +
+                        std::to_string(kLevels) +
+                        ") INSERT INTO keys(id, parent, name) SELECT 1000000 + n, CASE n WHEN 1 THEN "
+                        "(SELECT id FROM keys WHERE parent = 3 AND name = 'Deep') ELSE 999999 + n END, 'L' FROM chain;"
+                        "INSERT INTO vals(key, name, type, data) VALUES (" +
+                        std::to_string(1000000 + kLevels) + ", 'bottom', 1, x'7800');"));
+    ASSERT_EQ(CountKeys(store.File()), before + kLevels);
+
+    const auto file = store.Folder() / "deep.reg";
+    const ToolRun exported = Reg({"export", "HKLM\\Deep", file.string()}, true);
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_NE(exported.out.find("deeper than 512 levels"), std::string::npos) << exported.out;
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    const ToolRun deleted = Reg({"delete", "HKLM\\Deep"}, true);
+    EXPECT_EQ(deleted.status, 0) << deleted.out;
+    EXPECT_EQ(CountKeys(store.File()), before - 1);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Deep", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Kept", 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+TEST(RegTool, AnImportIsWholeOrNothingWhenTheStoreIsHeldPartWay)
+{
+    TempStore store;
+    Put(HKEY_LOCAL_MACHINE, "Before", nullptr, 0, "");
+    const long long before = CountKeys(store.File());
+    constexpr int kKeys = 20000;
+    const auto file = store.Folder() / "bulk.reg";
+    {
+        std::ofstream out(file);
+        out << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Bulk]\n";
+        for (int i = 0; i < kKeys - 1; ++i)
+            out << "\n[HKEY_LOCAL_MACHINE\\Bulk\\K" << i << "]\n\"v\"=\"x\"\n";
+    }
+    ToolRun run{-1, {}};
+    std::thread import([&] { run = Reg({"import", file.string()}, true); });
+    // Another process takes the store's write lock while the import is under way, and keeps
+    // it until the import has given up (or is done): past the store's wait of 30 s.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.File().c_str(), &db), SQLITE_OK);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool held = false;
+    while (!held && std::chrono::steady_clock::now() < end) {
+        sqlite3_busy_timeout(db, 0);
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            // The import holds the lock itself: wait for it to let go.
+            sqlite3_busy_timeout(db, 60000);
+            held = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        } else if (CountKeys(store.File()) > before) {
+            held = true;  // keys are in, the import is not done: held from here on
+        } else {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    import.join();
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_TRUE(held);
+    const long long added = CountKeys(store.File()) - before;
+    if (run.status == 0) {
+        EXPECT_EQ(added, kKeys);
+    } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(added, 0) << "keys written before the store failed are left behind";
+        EXPECT_EQ(run.out.find("error 1013"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("nothing was imported"), std::string::npos) << run.out;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "registry/Registry.h"
 
+#include "registry/RegistryStore.h"
 #include "registry/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +348,45 @@ TEST(Registry, DeleteRefusesKeysWithSubkeysAndRoots)
     Key again;
     ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "D\\Inner\\Leaf", again), ERROR_SUCCESS);
     EXPECT_EQ(Query(again.h, "v").rc, ERROR_FILE_NOT_FOUND);
+}
+
+TEST(Registry, CallsInsideOneWriteLandAllOrNone)
+{
+    TempStore store;
+    LONG rc = ERROR_SUCCESS;
+    const auto shared = netglass::registry::Store::Current(rc);
+    ASSERT_TRUE(shared);
+    struct Case {
+        const char* name;
+        LONG last;  // what the body answers after its calls
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a body that succeeds", ERROR_SUCCESS, true},
+        {"a body that fails after its calls", ERROR_CANTWRITE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LONG result = shared->Write([&]() -> LONG {
+            Key key;
+            if (const LONG made = Create(HKEY_LOCAL_MACHINE, "Batch\\A", key); made != ERROR_SUCCESS)
+                return made;
+            if (const LONG set = SetText(key.h, "v", "x"); set != ERROR_SUCCESS)
+                return set;
+            // A call that fails inside undoes only its own part.
+            EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Batch"), ERROR_ACCESS_DENIED);
+            EXPECT_EQ(Query(key.h, "v").bytes, std::string("x\0", 2));
+            return c.last;
+        });
+        EXPECT_EQ(result, c.last);
+        Key batch;
+        EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Batch\\A", 0, KEY_READ, &batch.h),
+                  c.kept ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+        if (c.kept) {
+            EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Batch\\A"), ERROR_SUCCESS);
+            EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Batch"), ERROR_SUCCESS);
+        }
+    }
 }
 
 TEST(Registry, DeleteValue)

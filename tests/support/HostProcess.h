@@ -3,8 +3,10 @@
 // it. Every wait is bounded, and the destructor stops the host (SIGTERM, then SIGKILL).
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,9 +95,13 @@ inline HttpResponse Post(int port, const std::string& target, const std::string&
 class HostProcess {
 public:
     // Starts `webhost --port P args...` with extra environment entries ("NAME=value"), its
-    // standard error going to `errorFile` when one is named.
+    // standard error going to `errorFile` when one is named, and at most `descriptors` open
+    // files when that is not 0 (the host takes as many connections as its descriptors allow).
+    // `unprivileged` runs it as the user nobody when the test runs as root, so that the
+    // permissions of files hold for it as they do for any other user.
     HostProcess(const std::string& program, const std::vector<std::string>& args,
-                const std::vector<std::string>& env = {}, const std::string& errorFile = {})
+                const std::vector<std::string>& env = {}, const std::string& errorFile = {},
+                rlim_t descriptors = 0, bool unprivileged = false)
         : m_port(FreePort())
     {
         std::vector<std::string> argv = {program, "--port", std::to_string(m_port)};
@@ -109,6 +115,14 @@ public:
                 if (fd >= 0)
                     dup2(fd, STDERR_FILENO);
             }
+            if (descriptors != 0) {
+                const rlimit limit{descriptors, descriptors};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            }
+            constexpr uid_t kNobody = 65534;
+            if (unprivileged && getuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+                _exit(126);
             std::vector<char*> p;
             for (std::string& a : argv)
                 p.push_back(a.data());

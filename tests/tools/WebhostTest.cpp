@@ -5,14 +5,18 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using namespace netglass::test;
 
@@ -91,6 +95,9 @@ TEST(Webhost, AnswersAsTheExtensionSays)
     const std::filesystem::path& dir = folder.Path();
     std::ofstream(dir / "page.txt") << "static text";
     std::ofstream(dir / ".hidden") << "secret";
+    const TempFolder outside("netglass-webhost-outside");
+    std::ofstream(outside.Path() / "passwd") << "root:x:0:0";
+    std::filesystem::create_directory_symlink(outside.Path(), dir / "etcdir");
     HostProcess host(kWebhost, {"--static", dir.string(), kEcho});
     ASSERT_TRUE(host.WaitReady());
 
@@ -123,6 +130,7 @@ TEST(Webhost, AnswersAsTheExtensionSays)
         {"no climbing out of the folder", "GET", "/../page.txt", "", 404, nullptr, nullptr},
         {"no hidden files", "GET", "/.hidden", "", 404, nullptr, nullptr},
         {"a missing file", "GET", "/none.txt", "", 404, nullptr, nullptr},
+        {"no link to a folder outside", "GET", "/etcdir/passwd", "", 404, nullptr, nullptr},
         {"a URL past 64 KiB", "GET", longQuery, "", 413, nullptr, nullptr},
         {"a body past 64 KiB", "POST", "/echo.dll", "Echo&text=" + std::string(70 * 1024, 'y'), 413,
          nullptr, nullptr},
@@ -228,6 +236,13 @@ TEST(Webhost, StrictAtTheEdge)
         const char* expectBody;    // nullptr: not checked
     };
     const std::string end = " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    // 1,000 parameters (the command, the text and 998 empty ones) in 64 KiB.
+    std::string mostParameters = "GET /echo.dll?Echo&text=";
+    mostParameters += std::string(64 * 1024 - (mostParameters.size() - 4) - 998, 'x') + std::string(998, '&');
+    // 18 chunks of 4 KiB.
+    std::string chunks;
+    for (int i = 0; i < 18; ++i)
+        chunks += "1000\r\n" + std::string(4096, 'y') + "\r\n";
     const Case cases[] = {
         {"GET", "GET /echo.dll?Echo&text=x" + end, 200, nullptr, "x"},
         {"HEAD: the answer without its body", "HEAD /echo.dll?Echo&text=x" + end, 200, "X-Echo: yes", ""},
@@ -244,6 +259,31 @@ TEST(Webhost, StrictAtTheEdge)
         {"an oversize body without it",
          "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 70000\r\n\r\n", 413, nullptr, nullptr},
         {"a NUL in the path", "GET /echo.dll%00.jpg?Echo&text=x" + end, 400, nullptr, nullptr},
+        // Read one way here and perhaps another by a proxy in front: refused, as strict
+        // servers do.
+        {"a raw NUL in the path", std::string("GET /echo.dll\0.jpg?Echo&text=x", 31) + end, 400, nullptr, nullptr},
+        {"a raw NUL in the query", std::string("GET /echo.dll?Echo&text=x\0y", 28) + end, 400, nullptr, nullptr},
+        {"HTTP/1.1 without Host", "GET /echo.dll?Echo&text=x HTTP/1.1\r\nConnection: close\r\n\r\n", 400, nullptr,
+         nullptr},
+        {"HTTP/1.0 without Host", "GET /echo.dll?Echo&text=x HTTP/1.0\r\n\r\n", 200, nullptr, "x"},
+        {"two different lengths",
+         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 16\r\nContent-Length: 5\r\n"
+         "Connection: close\r\n\r\nEcho&text=posted",
+         400, "Connection: close", nullptr},
+        {"a transfer coding not spoken",
+         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: gzip\r\nConnection: close\r\n\r\nabc",
+         501, nullptr, nullptr},
+        // The daemon makes a record of each parameter before the host sees the request: the
+        // most that are taken fit its memory, and past them the refusal goes out at once.
+        {"4,000 parameters in 4 KB", "GET /echo.dll?Echo&text=x" + std::string(4000, '&') + end, 414, nullptr,
+         nullptr},
+        {"a target past 64 KiB of parameters", "GET /echo.dll?" + std::string(70 * 1024, '&') + end, 413, nullptr,
+         nullptr},
+        {"the most parameters in the longest target", mostParameters + end, 200, nullptr, nullptr},
+        {"a chunked body past 64 KiB",
+         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+             chunks + "0\r\n\r\n",
+         413, nullptr, nullptr},
         {"a line feed in the path", "GET /echo.dll%0A?Echo&text=x" + end, 400, nullptr, nullptr},
         {"an escape character in the path", "GET /echo%1B.dll?Echo&text=x" + end, 400, nullptr, nullptr},
     };
@@ -306,6 +346,115 @@ TEST(Webhost, IdleAndTricklingClientsDoNotLockOthersOut)
     EXPECT_EQ(host.Stop(), 0);
 }
 
+// The headers of a POST to the echo extension whose body is `length` bytes long.
+std::string PostHeaders(std::size_t length)
+{
+    return "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(length) + "\r\n\r\n";
+}
+
+// Sends a body a piece at a time, `pause` apart, after the headers, for at most 15 seconds;
+// whether the host closed the connection before the last piece went out.
+bool SendSlowly(int port, const std::vector<std::string>& pieces, std::chrono::milliseconds pause)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    std::size_t length = 0;
+    for (const std::string& piece : pieces)
+        length += piece.size();
+    const int fd = Connect(port);
+    if (fd < 0)
+        return false;
+    const std::string headers = PostHeaders(length);
+    bool cut = send(fd, headers.data(), headers.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(headers.size());
+    for (std::size_t i = 0; !cut && i < pieces.size() && std::chrono::steady_clock::now() < end; ++i) {
+        cut = ClosedByHost(fd, static_cast<int>(pause.count())) ||
+              send(fd, pieces[i].data(), pieces[i].size(), MSG_NOSIGNAL) != static_cast<ssize_t>(pieces[i].size());
+    }
+    close(fd);
+    return cut;
+}
+
+TEST(Webhost, ARequestMustBeAllInInTime)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> pieces;
+        milliseconds pause;
+        bool cut;
+    };
+    // A thousand bytes, one every 300 ms: about 3 bytes a second, for five minutes.
+    const std::vector<std::string> trickle(1000, "x");
+    const Case cases[] = {
+        {"a body slower than the minimum rate", {}, trickle, milliseconds(300), true},
+        // Fast enough for any rate, too slow for the whole request's deadline.
+        {"a body past the request timeout", {"--request-timeout", "2", "--min-body-rate", "0"},
+         std::vector<std::string>(100, "xxxxxxxxxx"), milliseconds(100), true},
+        {"a body in a few pieces, soon in", {}, {"Echo&te", "xt=sl", "ow"}, milliseconds(300), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.push_back(kEcho);
+        HostProcess host(kWebhost, args);
+        ASSERT_TRUE(host.WaitReady());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(SendSlowly(host.Port(), c.pieces, c.pause), c.cut);
+        if (c.cut) {
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        }
+        EXPECT_EQ(host.Stop(), 0);
+    }
+}
+
+TEST(Webhost, BodyTricklersDoNotLockOthersOut)
+{
+    // 100 descriptors: a host of 50 connections, and more tricklers than that, each sending a
+    // byte of its body every second and coming back at once when it is cut.
+    HostProcess host(kWebhost, {kEcho}, {}, {}, 100);
+    ASSERT_TRUE(host.WaitReady());
+    constexpr int kTricklers = 60;
+    std::atomic<bool> stop{false};
+    std::thread tricklers([&] {
+        const std::string headers = PostHeaders(1000);
+        std::vector<int> fds(kTricklers, -1);
+        while (!stop) {
+            for (int& fd : fds) {
+                if (fd >= 0 && (ClosedByHost(fd, 0) || send(fd, "x", 1, MSG_NOSIGNAL) != 1)) {
+                    close(fd);
+                    fd = -1;
+                }
+                if (fd < 0 && (fd = Connect(host.Port())) >= 0)
+                    send(fd, headers.data(), headers.size(), MSG_NOSIGNAL);
+            }
+            for (int i = 0; i < 10 && !stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (int fd : fds) {
+            if (fd >= 0)
+                close(fd);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Six requests at once, each waiting for a connection of its own.
+    constexpr int kRequests = 6;
+    std::vector<HttpResponse> answers(kRequests);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kRequests; ++i)
+        clients.emplace_back([&, i] { answers[i] = Get(host.Port(), "/echo.dll?Echo&text=r" + std::to_string(i)); });
+    for (std::thread& t : clients)
+        t.join();
+    stop = true;
+    tricklers.join();
+    for (int i = 0; i < kRequests; ++i) {
+        EXPECT_EQ(answers[i].status, 200) << "request " << i;
+        EXPECT_EQ(answers[i].body, "r" + std::to_string(i));
+    }
+    EXPECT_EQ(host.Stop(), 0);
+}
+
 TEST(Webhost, StopAnswersTheCallsInFlight)
 {
     struct Case {
@@ -346,6 +495,70 @@ TEST(Webhost, StopAnswersTheCallsInFlight)
     }
 }
 
+TEST(Webhost, AnAnswerDroppedAtTheStopDeadlineFailsTheStop)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"one process", {"--stop-timeout", "1", kEcho}},
+        {"a web garden", {"--processes", "2", "--stop-timeout", "1", kEcho}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder("netglass-webhost-drop");
+        const std::string log = folder.File("webhost.log");
+        HostProcess host(kWebhost, c.args, {}, log);
+        ASSERT_TRUE(host.WaitReady());
+        // A request whose headers are in (the host says "100 Continue" only then) and whose
+        // body never comes: its answer cannot be sent by the deadline.
+        const int fd = Connect(host.Port());
+        ASSERT_GE(fd, 0);
+        const std::string headers = "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n"
+                                    "Expect: 100-continue\r\n\r\n";
+        ASSERT_EQ(send(fd, headers.data(), headers.size(), MSG_NOSIGNAL), static_cast<ssize_t>(headers.size()));
+        char buffer[64] = {};
+        ASSERT_GT(recv(fd, buffer, sizeof buffer - 1, 0), 0);
+        EXPECT_EQ(std::string(buffer).substr(0, 12), "HTTP/1.1 100");
+        host.Signal(SIGTERM);
+        EXPECT_EQ(host.WaitExit(), 1);
+        close(fd);
+        const std::string text = ReadFile(log);
+        EXPECT_NE(text.find("1 answer(s) not sent by the stop deadline are dropped"), std::string::npos) << text;
+    }
+}
+
+TEST(Webhost, WorkersEndWithTheirKilledParent)
+{
+    HostProcess host(kWebhost, {"--processes", "2", kEcho});
+    ASSERT_TRUE(host.WaitReady());
+    std::set<pid_t> workers;
+    ASSERT_TRUE(WaitFor([&] { return (workers = ChildrenOf(host.Pid())).size() == 2; }));
+    host.Signal(SIGKILL);
+    // Gone, or left only for their new parent to collect.
+    const auto ended = [](pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("State:", 0) == 0)
+                return line.find('Z') != std::string::npos;
+        }
+        return true;
+    };
+    EXPECT_TRUE(WaitFor([&] { return std::all_of(workers.begin(), workers.end(), ended); }));
+    // The port is free for a host started again: the workers' listening socket is gone.
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(host.Port()));
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << std::strerror(errno);
+    close(fd);
+}
+
 TEST(Webhost, TheGardenRestartsAKilledWorker)
 {
     const TempFolder folder("netglass-webhost-garden");
@@ -382,6 +595,23 @@ TEST(Webhost, TheGardenRestartsAKilledWorker)
     for (std::size_t at = text.find("restarted as pid"); at != std::string::npos; at = text.find("restarted as pid", at + 1))
         ++restarted;
     EXPECT_EQ(restarted, 2u) << text;
+}
+
+TEST(Webhost, HelpSaysEveryLimit)
+{
+    FILE* pipe = ::popen((kWebhost + " --help").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const char* said : {"--header-timeout S", "--request-timeout S", "--min-body-rate B", "--stop-timeout S",
+                             "no link in it is followed"}) {
+        EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+    }
 }
 
 TEST(Webhost, RefusesToStartWithoutAWorkingExtension)

@@ -2,12 +2,13 @@
 //
 //   harbormon-store [--db FILE] demo
 //   harbormon-store [--db FILE] add-task NAME VAR...
-//   harbormon-store [--db FILE] add-record NAME TIME V1,V2,...
+//   harbormon-store [--db FILE] add-record NAME TIME V1,V2,... [TIME V1,V2,...]...
 //   harbormon-store [--db FILE] list
 //
 // The store is FILE, else HARBORMON_DB, else $XDG_DATA_HOME/netglass/harbormon.sqlite3.
 // `list` prints one task a line, its fields separated by tabs: the name, the variables and
-// the number of polls. Exit status 0 on success, 1 when the store refused, 2 for bad usage.
+// the number of polls. `add-record` adds all of its records or, when the store refuses one,
+// none. Exit status 0 on success, 1 when the store refused, 2 for bad usage.
 #include "DemoStore.h"
 
 #include "wmi/HarbormonStore.h"
@@ -28,7 +29,7 @@ int Usage()
 {
     std::fputs("usage: harbormon-store [--db FILE] demo\n"
                "       harbormon-store [--db FILE] add-task NAME VAR...\n"
-               "       harbormon-store [--db FILE] add-record NAME TIME V1,V2,...\n"
+               "       harbormon-store [--db FILE] add-record NAME TIME V1,V2,... [TIME V1,V2,...]...\n"
                "       harbormon-store [--db FILE] list\n"
                "TIME is a CIM DATETIME: yyyymmddHHMMSS.ffffff+UUU (UUU: minutes from UTC)\n",
                stderr);
@@ -63,7 +64,7 @@ int Run(const std::string& path, const std::vector<std::string>& args)
     const bool writes = command != "list";
     if (command == "demo" ? args.size() != 1
         : command == "add-task" ? args.size() < 3
-        : command == "add-record" ? args.size() != 4
+        : command == "add-record" ? args.size() < 4 || args.size() % 2 != 0
         : command == "list" ? args.size() != 1
                             : true)
         return Usage();
@@ -81,7 +82,10 @@ int Run(const std::string& path, const std::vector<std::string>& args)
     } else if (command == "add-task") {
         error = store->AddTask(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
     } else if (command == "add-record") {
-        error = store->AddRecords(args[1], {{args[2], args[3]}});
+        std::vector<HarbormonRecord> records;
+        for (std::size_t i = 2; i + 1 < args.size(); i += 2)
+            records.push_back({args[i], args[i + 1]});
+        error = store->AddRecords(args[1], records);
     } else {
         std::vector<HarbormonTask> tasks;
         error = store->ReadTasks(tasks, true);

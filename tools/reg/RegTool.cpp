@@ -9,6 +9,7 @@
 // KEY is a root's name (HKEY_LOCAL_MACHINE or HKLM, ...) and a path below it. /v "" names the
 // default value. Exit status 0 on success, 1 on failure, 2 for bad usage.
 #include "registry/Registry.h"
+#include "registry/RegistryStore.h"
 #include "tools/reg/RegTree.h"
 #include "tools/reg/RegeditFormat.h"
 #include "tools/reg/RootKeys.h"
@@ -60,7 +61,14 @@ std::string ErrorText(LONG rc)
     case ERROR_BAD_PATHNAME: return "bad key path";
     case ERROR_INVALID_PARAMETER: return "invalid name";
     case ERROR_CANTOPEN: return "the registry store cannot be opened";
+    case ERROR_CANTREAD: return "the registry store cannot be read";
+    case ERROR_CANTWRITE:
+        return "the registry store cannot be written (another process held it past the wait, or the disk failed)";
     case ERROR_NOT_REGISTRY_FILE: return "the file is not a registry store";
+    case ERROR_KEY_DELETED: return "the key was deleted meanwhile";
+    case ERROR_OUTOFMEMORY: return "out of memory";
+    case ERROR_INVALID_HANDLE: return "the key is not open";
+    case ERROR_MORE_DATA: return "a name or value is longer than the buffer for it";
     default: return "error " + std::to_string(rc);
     }
 }
@@ -259,6 +267,30 @@ int Add(const KeyPath& path, const Options& options)
     return 0;
 }
 
+// Runs `body` (registry calls, returning the first one's failure) as one transaction of the
+// store the environment names: all of its changes are made, or, when it fails, none.
+template <class F> LONG AllOrNothing(F&& body)
+{
+    LONG rc = ERROR_SUCCESS;
+    const auto store = netglass::registry::Store::Current(rc);
+    if (!store)
+        return rc;
+    return store->Write(body);
+}
+
+// The number of keys a path below a root names ("" 0, "A\\B" 2).
+DWORD DepthOf(const std::string& subKey)
+{
+    DWORD depth = 0;
+    for (std::size_t at = 0; at < subKey.size();) {
+        const std::size_t cut = subKey.find('\\', at);
+        const std::size_t end = cut == std::string::npos ? subKey.size() : cut;
+        depth += end > at ? 1 : 0;
+        at = end + 1;
+    }
+    return depth;
+}
+
 int Delete(const KeyPath& path, const Options& options)
 {
     if (!options.value && path.subKey.find_first_not_of('\\') == std::string::npos)
@@ -271,10 +303,18 @@ int Delete(const KeyPath& path, const Options& options)
             return Fail(regtool::FullPath(path) + ": value " + *options.value + ": " + ErrorText(rc));
         return 0;
     }
-    if (!regtool::DeleteSubkeys(key.Get()))
-        return Fail(regtool::FullPath(path) + ": a subkey cannot be deleted");
-    if (const LONG rc = RegDeleteKeyA(path.root, path.subKey.c_str()); rc != ERROR_SUCCESS)
-        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
+    // The tree goes whole or not at all.
+    std::string failure;
+    const LONG rc = AllOrNothing([&]() -> LONG {
+        if (!regtool::DeleteSubkeys(key.Get())) {
+            failure = "a subkey cannot be deleted";
+            return ERROR_CANTWRITE;
+        }
+        return RegDeleteKeyA(path.root, path.subKey.c_str());
+    });
+    if (rc != ERROR_SUCCESS)
+        return Fail(regtool::FullPath(path) + ": " + (failure.empty() ? ErrorText(rc) : failure) +
+                    "; nothing was deleted");
     return 0;
 }
 
@@ -288,7 +328,9 @@ int Export(const KeyPath& path, const char* file)
     KeyPath clean = path;
     while (!clean.subKey.empty() && clean.subKey.back() == '\\')
         clean.subKey.pop_back();
-    regtool::ExportTree(key.Get(), regtool::FullPath(clean), text);
+    if (!regtool::ExportTree(key.Get(), regtool::FullPath(clean), DepthOf(clean.subKey), text))
+        return Fail(regtool::FullPath(path) + ": a key below it lies deeper than " + std::to_string(kMaxKeyDepth) +
+                    " levels below its root, which no registry takes; nothing was exported");
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
@@ -297,20 +339,13 @@ int Export(const KeyPath& path, const char* file)
     return 0;
 }
 
-int Import(const char* file)
+// Writes the sections read from a file; the first failure ends it, with "line N: what" in
+// `failure`, and is the result.
+LONG ImportSections(const std::vector<regtool::RegSection>& sections, std::string& failure)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Fail(std::string(file) + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    // The whole file is read and checked before the first key is written, so that a file
-    // the store would refuse leaves nothing of itself behind.
-    const auto parsed = regtool::ParseRegedit(text.str());
-    if (!parsed.error.empty())
-        return Fail(std::string(file) + ": " + parsed.error);
-    auto failAt = [&](std::size_t line, const std::string& what) {
-        return Fail(std::string(file) + ": line " + std::to_string(line) + ": " + what);
+    auto failAt = [&](std::size_t line, const std::string& what, LONG rc) {
+        failure = "line " + std::to_string(line) + ": " + what + ": " + ErrorText(rc);
+        return rc;
     };
     // The keys on the path to the last section stay open, and a section below one of them is
     // made from there: an export lists parents first, so each key is walked to once.
@@ -320,7 +355,7 @@ int Import(const char* file)
         OpenKey key;
     };
     std::deque<Opened> path;
-    for (const auto& section : parsed.sections) {
+    for (const auto& section : sections) {
         std::string subKey = section.subKey;
         if (!subKey.empty() && subKey.back() == '\\')
             subKey.pop_back();
@@ -336,15 +371,36 @@ int Import(const char* file)
         if (const LONG rc = RegCreateKeyExA(from, below.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                             opened.key.Out(), nullptr);
             rc != ERROR_SUCCESS)
-            return failAt(section.line, section.subKey + ": " + ErrorText(rc));
+            return failAt(section.line, section.subKey, rc);
         const HKEY key = opened.key.Get();
         for (const auto& v : section.values)
             if (const LONG rc = RegSetValueExA(key, v.name.c_str(), 0, v.type,
                                                reinterpret_cast<const BYTE*>(v.bytes.data()),
                                                static_cast<DWORD>(v.bytes.size()));
                 rc != ERROR_SUCCESS)
-                return failAt(v.line, section.subKey + ": value " + v.name + ": " + ErrorText(rc));
+                return failAt(v.line, section.subKey + ": value " + v.name, rc);
     }
+    return ERROR_SUCCESS;
+}
+
+int Import(const char* file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return Fail(std::string(file) + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    // The whole file is read and checked before the first key is written, so that a file
+    // the store would refuse leaves nothing of itself behind.
+    const auto parsed = regtool::ParseRegedit(text.str());
+    if (!parsed.error.empty())
+        return Fail(std::string(file) + ": " + parsed.error);
+    // One transaction: a store that fails part way (another process holding it past the wait,
+    // say) leaves nothing of the file behind.
+    std::string failure;
+    const LONG rc = AllOrNothing([&] { return ImportSections(parsed.sections, failure); });
+    if (rc != ERROR_SUCCESS)
+        return Fail(std::string(file) + ": " + (failure.empty() ? ErrorText(rc) : failure) + "; nothing was imported");
     return 0;
 }
 

@@ -40,7 +40,7 @@ std::vector<std::string> ReadSubkeys(HKEY key)
     return names;
 }
 
-void ExportTree(HKEY key, const std::string& fullPath, std::string& out)
+bool ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string& out)
 {
     // One level of the walk: its open key, its subkeys and the next one to visit, and how
     // long the path was before the level's own name was added.
@@ -64,6 +64,8 @@ void ExportTree(HKEY key, const std::string& fullPath, std::string& out)
             levels.pop_back();
             continue;
         }
+        if (depth + levels.size() > kMaxKeyDepth)
+            return false;
         const std::string& name = level.subkeys[level.next++];
         Level& child = levels.emplace_back();
         if (RegOpenKeyExA(keyOf(level), name.c_str(), 0, KEY_READ, child.key.Out()) != ERROR_SUCCESS) {
@@ -76,17 +78,39 @@ void ExportTree(HKEY key, const std::string& fullPath, std::string& out)
         out += FormatSection(path, ReadValues(child.key.Get()));
         child.subkeys = ReadSubkeys(child.key.Get());
     }
+    return true;
 }
 
 bool DeleteSubkeys(HKEY key)
 {
-    for (const auto& name : ReadSubkeys(key)) {
-        OpenKey sub;
-        if (RegOpenKeyExA(key, name.c_str(), 0, KEY_ALL_ACCESS, sub.Out()) != ERROR_SUCCESS ||
-            !DeleteSubkeys(sub.Get()) || RegDeleteKeyA(key, name.c_str()) != ERROR_SUCCESS)
+    // One level of the walk: its open key, its name, and the subkeys still to be deleted.
+    struct Level {
+        OpenKey key;
+        std::string name;
+        std::vector<std::string> pending;
+    };
+    std::deque<Level> levels;
+    levels.emplace_back().pending = ReadSubkeys(key);
+    auto keyOf = [&](const Level& level) { return &level == &levels.front() ? key : level.key.Get(); };
+    while (true) {
+        Level& level = levels.back();
+        if (!level.pending.empty()) {
+            Level& child = levels.emplace_back();
+            child.name = std::move(level.pending.back());
+            level.pending.pop_back();
+            if (RegOpenKeyExA(keyOf(level), child.name.c_str(), 0, KEY_ALL_ACCESS, child.key.Out()) != ERROR_SUCCESS)
+                return false;
+            child.pending = ReadSubkeys(child.key.Get());
+            continue;
+        }
+        if (levels.size() == 1)
+            return true;
+        // Its subkeys are gone: the key itself goes, closed first.
+        const std::string name = std::move(level.name);
+        levels.pop_back();
+        if (RegDeleteKeyA(keyOf(levels.back()), name.c_str()) != ERROR_SUCCESS)
             return false;
     }
-    return true;
 }
 
 }  // namespace regtool

@@ -2,7 +2,8 @@
 // The web garden: a parent process that keeps N worker processes serving on one listening
 // socket. A worker that dies is started again (after a back-off when workers keep dying soon
 // after their start), and the parent says which one died, how, and that it was restarted. A
-// stop signal to the parent is passed on to every worker, which stops gracefully.
+// stop signal to the parent is passed on to every worker, which stops gracefully; a parent that
+// dies without one (killed) has the system send it to every worker.
 #include <chrono>
 #include <functional>
 #include <signal.h>

@@ -1,7 +1,8 @@
 #include "HttpHost.h"
 
-#include "HeaderBlock.h"
+#include "ExtensionBridge.h"
 #include "RequestPath.h"
+#include "StaticFiles.h"
 
 #include <microhttpd.h>
 
@@ -9,9 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace netglass::webhost {
@@ -22,8 +21,13 @@ struct ResponseDeleter {
 };
 using ResponsePtr = std::unique_ptr<MHD_Response, ResponseDeleter>;
 
-// The methods an extension takes; any other is refused at the edge.
-constexpr const char* kAllowedMethods = "GET, HEAD, POST";
+// A connection's share of the daemon's memory. Its read buffer takes up to half of it at
+// first: the request line and the headers that came with it, among them the longest target
+// taken. The rest holds a record of about 64 bytes for each header line and each parameter of
+// the target, which the daemon makes before the host sees the request; it can answer no
+// request whose parameters it could not hold, so a target of the most parameters taken must
+// always fit (past them the host refuses the target itself, see OnUri).
+constexpr std::size_t kConnectionMemory = 2 * kMaxRequestBytes + 64 * kMaxQueryParameters;
 
 }  // namespace
 
@@ -38,20 +42,16 @@ struct HttpHost::Request {
     HttpHost* host = nullptr;
     MHD_Connection* connection = nullptr;
     Stage stage = Stage::Headers;
-    bool counted = false;  // in the host's requests in flight
-    std::string target;    // as the client sent it; empty when too long
-    bool targetTooLong = false;
-    std::string method;
+    bool counted = false;        // in the host's requests in flight
+    bool refused = false;        // answered from its request line alone
+    bool bodyTooLarge = false;   // the rest of the body is read and dropped, then 413 answered
+    const char* lineTarget = nullptr;  // the target as the daemon read it, and its length
+    std::size_t lineTargetLength = 0;
+    ExtensionRequest call;       // method, target, content type and body
     std::string path;
-    std::string contentType;
-    std::string body;
     const Extension* extension = nullptr;
 
-    // What the extension sends back, and the response made of it for the resumed handler.
-    bool headerSent = false;
-    std::string status;
-    std::string headers;
-    std::string response;
+    // The response made of the extension's answer, for the resumed handler.
     unsigned answerStatus = 0;
     ResponsePtr answer;
 };
@@ -73,143 +73,44 @@ bool AddHeader(ResponsePtr& response, const char* name, const char* value)
     return false;
 }
 
-// A small HTML page; null when the daemon cannot make it.
-ResponsePtr TextPage(const char* title, const char* message)
+// The daemon's response of an answer; null when the daemon cannot make it.
+ResponsePtr MakeResponse(const HostAnswer& answer)
 {
-    const std::string body = std::string("<html><head><title>") + title + "</title></head><body><h1>" + title +
-                             "</h1><p>" + message + "</p></body></html>";
-    ResponsePtr response = BufferResponse(body);
-    AddHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=utf-8");
-    return response;
-}
-
-ResponsePtr TooLargePage()
-{
-    return TextPage("Content Too Large", "The request is longer than this server takes.");
-}
-
-// The extension's callbacks: the host handle is the Request.
-BOOL WriteClient(HCONN conn, LPVOID buffer, LPDWORD bytes, DWORD)
-{
-    auto* request = static_cast<HttpHost::Request*>(conn);
-    if (buffer == nullptr || bytes == nullptr)
-        return FALSE;
-    try {
-        request->response.append(static_cast<const char*>(buffer), *bytes);
-    } catch (const std::exception&) {
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL ReadClient(HCONN, LPVOID, LPDWORD size)
-{
-    // The whole body comes with the control block.
-    if (size == nullptr)
-        return FALSE;
-    *size = 0;
-    return TRUE;
-}
-
-BOOL ServerSupportFunction(HCONN conn, DWORD request, LPVOID buffer, LPDWORD, LPDWORD dataType)
-{
-    auto* r = static_cast<HttpHost::Request*>(conn);
-    if (request != HSE_REQ_SEND_RESPONSE_HEADER || r->headerSent)
-        return FALSE;
-    try {
-        r->status = buffer != nullptr ? static_cast<const char*>(buffer) : "200 OK";
-        r->headers = dataType != nullptr ? reinterpret_cast<const char*>(dataType) : "";
-    } catch (const std::exception&) {
-        return FALSE;
-    }
-    r->headerSent = true;
-    return TRUE;
-}
-
-// Turns the extension's answer into a response; a malformed answer becomes a 500 page.
-void MakeExtensionAnswer(HttpHost::Request& r)
-{
-    const char* name = r.extension->Name().c_str();
-    const unsigned status = r.headerSent ? ParseStatusCode(r.status) : 0;
-    if (status == 0) {
-        std::fprintf(stderr, "webhost: %s sent no valid status (\"%s\")\n", name, r.status.c_str());
-        r.answerStatus = MHD_HTTP_INTERNAL_SERVER_ERROR;
-        r.answer = TextPage("Internal Server Error", "The extension sent no valid response.");
-        return;
-    }
-    const auto lines = ParseHeaderBlock(r.headers, r.response.size());
-    if (!lines) {
-        std::fprintf(stderr, "webhost: %s sent a malformed header block\n", name);
-        r.answerStatus = MHD_HTTP_INTERNAL_SERVER_ERROR;
-        r.answer = TextPage("Internal Server Error", "The extension sent a malformed header.");
-        return;
-    }
-    ResponsePtr response = BufferResponse(r.response);
-    for (const HeaderLine& line : *lines) {
+    ResponsePtr response = BufferResponse(answer.body);
+    for (const HeaderLine& line : answer.headers) {
         if (!AddHeader(response, line.name.c_str(), line.value.c_str()))
             break;
     }
-    r.answerStatus = status;
-    r.answer = std::move(response);
-    // The body now lives in the response.
-    std::string().swap(r.response);
-}
-
-const char* ContentTypeOf(std::string_view path)
-{
-    struct Type {
-        const char* suffix;
-        const char* type;
-    };
-    static const Type kTypes[] = {
-        {".html", "text/html; charset=utf-8"}, {".htm", "text/html; charset=utf-8"},
-        {".css", "text/css; charset=utf-8"},   {".js", "text/javascript; charset=utf-8"},
-        {".txt", "text/plain; charset=utf-8"}, {".jpg", "image/jpeg"},
-        {".jpeg", "image/jpeg"},               {".png", "image/png"},
-        {".gif", "image/gif"},                 {".ico", "image/x-icon"},
-    };
-    for (const Type& t : kTypes) {
-        const std::size_t n = std::strlen(t.suffix);
-        if (path.size() >= n && strncasecmp(path.data() + path.size() - n, t.suffix, n) == 0)
-            return t.type;
-    }
-    return "application/octet-stream";
-}
-
-// The file's response and status; 404 for a path that is not a plain file inside the folder.
-ResponsePtr StaticFile(const std::string& dir, const std::string& path, unsigned& status)
-{
-    std::string relative = path;
-    if (!relative.empty() && relative.back() == '/')
-        relative += "index.html";
-    // No segment may climb out of the folder or hide in it.
-    bool safe = !relative.empty() && relative.front() == '/';
-    for (std::size_t i = 0; safe && i < relative.size(); ++i)
-        safe = !(relative[i] == '/' && i + 1 < relative.size() && relative[i + 1] == '.');
-    const std::string full = dir + relative;
-    int fd = safe ? open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK) : -1;
-    struct stat st{};
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        close(fd);
-        fd = -1;
-    }
-    if (fd < 0) {
-        status = MHD_HTTP_NOT_FOUND;
-        return TextPage("Not Found", "There is no such page.");
-    }
-    // The response owns the descriptor from here, also when it cannot be made.
-    ResponsePtr response(MHD_create_response_from_fd(static_cast<uint64_t>(st.st_size), fd));
-    if (!response)
-        close(fd);
-    AddHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, ContentTypeOf(relative));
-    status = MHD_HTTP_OK;
     return response;
 }
 
-HeaderClock::Handle* ClockHandle(MHD_Connection* connection)
+ResponsePtr NotFoundPage()
+{
+    return MakeResponse(TextPage(MHD_HTTP_NOT_FOUND, "Not Found", "There is no such page."));
+}
+
+// Sends a refusal on the connection's socket itself and ends its sending side. The daemon
+// parses a request line before it sends anything for that request, and it can send no refusal
+// of its own for a target whose parameters outgrow the connection's memory: the client would
+// wait for an answer that never comes.
+void RefuseAtOnce(MHD_Connection* connection, const HostAnswer& page)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (info == nullptr)
+        return;
+    const char* reason = MHD_get_reason_phrase_for(page.status);
+    const std::string bytes = FormatResponse(page, reason != nullptr ? reason : "");
+    // The socket's buffer is empty here (an answer before this one is all sent before the
+    // next request line is read) and takes a page this small whole; whatever happens, nothing
+    // more goes out on this connection.
+    (void)send(info->connect_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    shutdown(info->connect_fd, SHUT_WR);
+}
+
+RequestClock::Handle* ClockHandle(MHD_Connection* connection)
 {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-    return info != nullptr ? static_cast<HeaderClock::Handle*>(info->socket_context) : nullptr;
+    return info != nullptr ? static_cast<RequestClock::Handle*>(info->socket_context) : nullptr;
 }
 
 }  // namespace
@@ -219,10 +120,10 @@ struct HttpHost::Callbacks {
                              MHD_ConnectionNotificationCode code)
     {
         auto* host = static_cast<HttpHost*>(cls);
-        auto* handle = static_cast<HeaderClock::Handle*>(*socketContext);
+        auto* handle = static_cast<RequestClock::Handle*>(*socketContext);
         if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
             if (handle != nullptr) {
-                host->m_headerClock.Closed(*handle);
+                host->m_clock.Closed(*handle);
                 delete handle;
                 *socketContext = nullptr;
             }
@@ -230,9 +131,9 @@ struct HttpHost::Callbacks {
         }
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
         if (info == nullptr)
-            return;  // no header clock; the daemon's idle timeout still holds
+            return;  // no request clock; the daemon's idle timeout still holds
         try {
-            *socketContext = new HeaderClock::Handle(host->m_headerClock.Opened(info->connect_fd));
+            *socketContext = new RequestClock::Handle(host->m_clock.Opened(info->connect_fd));
         } catch (const std::exception&) {
             *socketContext = nullptr;
         }
@@ -244,14 +145,28 @@ struct HttpHost::Callbacks {
             auto request = std::make_unique<Request>();
             request->host = static_cast<HttpHost*>(cls);
             request->connection = connection;
-            // Past the limit only the length matters; the text is not kept.
-            if (std::strlen(uri) > kMaxRequestBytes)
-                request->targetTooLong = true;
-            else
-                request->target = uri;
+            request->lineTarget = uri;
+            request->lineTargetLength = std::strlen(uri);
+            if (auto refused = RefuseTarget(std::string_view(uri, request->lineTargetLength))) {
+                request->refused = true;
+                RefuseAtOnce(connection, *refused);
+            } else {
+                request->call.target = uri;
+            }
             return request.release();
         } catch (const std::exception&) {
             return nullptr;  // the handler then closes the connection
+        }
+    }
+
+    // Gathers every header line of a request, repeated names kept.
+    static MHD_Result OnHeader(void* cls, MHD_ValueKind, const char* key, const char* value)
+    {
+        try {
+            static_cast<std::vector<HeaderLine>*>(cls)->push_back({key, value != nullptr ? value : ""});
+            return MHD_YES;
+        } catch (const std::exception&) {
+            return MHD_NO;
         }
     }
 
@@ -263,19 +178,20 @@ struct HttpHost::Callbacks {
             return;
         if (request->counted)
             request->host->EndRequest();
-        if (HeaderClock::Handle* handle = ClockHandle(connection))
-            request->host->m_headerClock.RequestDone(*handle);
+        if (RequestClock::Handle* handle = ClockHandle(connection))
+            request->host->m_clock.RequestDone(*handle);
     }
 
     // The daemon's decoded URL ends at the first NUL; the host decodes the target itself.
     static MHD_Result OnRequest(void*, MHD_Connection* connection, const char*, const char* method,
-                                const char*, const char* uploadData, size_t* uploadSize, void** context)
+                                const char* version, const char* uploadData, size_t* uploadSize, void** context)
     {
         auto* request = static_cast<Request*>(*context);
-        if (request == nullptr)
+        if (request == nullptr || request->refused)
             return MHD_NO;
         try {
-            return static_cast<MHD_Result>(request->host->Handle(*request, connection, method, uploadData, uploadSize));
+            return static_cast<MHD_Result>(
+                request->host->Handle(*request, connection, method, version, uploadData, uploadSize));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "webhost: request dropped: %s\n", e.what());
             return MHD_NO;
@@ -284,7 +200,7 @@ struct HttpHost::Callbacks {
 };
 
 HttpHost::HttpHost(HostConfig config, std::vector<std::unique_ptr<Extension>> extensions)
-    : m_config(std::move(config)), m_extensions(std::move(extensions)), m_headerClock(m_config.headerTimeout)
+    : m_config(std::move(config)), m_extensions(std::move(extensions)), m_clock(m_config.limits), m_memory(m_config.threads)
 {
 }
 
@@ -312,8 +228,7 @@ bool HttpHost::Start(std::string& error)
         MHD_OPTION_LISTEN_SOCKET, m_config.listenSocket,
         MHD_OPTION_CONNECTION_LIMIT, m_config.connectionLimit,
         MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds,
-        // Room for a URL somewhat past the limit, so it is answered with 413 by us.
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(3 * kMaxRequestBytes),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
         MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::OnUri, this,
         MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted, this,
         MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::OnConnection, this,
@@ -325,10 +240,11 @@ bool HttpHost::Start(std::string& error)
     return true;
 }
 
-bool HttpHost::Shutdown(std::chrono::milliseconds deadline)
+HttpHost::StopOutcome HttpHost::Shutdown(std::chrono::milliseconds deadline)
 {
+    StopOutcome outcome;
     if (m_daemon == nullptr)
-        return true;
+        return outcome;
     const int listenSocket = MHD_quiesce_daemon(m_daemon);
     if (listenSocket == MHD_INVALID_SOCKET)
         std::fprintf(stderr, "webhost: the daemon could not stop accepting; stopping it at once\n");
@@ -340,8 +256,10 @@ bool HttpHost::Shutdown(std::chrono::milliseconds deadline)
         m_closed = true;
         if (m_suspended != 0) {
             std::fprintf(stderr, "webhost: %u extension call(s) still running at the stop deadline\n", m_suspended);
-            return false;
+            outcome.callsRunning = m_suspended;
+            return outcome;
         }
+        outcome.dropped = m_inFlight;
         if (m_inFlight != 0)
             std::fprintf(stderr, "webhost: %u answer(s) not sent by the stop deadline are dropped\n", m_inFlight);
     }
@@ -350,7 +268,7 @@ bool HttpHost::Shutdown(std::chrono::milliseconds deadline)
     if (listenSocket != MHD_INVALID_SOCKET)
         close(listenSocket);
     m_pool.reset();
-    return true;
+    return outcome;
 }
 
 bool HttpHost::BeginRequest()
@@ -392,27 +310,21 @@ int HttpHost::Send(MHD_Connection* connection, unsigned status, MHD_Response* re
     return result;
 }
 
-int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method, const char* uploadData,
-                     size_t* uploadSize)
+int HttpHost::Refuse(MHD_Connection* connection, const HostAnswer& page)
+{
+    ResponsePtr response = MakeResponse(page);
+    AddHeader(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    return Send(connection, page.status, response.release());
+}
+
+int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method, const char* version,
+                     const char* uploadData, size_t* uploadSize)
 {
     switch (r.stage) {
     case Request::Stage::Headers:
-        return CheckHeaders(r, connection, method);
+        return CheckHeaders(r, connection, method, version);
     case Request::Stage::Body:
-        if (*uploadSize != 0) {
-            if (r.body.size() + *uploadSize > kMaxRequestBytes) {
-                // A body without a length (chunked) that grows past the limit: refused
-                // here, and the daemon reads no more of it.
-                *uploadSize = 0;
-                r.stage = Request::Stage::Answered;
-                return Send(connection, MHD_HTTP_CONTENT_TOO_LARGE,
-                            TooLargePage().release());
-            }
-            r.body.append(uploadData, *uploadSize);
-            *uploadSize = 0;
-            return MHD_YES;
-        }
-        return Dispatch(r);
+        return ReadBody(r, connection, uploadData, uploadSize);
     case Request::Stage::Running: {
         {
             std::lock_guard lock(m_stateLock);
@@ -428,37 +340,60 @@ int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method,
     return MHD_NO;
 }
 
-int HttpHost::CheckHeaders(Request& r, MHD_Connection* connection, const char* method)
+int HttpHost::CheckHeaders(Request& r, MHD_Connection* connection, const char* method, const char* version)
 {
-    if (HeaderClock::Handle* handle = ClockHandle(connection))
-        m_headerClock.HeadersIn(*handle);
+    if (RequestClock::Handle* handle = ClockHandle(connection))
+        m_clock.HeadersIn(*handle);
     if (!BeginRequest())
         return MHD_NO;
     r.counted = true;
     r.stage = Request::Stage::Answered;  // unless every check passes
-    r.method = method;
-    if (r.method != MHD_HTTP_METHOD_GET && r.method != MHD_HTTP_METHOD_HEAD && r.method != MHD_HTTP_METHOD_POST) {
-        ResponsePtr page = TextPage("Method Not Allowed", "This server takes GET, HEAD and POST.");
-        AddHeader(page, MHD_HTTP_HEADER_ALLOW, kAllowedMethods);
-        return Send(connection, MHD_HTTP_METHOD_NOT_ALLOWED, page.release());
-    }
-    if (r.targetTooLong)
-        return Send(connection, MHD_HTTP_CONTENT_TOO_LARGE,
-                    TooLargePage().release());
-    std::optional<std::string> path = DecodeRequestPath(r.target);
-    if (!path)
-        return Send(connection, MHD_HTTP_BAD_REQUEST,
-                    TextPage("Bad Request", "The address holds a control character.").release());
-    r.path = std::move(*path);
+    r.call.method = method;
+    RequestHead head;
+    head.method = r.call.method;
+    head.version = version;
+    // The daemon reads the request line in place: the version follows the target and the one
+    // blank after it, unless a NUL inside the target ended the text handed on before its end.
+    head.targetCut = version != r.lineTarget + r.lineTargetLength + 1;
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &Callbacks::OnHeader, &head.headers);
     // Refused from its headers: no "100 Continue" is sent and no byte of the body is read.
-    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-    if (length != nullptr && std::strtoull(length, nullptr, 10) > kMaxRequestBytes)
-        return Send(connection, MHD_HTTP_CONTENT_TOO_LARGE,
-                    TooLargePage().release());
+    if (auto refused = RefuseHead(head))
+        return Refuse(connection, *refused);
+    std::optional<std::string> path = DecodeRequestPath(r.call.target);
+    if (!path)
+        return Refuse(connection, TextPage(MHD_HTTP_BAD_REQUEST, "Bad Request", "The address holds a control character."));
+    r.path = std::move(*path);
     if (const char* type = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE))
-        r.contentType = type;
+        r.call.contentType = type;
     r.stage = Request::Stage::Body;
     return MHD_YES;
+}
+
+int HttpHost::ReadBody(Request& r, MHD_Connection* connection, const char* uploadData, size_t* uploadSize)
+{
+    RequestClock::Handle* handle = ClockHandle(connection);
+    if (*uploadSize != 0) {
+        if (handle != nullptr)
+            m_clock.BodyBytes(*handle, *uploadSize);
+        // Only a body without a stated length (chunked) grows past the limit here. The daemon
+        // can send no answer in the middle of a body, so the rest is read and dropped (the
+        // request's deadline bounds how long that may take), and the 413 goes out at its end.
+        if (r.bodyTooLarge || r.call.body.size() + *uploadSize > kMaxRequestBytes) {
+            r.bodyTooLarge = true;
+            std::string().swap(r.call.body);
+        } else {
+            r.call.body.append(uploadData, *uploadSize);
+        }
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    if (handle != nullptr)
+        m_clock.RequestIn(*handle);
+    if (r.bodyTooLarge) {
+        r.stage = Request::Stage::Answered;
+        return Refuse(connection, TooLargePage());
+    }
+    return Dispatch(r);
 }
 
 int HttpHost::Dispatch(Request& r)
@@ -485,41 +420,35 @@ int HttpHost::Dispatch(Request& r)
         return MHD_YES;
     }
     r.stage = Request::Stage::Answered;
-    if (!m_config.staticDir.empty() && (r.method == MHD_HTTP_METHOD_GET || r.method == MHD_HTTP_METHOD_HEAD)) {
-        unsigned status = 0;
-        ResponsePtr file = StaticFile(m_config.staticDir, r.path, status);
-        return Send(r.connection, status, file.release());
-    }
-    return Send(r.connection, MHD_HTTP_NOT_FOUND, TextPage("Not Found", "There is no such page.").release());
+    if (!m_config.staticDir.empty() && (r.call.method == MHD_HTTP_METHOD_GET || r.call.method == MHD_HTTP_METHOD_HEAD))
+        return SendStaticFile(r);
+    return Send(r.connection, MHD_HTTP_NOT_FOUND, NotFoundPage().release());
+}
+
+int HttpHost::SendStaticFile(Request& r)
+{
+    std::optional<StaticFile> file = OpenStaticFile(m_config.staticDir, r.path);
+    if (!file)
+        return Send(r.connection, MHD_HTTP_NOT_FOUND, NotFoundPage().release());
+    // The response owns the descriptor from here, also when it cannot be made.
+    const int fd = file->fd.Release();
+    ResponsePtr response(MHD_create_response_from_fd(file->size, fd));
+    if (!response)
+        close(fd);
+    AddHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, file->contentType);
+    return Send(r.connection, MHD_HTTP_OK, response.release());
 }
 
 void HttpHost::RunExtension(Request& r)
 {
-    try {
-        const std::string query(RequestQuery(r.target));
-        EXTENSION_CONTROL_BLOCK ecb;
-        std::memset(&ecb, 0, sizeof ecb);
-        ecb.cbSize = sizeof ecb;
-        ecb.dwVersion = HseVersion(HSE_VERSION_MAJOR, HSE_VERSION_MINOR);
-        ecb.ConnID = &r;
-        ecb.lpszMethod = r.method.data();
-        ecb.lpszQueryString = const_cast<char*>(query.c_str());
-        ecb.lpszContentType = r.contentType.data();
-        ecb.cbTotalBytes = static_cast<DWORD>(r.body.size());
-        ecb.cbAvailable = ecb.cbTotalBytes;
-        ecb.lpbData = reinterpret_cast<LPBYTE>(r.body.data());
-        ecb.WriteClient = &WriteClient;
-        ecb.ReadClient = &ReadClient;
-        ecb.ServerSupportFunction = &ServerSupportFunction;
-        r.extension->HttpExtensionProc(&ecb);
-        MakeExtensionAnswer(r);
-    } catch (...) {
-        std::fprintf(stderr, "webhost: %s: the call failed; the connection is closed\n", r.extension->Name().c_str());
-        r.answer.reset();
+    if (std::optional<HostAnswer> answer = CallExtension(*r.extension, r.call)) {
+        r.answerStatus = answer->status;
+        r.answer = MakeResponse(*answer);
     }
-    // The connection's handler runs again on the daemon's thread and sends the answer; the
-    // request may be gone as soon as this returns.
+    // The connection's handler runs again on the daemon's thread and sends the answer (none:
+    // the connection is closed); the request may be gone as soon as this returns.
     MHD_resume_connection(r.connection);
+    m_memory.AfterRequest();
 }
 
 }  // namespace netglass::webhost

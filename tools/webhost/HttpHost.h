@@ -4,7 +4,9 @@
 // extension of that name, run on a small pool of worker threads while the connection waits
 // suspended; anything else goes to the static folder when there is one.
 #include "Extension.h"
-#include "HeaderClock.h"
+#include "HostAllocator.h"
+#include "RequestClock.h"
+#include "RequestHead.h"
 #include "WorkerPool.h"
 
 #include <chrono>
@@ -20,8 +22,6 @@ struct MHD_Response;
 
 namespace netglass::webhost {
 
-// Longest URL and longest request body the host takes; past them it answers 413.
-constexpr std::size_t kMaxRequestBytes = 64 * 1024;
 // A connection that sends or takes nothing for this long is closed.
 constexpr unsigned kConnectionTimeoutSeconds = 30;
 
@@ -29,7 +29,7 @@ struct HostConfig {
     int listenSocket = -1;
     unsigned threads = 4;  // extension calls that run at once
     std::string staticDir;  // empty: no static files
-    std::chrono::seconds headerTimeout{10};
+    RequestLimits limits;
     unsigned connectionLimit = 1024;
 };
 
@@ -43,11 +43,17 @@ public:
 
     // Starts the daemon; false with a message when it cannot start.
     [[nodiscard]] bool Start(std::string& error);
+    // What the graceful stop left undone at its deadline.
+    struct StopOutcome {
+        unsigned callsRunning = 0;  // extension calls that had not returned
+        unsigned dropped = 0;       // requests whose answer was not sent
+    };
     // The graceful stop: accepts no more connections, lets every request whose headers are in
-    // finish and be sent, for at most `deadline`, then closes what is left. False when
-    // extension calls were still running at the deadline: the daemon is left running then,
-    // since connections are waiting on those calls, and the extensions cannot be unloaded.
-    [[nodiscard]] bool Shutdown(std::chrono::milliseconds deadline);
+    // finish and be sent, for at most `deadline`, then closes what is left (logging how many
+    // answers that drops). While extension calls are still running at the deadline the daemon
+    // is left running, since connections are waiting on those calls, and the extensions
+    // cannot be unloaded.
+    [[nodiscard]] StopOutcome Shutdown(std::chrono::milliseconds deadline);
 
     // The daemon's callbacks (internal).
     struct Request;
@@ -55,23 +61,30 @@ public:
 
 private:
     // The handler's steps, by the request's stage; each returns the daemon's MHD_YES or MHD_NO.
-    int Handle(Request& request, MHD_Connection* connection, const char* method, const char* uploadData,
-               size_t* uploadSize);
-    // Refuses what the edge does not take (method, target, declared length) before any of the
-    // body is read.
-    int CheckHeaders(Request& request, MHD_Connection* connection, const char* method);
+    int Handle(Request& request, MHD_Connection* connection, const char* method, const char* version,
+               const char* uploadData, size_t* uploadSize);
+    // Refuses what the edge does not take (RequestHead.h) before any of the body is read.
+    int CheckHeaders(Request& request, MHD_Connection* connection, const char* method, const char* version);
+    // Takes in a piece of the body; at its end, gives the request on (Dispatch).
+    int ReadBody(Request& request, MHD_Connection* connection, const char* uploadData, size_t* uploadSize);
     // Gives the request to its extension on the pool, or answers it from the static folder.
     int Dispatch(Request& request);
+    int SendStaticFile(Request& request);
+    // On a pool thread: the extension's call, then the connection is resumed to send its answer.
     void RunExtension(Request& request);
     // Queues a response, taking it over (null: none could be made, the connection is closed).
     int Send(MHD_Connection* connection, unsigned status, MHD_Response* response);
+    // Sends a refusal of the request and closes the connection after it, so that nothing the
+    // client sent after the refused head is read as a request of its own.
+    int Refuse(MHD_Connection* connection, const HostAnswer& page);
     // Counts a request whose headers are in; false once the host has closed for good.
     bool BeginRequest();
     void EndRequest();
 
     HostConfig m_config;
     std::vector<std::unique_ptr<Extension>> m_extensions;
-    HeaderClock m_headerClock;
+    RequestClock m_clock;
+    MemoryKeeper m_memory;
     std::unique_ptr<WorkerPool> m_pool;
     MHD_Daemon* m_daemon = nullptr;
 

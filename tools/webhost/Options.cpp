@@ -15,12 +15,68 @@ bool ReadNumber(const char* text, long low, long high, long& value)
     return *text != '\0' && *end == '\0' && errno == 0 && value >= low && value <= high;
 }
 
+// The options that take a number: its range, what the range is said as, and where it goes.
+struct NumberOption {
+    const char* name;
+    long low;
+    long high;
+    const char* what;  // "a number of seconds", ...
+    void (*store)(Options& options, long value);
+};
+
+const NumberOption kNumberOptions[] = {
+    {"--port", 0, 65535, "a number", [](Options& o, long n) { o.port = static_cast<int>(n); }},
+    {"--threads", 1, 1024, "a number", [](Options& o, long n) { o.threads = static_cast<unsigned>(n); }},
+    {"--processes", 1, 256, "a number", [](Options& o, long n) { o.processes = static_cast<unsigned>(n); }},
+    {"--header-timeout", 1, 3600, "a number of seconds",
+     [](Options& o, long n) { o.limits.headers = std::chrono::seconds(n); }},
+    {"--request-timeout", 1, 3600, "a number of seconds",
+     [](Options& o, long n) { o.limits.whole = std::chrono::seconds(n); }},
+    {"--min-body-rate", 0, 1000000000, "a number of bytes a second",
+     [](Options& o, long n) { o.limits.minBodyBytesPerSecond = static_cast<std::uint64_t>(n); }},
+    {"--stop-timeout", 0, 3600, "a number of seconds",
+     [](Options& o, long n) { o.stopTimeoutSeconds = static_cast<unsigned>(n); }},
+};
+
+// Takes one option and its value; false with a message in `error`.
+bool TakeOption(std::string_view arg, const char* value, Options& options, std::string& error)
+{
+    if (arg == "--listen") {
+        options.listen = value;
+        return true;
+    }
+    if (arg == "--static") {
+        options.staticDir = value;
+        while (options.staticDir.size() > 1 && options.staticDir.back() == '/')
+            options.staticDir.pop_back();
+        return true;
+    }
+    for (const NumberOption& option : kNumberOptions) {
+        if (arg != option.name)
+            continue;
+        long n = 0;
+        if (!ReadNumber(value, option.low, option.high, n)) {
+            error = std::string(option.name) + " takes " + option.what + " from " + std::to_string(option.low) +
+                    " to " + std::to_string(option.high);
+            return false;
+        }
+        option.store(options, n);
+        return true;
+    }
+    error = "unknown option " + std::string(arg);
+    return false;
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--help") {
+            options.help = true;
+            continue;
+        }
         if (arg.size() < 2 || arg.substr(0, 2) != "--") {
             options.extensions.emplace_back(arg);
             continue;
@@ -29,50 +85,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
             error = std::string(arg) + " needs a value";
             return false;
         }
-        const char* value = argv[++i];
-        long n = 0;
-        if (arg == "--listen") {
-            options.listen = value;
-        } else if (arg == "--port") {
-            if (!ReadNumber(value, 0, 65535, n)) {
-                error = "--port takes a number from 0 to 65535";
-                return false;
-            }
-            options.port = static_cast<int>(n);
-        } else if (arg == "--threads") {
-            if (!ReadNumber(value, 1, 1024, n)) {
-                error = "--threads takes a number from 1 to 1024";
-                return false;
-            }
-            options.threads = static_cast<unsigned>(n);
-        } else if (arg == "--processes") {
-            if (!ReadNumber(value, 1, 256, n)) {
-                error = "--processes takes a number from 1 to 256";
-                return false;
-            }
-            options.processes = static_cast<unsigned>(n);
-        } else if (arg == "--header-timeout") {
-            if (!ReadNumber(value, 1, 3600, n)) {
-                error = "--header-timeout takes a number of seconds from 1 to 3600";
-                return false;
-            }
-            options.headerTimeoutSeconds = static_cast<unsigned>(n);
-        } else if (arg == "--stop-timeout") {
-            if (!ReadNumber(value, 0, 3600, n)) {
-                error = "--stop-timeout takes a number of seconds from 0 to 3600";
-                return false;
-            }
-            options.stopTimeoutSeconds = static_cast<unsigned>(n);
-        } else if (arg == "--static") {
-            options.staticDir = value;
-            while (options.staticDir.size() > 1 && options.staticDir.back() == '/')
-                options.staticDir.pop_back();
-        } else {
-            error = "unknown option " + std::string(arg);
+        if (!TakeOption(arg, argv[++i], options, error))
             return false;
-        }
     }
-    if (options.extensions.empty() && options.staticDir.empty()) {
+    if (options.extensions.empty() && options.staticDir.empty() && !options.help) {
         error = "nothing to serve: name an extension or a static folder";
         return false;
     }

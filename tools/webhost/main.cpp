@@ -100,7 +100,7 @@ int Serve(const Options& options, int listenSocket, const sigset_t& stopSignals)
     config.listenSocket = listenSocket;
     config.threads = options.threads;
     config.staticDir = options.staticDir;
-    config.headerTimeout = std::chrono::seconds(options.headerTimeoutSeconds);
+    config.limits = options.limits;
     config.connectionLimit = ConnectionLimit();
     HttpHost host(config, std::move(extensions));
     std::string error;
@@ -109,14 +109,17 @@ int Serve(const Options& options, int listenSocket, const sigset_t& stopSignals)
         return kExitNotStarted;
     }
     WaitForStop(stopSignals);
-    if (!host.Shutdown(std::chrono::seconds(options.stopTimeoutSeconds))) {
+    const HttpHost::StopOutcome stop = host.Shutdown(std::chrono::seconds(options.stopTimeoutSeconds));
+    if (stop.callsRunning != 0) {
         // A call that does not return holds the extension: it cannot be terminated or
         // unloaded under it, so the process ends without either.
         std::fprintf(stderr, "webhost: leaving without unloading the extensions\n");
         std::fflush(stderr);
         std::_Exit(1);
     }
-    return 0;  // the host's destructor terminates and unloads the extensions
+    // The host's destructor terminates and unloads the extensions; a dropped answer is a
+    // failure of the stop all the same.
+    return stop.dropped == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -128,6 +131,11 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "webhost: %s\n%s", error.c_str(), kUsage);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return 0;
     }
     std::signal(SIGPIPE, SIG_IGN);
     sigset_t stopSignals;

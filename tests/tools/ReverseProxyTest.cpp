@@ -1,0 +1,164 @@
+// The web host behind nginx on loopback, configured as the README says: a chart, the error
+// picture and a static file, each asked for through the proxy.
+#include "JpegSize.h"
+#include "support/HostProcess.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace netglass::test;
+
+namespace {
+
+const std::string kWebhost = std::string(NETGLASS_BINARY_DIR) + "/tools/webhost/webhost";
+const std::string kGraphlet = std::string(NETGLASS_BINARY_DIR) + "/web/libgraphlet.so";
+const std::string kStoreTool = std::string(NETGLASS_BINARY_DIR) + "/tools/harbormon-store/harbormon-store";
+
+// The nginx program on the PATH or in /usr/sbin; empty when there is none.
+std::string FindNginx()
+{
+    std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    path += ":/usr/sbin:/usr/local/sbin";
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t colon = std::min(path.find(':', at), path.size());
+        const std::filesystem::path candidate = std::filesystem::path(path.substr(at, colon - at)) / "nginx";
+        if (colon > at && access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+        at = colon + 1;
+    }
+    return {};
+}
+
+// nginx in the foreground with a configuration, pid file and logs of the test's own; stopped
+// (and waited for) when the object goes.
+class Nginx {
+public:
+    Nginx(const std::string& program, const std::filesystem::path& folder, int port, int upstream) : m_port(port)
+    {
+        const std::string f = folder.string();
+        std::ofstream(folder / "nginx.conf")
+            << "daemon off;\n"
+               "worker_processes 1;\n"
+               "pid " << f << "/nginx.pid;\n"
+               "error_log " << f << "/error.log;\n"
+               "events { worker_connections 64; }\n"
+               "http {\n"
+               "  access_log " << f << "/access.log;\n"
+               "  client_body_temp_path " << f << "/body;\n"
+               "  proxy_temp_path " << f << "/proxy;\n"
+               "  fastcgi_temp_path " << f << "/fastcgi;\n"
+               "  uwsgi_temp_path " << f << "/uwsgi;\n"
+               "  scgi_temp_path " << f << "/scgi;\n"
+               // From here on as in the README.
+               "  upstream netglass {\n"
+               "    server 127.0.0.1:" << upstream << ";\n"
+               "    keepalive 16;\n"
+               "  }\n"
+               "  server {\n"
+               "    listen 127.0.0.1:" << port << ";\n"
+               "    client_max_body_size 64k;\n"
+               "    location / {\n"
+               "      proxy_pass http://netglass;\n"
+               "      proxy_http_version 1.1;\n"
+               "      proxy_set_header Connection \"\";\n"
+               "      proxy_set_header Host $host;\n"
+               "      proxy_next_upstream error timeout;\n"
+               "      proxy_connect_timeout 5s;\n"
+               "      proxy_read_timeout 60s;\n"
+               "    }\n"
+               "  }\n"
+               "}\n";
+        m_pid = fork();
+        if (m_pid == 0) {
+            execl(program.c_str(), program.c_str(), "-p", f.c_str(), "-c", (f + "/nginx.conf").c_str(), "-e",
+                  (f + "/error.log").c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Nginx()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    Nginx(const Nginx&) = delete;
+    Nginx& operator=(const Nginx&) = delete;
+
+    int Port() const { return m_port; }
+
+    // Waits (bounded) until nginx accepts connections; false when it ended or never does.
+    bool WaitReady() const
+    {
+        for (int i = 0; i < 200; ++i) {
+            if (m_pid <= 0 || waitpid(m_pid, nullptr, WNOHANG) != 0)
+                return false;
+            const int fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(static_cast<uint16_t>(m_port));
+            const bool up = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            close(fd);
+            if (up)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    int m_port;
+    pid_t m_pid = -1;
+};
+
+TEST(ReverseProxy, ChartsErrorPicturesAndStaticFilesThroughNginx)
+{
+    const std::string nginx = FindNginx();
+    if (nginx.empty())
+        GTEST_SKIP() << "nginx is not installed (scripts/common.sh installs it): the reverse proxy is not tried";
+    const TempFolder folder("netglass-proxy");
+    // nginx's worker may run as another user, and must reach its temporary folders in here.
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0755));
+    const std::string store = folder.File("harbormon.sqlite3");
+    ASSERT_EQ(std::system((kStoreTool + " --db " + store + " demo").c_str()), 0);
+    std::filesystem::create_directory(folder.Path() / "static");
+    std::ofstream(folder.Path() / "static" / "page.txt") << "static";
+
+    HostProcess host(kWebhost, {"--static", (folder.Path() / "static").string(), kGraphlet},
+                     {"HARBORMON_DB=" + store});
+    ASSERT_TRUE(host.WaitReady());
+    const Nginx proxy(nginx, folder.Path(), FreePort(), host.Port());
+    ASSERT_TRUE(proxy.WaitReady()) << std::ifstream(folder.Path() / "error.log").rdbuf();
+
+    struct Case {
+        const char* name;
+        std::string target;
+        std::pair<int, int> picture;  // (0, 0): not a picture
+        const char* body;             // nullptr: not checked
+    };
+    const Case cases[] = {
+        {"a chart", "/Graphlet.dll?Chart&string=backbone", kChartSize, nullptr},
+        {"the error picture", "/Graphlet.dll?Chart&string=", kErrorPictureSize, nullptr},
+        {"a static file", "/page.txt", {0, 0}, "static"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpResponse r = Get(proxy.Port(), c.target);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(JpegSize(r.body), c.picture);
+        if (c.body != nullptr) {
+            EXPECT_EQ(r.body, c.body);
+        }
+    }
+    EXPECT_EQ(host.Stop(), 0);
+}
+
+}  // namespace
