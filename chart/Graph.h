@@ -174,7 +174,10 @@ public:
     BOOL DrawRanOutOfMemory() const { return m_drawOutOfMemory; }
 
     // --- component list --------------------------------------------------------------------
-    // The chart takes the component (and gives it the chart); null is ignored.
+    // The chart takes the component (and gives it the chart) and returns its place. Null, and
+    // a component that a list holds already (this chart's, a compound component's or a label
+    // block's), are refused with a null place and stay with the caller; so does a component
+    // the list had no memory for, as the exception passes.
     virtual POSITION AddComponent(GVGraphComponent* component);
     // A new component of a kind with its units, rectangle and frame, added to the chart;
     // null for a kind the factory does not build.
