@@ -28,9 +28,9 @@ constexpr double kMarginPerTick = 1.25;
 
 void ClearFrame(GVGraphStyle* style) { style->m_frameStyle &= ~kFrameBits; }
 
-GVGraphComponent* NewPlaceholder()
+std::unique_ptr<GVGraphComponent> NewPlaceholder()
 {
-    auto* placeholder = new GVGraphComponent;
+    auto placeholder = std::make_unique<GVGraphComponent>();
     placeholder->SetRect(RECT{0, 0, 0, 0});
     ClearFrame(placeholder->GetStyle());
     return placeholder;
@@ -70,8 +70,11 @@ GVGAxisManager::GVGAxisManager()
 {
     m_bTwoPass = 0;
     m_kindId = kAxisManager;
-    for (int place = 0; place < kPlaceCount; ++place)
-        AddComponent(NewPlaceholder());
+    for (int place = 0; place < kPlaceCount; ++place) {
+        std::unique_ptr<GVGraphComponent> placeholder = NewPlaceholder();
+        if (AddComponent(placeholder.get()))
+            placeholder.release();
+    }
 }
 
 // --- the places ----------------------------------------------------------------------------
@@ -88,7 +91,12 @@ int& GVGAxisManager::PartFlag(int place)
     }
 }
 
-GVGraphComponent* GVGAxisManager::PartAt(int place) { return PartFlag(place) ? GetChildAt(place) : nullptr; }
+GVGraphComponent* GVGAxisManager::PartAt(int place)
+{
+    // The list is open to callers: what stands at a place is checked to be the part's kind.
+    GVGraphComponent* part = PartFlag(place) ? GetChildAt(place) : nullptr;
+    return part != nullptr && FitsPlace(place, *part) ? part : nullptr;
+}
 
 void GVGAxisManager::ForgetPositions(GVGraphComponent* part)
 {
@@ -113,27 +121,37 @@ void GVGAxisManager::PartChanged(int place, GVGraphComponent* gone)
         ForgetPositions(GetChildAt(kGridLinesPlace));
 }
 
-void GVGAxisManager::InstallPart(int place, GVGraphComponent* part)
+bool GVGAxisManager::CanInstall(int place, GVGraphComponent* part)
 {
-    // A part another compound holds keeps its one owner.
-    if (part == nullptr || GetChildAt(place) == part || part->m_managed)
-        return;
+    // The very part in place stays; any other must be nobody's yet.
+    return part != nullptr && (GetChildAt(place) == part || CanAdopt(part));
+}
+
+BOOL GVGAxisManager::InstallPart(int place, GVGraphComponent* part)
+{
+    if (!CanInstall(place, part))
+        return FALSE;
+    if (GetChildAt(place) == part)
+        return TRUE;
     const bool hadPart = PartFlag(place) != 0;
     std::unique_ptr<GVGraphComponent> gone(ReplaceChildAt(place, part));
     if (gone == nullptr)
-        return;
+        return FALSE;
     PartFlag(place) = 1;
     PartChanged(place, hadPart ? gone.get() : nullptr);
+    return TRUE;
 }
 
 GVGraphComponent* GVGAxisManager::RemovePart(int place, BOOL bDelete)
 {
     if (!PartFlag(place))
         return nullptr;
+    std::unique_ptr<GVGraphComponent> placeholder = NewPlaceholder();
     PartFlag(place) = 0;
-    GVGraphComponent* part = ReplaceChildAt(place, NewPlaceholder());
+    GVGraphComponent* part = ReplaceChildAt(place, placeholder.get());
     if (part == nullptr)
         return nullptr;
+    placeholder.release();
     part->m_managed = 0;
     PartChanged(place, part);
     if (bDelete) {
@@ -152,34 +170,36 @@ GVGraphLabel* GVGAxisManager::GetAxisTitle() { return static_cast<GVGraphLabel*>
 
 GVGDecimalScale* GVGAxisManager::LineScale() { return dynamic_cast<GVGDecimalScale*>(GetScale()); }
 
-void GVGAxisManager::SetScale(GVGraphLabelBlock* scale)
+BOOL GVGAxisManager::SetScale(GVGraphLabelBlock* scale)
 {
-    if (scale != nullptr)
-        ClearFrame(scale->GetStyle());
-    InstallPart(kScalePlace, scale);
+    if (!CanInstall(kScalePlace, scale))
+        return FALSE;
+    ClearFrame(scale->GetStyle());
+    return InstallPart(kScalePlace, scale);
 }
 
-void GVGAxisManager::SetTickMarks(GVGTickMarks* ticks) { InstallPart(kTickMarksPlace, ticks); }
-void GVGAxisManager::SetGridLines(GVGGridLines* grid) { InstallPart(kGridLinesPlace, grid); }
-void GVGAxisManager::SetWatcher(GVGDataWatcher* watcher) { InstallPart(kWatcherPlace, watcher); }
+BOOL GVGAxisManager::SetTickMarks(GVGTickMarks* ticks) { return InstallPart(kTickMarksPlace, ticks); }
+BOOL GVGAxisManager::SetGridLines(GVGGridLines* grid) { return InstallPart(kGridLinesPlace, grid); }
+BOOL GVGAxisManager::SetWatcher(GVGDataWatcher* watcher) { return InstallPart(kWatcherPlace, watcher); }
 
-void GVGAxisManager::SetDisplay(GVGraphDisplay* display)
+BOOL GVGAxisManager::SetDisplay(GVGraphDisplay* display)
 {
-    if (display != nullptr) {
-        GVGraphStyle* style = display->GetStyle();
-        ClearFrame(style);
-        style->m_flags &= ~kLabelStyleBits;
-        style->m_flagWord |= GVGRAPH_FLAG_NO_Y_TICKS | GVGRAPH_FLAG_NO_X_TICKS | GVGRAPH_FLAG_NO_Y_GRID |
-                             GVGRAPH_FLAG_NO_X_GRID;
-    }
-    InstallPart(kDisplayPlace, display);
+    if (!CanInstall(kDisplayPlace, display))
+        return FALSE;
+    GVGraphStyle* style = display->GetStyle();
+    ClearFrame(style);
+    style->m_flags &= ~kLabelStyleBits;
+    style->m_flagWord |= GVGRAPH_FLAG_NO_Y_TICKS | GVGRAPH_FLAG_NO_X_TICKS | GVGRAPH_FLAG_NO_Y_GRID |
+                         GVGRAPH_FLAG_NO_X_GRID;
+    return InstallPart(kDisplayPlace, display);
 }
 
-void GVGAxisManager::SetAxisTitle(GVGraphLabel* title)
+BOOL GVGAxisManager::SetAxisTitle(GVGraphLabel* title)
 {
-    if (title != nullptr)
-        ClearFrame(title->GetStyle());
-    InstallPart(kTitlePlace, title);
+    if (!CanInstall(kTitlePlace, title))
+        return FALSE;
+    ClearFrame(title->GetStyle());
+    return InstallPart(kTitlePlace, title);
 }
 
 // --- forwarding ----------------------------------------------------------------------------

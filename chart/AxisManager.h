@@ -59,11 +59,14 @@ public:
     virtual GVGraphComponent* RemoveScale(BOOL bDelete) { return RemovePart(kScalePlace, bDelete); }
     virtual GVGraphComponent* RemoveDisplay(BOOL bDelete) { return RemovePart(kDisplayPlace, bDelete); }
     virtual GVGraphComponent* RemoveAxisTitle(BOOL bDelete) { return RemovePart(kTitlePlace, bDelete); }
+    // The part at its place, or null: also when the flag is set but what stands at the place
+    // (the children list is open to callers) is not of the part's kind.
     virtual GVGGridLines* GetGridLines();
     // Install a part: the axis owns it from now on and deletes the part it replaces (the
-    // very part already in place is kept). Null and a part that another compound holds are
-    // ignored.
-    virtual void SetGridLines(GVGGridLines* grid);
+    // very part already in place is kept); TRUE. FALSE, the part staying with the caller and
+    // unchanged, for null and for a part that a list holds already (another compound's, the
+    // chart's, or this axis's at another place).
+    virtual BOOL SetGridLines(GVGGridLines* grid);
     virtual void SetSpare(int spare) { m_nSpare = spare; }
     virtual int GetSpare() { return m_nSpare; }
     // Labels and ticks to one side of the line: the scale's label side, the ticks' inversion.
@@ -81,17 +84,17 @@ public:
     virtual int GetAxisWidth();
     virtual int GetAxisHeight();
     // Without its frame, label style, tick marks and grid lines of its own.
-    virtual void SetDisplay(GVGraphDisplay* display);
+    virtual BOOL SetDisplay(GVGraphDisplay* display);
     virtual void SetStartPoint(int x, int y) { m_ptStart = POINT{x, y}; }
     virtual void SetEndPoint(int x, int y) { m_ptEnd = POINT{x, y}; }
     virtual POINT* GetStartPoint(POINT* out);
     virtual POINT* GetEndPoint(POINT* out);
-    virtual void SetTickMarks(GVGTickMarks* ticks);
+    virtual BOOL SetTickMarks(GVGTickMarks* ticks);
     // Without a frame of its own.
-    virtual void SetScale(GVGraphLabelBlock* scale);
-    virtual void SetWatcher(GVGDataWatcher* watcher);
+    virtual BOOL SetScale(GVGraphLabelBlock* scale);
+    virtual BOOL SetWatcher(GVGDataWatcher* watcher);
     // Without a frame of its own.
-    virtual void SetAxisTitle(GVGraphLabel* title);
+    virtual BOOL SetAxisTitle(GVGraphLabel* title);
 
     int m_nSpare = 0;
     int m_bHasScale = 0;
@@ -111,7 +114,9 @@ private:
     int& PartFlag(int place);
     // The part at place while its flag is set.
     GVGraphComponent* PartAt(int place);
-    void InstallPart(int place, GVGraphComponent* part);
+    // Whether part may be installed at place: the part already there, or one nobody holds.
+    bool CanInstall(int place, GVGraphComponent* part);
+    BOOL InstallPart(int place, GVGraphComponent* part);
     GVGraphComponent* RemovePart(int place, BOOL bDelete);
     // After the part at place changed: gone (the part that left, or null) and the tick marks
     // and grid lines let go of the scale's position list.

@@ -178,7 +178,9 @@ void GVGCompiledPolygon::AddCoordinate(GVGCoordinate* coordinate)
 {
     if (coordinate == nullptr)
         return;
-    m_coordinates.emplace_back(coordinate);
+    // Owned from here, also when the list cannot grow.
+    std::unique_ptr<GVGCoordinate> owned(coordinate);
+    m_coordinates.push_back(std::move(owned));
     m_dirty = TRUE;
     m_stretchValid = false;
 }

@@ -4,6 +4,7 @@
 #include "chart/ClipGuard.h"
 #include "chart/DisplayCodes.h"
 #include "chart/Graph.h"
+#include "chart/OwnedAppend.h"
 #include "core/Archive.h"
 #include "gdi/DC.h"
 
@@ -74,13 +75,36 @@ GVGraphComponent* GVGCompoundComponent::GetChildAt(int place)
 
 // --- children ------------------------------------------------------------------------------
 
-void GVGCompoundComponent::AddComponent(GVGraphComponent* child)
+bool GVGCompoundComponent::Holds(const GVGraphComponent* c)
 {
-    if (child == nullptr || child == this || child->m_managed)
-        return;
-    child->SetGraph(m_graph);
-    child->m_managed = 1;
+    for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;) {
+        auto* child = static_cast<GVGraphComponent*>(m_children.GetNext(pos));
+        if (child == c)
+            return true;
+        if (auto* compound = dynamic_cast<GVGCompoundComponent*>(child); compound != nullptr && compound->Holds(c))
+            return true;
+    }
+    return false;
+}
+
+bool GVGCompoundComponent::CanAdopt(GVGraphComponent* child)
+{
+    if (child == nullptr || child == this || !child->IsFreeFor(this, m_children))
+        return false;
+    // Only a compound with an owner can lie inside another one.
+    auto* compound = dynamic_cast<GVGCompoundComponent*>(child);
+    return m_owner == nullptr || compound == nullptr || !compound->Holds(this);
+}
+
+BOOL GVGCompoundComponent::AddComponent(GVGraphComponent* child)
+{
+    if (!CanAdopt(child))
+        return FALSE;
     m_children.AddTail(child);
+    child->m_owner = this;
+    child->m_managed = 1;
+    child->SetGraph(m_graph);
+    return TRUE;
 }
 
 void GVGCompoundComponent::SetGraph(GVGraph* graph)
@@ -116,14 +140,14 @@ GVGraphComponent* GVGCompoundComponent::FindComponent(int index, int kindId, int
 GVGraphComponent* GVGCompoundComponent::ReplaceChildAt(int place, GVGraphComponent* part)
 {
     const POSITION pos = m_children.FindIndex(place);
-    if (pos == nullptr) {
-        delete part;
+    if (pos == nullptr)
         return nullptr;
-    }
     auto* held = static_cast<GVGraphComponent*>(m_children.GetAt(pos));
+    m_children.SetAt(pos, part);
+    held->m_owner = nullptr;
+    part->m_owner = this;
     part->m_managed = 1;
     part->SetGraph(m_graph);
-    m_children.SetAt(pos, part);
     return held;
 }
 
@@ -242,9 +266,11 @@ void GVGCompoundComponent::ReplaceChildren(ChildList children)
 {
     DeleteChildren();
     for (std::unique_ptr<GVGraphComponent>& child : children) {
-        child->m_managed = 1;
-        child->SetGraph(m_graph);
-        m_children.AddTail(child.release());
+        GVGraphComponent* adopted = child.get();
+        AppendOwned(m_children, std::move(child));
+        adopted->m_owner = this;
+        adopted->m_managed = 1;
+        adopted->SetGraph(m_graph);
     }
 }
 

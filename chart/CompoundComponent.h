@@ -50,9 +50,11 @@ public:
     virtual int GetDrawDeferred() { return m_bDrawDeferred; }
     // The children list itself.
     virtual CObList* GetComponentList() { return &m_children; }
-    // The compound owns child from now on: it gets the chart and the managed mark. Null and
-    // a child that already belongs to a compound are refused.
-    virtual void AddComponent(GVGraphComponent* child);
+    // The compound owns child from now on: it gets the chart and the managed mark; TRUE.
+    // FALSE, the child staying with the caller, for null, for a child that a list holds
+    // already (this compound's, another's or the chart's) and for the compound itself or one
+    // that holds it; a child the list had no memory for also stays the caller's.
+    virtual BOOL AddComponent(GVGraphComponent* child);
     virtual int GetChildrenHook() { return m_bChildrenHook; }
     virtual int GetHookAfterChildren() { return m_bHookAfterChildren; }
     virtual void SetChildrenHook(int hook) { m_bChildrenHook = hook; }
@@ -76,6 +78,8 @@ public:
 
     // The child at place (from 0); null past the end of the list.
     GVGraphComponent* GetChildAt(int place);
+    // Whether c is a child of this compound or of a compound among its children, at any depth.
+    bool Holds(const GVGraphComponent* c);
     // Whether the area is given by the caller (GVGRAPH_FLAG_FIXED_DATA_AREA) and kept.
     bool HasFixedArea() const;
 
@@ -100,9 +104,13 @@ protected:
     ChildList LoadChildren(CArchive& ar);
     // Deletes the children held and takes children in their place (managed, with the chart).
     void ReplaceChildren(ChildList children);
-    // Replaces the child at place by part, which gets the chart and the managed mark; returns
-    // the child that held the place (the caller's now), or null when the list has no such
-    // place (part is then deleted, never left without an owner).
+    // Whether child may join the children: not null, free for this compound
+    // (GVGraphComponent::IsFreeFor), and neither the compound itself nor a compound that holds
+    // it (which would make the two own each other).
+    bool CanAdopt(GVGraphComponent* child);
+    // Replaces the child at place by part, which gets the chart, the managed mark and this
+    // owner; returns the child that held the place (the caller's now, without an owner), or
+    // null when the list has no such place (part then stays the caller's).
     GVGraphComponent* ReplaceChildAt(int place, GVGraphComponent* part);
     // The component's inner area for the current pass, from its rectangle on dc.
     RECT ComputeArea(CDC* dc);

@@ -1,6 +1,7 @@
 #include "chart/CompoundDisplay.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "chart/AxisManager.h"
 #include "chart/DataWatcher.h"
@@ -70,9 +71,10 @@ GVGCompoundDisplay::GVGCompoundDisplay()
     m_bTwoPass = 1;
     m_bDrawFrame = 1;
     for (int axis = 0; axis < kAxisCount; ++axis) {
-        auto* manager = new GVGAxisManager;
+        auto manager = std::make_unique<GVGAxisManager>();
         manager->SetTwoPass(0);
-        AddComponent(manager);
+        if (AddComponent(manager.get()))
+            manager.release();
     }
     m_bDrawDeferred = 1;
     m_kindId = kCompoundDisplay;
@@ -130,39 +132,35 @@ void GVGCompoundDisplay::SetPartPositionLists(GVGAxisManager* axis, CPtrList* li
 
 void GVGCompoundDisplay::SetAxisPositionList(int axis, CPtrList* list) { SetPartPositionLists(GetAxis(axis), list); }
 
-template <class Part, class Install> void GVGCompoundDisplay::InstallOn(int axis, Part* part, Install install)
+template <class Part, class Install> BOOL GVGCompoundDisplay::InstallOn(int axis, Part* part, Install install)
 {
-    if (GVGAxisManager* manager = GetAxis(axis)) {
-        (manager->*install)(part);
-        return;
-    }
-    if (part != nullptr && !part->m_managed)
-        delete part;
+    GVGAxisManager* manager = GetAxis(axis);
+    return manager != nullptr ? (manager->*install)(part) : FALSE;
 }
 
-void GVGCompoundDisplay::SetAxisScale(int axis, GVGraphLabelBlock* scale)
+BOOL GVGCompoundDisplay::SetAxisScale(int axis, GVGraphLabelBlock* scale)
 {
-    InstallOn(axis, scale, &GVGAxisManager::SetScale);
+    return InstallOn(axis, scale, &GVGAxisManager::SetScale);
 }
 
-void GVGCompoundDisplay::SetAxisGridLines(int axis, GVGGridLines* grid)
+BOOL GVGCompoundDisplay::SetAxisGridLines(int axis, GVGGridLines* grid)
 {
-    InstallOn(axis, grid, &GVGAxisManager::SetGridLines);
+    return InstallOn(axis, grid, &GVGAxisManager::SetGridLines);
 }
 
-void GVGCompoundDisplay::SetAxisTickMarks(int axis, GVGTickMarks* ticks)
+BOOL GVGCompoundDisplay::SetAxisTickMarks(int axis, GVGTickMarks* ticks)
 {
-    InstallOn(axis, ticks, &GVGAxisManager::SetTickMarks);
+    return InstallOn(axis, ticks, &GVGAxisManager::SetTickMarks);
 }
 
-void GVGCompoundDisplay::SetAxisDisplay(int axis, GVGraphDisplay* display)
+BOOL GVGCompoundDisplay::SetAxisDisplay(int axis, GVGraphDisplay* display)
 {
-    InstallOn(axis, display, &GVGAxisManager::SetDisplay);
+    return InstallOn(axis, display, &GVGAxisManager::SetDisplay);
 }
 
-void GVGCompoundDisplay::SetAxisWatcher(int axis, GVGDataWatcher* watcher)
+BOOL GVGCompoundDisplay::SetAxisWatcher(int axis, GVGDataWatcher* watcher)
 {
-    InstallOn(axis, watcher, &GVGAxisManager::SetWatcher);
+    return InstallOn(axis, watcher, &GVGAxisManager::SetWatcher);
 }
 
 // --- layout --------------------------------------------------------------------------------

@@ -70,13 +70,14 @@ public:
     virtual void SetAxisPositionList(int axis, CPtrList* list);
     // The axis at that place; null for a place outside 0-3 or a child that is not an axis.
     virtual GVGAxisManager* GetAxis(int axis);
-    // Part setters: each installs its part on one axis, which owns it from then on. A part
-    // for an axis that does not exist is deleted (unless another compound holds it).
-    virtual void SetAxisScale(int axis, GVGraphLabelBlock* scale);
-    virtual void SetAxisGridLines(int axis, GVGGridLines* grid);
-    virtual void SetAxisTickMarks(int axis, GVGTickMarks* ticks);
-    virtual void SetAxisDisplay(int axis, GVGraphDisplay* display);
-    virtual void SetAxisWatcher(int axis, GVGDataWatcher* watcher);
+    // Part setters: each installs its part on one axis, which owns it from then on; TRUE.
+    // FALSE, the part staying with the caller, for an axis that does not exist and for a part
+    // the axis refuses (null, or held by a list already).
+    virtual BOOL SetAxisScale(int axis, GVGraphLabelBlock* scale);
+    virtual BOOL SetAxisGridLines(int axis, GVGGridLines* grid);
+    virtual BOOL SetAxisTickMarks(int axis, GVGTickMarks* ticks);
+    virtual BOOL SetAxisDisplay(int axis, GVGraphDisplay* display);
+    virtual BOOL SetAxisWatcher(int axis, GVGDataWatcher* watcher);
     virtual void SetStandardCross(int standard) { m_bStandardCross = standard; }
     virtual int GetStandardCross() { return m_bStandardCross; }
 
@@ -110,6 +111,6 @@ private:
     // The range that axis shows of the display (its display range, else its value range).
     CScale RangeOf(int axis, GVGraphDisplay& display);
     void SetUpAxis(const Frame& f, int axis, const CScale& range, GVGraphDisplay& display, bool primary, bool depth);
-    template <class Part, class Install> void InstallOn(int axis, Part* part, Install install);
+    template <class Part, class Install> BOOL InstallOn(int axis, Part* part, Install install);
     void FreePositions();
 };

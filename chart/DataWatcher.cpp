@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "chart/DisplayBase.h"
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
+#include "chart/OwnedAppend.h"
 #include "chart/TemplateText.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
@@ -255,11 +257,11 @@ void GVGDataWatcher::PlaceLine(double v)
     if (vertical) {
         const long long x = a.left + offset;
         if (x >= a.left && x <= a.right)
-            m_positions.AddTail(new POINT{static_cast<int>(x), a.bottom});
+            AppendOwned(m_positions, std::make_unique<POINT>(POINT{static_cast<int>(x), a.bottom}));
     } else {
         const long long y = a.bottom - offset;
         if (y >= a.top && y <= a.bottom)
-            m_positions.AddTail(new POINT{a.left, static_cast<int>(y)});
+            AppendOwned(m_positions, std::make_unique<POINT>(POINT{a.left, static_cast<int>(y)}));
     }
 }
 

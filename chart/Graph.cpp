@@ -3,6 +3,7 @@
 #include "chart/ArchiveOwnership.h"
 #include "chart/GraphComponent.h"
 #include "chart/GraphException.h"
+#include "chart/OwnedAppend.h"
 #include "core/Archive.h"
 #include "core/ArchiveException.h"
 #include "core/MessageBox.h"
@@ -93,8 +94,10 @@ void GVGraph::SerializeComponents(CArchive& ar)
         CObject* object = ar.ReadObject(component);
         ownership.Adopt(object);
         if (object != nullptr) {
-            m_components.AddTail(object);
-            static_cast<GVGraphComponent*>(object)->SetGraph(this);
+            auto* c = static_cast<GVGraphComponent*>(object);
+            AppendOwned(m_components, std::unique_ptr<GVGraphComponent>(c));
+            c->m_owner = this;
+            c->SetGraph(this);
         }
     }
     m_modified = TRUE;

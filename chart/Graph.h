@@ -146,9 +146,10 @@ public:
     // Draws every component in list order into dc (straight, or through the memory bitmap
     // when double buffering). Returns at once without drawing when the chart has no component
     // or any chart of the process is drawing; a chart exception from a component is reported
-    // and ends the component loop, the image is still finished. Every state the draw takes
-    // (drawing flag, saved device state, memory device, clip stack) is given back on every
-    // path; other exceptions pass on to the caller.
+    // and ends the component loop, the image is still finished, and so does a component that
+    // runs out of memory (std::bad_alloc; DrawRanOutOfMemory tells it). Every state the draw
+    // takes (drawing flag, saved device state, memory device, clip stack) is given back on
+    // every path; other exceptions pass on to the caller.
     virtual void DrawGraph(CDC* dc, CWnd* window);
     // The last record that holds the point; null when none does.
     virtual GVGraphFeedback* HitTest(int x, int y);
@@ -168,9 +169,15 @@ public:
     virtual void AlignFixedRect(RECT* rect, int left, int top, int right, int bottom);
     // The component being drawn; null outside a draw.
     GVGraphComponent* GetCurrentComponent();
+    // Whether the last DrawGraph ended its component loop because a component could not get
+    // memory: the failure was reported and the image finished with what was drawn before it.
+    BOOL DrawRanOutOfMemory() const { return m_drawOutOfMemory; }
 
     // --- component list --------------------------------------------------------------------
-    // The chart takes the component (and gives it the chart); null is ignored.
+    // The chart takes the component (and gives it the chart) and returns its place. Null, and
+    // a component that a list holds already (this chart's, a compound component's or a label
+    // block's), are refused with a null place and stay with the caller; so does a component
+    // the list had no memory for, as the exception passes.
     virtual POSITION AddComponent(GVGraphComponent* component);
     // A new component of a kind with its units, rectangle and frame, added to the chart;
     // null for a kind the factory does not build.
@@ -290,6 +297,7 @@ public:
     int m_fixedAlign = 0;
     BOOL m_useFixedRect = FALSE;
     BOOL m_paletteDevice = FALSE;
+    BOOL m_drawOutOfMemory = FALSE;
     // Resource caches.
     // A pen's whole style, width and colour: the pen cache's key.
     struct PenKey {

@@ -1,9 +1,12 @@
 #include "chart/GraphAnnotation.h"
 
 #include "chart/ArchiveOwnership.h"
+#include "chart/OwnedAppend.h"
 #include "chart/TemplateText.h"
 #include "core/Archive.h"
 #include "core/File.h"
+
+#include <memory>
 
 IMPLEMENT_SERIAL(GVGraphAnnotation, CObject, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(GVGraphAnnotationList, CObList, VERSIONABLE_SCHEMA | 1)
@@ -36,7 +39,7 @@ void GVGraphAnnotationList::Serialize(CArchive& ar)
         ar >> annotation;  // only annotations are accepted; anything else throws
         if (annotation != nullptr) {
             ownership.Adopt(annotation);
-            AddTail(annotation);
+            AppendOwned(*this, std::unique_ptr<GVGraphAnnotation>(annotation));
         }
     }
 }
@@ -71,7 +74,7 @@ void GVGraphAnnotationList::SetText(int id, LPCSTR text)
             return;
         }
     }
-    AddTail(new GVGraphAnnotation(id, text));
+    AppendOwned(*this, std::make_unique<GVGraphAnnotation>(id, text));
 }
 
 void GVGraphAnnotationList::RemoveAll()

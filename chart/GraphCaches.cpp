@@ -211,7 +211,9 @@ void GVGraph::SaveClip()
         if (region->CreateRectRgn(0, 0, 1, 1) && ::GetClipRgn(m_pDC, static_cast<HRGN>(*region)) == 1)
             entry->m_region = std::move(region);
     }
-    m_clipStack.Push(entry.release());
+    // The stack owns the entry once it holds it; one it could not make room for goes here.
+    m_clipStack.Push(entry.get());
+    entry.release();
 }
 
 void GVGraph::RestoreClip()

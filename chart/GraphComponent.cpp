@@ -7,6 +7,7 @@
 #include "chart/GraphWindow.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
+#include "core/ObList.h"
 #include "gdi/DC.h"
 
 IMPLEMENT_SERIAL(GVGraphComponent, CObject, VERSIONABLE_SCHEMA | 1)
@@ -48,6 +49,11 @@ private:
 GVGraphComponent::GVGraphComponent() { m_style.SetKind(kComponentStyleKind); }
 
 GVGraphComponent::~GVGraphComponent() = default;
+
+bool GVGraphComponent::IsFreeFor(const CObject* owner, const CObList& list)
+{
+    return m_owner == nullptr || (m_owner == owner && list.Find(this) == nullptr);
+}
 
 CDC* GVGraphComponent::DrawingDC() const
 {

@@ -23,6 +23,7 @@
 
 class CDC;
 class CFile;
+class CObList;
 class CPen;
 class CRgn;
 class CWnd;
@@ -211,6 +212,9 @@ public:
     // resource, an image file or the custom hook. An empty rectangle paints nothing.
     void FillArea(CRgn* region, GVGraphStyle* style, int extra, int kind, RECT rect);
     GVGraphStyle* GetStyle() { return &m_style; }
+    // Whether the list that owner keeps may take the component: it is nobody's, or marked as
+    // owner's but no longer in list (taken out of it by hand). Never while list holds it.
+    bool IsFreeFor(const CObject* owner, const CObList& list);
     GVGraph* GetGraph() const { return m_graph; }
     int GetKindId() const { return m_kindId; }
 
@@ -248,6 +252,11 @@ public:
     GVGraph* m_graph = nullptr;
     int m_kindId = kComponent;
     BYTE m_managed = 0;
+    // The list that holds the component (the chart's, a compound component's or a label
+    // block's), null while it is nobody's. Every such list takes only a component free for it
+    // (IsFreeFor), so that no component is deleted twice, and clears the mark when it hands
+    // one back. It names the owner and is never followed.
+    const CObject* m_owner = nullptr;
     int m_screenDpiX = 0;
     int m_screenDpiY = 0;
     CPen* m_pen = nullptr;

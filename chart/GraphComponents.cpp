@@ -15,12 +15,18 @@
 #include "chart/TextPanel.h"
 #include "chart/TickMarks.h"
 
+#include <memory>
+
 POSITION GVGraph::AddComponent(GVGraphComponent* component)
 {
-    if (component == nullptr)
+    // One owner per component: one that a list holds already (this one included) is left
+    // where it is, or two lists would delete it.
+    if (component == nullptr || !component->IsFreeFor(this, m_components))
         return nullptr;
+    const POSITION pos = m_components.AddTail(component);
+    component->m_owner = this;
     component->SetGraph(this);
-    return m_components.AddTail(component);
+    return pos;
 }
 
 void GVGraph::RemoveComponents(LPCSTR name)
@@ -106,9 +112,9 @@ GVGraphComponent* GVGraph::GetNextComponent(POSITION& pos, int kindId)
 namespace {
 
 // Both arguments carry their code in place: graph style in bits 16-23, axis style in bits 24-31.
-GVGraphDisplay* NewDisplay(int graphStyle, int axisStyle)
+std::unique_ptr<GVGraphDisplay> NewDisplay(int graphStyle, int axisStyle)
 {
-    auto* display = new GVGraphDisplay;
+    auto display = std::make_unique<GVGraphDisplay>();
     int& type = display->GetStyle()->m_typeWord;
     type = static_cast<int>((static_cast<unsigned>(type) & 0x0000FFFFu) |
                             (static_cast<unsigned>(graphStyle) & 0x00FF0000u) |
@@ -117,30 +123,45 @@ GVGraphDisplay* NewDisplay(int graphStyle, int axisStyle)
     return display;
 }
 
+// Hands part to an axis of the compound display; a part the axis does not take goes with
+// `part`.
+template <class Part>
+void Install(GVGCompoundDisplay& compound, BOOL (GVGCompoundDisplay::*set)(int, Part*), int axis,
+             std::unique_ptr<Part> part)
+{
+    if ((compound.*set)(axis, part.get()))
+        part.release();
+}
+
 // A compound display as the factory assembles it: the display on the left axis, an index
 // scale below and a decimal scale on the left, each with tick marks and grid lines.
-GVGCompoundDisplay* NewCompoundDisplay(int graphStyle, int axisStyle)
+std::unique_ptr<GVGCompoundDisplay> NewCompoundDisplay(int graphStyle, int axisStyle)
 {
     constexpr int kAnchorTopMiddle = 2;
-    auto* compound = new GVGCompoundDisplay;
-    compound->SetAxisDisplay(GVGCompoundDisplay::kLeft, NewDisplay(graphStyle, axisStyle));
-    auto* index = new GVGIndexScale;
+    auto compound = std::make_unique<GVGCompoundDisplay>();
+    Install(*compound, &GVGCompoundDisplay::SetAxisDisplay, GVGCompoundDisplay::kLeft,
+            NewDisplay(graphStyle, axisStyle));
+    auto index = std::make_unique<GVGIndexScale>();
     index->SetLabelSide(0);
     index->SetStep(0.0);
     index->m_anchor = kAnchorTopMiddle;
-    compound->SetAxisScale(GVGCompoundDisplay::kBottom, index);
-    auto* bottomTicks = new GVGTickMarks;
+    Install(*compound, &GVGCompoundDisplay::SetAxisScale, GVGCompoundDisplay::kBottom,
+            std::unique_ptr<GVGraphLabelBlock>(std::move(index)));
+    auto bottomTicks = std::make_unique<GVGTickMarks>();
     bottomTicks->SetInverted(0);
-    compound->SetAxisTickMarks(GVGCompoundDisplay::kBottom, bottomTicks);
-    compound->SetAxisGridLines(GVGCompoundDisplay::kBottom, new GVGGridLines);
-    auto* values = new GVGDecimalScale;
+    Install(*compound, &GVGCompoundDisplay::SetAxisTickMarks, GVGCompoundDisplay::kBottom, std::move(bottomTicks));
+    Install(*compound, &GVGCompoundDisplay::SetAxisGridLines, GVGCompoundDisplay::kBottom,
+            std::make_unique<GVGGridLines>());
+    auto values = std::make_unique<GVGDecimalScale>();
     values->SetStep(0.0);
     values->SetLabelSide(0);
-    compound->SetAxisScale(GVGCompoundDisplay::kLeft, values);
-    auto* leftTicks = new GVGTickMarks;
+    Install(*compound, &GVGCompoundDisplay::SetAxisScale, GVGCompoundDisplay::kLeft,
+            std::unique_ptr<GVGraphLabelBlock>(std::move(values)));
+    auto leftTicks = std::make_unique<GVGTickMarks>();
     leftTicks->SetInverted(1);
-    compound->SetAxisTickMarks(GVGCompoundDisplay::kLeft, leftTicks);
-    compound->SetAxisGridLines(GVGCompoundDisplay::kLeft, new GVGGridLines);
+    Install(*compound, &GVGCompoundDisplay::SetAxisTickMarks, GVGCompoundDisplay::kLeft, std::move(leftTicks));
+    Install(*compound, &GVGCompoundDisplay::SetAxisGridLines, GVGCompoundDisplay::kLeft,
+            std::make_unique<GVGGridLines>());
     return compound;
 }
 
@@ -194,15 +215,15 @@ void GVGraph::InvalidateComponents(CWnd* window, int hint, POSITION pos)
 GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* rect, int border, int shadow, int fill,
                                            int graphStyle, int axisStyle)
 {
-    GVGraphComponent* c = nullptr;
+    std::unique_ptr<GVGraphComponent> c;
     switch (kindId) {
-    case GVGraphComponent::kBackground: c = new GVGraphBackground; break;
-    case GVGraphComponent::kTitle: c = new GVGraphTitle; break;
-    case GVGraphComponent::kLegend: c = new GVGraphLegend; break;
-    case GVGraphComponent::kLabel: c = new GVGraphLabel; break;
-    case GVGraphComponent::kLabelBlock: c = new GVGraphLabelBlock; break;
-    case GVGraphComponent::kTextPanel: c = new GVGTextPanel; break;
-    case GVGraphComponent::kDataWatcher: c = new GVGDataWatcher; break;
+    case GVGraphComponent::kBackground: c = std::make_unique<GVGraphBackground>(); break;
+    case GVGraphComponent::kTitle: c = std::make_unique<GVGraphTitle>(); break;
+    case GVGraphComponent::kLegend: c = std::make_unique<GVGraphLegend>(); break;
+    case GVGraphComponent::kLabel: c = std::make_unique<GVGraphLabel>(); break;
+    case GVGraphComponent::kLabelBlock: c = std::make_unique<GVGraphLabelBlock>(); break;
+    case GVGraphComponent::kTextPanel: c = std::make_unique<GVGTextPanel>(); break;
+    case GVGraphComponent::kDataWatcher: c = std::make_unique<GVGDataWatcher>(); break;
     case GVGraphComponent::kDisplay: c = NewDisplay(graphStyle, axisStyle); break;
     case GVGraphComponent::kCompoundDisplay: c = NewCompoundDisplay(graphStyle, axisStyle); break;
     default: return nullptr;
@@ -212,6 +233,7 @@ GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* re
         c->SetRect(*rect);
     int& frame = c->GetStyle()->m_frameStyle;
     frame = (frame & ~0xFFF) | (border & 0xF) | (shadow & 0xF0) | (fill & 0xF00);
-    AddComponent(c);
-    return c;
+    if (AddComponent(c.get()) == nullptr)
+        return nullptr;
+    return c.release();
 }

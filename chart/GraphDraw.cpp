@@ -2,6 +2,7 @@
 // straight or through the chart's memory bitmap, on screens, palette devices and printers;
 // PrintGraph prints in bands; and the hit-test records that drawing leaves behind.
 #include <memory>
+#include <new>
 
 #include "chart/DCSelection.h"
 #include "chart/DeviceResolution.h"
@@ -11,11 +12,13 @@
 #include "chart/GraphException.h"
 #include "chart/GraphFeedback.h"
 #include "chart/GraphWindow.h"
+#include "core/MessageBox.h"
 #include "gdi/DC.h"
 
 namespace {
 
 constexpr int kBandRows = 128;
+constexpr const char* kOutOfMemoryText = "There is not enough memory to draw the chart.";
 constexpr const char* kTemporaryTagName = "_XC_TEMPORARY_TAG_OBJECT_";
 constexpr const char* kTagBlockName = "_XC_TAG_BLOCK_";
 
@@ -50,6 +53,16 @@ void FillWhite(CDC* dc, const RECT& page)
     select.Stock(WHITE_BRUSH);
     select.Stock(NULL_PEN);
     dc->Rectangle(page.left, page.top, page.right, page.bottom);
+}
+
+// Tells the user that a draw ran out of memory, as a chart failure is told; a report that
+// cannot get memory itself is dropped, the draw being over either way.
+void ReportOutOfMemory() noexcept
+{
+    try {
+        AfxMessageBox(kOutOfMemoryText, MB_ICONEXCLAMATION);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // Puts a device's viewport origin back when the scope ends, however it ends.
@@ -104,6 +117,7 @@ private:
 
 void GVGraph::DrawGraph(CDC* dc, CWnd* window)
 {
+    m_drawOutOfMemory = FALSE;
     if (dc == nullptr || m_components.IsEmpty())
         return;
     GVGDrawingFlag flag;
@@ -262,6 +276,13 @@ void GVGraph::DrawComponents(CDC* drawDC, CWnd* window)
             // A chart failure ends the loop; what was drawn so far still makes the image.
             CExceptionGuard guard(e);
             e->Report();
+            break;
+        } catch (const std::bad_alloc&) {
+            // So does a component that cannot get memory, the one other failure the loop
+            // takes: the caller still gets its image, and learns from DrawRanOutOfMemory that
+            // the image lacks what the later components would have drawn.
+            m_drawOutOfMemory = TRUE;
+            ReportOutOfMemory();
             break;
         }
         // Components appended during the draw (tags) follow right after it in this pass.

@@ -173,6 +173,9 @@ void GVGraphDynamicData::SetValue(double v)
     switch (m_valueType) {
     case kUnusedType:
     case kDoubleType:
+        // A cell stands for a value to draw; NaN and the infinities stand for none.
+        if (!std::isfinite(v))
+            ThrowGraphException(kValueDoesNotFit);
         Push(DoubleCell(v), kDoubleType, v);
         return;
     case kIntType:

@@ -48,8 +48,8 @@ public:
     // gives 0.0 and the position stays.
     double GetValue(BOOL bLog = FALSE) override;
     // Pushes v. Chart exception 6 without a buffer, 5 when the type of the buffer cannot
-    // hold v (ints: the int range; bytes: -128 to 255), 3 when the buffer is full and may
-    // neither wrap nor grow. A refused push changes nothing.
+    // hold v (doubles: finite values only; ints: the int range; bytes: -128 to 255), 3 when
+    // the buffer is full and may neither wrap nor grow. A refused push changes nothing.
     void SetValue(double v) override;
 
     // Moves every cell one place toward cell 0 (bForward; v lands in the last cell) or toward

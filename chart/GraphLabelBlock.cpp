@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "chart/ArchiveOwnership.h"
 #include "chart/ClipGuard.h"
 #include "chart/DCSelection.h"
 #include "chart/Graph.h"
 #include "chart/GraphException.h"
+#include "chart/OwnedAppend.h"
 #include "chart/TemplateText.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
@@ -72,8 +74,9 @@ void GVGraphLabelBlock::Serialize(CArchive& ar)
         if (label == nullptr)
             continue;
         ownership.Adopt(label);
+        AppendOwned(m_labels, std::unique_ptr<GVGraphLabel>(label));
+        label->m_owner = this;
         label->m_pBlock = this;
-        m_labels.AddTail(label);
     }
     ar >> m_reserved >> m_avoidOverlap >> m_storePositions;
 }
@@ -154,6 +157,7 @@ GVGraphLabel* GVGraphLabelBlock::GetLabel(int index)
 
 void GVGraphLabelBlock::Adopt(GVGraphLabel* label, BOOL ownStyle)
 {
+    label->m_owner = this;
     label->m_inBlock = TRUE;
     label->m_ownStyle = ownStyle;
     label->m_pBlock = this;
@@ -162,18 +166,22 @@ void GVGraphLabelBlock::Adopt(GVGraphLabel* label, BOOL ownStyle)
 
 POSITION GVGraphLabelBlock::AddLabelText(LPCSTR text)
 {
-    auto* label = new GVGraphLabel;
-    Adopt(label, FALSE);
-    label->SetAnnotationText(text);
-    return m_labels.AddTail(label);
+    auto label = std::make_unique<GVGraphLabel>();
+    GVGraphLabel* added = label.get();
+    const POSITION pos = AppendOwned(m_labels, std::move(label));
+    Adopt(added, FALSE);
+    added->SetAnnotationText(text);
+    return pos;
 }
 
 POSITION GVGraphLabelBlock::AddLabel(GVGraphLabel* label, BOOL ownStyle)
 {
-    if (label == nullptr || label == this)
+    // One owner per label, as for every component.
+    if (label == nullptr || label == this || !label->IsFreeFor(this, m_labels))
         return nullptr;
+    const POSITION pos = m_labels.AddTail(label);
     Adopt(label, ownStyle);
-    return m_labels.AddTail(label);
+    return pos;
 }
 
 void GVGraphLabelBlock::SetLabelText(LPCSTR text, int index, int id)
@@ -183,8 +191,11 @@ void GVGraphLabelBlock::SetLabelText(LPCSTR text, int index, int id)
             label->AddAnnotation(id, text);
         return;
     }
-    while (GetLabelCount() < index)
-        AddLabel(new GVGraphLabel, FALSE);
+    while (GetLabelCount() < index) {
+        auto label = std::make_unique<GVGraphLabel>();
+        if (AddLabel(label.get(), FALSE) != nullptr)
+            label.release();
+    }
     AddLabelText(text);
 }
 
@@ -271,7 +282,7 @@ void GVGraphLabelBlock::StoreLabelPositions(int dx, int dy)
         auto* label = static_cast<GVGraphLabel*>(m_labels.GetNext(pos));
         POINT p{0, 0};
         label->GetDevicePosition(&p);
-        m_positionList->AddTail(new POINT{SatAdd(p.x, dx), SatAdd(p.y, dy)});
+        AppendOwned(*m_positionList, std::make_unique<POINT>(POINT{SatAdd(p.x, dx), SatAdd(p.y, dy)}));
     }
 }
 

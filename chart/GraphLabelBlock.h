@@ -68,7 +68,10 @@ public:
     virtual GVGraphLabel* GetLabel(int index);
     // A new label of the block's style with the text under the chart's current annotation id.
     virtual POSITION AddLabelText(LPCSTR text);
-    // The block takes label (and owns it from now on); null is refused.
+    // The block takes label (and owns it from now on) and returns its place. Null, the block
+    // itself and a label that a list holds already (this block's, another's, a compound's or
+    // the chart's) are refused with a null place and stay with the caller; so does a label the
+    // list had no memory for, as the exception passes.
     virtual POSITION AddLabel(GVGraphLabel* label, BOOL ownStyle);
     virtual void SetLabelAnchor(int code);
     // Turns every label: near a quarter turn to that quarter, else to the free angle.

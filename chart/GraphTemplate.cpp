@@ -113,15 +113,16 @@ private:
     void Place(Keyword keyword, std::unique_ptr<GVGraphComponent> component)
     {
         if (keyword == Keyword::Label && m_openBlock != nullptr) {
-            auto* label = static_cast<GVGraphLabel*>(component.release());
-            m_openBlock->AddLabel(label, FALSE);
-            m_annotated = label;
+            auto* label = static_cast<GVGraphLabel*>(component.get());
+            if (m_openBlock->AddLabel(label, FALSE) != nullptr)
+                m_annotated = static_cast<GVGraphLabel*>(component.release());
             return;
         }
         // The common part's units gave the component the sizes of its units already; asking
         // for them again would undo a size its class part read (the legend's symbol size).
+        if (m_graph.AddComponent(component.get()) == nullptr)
+            return;
         GVGraphComponent* added = component.release();
-        m_graph.AddComponent(added);
         m_annotated = nullptr;
         if (keyword == Keyword::Label || keyword == Keyword::LabelBlock)
             m_annotated = static_cast<GVGraphLabel*>(added);

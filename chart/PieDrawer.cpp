@@ -333,8 +333,11 @@ void GVGraphDisplay::DrawPieLabels()
         const double v = s.item->GetValue(FALSE);
         const CString text = SliceText(ItemLabelStyle(*s.item->GetStyle()), v, 100.0 / total * v,
                                        m_graph->GetItemAnnotation(s.group, s.index, 1));
-        auto* label = new GVGraphLabel;
-        block.AddLabel(label, FALSE);
+        auto made = std::make_unique<GVGraphLabel>();
+        GVGraphLabel* label = made.get();
+        if (block.AddLabel(label, FALSE) == nullptr)
+            continue;
+        made.release();
         label->SetAnnotationText(text);
         const double distance = LabelDistance(s.item);
         const double m = s.Middle();

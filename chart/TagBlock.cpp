@@ -12,6 +12,8 @@
 #include "core/Numeric.h"
 #include "gdi/DC.h"
 
+#include <memory>
+
 namespace {
 
 constexpr const char* kTemporaryTagName = "_XC_TEMPORARY_TAG_OBJECT_";
@@ -107,22 +109,24 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
     const int tagMode = (m_graph->GetGraphStyle()->m_flags >> 28) & 3;
     if (tagMode == 2) {
         label->GetStyle()->m_name = kTemporaryTagName;
-        m_graph->AddComponent(m_tagLabel.release());
+        if (m_graph->AddComponent(label) != nullptr)
+            m_tagLabel.release();
         return;
     }
     if (tagMode == 3) {
         GVGraphComponent* found = m_graph->FindComponent(kTagBlockName);
         auto* block = dynamic_cast<GVGraphLabelBlock*>(found);
         if (found == nullptr) {
-            block = new GVGraphLabelBlock();
-            block->SetFromItemStyle(tagStyle);
-            block->SetGraph(m_graph);
-            block->GetStyle()->m_name = kTagBlockName;
-            block->SetAvoidOverlap(TRUE);
-            block->SetLabelStyle(kMovingLabelStyle);
-            m_graph->AddComponent(block);
-            GVGraphStyle* blockStyle = block->GetStyle();
+            auto made = std::make_unique<GVGraphLabelBlock>();
+            made->SetFromItemStyle(tagStyle);
+            made->SetGraph(m_graph);
+            made->GetStyle()->m_name = kTagBlockName;
+            made->SetAvoidOverlap(TRUE);
+            made->SetLabelStyle(kMovingLabelStyle);
+            GVGraphStyle* blockStyle = made->GetStyle();
             blockStyle->m_options = (blockStyle->m_options & ~kTagBlockOption) | (m_style.m_options & kTagBlockOption);
+            if (m_graph->AddComponent(made.get()) != nullptr)
+                block = made.release();
         }
         // A component that merely carries the block's name is no block: the tag is drawn at
         // once instead of being handed to it.
@@ -130,7 +134,8 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
             label->m_dirCos = place.dirCos;
             label->m_dirSin = place.dirSin;
             label->m_rightAngle = FALSE;
-            block->AddLabel(m_tagLabel.release(), TRUE);
+            if (block->AddLabel(label, TRUE) != nullptr)
+                m_tagLabel.release();
             return;
         }
     }

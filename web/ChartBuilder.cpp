@@ -47,7 +47,8 @@ struct ChartParts {
 };
 
 // Puts the legend below the split line (in percent of the picture's height) and, unless
-// legendOnly, the display above it on the chart, and draws the chart on dc. The legend.
+// legendOnly, the display above it on the chart, and draws the chart on dc. The legend; null
+// when the draw ran out of memory, which leaves a picture short of what it should show.
 GVGraphLegend* DrawAtSplit(GVGraph& graph, CDC* dc, const ChartParts& parts, double split, bool legendOnly)
 {
     graph.RemoveAllComponents();
@@ -60,13 +61,13 @@ GVGraphLegend* DrawAtSplit(GVGraph& graph, CDC* dc, const ChartParts& parts, dou
     graph.m_fixedRect = RECT{0, 0, parts.size.width, parts.size.height};
     graph.m_useFixedRect = TRUE;
     graph.DrawGraph(dc, nullptr);
-    return legend;
+    return graph.DrawRanOutOfMemory() ? nullptr : legend;
 }
 
 // Draws the display over the legend, split at the usual line for the variable count; where
 // the legend's rows do not fit below that line, the line moves up just enough for them. The
 // rows are found by drawing the legend alone, so that the display is drawn once, at the line
-// found. False when no canvas can be made.
+// found. False when no canvas can be made or a draw runs out of memory.
 bool DrawChart(GVGraph& graph, ChartCanvas& canvas, const ChartParts& parts, int variableCount)
 {
     // The legend's rows are laid out by a draw; a second one at the moved line fits them
@@ -81,6 +82,8 @@ bool DrawChart(GVGraph& graph, ChartCanvas& canvas, const ChartParts& parts, int
         if (!layoutCanvas.Create(1, 1))
             return false;
         GVGraphLegend* legend = DrawAtSplit(graph, layoutCanvas.GetDC(), parts, split, true);
+        if (legend == nullptr)
+            return false;
         const int overflow = LegendOverflow(*legend);
         if (overflow <= 0 || layout == kMostLayouts)
             break;
@@ -88,8 +91,7 @@ bool DrawChart(GVGraph& graph, ChartCanvas& canvas, const ChartParts& parts, int
     }
     if (!canvas.Create(parts.size.width, parts.size.height))
         return false;
-    DrawAtSplit(graph, canvas.GetDC(), parts, split, false);
-    return true;
+    return DrawAtSplit(graph, canvas.GetDC(), parts, split, false) != nullptr;
 }
 
 }  // namespace

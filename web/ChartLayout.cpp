@@ -100,7 +100,8 @@ void AddChartDisplay(GVGraph& graph, int largest, double split, bool bErrorMode)
         style->m_lineColor = kErrorLineColor;
         style->m_flags &= ~0xF0;  // no label style: the display draws no scales
     }
-    graph.AddComponent(display.release());
+    if (graph.AddComponent(display.get()) != nullptr)
+        display.release();
 }
 
 GVGraphLegend* AddChartLegend(GVGraph& graph, double split, int entryWidth)

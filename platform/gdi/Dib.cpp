@@ -131,6 +131,19 @@ bool IsInfoHeaderSize(std::uint32_t size)
     return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
+// Whether a picture of `pixels` pixels is in proportion to the `bytes` of its rows. Plain rows
+// hold at least a byte per 8 pixels; a run-length stream a byte per 127 or so where it writes
+// them, but its moves, row ends and early end leave any number unwritten for two bytes each,
+// and a small file could so claim a picture that costs hundreds of megabytes at every paint.
+// Up to kPixelsInAnyProportion pixels are cheap whatever the file.
+bool InProportion(std::int64_t pixels, std::size_t bytes)
+{
+    constexpr std::int64_t kPixelsInAnyProportion = std::int64_t{2048} * 2048;
+    constexpr std::int64_t kMostPixelsPerByte = 256;
+    return pixels <= kPixelsInAnyProportion ||
+           pixels / kMostPixelsPerByte <= static_cast<std::int64_t>(bytes);
+}
+
 // Completes a layout whose rows start at `bitsAt` of `data`. A run-length stream is walked
 // once here, so that a measured DIB always decodes.
 bool MeasureRows(const DibHeader& h, std::span<const std::uint8_t> data, std::size_t bitsAt, DibLayout& layout,
@@ -144,6 +157,8 @@ bool MeasureRows(const DibHeader& h, std::span<const std::uint8_t> data, std::si
     if (h.RunLength() && h.imageBytes == 0)
         layout.header.imageBytes = room;
     layout.bitsSize = layout.header.imageBytes;
+    if (!InProportion(std::int64_t{h.width} * h.height, layout.bitsSize))
+        return Fail(error, "more pixels than the rows could describe");
     return !h.RunLength() ||
            WalkRunLengths(h, data.subspan(bitsAt, layout.bitsSize), nullptr, nullptr, error);
 }

@@ -75,8 +75,10 @@ struct DecodedImage {
 [[nodiscard]] bool ParseDibHeader(std::span<const std::uint8_t> data, DibHeader& header,
                                   std::string* error = nullptr);
 // Measures a packed DIB: rows directly after the colour table, a run-length stream of the
-// header's image size. False when a part lies outside the bytes, or a stream has no length,
-// leaves the bitmap or lacks its end mark; a measured DIB always decodes.
+// header's image size. False when a part lies outside the bytes, a stream has no length,
+// leaves the bitmap or lacks its end mark, or the picture is out of all proportion to its
+// rows (beyond 2048 x 2048 pixels, more than 256 pixels a byte); a measured DIB always
+// decodes.
 [[nodiscard]] bool MeasurePackedDib(std::span<const std::uint8_t> dib, DibLayout& layout,
                                     std::string* error = nullptr);
 // Reads a BMP file's 14-byte file header: false when shorter or not starting with "BM";

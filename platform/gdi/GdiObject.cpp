@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 using namespace netglass::gdi;
 
@@ -166,12 +167,12 @@ std::vector<std::uint8_t> ReadWholeFile(const char* path, bool& ok)
 
 HBITMAP BitmapFromImage(const DecodedImage& img)
 {
-    auto* b = new BitmapData();
+    auto b = std::make_unique<BitmapData>();
     b->width = img.width;
     b->height = img.height;
     b->bitsPixel = 32;
     b->pixels = img.pixels;
-    return b;
+    return b.release();
 }
 
 HBITMAP BitmapFromResource(std::span<const unsigned char> data)
@@ -259,7 +260,7 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
         return nullptr;
     if (kind == PS_USERSTYLE && (styleCount == 0 || styleCount > 16 || !styles))
         return nullptr;
-    auto* p = new PenData();
+    auto p = std::make_unique<PenData>();
     p->style = style;
     p->width = static_cast<int>(std::min<DWORD>(width, 1u << 16));
     p->color = brush ? brush->lbColor : 0;
@@ -267,7 +268,7 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
         p->style = (style & ~PS_STYLE_MASK) | PS_NULL;
     if (kind == PS_USERSTYLE)
         p->dashes.assign(styles, styles + styleCount);
-    return p;
+    return p.release();
 }
 
 HPEN CreatePen(int style, int width, COLORREF color)
@@ -352,7 +353,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 &&
         bitsPerPixel != 32 && !(bitsPerPixel >= 2 && bitsPerPixel <= 7))
         return nullptr;
-    auto* b = new BitmapData();
+    auto b = std::make_unique<BitmapData>();
     b->width = width;
     b->height = height;
     b->planes = static_cast<int>(planes);
@@ -375,16 +376,16 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
             }
         }
     }
-    return b;
+    return b.release();
 }
 
 HPALETTE CreatePalette(const LOGPALETTE* logPalette)
 {
     if (!logPalette || logPalette->palNumEntries == 0)
         return nullptr;
-    auto* p = new PaletteData();
+    auto p = std::make_unique<PaletteData>();
     p->entries.assign(logPalette->palPalEntry, logPalette->palPalEntry + logPalette->palNumEntries);
-    return p;
+    return p.release();
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
@@ -403,11 +404,11 @@ HRGN CreateRectRgnIndirect(const RECT* rect)
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {
-    auto* r = new RegionData();
+    auto r = std::make_unique<RegionData>();
     CRect rect(left, top, right, bottom);
     rect.NormalizeRect();
     r->region = netglass::gdi::Region::FromEllipse(rect);
-    return r;
+    return r.release();
 }
 
 HRGN CreateEllipticRgnIndirect(const RECT* rect)
@@ -425,9 +426,9 @@ HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polyCount,
             return nullptr;
         total += static_cast<std::size_t>(counts[i]);
     }
-    auto* r = new RegionData();
+    auto r = std::make_unique<RegionData>();
     r->region = netglass::gdi::Region::FromPolygons({points, total}, {counts, static_cast<std::size_t>(polyCount)}, mode);
-    return r;
+    return r.release();
 }
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int mode)

@@ -310,6 +310,45 @@ TEST(DibImage, RefusesMalformedFilesWithoutReadingBeyondThem)
     }
 }
 
+TEST(DibImage, RefusesAPictureOutOfAllProportionToItsFile)
+{
+    // Run-length rows: `rows` rows of runs (255 pixels each, the rest in a last run) of
+    // `width` pixels, then the end mark; rows not written stay colour 0.
+    const auto picture = [](DWORD compression, LONG width, LONG height, int rows) {
+        BmpSpec s = compression == BI_RLE4 ? Indexed(4, 16, 0, false, width, height)
+                                           : Indexed(8, 256, 0, false, width, height);
+        s.compression = compression;
+        for (int row = 0; row < rows; ++row) {
+            for (LONG left = width; left > 0; left -= 255)
+                s.stream.insert(s.stream.end(), {static_cast<std::uint8_t>(left > 255 ? 255 : left), 1});
+            s.stream.insert(s.stream.end(), {0, 0});
+        }
+        s.stream.insert(s.stream.end(), {0, 1});
+        return MakeBmp(s);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool shown;
+    };
+    const Case cases[] = {
+        // Painting either would decode 64 Mi pixels from under half a KB of rows.
+        {"RLE8: 8192 x 8192 from under half a KB", picture(BI_RLE8, 8192, 8192, 7), false},
+        {"RLE4: 8192 x 8192 from under half a KB", picture(BI_RLE4, 8192, 8192, 7), false},
+        {"RLE8: 2049 x 2048 from an end mark", picture(BI_RLE8, 2049, 2048, 0), false},
+        // Small enough to be cheap whatever the file.
+        {"RLE8: 2048 x 2048 from an end mark", picture(BI_RLE8, 2048, 2048, 0), true},
+        // Large, but its rows are written out.
+        {"RLE8: 3000 x 3000 with half its rows in runs", picture(BI_RLE8, 3000, 3000, 1500), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDibImage image;
+        EXPECT_EQ(image.Load(WriteTempFile("large.bmp", c.bytes).c_str()) != FALSE, c.shown);
+        EXPECT_EQ(image.GetPalette() != nullptr, c.shown);
+    }
+}
+
 TEST(DibImage, RunLengthRowsCarryTheirLengthInThePackedDib)
 {
     // A gap before the rows and bytes after the stream's end mark: the stream runs from the

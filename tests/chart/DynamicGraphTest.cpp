@@ -2,6 +2,7 @@
 // over the buffers, and a line drawn from a circular buffer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ TEST(DynamicGraphTest, PushesGoIntoTheGroupsBuffer)
     // The buffer's own errors come through.
     EXPECT_EQ(ChartExceptionCode([&] { graph.PushInt(0, 0, 1); }), 15);
     EXPECT_EQ(ChartExceptionCode([&] { graph.PushByte(0, 1, 1); }), 15);
+    EXPECT_EQ(ChartExceptionCode([&] { graph.PushValue(0, 1, std::nan("")); }), 5);
+    EXPECT_EQ(ChartExceptionCode([&] { graph.PushValue(0, 1, -HUGE_VAL); }), 5);
+    EXPECT_EQ(second->GetWritePosition(), 1u);
 }
 
 TEST(DynamicGraphTest, IntAndBytePushesReturnTheNextCell)

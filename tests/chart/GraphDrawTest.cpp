@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -71,36 +73,59 @@ TEST(GraphDrawTest, ComponentAddedDuringDrawIsDrawnRightAfterIt)
     EXPECT_EQ(foregrounds, (std::vector<std::string>{"a:foreground", "c:foreground", "tag:foreground"}));
 }
 
-TEST(GraphDrawTest, ChartExceptionIsReportedOnceAndEndsTheLoop)
+TEST(GraphDrawTest, AChartFailureOrAMemoryShortageIsReportedOnceAndEndsTheLoop)
 {
-    GVGraph g;
-    std::vector<std::string> trace;
-    AddProbe(g, "first", &trace);
-    ProbeComponent* bad = AddProbe(g, "bad", &trace);
-    AddProbe(g, "later", &trace);
-    bad->m_action = [](ProbeComponent&) { ThrowGraphException(17); };
-    g.m_useFixedRect = TRUE;
-    g.m_fixedRect = RECT{0, 0, 120, 80};
-    CRecordingDC dc(200, 150);
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* message;
+        bool outOfMemory;
+    };
+    const Case cases[] = {
+        {"chart exception", [] { ThrowGraphException(17); },
+         "The labelling of this graph has reduced the display area to zero", false},
+        {"no memory", [] { throw std::bad_alloc(); }, "There is not enough memory to draw the chart.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph g;
+        std::vector<std::string> trace;
+        AddProbe(g, "first", &trace);
+        ProbeComponent* bad = AddProbe(g, "bad", &trace);
+        AddProbe(g, "later", &trace);
+        bad->m_action = [&](ProbeComponent&) { c.fail(); };
+        g.m_useFixedRect = TRUE;
+        g.m_fixedRect = RECT{0, 0, 120, 80};
+        CRecordingDC dc(200, 150);
 
-    testing::internal::CaptureStderr();
-    g.DrawGraph(&dc, nullptr);
-    const std::string report = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        g.DrawGraph(&dc, nullptr);
+        const std::string report = testing::internal::GetCapturedStderr();
 
-    const std::string message = "The labelling of this graph has reduced the display area to zero";
-    const auto first = report.find(message);
-    ASSERT_NE(first, std::string::npos) << report;
-    EXPECT_EQ(report.find(message, first + 1), std::string::npos) << "reported more than once";
-    for (const std::string& t : trace)
-        EXPECT_FALSE(t.starts_with("later:")) << t;
-    // The double-buffered image is still copied to the device.
-    const auto blits = dc.GetLog().Find("BitBlt");
-    ASSERT_EQ(blits.size(), 1u);
-    EXPECT_EQ(blits[0]->ints[0], 0);
-    EXPECT_EQ(blits[0]->ints[2], 120);
-    EXPECT_EQ(blits[0]->ints[3], 80);
-    EXPECT_EQ(g.GetClipDepth(), 0);
-    EXPECT_FALSE(GVGDrawingFlag::IsSet());
+        const auto first = report.find(c.message);
+        ASSERT_NE(first, std::string::npos) << report;
+        EXPECT_EQ(report.find(c.message, first + 1), std::string::npos) << "reported more than once";
+        EXPECT_EQ(g.DrawRanOutOfMemory(), c.outOfMemory);
+        for (const std::string& t : trace)
+            EXPECT_FALSE(t.starts_with("later:")) << t;
+        // The double-buffered image is still copied to the device.
+        const auto blits = dc.GetLog().Find("BitBlt");
+        ASSERT_EQ(blits.size(), 1u);
+        EXPECT_EQ(blits[0]->ints[0], 0);
+        EXPECT_EQ(blits[0]->ints[2], 120);
+        EXPECT_EQ(blits[0]->ints[3], 80);
+        EXPECT_EQ(g.GetClipDepth(), 0);
+        EXPECT_FALSE(GVGDrawingFlag::IsSet());
+        EXPECT_FALSE(g.m_inDraw);
+        EXPECT_EQ(dc.GetLog().Count("SaveDC"), dc.GetLog().Count("RestoreDC"));
+
+        // The next draw that goes well says so.
+        bad->m_action = nullptr;
+        trace.clear();
+        g.DrawGraph(&dc, nullptr);
+        EXPECT_EQ(trace.size(), 12u);
+        EXPECT_FALSE(g.DrawRanOutOfMemory());
+    }
 }
 
 TEST(GraphDrawTest, OtherExceptionsPassOnWithTheStateGivenBack)

@@ -157,6 +157,13 @@ TEST(GraphDynamicDataTest, CellTypesAndTheirRanges)
     const Case cases[] = {
         {"double into a new buffer", 0, kValue, 1e300, -1, 1e300, 1},
         {"double keeps every digit", 1, kValue, 123456789.123, -1, 123456789.123, 1},
+        {"double buffer takes the largest finite value", 1, kValue, -1.7976931348623157e308, -1,
+         -1.7976931348623157e308, 1},
+        // a cell is a value to draw: NaN and the infinities are none, and leave the type unfixed
+        {"NaN into a new buffer", 0, kValue, nan, 5, 0, 0},
+        {"infinity into a new buffer", 0, kValue, HUGE_VAL, 5, 0, 0},
+        {"NaN into a double buffer", 1, kValue, nan, 5, 0, 1},
+        {"minus infinity into a double buffer", 1, kValue, -HUGE_VAL, 5, 0, 1},
         // the first push fixes the type: a new buffer holds no ints
         {"int into a new buffer", 0, kInt, 5, 15, 0, 0},
         {"byte into a new buffer", 0, kByte, 5, 15, 0, 0},

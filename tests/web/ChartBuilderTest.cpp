@@ -7,13 +7,17 @@
 #include "image/KitJpeg.h"
 #include "web/ChartLayout.h"
 #include "web/GraphletDisplay.h"
+#include "support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 
 namespace {
+
+using netglass::test::FailAllocation;
 
 std::string Bytes(const CMemFile& file)
 {
@@ -129,6 +133,53 @@ TEST_F(ChartBuilderTest, AFailedBuildGivesTheIndicatorBack)
     EXPECT_EQ(ext.BuildChart(kRecords, kVariables, nullptr, 3, 20, 0, 1, FALSE, 0).GetOutcome(),
               CChartBuild::Outcome::Failed);
     EXPECT_EQ(g_nBusyCount.load(), 0);
+}
+
+bool Drawing(const void* graph) { return static_cast<const GVGraph*>(graph)->m_inDraw != FALSE; }
+
+TEST_F(ChartBuilderTest, ADrawThatRunsOutOfMemoryFailsTheBuild)
+{
+    long long drawn = 0;
+    for (int run = 0; run < 2; ++run) {
+        // How many allocations the draws of a build make, once what the process keeps (the
+        // faces, the glyphs) was made by a first build.
+        CBuilderExtension ext;
+        CMemFile file(1024);
+        FailAllocation count(LLONG_MAX, &Drawing, &ext.Graph());
+        ASSERT_TRUE(ext.BuildChart(kRecords, kVariables, &file, 1, 20, 0, 1, FALSE, 0).IsBuilt());
+        drawn = count.Counted();
+    }
+    ASSERT_GT(drawn, 1);
+    struct Case {
+        const char* name;
+        long long at;
+    };
+    const Case cases[] = {
+        {"the first allocation of the legend's layout", 0},
+        {"the last allocation of the picture", drawn - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuilderExtension ext;
+        CMemFile file(1024);
+        testing::internal::CaptureStderr();
+        {
+            FailAllocation fail(c.at, &Drawing, &ext.Graph());
+            // The draw ends and finishes its image, but the picture lacks what it should show:
+            // the build fails, and the request is answered with the code 5 picture.
+            EXPECT_EQ(ext.BuildChart(kRecords, kVariables, &file, 1, 20, 0, 1, FALSE, 0).GetOutcome(),
+                      CChartBuild::Outcome::Failed);
+            EXPECT_TRUE(fail.Failed());
+        }
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find("There is not enough memory to draw the chart."), std::string::npos) << report;
+        EXPECT_EQ(file.GetLength(), 0u);
+        EXPECT_EQ(g_nBusyCount.load(), 0);
+        // The chart is whole: the next build draws it.
+        CMemFile next(1024);
+        EXPECT_TRUE(ext.BuildChart(kRecords, kVariables, &next, 1, 20, 0, 1, FALSE, 0).IsBuilt());
+        EXPECT_FALSE(ext.Graph().DrawRanOutOfMemory());
+    }
 }
 
 TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
