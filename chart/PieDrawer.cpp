@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "chart/ClipGuard.h"
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
 #include "chart/GraphDisplay.h"
@@ -20,6 +21,7 @@
 #include "chart/GraphLabelBlock.h"
 #include "core/Numeric.h"
 #include "gdi/Angles.h"
+#include "gdi/DC.h"
 #include "gdi/Rgn.h"
 
 namespace {
@@ -326,7 +328,15 @@ void GVGraphDisplay::DrawPieLabels()
     auto clear = std::make_unique<CRgn>();
     const RECT around{TruncToInt(f.cx - f.R - kLabelClearance), TruncToInt(f.cy - f.ry - kLabelClearance),
                       TruncToInt(f.cx + f.R + kLabelClearance), TruncToInt(f.cy + f.ry + f.th + kLabelClearance)};
-    if (clear->CreateEllipticRgnIndirect(&around))
+    // The labels are kept off the pie where they can be seen: on the device, which the block
+    // draws on without a clip. A pie far larger than the device costs no more than the device.
+    RECT device{0, 0, 0, 0};
+    if (CDC* dc = DrawingDC()) {
+        GVGClipGuard unclipped(m_graph);
+        dc->SelectClipRgn(nullptr);
+        dc->GetClipBox(&device);
+    }
+    if (clear->CreateEllipticRgnIndirect(&around, device))
         block.SetKeepClearRegion(std::move(clear));
 
     for (const PieSlice& s : slices) {
