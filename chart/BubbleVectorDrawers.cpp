@@ -76,7 +76,11 @@ void GVGraphDisplay::ForEachSeriesPoint(int width, const std::function<void(cons
     if (m_graph == nullptr)
         return;
     const int series = m_groupCount / width;
-    for (int t = 0; t < series; ++t) {
+    // Series whose x group the chart has, at indices some group reaches.
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
+    const int endSeries = std::min(series, (groups.end + width - 1) / width);
+    for (int t = (groups.begin + width - 1) / width; t < endSeries; ++t) {
         const int first = m_resolvedFirstGroup + t * width;
         bool hidden = false;
         for (int k = 1; k < width; ++k)
@@ -85,7 +89,7 @@ void GVGraphDisplay::ForEachSeriesPoint(int width, const std::function<void(cons
             continue;
         // Past the end of the x group every point misses its x.
         const int n = WindowItems(VisibleItemCount(first));
-        for (int i = 0; i < n; ++i) {
+        for (int i = firstItem; i < n; ++i) {
             SeriesPoint point{};
             point.series = t;
             point.offset = i;
@@ -94,8 +98,9 @@ void GVGraphDisplay::ForEachSeriesPoint(int width, const std::function<void(cons
             bool whole = true;
             for (int k = 0; k < width && whole; ++k) {
                 GVGraphData* item = m_graph->GetData(point.index, first + k);
-                whole = !item->IsNull();
-                point.v[k] = item->GetValue(FALSE);
+                point.v[k] = item->IsNull() ? NAN : item->GetValue(FALSE);
+                // A value that is not finite has no place, as one that is missing.
+                whole = std::isfinite(point.v[k]);
                 if (k == 0)
                     point.xItem = item;
             }
@@ -216,10 +221,14 @@ void GVGraphDisplay::DrawBubbles()
 
     // The largest size of the window, of every size that holds a value.
     double maxSize = 0.0;
-    for (int t = 0; t < m_groupCount / kBubbleWidth; ++t) {
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
+    // The series whose size group (the third) the chart has.
+    const int endSeries = std::min(m_groupCount, groups.end) / kBubbleWidth;
+    for (int t = groups.begin / kBubbleWidth; t < endSeries; ++t) {
         const int sizeGroup = m_resolvedFirstGroup + t * kBubbleWidth + 2;
         const int n = WindowItems(VisibleItemCount(sizeGroup));
-        for (int i = 0; i < n; ++i)
+        for (int i = firstItem; i < n; ++i)
             if (GVGraphData* size = m_graph->GetData(m_resolvedFirstIndex + i, sizeGroup); !size->IsNull())
                 maxSize = std::max(maxSize, std::fabs(size->GetValue(FALSE)));
     }

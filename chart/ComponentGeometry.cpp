@@ -161,6 +161,31 @@ BOOL GVGraphComponent::IsInDataWindow(int index, int group)
     return indexIn && groupIn;
 }
 
+namespace {
+
+// The offsets of a window of count places from first that fall on places 0 .. existing - 1.
+GVGraphComponent::WindowSpan MeetWindow(long long first, long long count, long long existing)
+{
+    count = std::max(count, 0LL);
+    const long long begin = std::clamp(-first, 0LL, count);
+    const long long end = std::clamp(existing - first, begin, count);
+    return {static_cast<int>(begin), static_cast<int>(end)};
+}
+
+}  // namespace
+
+GVGraphComponent::WindowSpan GVGraphComponent::ExistingGroups() const
+{
+    const long long groups = m_graph != nullptr ? m_graph->GetGroupCount() : 0;
+    return MeetWindow(m_resolvedFirstGroup, m_groupCount, groups);
+}
+
+GVGraphComponent::WindowSpan GVGraphComponent::ExistingIndices() const
+{
+    const long long items = m_graph != nullptr ? m_graph->GetMaxItemCount() : 0;
+    return MeetWindow(m_resolvedFirstIndex, m_indexCount, items);
+}
+
 POINT* GVGraphComponent::RotatePoint(POINT* out, int x, int y, double angle, BOOL bRadians)
 {
     const double a = bRadians ? angle : angle * kDegreesToRadians;

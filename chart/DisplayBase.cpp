@@ -408,6 +408,25 @@ void GVGDisplayBase::ComputeFallbackRange()
     ComputeDefaultRange();
 }
 
+double GVGDisplayBase::Baseline(double minimum, bool log)
+{
+    if (!log)
+        return minimum;
+    return minimum > 0.0 ? std::log10(minimum) : kLogFloor;
+}
+
+double GVGDisplayBase::ValueOnAxis(double v, bool log, double base)
+{
+    if (!std::isfinite(v))
+        return NAN;
+    if (!log)
+        return v;
+    // A value without a logarithm takes the items' -99, held up at the floor of the area.
+    if (v <= 0.0)
+        return std::max(GVGraphData::kLogOfNothing, base);
+    return GVGraphData::LogOf(v);
+}
+
 bool GVGDisplayBase::IsXYStyle(int graphStyle)
 {
     switch (graphStyle) {
@@ -474,10 +493,14 @@ int GVGDisplayBase::VisibleItemCount(int group)
 
 void GVGDisplayBase::VisitWindowValues(const std::function<void(int index, int group, GVGraphData* item)>& visit)
 {
-    for (int g = 0; g < m_groupCount && m_graph != nullptr; ++g) {
+    if (m_graph == nullptr)
+        return;
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
+    for (int g = groups.begin; g < groups.end; ++g) {
         const int group = m_resolvedFirstGroup + g;
         const int n = WindowItems(VisibleItemCount(group));
-        for (int i = 0; i < n; ++i) {
+        for (int i = firstItem; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
             if (!item->IsNull())
                 visit(m_resolvedFirstIndex + i, group, item);

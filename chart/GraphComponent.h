@@ -150,6 +150,17 @@ public:
     // on from *counter; a plain component has no children and gives null.
     virtual GVGraphComponent* FindComponent(int index, int kindId, int* counter);
     virtual BOOL IsInDataWindow(int index, int group);
+    // A stretch of the resolved data window: offsets [begin, end) from its first group (or
+    // first index).
+    struct WindowSpan {
+        int begin = 0;
+        int end = 0;
+    };
+    // The window's groups that exist in the chart, and its indices that some group of the chart
+    // reaches: a window set wider than the data, or starting below 0, is walked only there, so
+    // that the work of a draw follows the data and never the numbers of the window.
+    WindowSpan ExistingGroups() const;
+    WindowSpan ExistingIndices() const;
     virtual void GetDataWindow(int* firstIndex, int* lastIndex, int* firstGroup, int* lastGroup);
     virtual void SetDataWindow(int firstIndex, int lastIndex, int firstGroup, int lastGroup);
     virtual void SetDefaultSizes();

@@ -134,6 +134,48 @@ TEST(ComponentGeometryTest, DataWindow)
     }
 }
 
+TEST(ComponentGeometryTest, TheResolvedWindowMeetsTheData)
+{
+    // A chart of 3 groups whose longest holds 5 items. The spans are offsets from the resolved
+    // window's first group and first index.
+    struct Case {
+        const char* name;
+        int firstGroup, groupCount, firstIndex, indexCount;
+        GVGraphComponent::WindowSpan groups, indices;
+    };
+    const Case cases[] = {
+        {"the whole chart", 0, 3, 0, 5, {0, 3}, {0, 5}},
+        {"inside the data", 1, 1, 2, 2, {0, 1}, {0, 2}},
+        {"wider than the data", 0, 2000000000, 0, 3000000, {0, 3}, {0, 5}},
+        {"starting below 0", -2000000000, 2000000002, -7, 9, {2000000000, 2000000002}, {7, 9}},
+        {"wholly past the data", 10, 4, 6, 100, {0, 0}, {0, 0}},
+        {"wholly before the data", -9, 4, -30, 20, {4, 4}, {20, 20}},
+        {"no places", 0, 0, 0, -3, {0, 0}, {0, 0}},
+    };
+    GVGraph graph;
+    for (int group = 0; group < 3; ++group)
+        for (int index = 0; index < 3 + group; ++index)
+            graph.SetValue(index, group, 1.0, TRUE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraphComponent comp;
+        comp.SetGraph(&graph);
+        comp.m_resolvedFirstGroup = c.firstGroup;
+        comp.m_groupCount = c.groupCount;
+        comp.m_resolvedFirstIndex = c.firstIndex;
+        comp.m_indexCount = c.indexCount;
+        EXPECT_EQ(comp.ExistingGroups().begin, c.groups.begin);
+        EXPECT_EQ(comp.ExistingGroups().end, c.groups.end);
+        EXPECT_EQ(comp.ExistingIndices().begin, c.indices.begin);
+        EXPECT_EQ(comp.ExistingIndices().end, c.indices.end);
+    }
+    GVGraphComponent alone;  // without a chart there is no data
+    alone.m_groupCount = 4;
+    alone.m_indexCount = 4;
+    EXPECT_EQ(alone.ExistingGroups().end, 0);
+    EXPECT_EQ(alone.ExistingIndices().end, 0);
+}
+
 TEST(ComponentGeometryTest, PointArithmetic)
 {
     struct RotateCase {
