@@ -63,6 +63,16 @@ std::optional<Units> UnitsOf(GVGraphDisplay& display)
                  display.GetScaleX(display.m_dc), display.GetScaleY(display.m_dc)};
 }
 
+// The distance from (x, y) to the corner of the area farthest from it.
+double FarthestCorner(const RECT& area, int x, int y)
+{
+    const double px = x;
+    const double py = y;
+    const double dx = std::max(std::fabs(px - area.left), std::fabs(px - area.right));
+    const double dy = std::max(std::fabs(py - area.top), std::fabs(py - area.bottom));
+    return std::hypot(dx, dy);
+}
+
 // The radius a size stands for in the range: the size itself, or for bubbles by area the
 // radius of a square or circle of that area.
 double AreaRadius(double size, bool square) { return square ? std::sqrt(size) : std::sqrt(size * kInversePi); }
@@ -275,6 +285,12 @@ void GVGraphDisplay::DrawBubbles()
         }
         if (cx - rx > a.right || cx + rx < a.left || cy - ry > a.bottom || cy + ry < a.top || !std::isfinite(rx + ry))
             continue;
+        // A bubble reaching twice as far as the data area's farthest corner covers the whole
+        // area, as it does at any larger size: it is drawn that large and no larger, so that
+        // a size of any magnitude makes a shape within reach of the device.
+        const double covering = 2.0 * FarthestCorner(a, cx, cy) + 2.0;
+        if (rx > covering && ry > covering)
+            rx = ry = covering;
         const int RX = TruncToInt(rx + 0.5);
         const int RY = TruncToInt(ry + 0.5);
         DrawShape(ClampToInt(static_cast<long long>(cx) - RX), ClampToInt(static_cast<long long>(cy) - RY),

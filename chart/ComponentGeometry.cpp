@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chart/DeviceResolution.h"
+#include "chart/DisplayCodes.h"
 #include "chart/Graph.h"
 #include "chart/GraphComponent.h"
 #include "core/Numeric.h"
@@ -98,6 +99,28 @@ double GVGraphComponent::GetScaleX(CDC* dc)
     if (m_screenDpiX <= 0)
         return 1.0;
     return static_cast<double>(DeviceCaps(dc, LOGPIXELSX)) / m_screenDpiX;
+}
+
+RECT GVGraphComponent::MeetCrossedEdges(RECT r)
+{
+    if (r.left > r.right)
+        r.left = r.right = netglass::ClampToInt((static_cast<long long>(r.left) + r.right) / 2);
+    if (r.top > r.bottom)
+        r.top = r.bottom = netglass::ClampToInt((static_cast<long long>(r.top) + r.bottom) / 2);
+    return r;
+}
+
+POINT GVGraphComponent::DepthOffset(CDC* dc, const RECT& within, bool wholePixels)
+{
+    constexpr double kDefaultDepth = 10.0;
+    double depth = (m_style.m_flagWord & GVGRAPH_FLAG_USER_SIZES) != 0 ? m_style.m_sizeZ : kDefaultDepth;
+    if (wholePixels)
+        depth = netglass::TruncToInt(depth);
+    const long long width = std::max(0LL, static_cast<long long>(within.right) - within.left);
+    const long long height = std::max(0LL, static_cast<long long>(within.bottom) - within.top);
+    const long long dx = netglass::RoundToInt(GetScaleX(dc) * depth);
+    const long long dy = netglass::RoundToInt(GetScaleY(dc) * depth);
+    return POINT{static_cast<int>(std::clamp(dx, 0LL, width)), static_cast<int>(std::clamp(dy, 0LL, height))};
 }
 
 double GVGraphComponent::GetScaleY(CDC* dc)

@@ -202,17 +202,13 @@ void GVGDisplayBase::DrawForeground()
 
     if (!fixedArea)
         m_dataArea = GetInnerRect(m_dataArea);
-    const auto usable = [this] {
-        return static_cast<long long>(m_dataArea.right) - m_dataArea.left >= 2 &&
-               static_cast<long long>(m_dataArea.bottom) - m_dataArea.top >= 2;
-    };
-    if (usable()) {
+    if (HasRoomToDraw()) {
         const bool axes = !HasFlag(GVGRAPH_FLAG_NO_AXES);
         if (axes)
             DrawScales();
         // Scales that took the whole area leave nothing to draw into; the drawn ranges keep
         // what the last complete draw showed.
-        if (!usable())
+        if (!KeepRoomForData())
             return;
         GVGClipGuard clip(m_graph);
         if (m_graph != nullptr) {
@@ -234,6 +230,18 @@ void GVGDisplayBase::DrawForeground()
     }
     SetDrawnYRange(m_yDisplayRange);
     SetDrawnXRange(m_xDisplayRange);
+}
+
+bool GVGDisplayBase::HasRoomToDraw() const
+{
+    return static_cast<long long>(m_dataArea.right) - m_dataArea.left >= 2 &&
+           static_cast<long long>(m_dataArea.bottom) - m_dataArea.top >= 2;
+}
+
+bool GVGDisplayBase::KeepRoomForData()
+{
+    m_dataArea = MeetCrossedEdges(m_dataArea);
+    return HasRoomToDraw();
 }
 
 int GVGDisplayBase::GetFontHeight()

@@ -258,6 +258,13 @@ protected:
     // The items of the data window among a group's first groupItems: those from the window's
     // first index on, at most its index count, never below 0.
     int WindowItems(int groupItems) const;
+    // Whether the data area is at least 2 x 2 device units, the least a display draws into.
+    bool HasRoomToDraw() const;
+    // For the scale drawers, after the pass that measures their labels: an area whose edges
+    // the labels pushed past each other becomes an empty one where they meet (it never turns
+    // inside out), and false when what is left cannot hold the chart; the scales then draw
+    // nothing more, and neither does the display.
+    bool KeepRoomForData();
     // Whether the group exists and is marked hidden.
     bool IsGroupHidden(int group);
     // The style an item's shape is drawn in: its own, or its group's when the low byte of its

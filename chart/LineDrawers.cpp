@@ -47,10 +47,13 @@ void GVGraphDisplay::DrawLine()
 
     RECT r = m_dataArea;
     switch (GetAxisStyleCode()) {
-    case 11: case 13: case 20: case 21: {
-        const int depth = netglass::TruncToInt(HasFlag(GVGRAPH_FLAG_USER_SIZES) ? m_style.m_sizeZ : 10.0);
-        r.right = netglass::TruncToInt(static_cast<double>(r.right) - netglass::RoundToInt(GetScaleX(m_dc) * depth));
-        r.top = netglass::TruncToInt(static_cast<double>(r.top) + netglass::RoundToInt(GetScaleY(m_dc) * depth));
+    case GVGRAPH_AXIS_CLASSIC_3D: case GVGRAPH_AXIS_CLASSIC_3D_RIGHT: case GVGRAPH_AXIS_DATE_3D:
+    case GVGRAPH_AXIS_DATE_3D_RIGHT: {
+        // The points stand on the front face of the 3D axes, which keep their depth within
+        // the data area.
+        const POINT depth = GetDepthOffset();
+        r.right -= depth.x;
+        r.top += depth.y;
         break;
     }
     default: break;

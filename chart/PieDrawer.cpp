@@ -118,7 +118,10 @@ GVGraphDisplay::PieFrame GVGraphDisplay::MakePieFrame()
         const double tilt = m_style.m_viewAngle * kDegreesToRadians;
         f.ry = std::sin(tilt) * f.R;
         const double depth = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? m_style.m_sizeY : f.ry * 0.5;
-        f.th = std::cos(tilt) * depth;
+        // A side wall taller than the data area would push the pie out of it: the wall keeps
+        // within the area's height (a user depth can be any number).
+        const double most = static_cast<double>(std::max(height, 0LL));
+        f.th = std::clamp(std::cos(tilt) * depth, -most, most);
     }
     f.cx = netglass::ClampToInt(a.left + width / 2);
     f.cy = TruncToInt(static_cast<double>(a.top + height / 2) - f.th * 0.5);

@@ -80,6 +80,9 @@ void GVGraphDisplay::DrawPlatformScales()
     ShareDataWindow();
     try {
         for (int pass = 0; pass < 2; ++pass) {
+            // Labels that leave the blocks no room end the scales as data below zero does.
+            if (pass > 0 && !KeepRoomForData())
+                ThrowGraphException(GVGraphException::kLabelsLeaveNoArea);
             int offset = 0;
             const RECT face = PlacedFaceRect(&offset);
             values->ShowLabels(pass);
@@ -261,6 +264,8 @@ void GVGraphDisplay::DrawHorizontalScales()
     std::int64_t indexWidth = 0;
 
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass > 0 && !KeepRoomForData())
+            return;
         if (!HasFlag(GVGRAPH_FLAG_NO_X_SCALE)) {
             const RECT& a = m_dataArea;
             LayOutIndexScale(*indices, pass, &m_yTicks, {a.left, a.bottom}, {a.left, SatAdd(a.top, d.y)}, false,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "ProbeComponent.h"
@@ -174,6 +175,66 @@ TEST(ComponentGeometryTest, TheResolvedWindowMeetsTheData)
     alone.m_indexCount = 4;
     EXPECT_EQ(alone.ExistingGroups().end, 0);
     EXPECT_EQ(alone.ExistingIndices().end, 0);
+}
+
+TEST(ComponentGeometryTest, CrossedEdgesMeetInTheMiddle)
+{
+    struct Case {
+        const char* name;
+        RECT in, out;
+    };
+    const Case cases[] = {
+        {"not crossed", {10, 20, 30, 40}, {10, 20, 30, 40}},
+        {"empty but not crossed", {10, 20, 10, 20}, {10, 20, 10, 20}},
+        {"left past right", {37, 5, -23592, 300}, {-11777, 5, -11777, 300}},
+        {"top past bottom", {0, 50, 10, 10}, {0, 30, 10, 30}},
+        {"both, at the int limits", {INT_MAX, INT_MAX, INT_MIN, INT_MIN}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT r = GVGraphComponent::MeetCrossedEdges(c.in);
+        EXPECT_EQ(r.left, c.out.left);
+        EXPECT_EQ(r.top, c.out.top);
+        EXPECT_EQ(r.right, c.out.right);
+        EXPECT_EQ(r.bottom, c.out.bottom);
+    }
+}
+
+TEST(ComponentGeometryTest, DepthKeepsWithinTheAreaItIsDrawnIn)
+{
+    struct Case {
+        const char* name;
+        bool userSizes;
+        double sizeZ;
+        int dpi;
+        bool wholePixels;
+        POINT want;
+    };
+    // An area of 300 x 200 device pixels.
+    const Case cases[] = {
+        {"the default depth", false, 0.0, 96, true, {10, 10}},
+        {"a user depth", true, 4.0, 96, true, {4, 4}},
+        {"a user depth of a fraction, in whole pixels", true, 4.7, 96, true, {4, 4}},
+        {"a user depth of a fraction, as it is", true, 4.7, 96, false, {5, 5}},
+        {"the default on a printer", false, 0.0, 600, true, {63, 63}},
+        {"deeper than the area", true, 250.0, 96, true, {250, 200}},
+        {"of any size", true, 1e300, 96, true, {300, 200}},
+        {"below zero", true, -40.0, 96, true, {0, 0}},
+        {"not a number", true, NAN, 96, true, {0, 0}},
+    };
+    const RECT area{50, 50, 350, 250};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraphComponent comp;
+        CRecordingDC dc(400, 300, false, c.dpi);
+        comp.m_screenDpiX = comp.m_screenDpiY = 96;
+        if (c.userSizes)
+            comp.GetStyle()->m_flagWord |= 0x40000000;  // the style's own sizes
+        comp.GetStyle()->m_sizeZ = c.sizeZ;
+        const POINT d = comp.DepthOffset(&dc, area, c.wholePixels);
+        EXPECT_EQ(d.x, c.want.x);
+        EXPECT_EQ(d.y, c.want.y);
+    }
 }
 
 TEST(ComponentGeometryTest, PointArithmetic)
