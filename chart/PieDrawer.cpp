@@ -134,9 +134,15 @@ std::vector<GVGraphDisplay::PieSlice> GVGraphDisplay::CollectPieSlices(double* t
 {
     std::vector<PieSlice> slices;
     *total = 0.0;
+    // A value below zero has no slice: under a fixed range the pie does not give way to bars,
+    // and such a value would otherwise take its share out of the others' turn. A 0 keeps its
+    // slice of no angle; a value that is not finite has no share at all.
     VisitWindowValues([&](int index, int group, GVGraphData* item) {
+        const double v = item->GetValue(FALSE);
+        if (!(v >= 0.0) || !std::isfinite(v))
+            return;
         slices.push_back({index, group, item, 0.0, 0.0});
-        *total += item->GetValue(FALSE);
+        *total += v;
     });
     if (!(*total > GVGRAPH_MIN_SPAN))
         return slices;
