@@ -423,12 +423,8 @@ double GVGDisplayBase::Baseline(double minimum, bool log)
     return minimum > 0.0 ? std::log10(minimum) : kLogFloor;
 }
 
-double GVGDisplayBase::ValueOnAxis(double v, bool log, double base)
+double GVGDisplayBase::LogOnAxis(double v, double base)
 {
-    if (!std::isfinite(v))
-        return NAN;
-    if (!log)
-        return v;
     // A value without a logarithm takes the items' -99, held up at the floor of the area.
     if (v <= 0.0)
         return std::max(GVGraphData::kLogOfNothing, base);

@@ -14,6 +14,7 @@
 //
 // Archive record: the title's record, then m_yMaximum m_yMinimum m_xMaximum m_xMinimum
 //   (8 bytes each) | m_dataArea left top right bottom (4 bytes each).
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -211,7 +212,15 @@ public:
     // of 0 or below), except that a value of 0 or below never stands below base, so that its
     // -99 draws no stroke or body out of the data area. A value that is not finite has no
     // place: NaN, for the drawers to leave out as they leave out null items.
-    static double ValueOnAxis(double v, bool log, double base);
+    static double ValueOnAxis(double v, bool log, double base)
+    {
+        // Inline: the drawers ask it for every value they plot.
+        if (!std::isfinite(v))
+            return NAN;
+        return log ? LogOnAxis(v, base) : v;
+    }
+    // ValueOnAxis of a finite value on a logarithmic axis.
+    static double LogOnAxis(double v, double base);
 
     CScale m_yDisplayRange;
     CScale m_xDisplayRange;
