@@ -19,23 +19,55 @@
 
 using netglass::RoundToInt;
 
+namespace {
+
+// The places of a window of count indices that a strata band needs corners at, in order: each
+// index that some group reaches ([begin, end)), and of the runs before and after them, where
+// every band lies level, the first and last index only.
+std::vector<int> BandPlaces(int count, GVGraphComponent::WindowSpan reached)
+{
+    std::vector<int> places;
+    const auto add = [&](int i) {
+        if (i >= 0 && i < count && (places.empty() || places.back() < i))
+            places.push_back(i);
+    };
+    if (reached.begin > 0) {
+        add(0);
+        add(reached.begin - 1);
+    }
+    for (int i = reached.begin; i < reached.end; ++i)
+        add(i);
+    if (reached.end < count) {
+        add(reached.end);
+        add(count - 1);
+    }
+    return places;
+}
+
+}  // namespace
+
 void GVGraphDisplay::ComputeStrataRange()
 {
     if (TakeFixedYRange())
         return;
     m_yValueRange = CScale();
-    std::vector<double> sums(static_cast<size_t>(std::max(m_indexCount, 0)), 0.0);
-    for (int g = 0; g < m_groupCount && m_graph != nullptr; ++g) {
+    if (m_graph == nullptr)
+        return;
+    const WindowSpan groups = ExistingGroups();
+    const WindowSpan indices = ExistingIndices();
+    std::vector<double> sums(static_cast<size_t>(indices.end - indices.begin), 0.0);
+    for (int g = groups.begin; g < groups.end; ++g) {
         const int group = m_resolvedFirstGroup + g;
         const int n = WindowItems(VisibleItemCount(group));
-        for (int i = 0; i < n; ++i) {
+        for (int i = indices.begin; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
             // A null item adds nothing to the stack, as it is drawn.
             const double v = item->IsNull() ? 0.0 : item->GetValue(FALSE);
             if (g == 0)
                 m_yValueRange.Update(v);
-            sums[static_cast<size_t>(i)] += v;
-            m_yValueRange.Update(sums[static_cast<size_t>(i)]);
+            double& sum = sums[static_cast<size_t>(i - indices.begin)];
+            sum += v;
+            m_yValueRange.Update(sum);
         }
     }
     if (HasFlag(GVGRAPH_FLAG_USER_LIMITS))
@@ -54,29 +86,31 @@ void GVGraphDisplay::DrawStrata()
     const int count = m_indexCount;
     const double steps = count > 1 ? count - 1 : 1;
     // The edges of a band over the running sum r, in values above the floor.
-    const auto lower = [&](double r) {
-        if (log)
-            return r < minimum ? 0.0 : std::log10(r) - base;
-        return minimum > r ? 0.0 : r - base;
+    const auto lower = [&](double r) { return minimum > r ? 0.0 : ValueOnAxis(r, log, base) - base; };
+    const auto upper = [&](double v, double r) { return ValueOnAxis(v + r, log, base) - base; };
+    // A band with an edge that has no place (a sum past the range of numbers) is not drawn.
+    bool placed = true;
+    const auto y = [&](double above) {
+        const double at = a.bottom - above * scale;
+        placed = placed && std::isfinite(at);
+        return RoundToInt(at);
     };
-    const auto upper = [&](double v, double r) {
-        if (log)
-            return v + r > 0.0 ? std::log10(v + r) - base : lower(r);
-        return v + r - base;
-    };
-    const auto y = [&](double above) { return RoundToInt(a.bottom - above * scale); };
 
-    std::vector<double> sums(static_cast<size_t>(count), 0.0);
-    std::vector<POINT> band(2 * static_cast<size_t>(count) + 1);
-    for (int g = 0; g < m_groupCount; ++g) {
+    const std::vector<int> places = BandPlaces(count, ExistingIndices());
+    const size_t corners = places.size();
+    std::vector<double> sums(corners, 0.0);
+    std::vector<POINT> band(2 * corners + 1);
+    const WindowSpan groups = ExistingGroups();
+    for (int g = groups.begin; g < groups.end; ++g) {
         const int group = m_resolvedFirstGroup + g;
         const int n = WindowItems(VisibleItemCount(group));
         if (n == 0)
             continue;
         m_colorIndex = group;
-        for (int i = 0; i < count; ++i) {
+        placed = true;
+        for (size_t k = 0; k < corners; ++k) {
+            const int i = places[k];
             const int x = RoundToInt(a.left + (static_cast<double>(a.right) - a.left) * i / steps);
-            const size_t k = static_cast<size_t>(i);
             double& r = sums[k];
             // Past the group's last item the band has no height, at the running sum.
             double v = 0.0;
@@ -86,11 +120,15 @@ void GVGraphDisplay::DrawStrata()
                 v = item->IsNull() ? (log ? 1.0 : 0.0) : item->GetValue(FALSE);
             }
             band[k] = POINT{x, y(lower(r))};
-            band[2 * static_cast<size_t>(count) - 1 - k] = POINT{x, y(upper(v, r))};
-            if (item != nullptr)
-                m_graph->AddFeedbackPoint(x, band[2 * static_cast<size_t>(count) - 1 - k].y, group,
-                                          m_resolvedFirstIndex + i);
+            band[2 * corners - 1 - k] = POINT{x, y(upper(v, r))};
             r += v;
+        }
+        if (!placed)
+            continue;
+        for (size_t k = 0; k < corners; ++k) {
+            const int i = places[k];
+            if (i < n && m_resolvedFirstIndex + i >= 0)
+                m_graph->AddFeedbackPoint(band[k].x, band[2 * corners - 1 - k].y, group, m_resolvedFirstIndex + i);
         }
         band.back() = band.front();
         FillPolygon(band.data(), static_cast<int>(band.size()), m_graph->GetGroup(group, FALSE)->GetStyle(), 0);
@@ -113,16 +151,19 @@ void GVGraphDisplay::DrawArea()
     const int zeroY = RoundToInt(a.bottom - zero);
 
     std::vector<POINT> outline;
-    for (const int group : GroupsByAverage()) {
+    const int firstItem = ExistingIndices().begin;
+    for (const PaintedGroup& painted : GroupsByAverage()) {
+        const int group = painted.group;
         m_colorIndex = group;
         const int n = WindowItems(VisibleItemCount(group));
         outline.clear();
-        for (int i = 0; i < n; ++i) {
+        for (int i = firstItem; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
-            if (item->IsNull())
+            const double v = item->IsNull() ? NAN : ValueOnAxis(item->GetValue(FALSE), log, base);
+            if (std::isnan(v))
                 continue;
             const POINT p{netglass::ClampToInt(static_cast<long long>(a.left) + RoundToInt(i * dx)),
-                          RoundToInt(a.bottom - (item->GetValue(log) - base) * scale)};
+                          RoundToInt(a.bottom - (v - base) * scale)};
             m_graph->AddFeedbackPoint(p.x, p.y, group, m_resolvedFirstIndex + i);
             outline.push_back(p);
         }

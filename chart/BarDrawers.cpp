@@ -20,7 +20,6 @@
 namespace {
 
 constexpr double kBarShare = 0.9090909090909091;
-constexpr double kLogFloor = -3.0;
 constexpr int k3DBarShape = 0x600;
 
 bool IsVertical3DAxis(int axisStyle)
@@ -88,7 +87,7 @@ bool GVGraphDisplay::PrepareBars(bool vertical, bool depth, BarFrame* frame)
     const double minimum = m_yValueRange.m_min;
     const double maximum = m_yValueRange.m_max;
     frame->log = HasFlag(GVGRAPH_FLAG_LOG);
-    frame->base = frame->log ? (minimum > 0.0 ? std::log10(minimum) : kLogFloor) : minimum;
+    frame->base = Baseline(minimum, frame->log);
     frame->scale = (vertical ? height : width) / m_ySpan;
     frame->slotLength = vertical ? width : height;
     frame->zero = 0.0;
@@ -103,8 +102,7 @@ bool GVGraphDisplay::PrepareBars(bool vertical, bool depth, BarFrame* frame)
 
 double GVGraphDisplay::BarValue(GVGraphData* item, const BarFrame& frame)
 {
-    const double v = item->GetValue(frame.log);
-    return (frame.log ? std::max(v, kLogFloor) : v) - frame.base;
+    return ValueOnAxis(item->GetValue(FALSE), frame.log, frame.base) - frame.base;
 }
 
 void GVGraphDisplay::DrawBarsBesideEachOther(bool vertical, bool depth)
@@ -122,17 +120,22 @@ void GVGraphDisplay::DrawBarsBesideEachOther(bool vertical, bool depth)
     }
     const double offset = cell * 0.5 - groups * width * 0.5;
     const int root = f.Value(f.zero);
+    const WindowSpan shownGroups = ExistingGroups();
+    const WindowSpan shownIndices = ExistingIndices();
 
-    for (int i = 0; i < m_indexCount; ++i) {
+    for (int i = shownIndices.begin; i < shownIndices.end; ++i) {
         const int index = m_resolvedFirstIndex + i;
-        for (int g = 0; g < m_groupCount; ++g) {
+        for (int g = shownGroups.begin; g < shownGroups.end; ++g) {
             const int group = m_resolvedFirstGroup + g;
             GVGraphData* item = m_graph->GetData(index, group);
             if (item->IsNull())
                 continue;
+            const double value = BarValue(item, f);
+            if (std::isnan(value))
+                continue;
             m_colorIndex = group;
             const int a = f.Slot(g * width + i * cell + offset);
-            const RECT bar = f.Bar(a, f.SlotEnd(a, width), f.Value(BarValue(item, f)), root);
+            const RECT bar = f.Bar(a, f.SlotEnd(a, width), f.Value(value), root);
             DrawShape(bar.left, bar.top, bar.right, bar.bottom, group, index, ShapeStyle(item, group), f.shape, item);
         }
     }
@@ -153,18 +156,21 @@ void GVGraphDisplay::DrawLayeredBars(bool vertical, bool depth)
         double value;
         int group;  // -1 for the zero marker
     };
+    const WindowSpan groups = ExistingGroups();
+    const WindowSpan indices = ExistingIndices();
     std::vector<Entry> entries;
-    entries.reserve(static_cast<size_t>(m_groupCount) + 1);
+    entries.reserve(static_cast<size_t>(groups.end - groups.begin) + 1);
 
-    for (int i = 0; i < m_indexCount; ++i) {
+    for (int i = indices.begin; i < indices.end; ++i) {
         const int index = m_resolvedFirstIndex + i;
         entries.clear();
         // Items without a value take no band: they are not drawn as if they held the range's
         // minimum.
-        for (int g = 0; g < m_groupCount; ++g) {
+        for (int g = groups.begin; g < groups.end; ++g) {
             GVGraphData* item = m_graph->GetData(index, m_resolvedFirstGroup + g);
-            if (!item->IsNull())
-                entries.push_back({BarValue(item, f), m_resolvedFirstGroup + g});
+            const double value = item->IsNull() ? NAN : BarValue(item, f);
+            if (!std::isnan(value))
+                entries.push_back({value, m_resolvedFirstGroup + g});
         }
         entries.push_back({f.zero, -1});
         // Equal values keep their group order, so a chart always draws the same way.

@@ -63,6 +63,16 @@ std::optional<Units> UnitsOf(GVGraphDisplay& display)
                  display.GetScaleX(display.m_dc), display.GetScaleY(display.m_dc)};
 }
 
+// The distance from (x, y) to the corner of the area farthest from it.
+double FarthestCorner(const RECT& area, int x, int y)
+{
+    const double px = x;
+    const double py = y;
+    const double dx = std::max(std::fabs(px - area.left), std::fabs(px - area.right));
+    const double dy = std::max(std::fabs(py - area.top), std::fabs(py - area.bottom));
+    return std::hypot(dx, dy);
+}
+
 // The radius a size stands for in the range: the size itself, or for bubbles by area the
 // radius of a square or circle of that area.
 double AreaRadius(double size, bool square) { return square ? std::sqrt(size) : std::sqrt(size * kInversePi); }
@@ -76,7 +86,11 @@ void GVGraphDisplay::ForEachSeriesPoint(int width, const std::function<void(cons
     if (m_graph == nullptr)
         return;
     const int series = m_groupCount / width;
-    for (int t = 0; t < series; ++t) {
+    // Series whose x group the chart has, at indices some group reaches.
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
+    const int endSeries = std::min(series, (groups.end + width - 1) / width);
+    for (int t = (groups.begin + width - 1) / width; t < endSeries; ++t) {
         const int first = m_resolvedFirstGroup + t * width;
         bool hidden = false;
         for (int k = 1; k < width; ++k)
@@ -85,7 +99,7 @@ void GVGraphDisplay::ForEachSeriesPoint(int width, const std::function<void(cons
             continue;
         // Past the end of the x group every point misses its x.
         const int n = WindowItems(VisibleItemCount(first));
-        for (int i = 0; i < n; ++i) {
+        for (int i = firstItem; i < n; ++i) {
             SeriesPoint point{};
             point.series = t;
             point.offset = i;
@@ -94,8 +108,9 @@ void GVGraphDisplay::ForEachSeriesPoint(int width, const std::function<void(cons
             bool whole = true;
             for (int k = 0; k < width && whole; ++k) {
                 GVGraphData* item = m_graph->GetData(point.index, first + k);
-                whole = !item->IsNull();
-                point.v[k] = item->GetValue(FALSE);
+                point.v[k] = item->IsNull() ? NAN : item->GetValue(FALSE);
+                // A value that is not finite has no place, as one that is missing.
+                whole = std::isfinite(point.v[k]);
                 if (k == 0)
                     point.xItem = item;
             }
@@ -216,10 +231,14 @@ void GVGraphDisplay::DrawBubbles()
 
     // The largest size of the window, of every size that holds a value.
     double maxSize = 0.0;
-    for (int t = 0; t < m_groupCount / kBubbleWidth; ++t) {
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
+    // The series whose size group (the third) the chart has.
+    const int endSeries = std::min(m_groupCount, groups.end) / kBubbleWidth;
+    for (int t = groups.begin / kBubbleWidth; t < endSeries; ++t) {
         const int sizeGroup = m_resolvedFirstGroup + t * kBubbleWidth + 2;
         const int n = WindowItems(VisibleItemCount(sizeGroup));
-        for (int i = 0; i < n; ++i)
+        for (int i = firstItem; i < n; ++i)
             if (GVGraphData* size = m_graph->GetData(m_resolvedFirstIndex + i, sizeGroup); !size->IsNull())
                 maxSize = std::max(maxSize, std::fabs(size->GetValue(FALSE)));
     }
@@ -266,6 +285,12 @@ void GVGraphDisplay::DrawBubbles()
         }
         if (cx - rx > a.right || cx + rx < a.left || cy - ry > a.bottom || cy + ry < a.top || !std::isfinite(rx + ry))
             continue;
+        // A bubble reaching twice as far as the data area's farthest corner covers the whole
+        // area, as it does at any larger size: it is drawn that large and no larger, so that
+        // a size of any magnitude makes a shape within reach of the device.
+        const double covering = 2.0 * FarthestCorner(a, cx, cy) + 2.0;
+        if (rx > covering && ry > covering)
+            rx = ry = covering;
         const int RX = TruncToInt(rx + 0.5);
         const int RY = TruncToInt(ry + 0.5);
         DrawShape(ClampToInt(static_cast<long long>(cx) - RX), ClampToInt(static_cast<long long>(cy) - RY),

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kDefaultDepth = 10;
 constexpr double kTurnedLabelAngle = 90.0;
 constexpr int kTurnedLabelAnchor = 3;
 
@@ -153,19 +152,7 @@ void GVGraphDisplay::ShareDataWindow()
             scale->SetDataWindow(first, last, firstGroup, lastGroup);
 }
 
-POINT GVGraphDisplay::GetDepthOffset()
-{
-    const int depth = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? netglass::TruncToInt(m_style.m_sizeZ) : kDefaultDepth;
-    CDC* dc = DrawingDC();
-    const int dx = netglass::TruncToInt(GetScaleX(dc) * depth + 0.5);
-    const int dy = netglass::TruncToInt(GetScaleY(dc) * depth + 0.5);
-    // A depth beyond the data area would turn the front face inside out and stretch the
-    // scales over lines far longer than the device; it is kept within the area.
-    const std::int64_t width = std::max<std::int64_t>(0, std::int64_t{m_dataArea.right} - m_dataArea.left);
-    const std::int64_t height = std::max<std::int64_t>(0, std::int64_t{m_dataArea.bottom} - m_dataArea.top);
-    return POINT{ClampToInt(std::clamp<std::int64_t>(dx, 0, width)),
-                 ClampToInt(std::clamp<std::int64_t>(dy, 0, height))};
-}
+POINT GVGraphDisplay::GetDepthOffset() { return DepthOffset(DrawingDC(), m_dataArea); }
 
 // --- classic scales ------------------------------------------------------------------------
 
@@ -211,6 +198,8 @@ void GVGraphDisplay::LayOutColumnScales(bool overGroups, const ClassicScaleRules
     int leftOverhang = 0;
 
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass > 0 && !KeepRoomForData())
+            return;
         const RECT& a = m_dataArea;
         if (x != nullptr) {
             const POINT start{a.left, a.bottom};
@@ -464,6 +453,8 @@ void GVGraphDisplay::DrawScatterScales()
     const bool fixed = HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA);
 
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass > 0 && !KeepRoomForData())
+            return;
         if (HasFlag(GVGRAPH_FLAG_EQUAL_SCALE) && (m_style.m_options & GVGRAPH_OPTION_LOG_X) == 0 &&
             !HasFlag(GVGRAPH_FLAG_LOG))
             EqualizeScatterScales(x, y);

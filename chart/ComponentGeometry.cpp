@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chart/DeviceResolution.h"
+#include "chart/DisplayCodes.h"
 #include "chart/Graph.h"
 #include "chart/GraphComponent.h"
 #include "core/Numeric.h"
@@ -100,6 +101,28 @@ double GVGraphComponent::GetScaleX(CDC* dc)
     return static_cast<double>(DeviceCaps(dc, LOGPIXELSX)) / m_screenDpiX;
 }
 
+RECT GVGraphComponent::MeetCrossedEdges(RECT r)
+{
+    if (r.left > r.right)
+        r.left = r.right = netglass::ClampToInt((static_cast<long long>(r.left) + r.right) / 2);
+    if (r.top > r.bottom)
+        r.top = r.bottom = netglass::ClampToInt((static_cast<long long>(r.top) + r.bottom) / 2);
+    return r;
+}
+
+POINT GVGraphComponent::DepthOffset(CDC* dc, const RECT& within, bool wholePixels)
+{
+    constexpr double kDefaultDepth = 10.0;
+    double depth = (m_style.m_flagWord & GVGRAPH_FLAG_USER_SIZES) != 0 ? m_style.m_sizeZ : kDefaultDepth;
+    if (wholePixels)
+        depth = netglass::TruncToInt(depth);
+    const long long width = std::max(0LL, static_cast<long long>(within.right) - within.left);
+    const long long height = std::max(0LL, static_cast<long long>(within.bottom) - within.top);
+    const long long dx = netglass::RoundToInt(GetScaleX(dc) * depth);
+    const long long dy = netglass::RoundToInt(GetScaleY(dc) * depth);
+    return POINT{static_cast<int>(std::clamp(dx, 0LL, width)), static_cast<int>(std::clamp(dy, 0LL, height))};
+}
+
 double GVGraphComponent::GetScaleY(CDC* dc)
 {
     if (m_screenDpiY <= 0)
@@ -159,6 +182,31 @@ BOOL GVGraphComponent::IsInDataWindow(int index, int group)
     const bool indexIn = (m_firstIndex == -1 && m_lastIndex == -1) || (m_firstIndex <= index && index <= m_lastIndex);
     const bool groupIn = m_lastGroup == -1 || (m_firstGroup <= group && group <= m_lastGroup);
     return indexIn && groupIn;
+}
+
+namespace {
+
+// The offsets of a window of count places from first that fall on places 0 .. existing - 1.
+GVGraphComponent::WindowSpan MeetWindow(long long first, long long count, long long existing)
+{
+    count = std::max(count, 0LL);
+    const long long begin = std::clamp(-first, 0LL, count);
+    const long long end = std::clamp(existing - first, begin, count);
+    return {static_cast<int>(begin), static_cast<int>(end)};
+}
+
+}  // namespace
+
+GVGraphComponent::WindowSpan GVGraphComponent::ExistingGroups() const
+{
+    const long long groups = m_graph != nullptr ? m_graph->GetGroupCount() : 0;
+    return MeetWindow(m_resolvedFirstGroup, m_groupCount, groups);
+}
+
+GVGraphComponent::WindowSpan GVGraphComponent::ExistingIndices() const
+{
+    const long long items = m_graph != nullptr ? m_graph->GetMaxItemCount() : 0;
+    return MeetWindow(m_resolvedFirstIndex, m_indexCount, items);
 }
 
 POINT* GVGraphComponent::RotatePoint(POINT* out, int x, int y, double angle, BOOL bRadians)

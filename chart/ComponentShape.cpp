@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kUserSizes = 0x40000000;   // m_flagWord: the style's own sizes apply
 constexpr int kShadeFaces = 0x10000000;  // m_flagWord: 3D faces are shaded with patterns
 constexpr UINT kLightenPattern = 21558;
 constexpr UINT kDarkenPattern = 21559;
@@ -62,9 +61,13 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
 
     switch (code) {
     case 0x06: {
-        const double depth = (m_style.m_flagWord & kUserSizes) != 0 ? m_style.m_sizeZ : 10.0;
-        const int dx = netglass::RoundToInt(GetScaleX(m_dc) * depth);
-        const int dy = netglass::RoundToInt(GetScaleY(m_dc) * depth);
+        // The box's depth keeps within the part of the device it can be drawn on.
+        RECT visible{0, 0, 0, 0};
+        if (CDC* dc = DrawingDC())
+            dc->GetClipBox(&visible);
+        const POINT depth = DepthOffset(m_dc, visible, false);
+        const int dx = depth.x;
+        const int dy = depth.y;
         const int r2 = ClampToInt(1LL * right + dx);
         const int l2 = ClampToInt(1LL * left + dx);
         const int t2 = ClampToInt(1LL * top - dy);

@@ -20,8 +20,6 @@ namespace {
 
 using netglass::ClampToInt;
 
-// The depth of a 3D display in screen pixels unless the style gives its own.
-constexpr double kDefaultDepth = 10.0;
 // Anchors of the title label: the middle of its top edge and of its bottom edge.
 constexpr int kAnchorTopMiddle = 2;
 constexpr int kAnchorBottomMiddle = 6;
@@ -174,11 +172,9 @@ void GVGCompoundDisplay::Layout()
     SetAxisPositionList(kRight, &m_positions[3]);
     PlaceTitles(f);
 
-    const double depth = (m_style.m_flagWord & GVGRAPH_FLAG_USER_SIZES) != 0 ? m_style.m_sizeZ : kDefaultDepth;
-    const int d = netglass::TruncToInt(depth);
-    CDC* dc = DrawingDC();
-    f.dx = netglass::RoundToInt(d * GetScaleX(dc));
-    f.dy = netglass::RoundToInt(d * GetScaleY(dc));
+    const POINT depth = DepthOffset(DrawingDC(), m_rcArea);
+    f.dx = depth.x;
+    f.dy = depth.y;
 
     static constexpr int kOrder[] = {kLeft, kRight, kBottom, kTop};
     for (int own : kOrder)
@@ -397,10 +393,7 @@ void GVGCompoundDisplay::FinishLayout()
     a.right = ClampToInt(a.right - std::max<long long>(rightOver, width(kRight)));
     a.bottom = ClampToInt(1LL * a.bottom - height(kBottom));
     a.top = ClampToInt(1LL * a.top + height(kTop));
-    if (a.left > a.right)
-        a.left = a.right = ClampToInt((static_cast<long long>(a.left) + a.right) / 2);
-    if (a.top > a.bottom)
-        a.top = a.bottom = ClampToInt((static_cast<long long>(a.top) + a.bottom) / 2);
+    a = MeetCrossedEdges(a);
 }
 
 // --- archive -------------------------------------------------------------------------------

@@ -119,14 +119,14 @@ template <class Visit> void GVGDataWatcher::Walk(Visit visit)
     // Steps read from an archive may be 0 or negative; every step moves on by at least one.
     const long long groupStep = std::max(GetGroupStep(), 1);
     const long long indexStep = std::max(GetIndexStep(), 1);
-    // Past the chart's groups and its longest group there is nothing to visit.
-    const long long groups = std::min<long long>(m_groupCount, static_cast<long long>(m_graph->GetGroupCount()) -
-                                                                    m_resolvedFirstGroup);
-    const long long items = std::min<long long>(m_indexCount, static_cast<long long>(m_graph->GetMaxItemCount()) -
-                                                                   m_resolvedFirstIndex);
-    for (long long k = 0; k < groups; k += groupStep) {
+    // Only the window's groups and indices that the chart has are visited, at the steps the
+    // window is walked by from its start.
+    const WindowSpan groups = ExistingGroups();
+    const WindowSpan items = ExistingIndices();
+    const auto firstStep = [](long long begin, long long step) { return (begin + step - 1) / step * step; };
+    for (long long k = firstStep(groups.begin, groupStep); k < groups.end; k += groupStep) {
         const int group = netglass::ClampToInt(m_resolvedFirstGroup + k);
-        for (long long i = 0; i < items; i += indexStep) {
+        for (long long i = firstStep(items.begin, indexStep); i < items.end; i += indexStep) {
             const int index = netglass::ClampToInt(m_resolvedFirstIndex + i);
             visit(index, group, m_graph->GetData(index, group));
         }

@@ -202,17 +202,13 @@ void GVGDisplayBase::DrawForeground()
 
     if (!fixedArea)
         m_dataArea = GetInnerRect(m_dataArea);
-    const auto usable = [this] {
-        return static_cast<long long>(m_dataArea.right) - m_dataArea.left >= 2 &&
-               static_cast<long long>(m_dataArea.bottom) - m_dataArea.top >= 2;
-    };
-    if (usable()) {
+    if (HasRoomToDraw()) {
         const bool axes = !HasFlag(GVGRAPH_FLAG_NO_AXES);
         if (axes)
             DrawScales();
         // Scales that took the whole area leave nothing to draw into; the drawn ranges keep
         // what the last complete draw showed.
-        if (!usable())
+        if (!KeepRoomForData())
             return;
         GVGClipGuard clip(m_graph);
         if (m_graph != nullptr) {
@@ -234,6 +230,18 @@ void GVGDisplayBase::DrawForeground()
     }
     SetDrawnYRange(m_yDisplayRange);
     SetDrawnXRange(m_xDisplayRange);
+}
+
+bool GVGDisplayBase::HasRoomToDraw() const
+{
+    return static_cast<long long>(m_dataArea.right) - m_dataArea.left >= 2 &&
+           static_cast<long long>(m_dataArea.bottom) - m_dataArea.top >= 2;
+}
+
+bool GVGDisplayBase::KeepRoomForData()
+{
+    m_dataArea = MeetCrossedEdges(m_dataArea);
+    return HasRoomToDraw();
 }
 
 int GVGDisplayBase::GetFontHeight()
@@ -408,6 +416,21 @@ void GVGDisplayBase::ComputeFallbackRange()
     ComputeDefaultRange();
 }
 
+double GVGDisplayBase::Baseline(double minimum, bool log)
+{
+    if (!log)
+        return minimum;
+    return minimum > 0.0 ? std::log10(minimum) : kLogFloor;
+}
+
+double GVGDisplayBase::LogOnAxis(double v, double base)
+{
+    // A value without a logarithm takes the items' -99, held up at the floor of the area.
+    if (v <= 0.0)
+        return std::max(GVGraphData::kLogOfNothing, base);
+    return GVGraphData::LogOf(v);
+}
+
 bool GVGDisplayBase::IsXYStyle(int graphStyle)
 {
     switch (graphStyle) {
@@ -474,10 +497,14 @@ int GVGDisplayBase::VisibleItemCount(int group)
 
 void GVGDisplayBase::VisitWindowValues(const std::function<void(int index, int group, GVGraphData* item)>& visit)
 {
-    for (int g = 0; g < m_groupCount && m_graph != nullptr; ++g) {
+    if (m_graph == nullptr)
+        return;
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
+    for (int g = groups.begin; g < groups.end; ++g) {
         const int group = m_resolvedFirstGroup + g;
         const int n = WindowItems(VisibleItemCount(group));
-        for (int i = 0; i < n; ++i) {
+        for (int i = firstItem; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
             if (!item->IsNull())
                 visit(m_resolvedFirstIndex + i, group, item);

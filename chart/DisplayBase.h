@@ -14,6 +14,7 @@
 //
 // Archive record: the title's record, then m_yMaximum m_yMinimum m_xMaximum m_xMinimum
 //   (8 bytes each) | m_dataArea left top right bottom (4 bytes each).
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -199,6 +200,28 @@ public:
     // The X-Y graph styles take their X values from the data and fill the display ranges.
     static bool IsXYStyle(int graphStyle);
 
+    // --- values on a logarithmic axis: one rule for every drawer ---------------------------
+    // The floor of a logarithmic axis whose range starts at 0 or below, which has no
+    // logarithm.
+    static constexpr double kLogFloor = -3.0;
+    // The value at the bottom of the data area for a range starting at minimum: the minimum
+    // itself, or on a logarithmic axis its base-10 logarithm (kLogFloor for 0 or below).
+    static double Baseline(double minimum, bool log);
+    // Where v stands on an axis whose data area starts at base (a Baseline): v itself, or on
+    // a logarithmic axis its logarithm as items read it (GVGraphData::LogOf: -99 for a value
+    // of 0 or below), except that a value of 0 or below never stands below base, so that its
+    // -99 draws no stroke or body out of the data area. A value that is not finite has no
+    // place: NaN, for the drawers to leave out as they leave out null items.
+    static double ValueOnAxis(double v, bool log, double base)
+    {
+        // Inline: the drawers ask it for every value they plot.
+        if (!std::isfinite(v))
+            return NAN;
+        return log ? LogOnAxis(v, base) : v;
+    }
+    // ValueOnAxis of a finite value on a logarithmic axis.
+    static double LogOnAxis(double v, double base);
+
     CScale m_yDisplayRange;
     CScale m_xDisplayRange;
     double m_yMinimum = 0.0;
@@ -244,6 +267,13 @@ protected:
     // The items of the data window among a group's first groupItems: those from the window's
     // first index on, at most its index count, never below 0.
     int WindowItems(int groupItems) const;
+    // Whether the data area is at least 2 x 2 device units, the least a display draws into.
+    bool HasRoomToDraw() const;
+    // For the scale drawers, after the pass that measures their labels: an area whose edges
+    // the labels pushed past each other becomes an empty one where they meet (it never turns
+    // inside out), and false when what is left cannot hold the chart; the scales then draw
+    // nothing more, and neither does the display.
+    bool KeepRoomForData();
     // Whether the group exists and is marked hidden.
     bool IsGroupHidden(int group);
     // The style an item's shape is drawn in: its own, or its group's when the low byte of its

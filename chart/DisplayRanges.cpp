@@ -92,13 +92,15 @@ void GVGraphDisplay::ComputeDefaultRange()
 {
     m_yValueRange = CScale();
     const bool limits = HasFlag(GVGRAPH_FLAG_USER_LIMITS);
-    if (TakeFixedYRange())
+    if (TakeFixedYRange() || m_graph == nullptr)
         return;
-    for (int g = 0; g < m_groupCount && m_graph != nullptr; ++g) {
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
+    for (int g = groups.begin; g < groups.end; ++g) {
         const int group = m_resolvedFirstGroup + g;
         const int n = WindowItems(VisibleItemCount(group));
         GVGraphDataWalk items(*m_graph, group);
-        for (int i = 0; i < n; ++i) {
+        for (int i = firstItem; i < n; ++i) {
             GVGraphData* item = items.At(m_resolvedFirstIndex + i);
             if (item->IsNull())
                 continue;
@@ -142,6 +144,10 @@ void GVGraphDisplay::ComputeScatterRange()
 
     const int first = m_resolvedFirstIndex;
     const int graphStyle = GetGraphStyleCode();
+    const WindowSpan groups = ExistingGroups();
+    // Pairs start on even offsets of the window, also where the window starts below 0.
+    const int firstItem = ExistingIndices().begin;
+    const int firstPair = firstItem & ~1;
     switch (graphStyle) {
     case GVGRAPH_STYLE_SCATTER_ALTERNATE:
     case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
@@ -156,10 +162,10 @@ void GVGraphDisplay::ComputeScatterRange()
             ThrowGraphException(kUnevenPairs);
         // Past a group's last item both items of a pair are missing and the pair is skipped,
         // so each group is read only as far as it holds items.
-        for (int g = 0; g < m_groupCount; ++g) {
+        for (int g = groups.begin; g < groups.end; ++g) {
             const int group = m_resolvedFirstGroup + g;
             const int n = WindowItems(VisibleItemCount(group));
-            for (int i = 0; i < n; i += 2)
+            for (int i = firstPair; i < n; i += 2)
                 takePair(m_graph->GetData(first + i, group), m_graph->GetData(first + i + 1, group));
         }
         break;
@@ -168,12 +174,13 @@ void GVGraphDisplay::ComputeScatterRange()
     case GVGRAPH_STYLE_SCATTER_GROUP_EX:
         if (m_groupCount % 2 != 0)
             ThrowGraphException(kUnevenPairs);
-        for (int g = 0; g + 1 < m_groupCount; g += 2) {
+        // A pair is read while its x group exists: a missing y group is an uneven pair.
+        for (int g = groups.begin & ~1; g < groups.end && g + 1 < m_groupCount; g += 2) {
             const int xGroup = m_resolvedFirstGroup + g;
             if (IsGroupHidden(xGroup + 1))
                 continue;
             const int n = WindowItems(VisibleItemCount(xGroup));
-            for (int i = 0; i < n; ++i)
+            for (int i = firstItem; i < n; ++i)
                 takePair(m_graph->GetData(first + i, xGroup), m_graph->GetData(first + i, xGroup + 1));
         }
         break;

@@ -7,30 +7,47 @@
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
 #include "chart/GraphDisplay.h"
+#include "core/Numeric.h"
 
-std::vector<int> GVGraphDisplay::GroupsByAverage()
+std::vector<GVGraphDisplay::PaintedGroup> GVGraphDisplay::GroupsByAverage()
 {
     struct Entry {
         double average;
         int group;
+        int offset;  // in the window
     };
+    const WindowSpan shown = ExistingGroups();
     std::vector<Entry> entries;
-    entries.reserve(static_cast<size_t>(std::max(m_groupCount, 0)));
-    for (int g = 0; g < m_groupCount; ++g) {
+    entries.reserve(static_cast<size_t>(shown.end - shown.begin));
+    for (int g = shown.begin; g < shown.end; ++g) {
         const int group = m_resolvedFirstGroup + g;
-        // A missing or hidden group has no average to ask for; it sorts as one of 0.
+        // A hidden group has no average to ask for; it sorts as one of 0.
         const double average = VisibleItemCount(group) > 0 && m_graph != nullptr
                                    ? m_graph->GetIndexRangeAverage(m_resolvedFirstIndex, m_resolvedLastIndex, group)
                                    : 0.0;
-        entries.push_back({average, group});
+        entries.push_back({average, group, g});
     }
-    if (!HasFlag(GVGRAPH_FLAG_DATA_ORDER))
+    const bool dataOrder = HasFlag(GVGRAPH_FLAG_DATA_ORDER);
+    if (!dataOrder)
         std::stable_sort(entries.begin(), entries.end(),
                          [](const Entry& a, const Entry& b) { return a.average > b.average; });
-    std::vector<int> groups;
+    // The window's groups that the chart lacks are no part of the list, but they keep their
+    // places in the order: each sorts as a group of average 0 at its place in the window.
+    const int missingBefore = shown.begin;
+    const int missingAfter = std::max(m_groupCount, 0) - shown.end;
+    std::vector<PaintedGroup> groups;
     groups.reserve(entries.size());
-    for (const Entry& e : entries)
-        groups.push_back(e.group);
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const Entry& e = entries[k];
+        int slot = e.offset;
+        if (!dataOrder) {
+            const long long missing = e.average < 0.0 ? static_cast<long long>(missingBefore) + missingAfter
+                                      : e.average == 0.0 ? missingBefore
+                                                         : 0;
+            slot = netglass::ClampToInt(static_cast<long long>(k) + missing);
+        }
+        groups.push_back({e.group, slot});
+    }
     return groups;
 }
 
@@ -42,14 +59,7 @@ bool GVGraphDisplay::DrawsNothing()
     return true;
 }
 
-double GVGraphDisplay::YBaseline() const
-{
-    const double minimum = m_yValueRange.m_min;
-    if (!HasFlag(GVGRAPH_FLAG_LOG))
-        return minimum;
-    // A minimum without a logarithm gives the floor's -3 rather than an endless height.
-    return minimum > 0.0 ? std::log10(minimum) : -3.0;
-}
+double GVGraphDisplay::YBaseline() const { return Baseline(m_yValueRange.m_min, HasFlag(GVGRAPH_FLAG_LOG)); }
 
 void GVGraphDisplay::FallBackToBars()
 {

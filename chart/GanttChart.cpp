@@ -49,11 +49,12 @@ void GVGraphDisplay::DrawGantt()
     double barHeight = rowHeight * kBarShare;
     if (HasFlag(GVGRAPH_FLAG_USER_SIZES))
         barHeight = std::min(barHeight, m_style.m_sizeX * GetScaleY(m_dc));
-    const double minimum = m_yValueRange.m_min;
-    const double base = log ? (minimum > 0.0 ? std::log10(minimum) : -3.0) : minimum;
+    const double base = Baseline(m_yValueRange.m_min, log);
 
-    // An unpaired last group is left out.
-    for (int g = 0; g + 1 < m_groupCount; g += 2) {
+    // An unpaired last group is left out, and so is a pair the chart lacks a group of.
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
+    for (int g = groups.begin & ~1; g + 1 < groups.end; g += 2) {
         const int row = g / 2;
         const int startGroup = m_resolvedFirstGroup + g;
         const int endGroup = startGroup + 1;
@@ -64,7 +65,7 @@ void GVGraphDisplay::DrawGantt()
         const double top = a.bottom - rowHeight * (row + 0.5) - barHeight * 0.5;
         const int y1 = TruncToInt(top);
         const int y2 = TruncToInt(y1 + barHeight);
-        for (int j = 0; j < n; ++j) {
+        for (int j = firstItem; j < n; ++j) {
             const int index = m_resolvedFirstIndex + j;
             GVGraphData* start = m_graph->GetData(index, startGroup);
             GVGraphData* end = m_graph->GetData(index, endGroup);
@@ -72,8 +73,8 @@ void GVGraphDisplay::DrawGantt()
                 continue;
             GVGraphStyle* style = (start->GetStyle()->m_typeWord & 0xFF) != 0 ? start->GetStyle() : groupStyle;
             m_colorIndex = row + m_resolvedFirstGroup / 2;
-            const double s = start->GetValue(log) - base;
-            const double e = end->GetValue(log) - base;
+            const double s = ValueOnAxis(start->GetValue(FALSE), log, base) - base;
+            const double e = ValueOnAxis(end->GetValue(FALSE), log, base) - base;
             const double left = a.left + s * xs + 0.5;
             const double right = a.left + e * xs + 0.5;
             if (!std::isfinite(left) || !std::isfinite(right))

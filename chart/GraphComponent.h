@@ -144,6 +144,12 @@ public:
     // Resolution of dc over the screen's.
     virtual double GetScaleY(CDC* dc);
     virtual double GetScaleX(CDC* dc);
+    // The depth of the component's 3D drawing on dc in device pixels, across and up: its
+    // style's m_sizeZ with user sizes, else 10 screen pixels (first truncated to whole pixels
+    // with wholePixels), scaled to dc and rounded; each kept within 0 and the width (height)
+    // of `within`, the area it is drawn in, so that a depth of any size turns no front face
+    // inside out and runs no axis backwards.
+    POINT DepthOffset(CDC* dc, const RECT& within, bool wholePixels = true);
     virtual int GetGraphAnnotationId();
     virtual GVGCompiledPolygon* LoadPolygon(LPCSTR name, LPCSTR type);
     virtual BOOL IsCompound() { return FALSE; }
@@ -151,6 +157,17 @@ public:
     // on from *counter; a plain component has no children and gives null.
     virtual GVGraphComponent* FindComponent(int index, int kindId, int* counter);
     virtual BOOL IsInDataWindow(int index, int group);
+    // A stretch of the resolved data window: offsets [begin, end) from its first group (or
+    // first index).
+    struct WindowSpan {
+        int begin = 0;
+        int end = 0;
+    };
+    // The window's groups that exist in the chart, and its indices that some group of the chart
+    // reaches: a window set wider than the data, or starting below 0, is walked only there, so
+    // that the work of a draw follows the data and never the numbers of the window.
+    WindowSpan ExistingGroups() const;
+    WindowSpan ExistingIndices() const;
     virtual void GetDataWindow(int* firstIndex, int* lastIndex, int* firstGroup, int* lastGroup);
     virtual void SetDataWindow(int firstIndex, int lastIndex, int firstGroup, int lastGroup);
     virtual void SetDefaultSizes();
@@ -204,6 +221,10 @@ public:
     // A pen of the chart's cache; it belongs to the cache.
     CPen* GetPen(int style, int width, COLORREF color);
     static double GetLineLength(int x1, int y1, int x2, int y2);
+    // An area whose edges were pushed past each other (by labels, titles or axes that need
+    // more room than it has) as an empty one where they meet: left and right both at their
+    // middle, and top and bottom; an area that is not crossed stays as it is.
+    static RECT MeetCrossedEdges(RECT r);
     // Radians; 0 for two equal points.
     static double GetLineAngle(int x1, int y1, int x2, int y2);
     RECT* GetPointsBounds(RECT* out, const POINT* points, int count);

@@ -65,12 +65,14 @@ void GVGraphData::ResetRange()
     m_range = CScale();
 }
 
-double GVGraphData::GetValue(BOOL bLog)
+double GVGraphData::LogOf(double v)
 {
-    if (!bLog)
-        return m_value;
-    return m_value > 0.0 ? std::log10(m_value) : kLogOfNothing;
+    if (std::isnan(v))
+        return v;
+    return v > 0.0 ? std::log10(v) : kLogOfNothing;
 }
+
+double GVGraphData::GetValue(BOOL bLog) { return bLog ? LogOf(m_value) : m_value; }
 
 void GVGraphData::SetValue(double v)
 {

@@ -47,6 +47,9 @@ public:
     virtual CScale* GetRangeScale() { return &m_range; }
 
     static constexpr double kLogOfNothing = -99.0;
+    // The base-10 logarithm of v as items read it: kLogOfNothing for a value of 0 or below,
+    // which has none; NaN stays NaN.
+    static double LogOf(double v);
 
     CScale m_range;
     double m_value = 0.0;

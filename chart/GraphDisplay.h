@@ -207,14 +207,24 @@ protected:
     RECT PlacedFaceRect(int* offset);
     // The window's groups in the order the 3D and area drawers paint them: largest average
     // over the window's indices first (equal averages by group), or in data order when the
-    // flag word asks for it.
-    std::vector<int> GroupsByAverage();
+    // flag word asks for it. Only groups the chart has are listed, each with its slot: its
+    // place in that order among all the window's groups, a missing one counting as a group
+    // of average 0.
+    struct PaintedGroup {
+        int group;
+        int slot;
+    };
+    std::vector<PaintedGroup> GroupsByAverage();
     // The platform scales' parts for one pass: the value scale at the front corner, the group
     // row under the data area and the index row along the diagonal; in the hidden pass each
     // shrinks the data area for its labels unless the area is fixed.
     void LayOutPlatformValues(GVGDecimalScale& scale, int pass, const RECT& face, int offset);
     void LayOutGroupRow(GVGraphLabelBlock& row, int pass, const RECT& face);
     void LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT& face, int offset);
+    // How many labels a row of that many places across the data area holds: one per place,
+    // but never more than the area has pixels along its width and height, where places
+    // closer than a pixel could not be told apart.
+    int RowLabelCount(int places) const;
     // A label row ready for a pass: its count texts made anew when refresh asks for it (or
     // it has none), surplus labels deleted, the display's text, kept clear of overlaps.
     void PrepareLabelRow(GVGraphLabelBlock& row, bool refresh, int count, const std::function<CString(int)>& text);
@@ -334,8 +344,8 @@ protected:
         int offset;
         int group;
     };
-    // Each point of the window's series of width groups whose items all hold values, series by
-    // series in index order; groups after the last whole series are not read.
+    // Each point of the window's series of width groups whose items all hold finite values,
+    // series by series in index order; groups after the last whole series are not read.
     void ForEachSeriesPoint(int width, const std::function<void(const SeriesPoint&)>& visit);
     // The X and Y value ranges of the bubble (width 3) or vector (width 4) points.
     void ComputeSeriesRange(int width);
@@ -344,6 +354,30 @@ protected:
     // The corners of a radial chart, the first repeated at the end; a corner without a
     // value (a null item, or past a short group) is empty and breaks the outline there.
     using RadialCorners = std::vector<std::optional<POINT>>;
+    // The corners and their styles of one group (or pair) of a radial chart of that many
+    // spokes, sized by what is drawn: those of the spokes [begin, end) that items reach, one
+    // empty corner for the spokes before them and one for those after (which draw nothing),
+    // and last the first spoke's corner again, closing the outline when it has one.
+    class RadialOutline {
+    public:
+        RadialOutline(int spokes, int begin, int end);
+        int Begin() const { return m_begin; }
+        int End() const { return m_end; }
+        // The corner and style of a spoke of [Begin(), End()).
+        std::optional<POINT>& Corner(int spoke) { return corners[Place(spoke)]; }
+        GVGraphStyle*& Style(int spoke) { return styles[Place(spoke)]; }
+        // The closing corner, once the others are set.
+        void Close();
+
+        RadialCorners corners;
+        std::vector<GVGraphStyle*> styles;
+
+    private:
+        size_t Place(int spoke) const { return static_cast<size_t>(m_lead + spoke - m_begin); }
+        int m_begin;
+        int m_end;
+        int m_lead;
+    };
     // The rim labels' block and the value scale (log or decimal), made when missing, sharing
     // the data window, with the chart, ready to draw.
     void PrepareRadialScales();
@@ -362,7 +396,7 @@ protected:
     struct BarFrame;
     // Sets up the frame; FALSE after DrawNone when there is nothing to draw.
     bool PrepareBars(bool vertical, bool depth, BarFrame* frame);
-    // The item's value (its logarithm, not below -3, on a log axis) above the frame's base.
+    // The item's value above the frame's base (ValueOnAxis); NaN for one that cannot be placed.
     static double BarValue(GVGraphData* item, const BarFrame& frame);
     void DrawBarsBesideEachOther(bool vertical, bool depth);
     void DrawLayeredBars(bool vertical, bool depth);

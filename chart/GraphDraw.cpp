@@ -433,8 +433,15 @@ void GVGraph::AddFeedbackRect(RECT rect, int code1, int code2)
 
 void GVGraph::AddFeedbackPolygon(const POINT* points, int count, int code1, int code2)
 {
-    if (m_feedbackEnabled)
-        m_feedback.AddTail(new GVGraphFeedback(points, count, code1, code2, this));
+    if (!m_feedbackEnabled)
+        return;
+    // Only the part of the shape that can be painted is kept: the drawing device's clip (the
+    // device itself when it has none), or outside a draw the last drawing rectangle. A shape
+    // of an outsized value would otherwise cost a span for every row of its whole height.
+    RECT within = m_drawRect;
+    if (m_pDC != nullptr)
+        m_pDC->GetClipBox(&within);
+    m_feedback.AddTail(new GVGraphFeedback(points, count, code1, code2, this, within));
 }
 
 GVGraphFeedback* GVGraph::HitTest(int x, int y)

@@ -244,7 +244,7 @@ double GVGraphDynamicData::GetValue(BOOL bLog)
         return 0.0;
     const double v = GetCellValue(m_readPos);
     MoveOn(m_readPos);
-    return bLog ? std::log10(std::fabs(v)) : v;
+    return bLog ? LogOf(v) : v;
 }
 
 CScale GVGraphDynamicData::GetRange()

@@ -43,8 +43,9 @@ public:
     // Once the buffer exists every cell is a value (one never written reads as 0), so the
     // displays draw it; before, there is nothing to draw.
     BOOL IsNull() const override { return !m_allocated; }
-    // The cell at the read position as the buffer's type, with bLog the log10 of its
-    // magnitude; the read position then moves on. A buffer without cells or not written yet
+    // The cell at the read position as the buffer's type, with bLog its base-10 logarithm
+    // (-99 for a value of 0 or below, which has none, as every item reads it); the read
+    // position then moves on. A buffer without cells or not written yet
     // gives 0.0 and the position stays.
     double GetValue(BOOL bLog = FALSE) override;
     // Pushes v. Chart exception 6 without a buffer, 5 when the type of the buffer cannot

@@ -9,6 +9,14 @@ GVGraphFeedback::GVGraphFeedback(const POINT* points, int count, int group, int 
         m_region.reset();
 }
 
+GVGraphFeedback::GVGraphFeedback(const POINT* points, int count, int group, int index, GVGraph*,
+                                 const RECT& within)
+    : m_index(index), m_group(group), m_region(std::make_unique<CRgn>()), m_kind(kPolygon)
+{
+    if (points == nullptr || count < 1 || !m_region->CreatePolygonRgn(points, count, ALTERNATE, within))
+        m_region.reset();
+}
+
 GVGraphFeedback::GVGraphFeedback(RECT rect, int group, int index, GVGraph*)
     : m_index(index), m_group(group), m_rect(rect), m_kind(kRectangle)
 {

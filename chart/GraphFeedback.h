@@ -17,6 +17,9 @@ public:
     // The area inside the polygon by the alternate fill rule; a polygon that makes no region
     // (no points) is hit nowhere.
     GVGraphFeedback(const POINT* points, int count, int group, int index, GVGraph* graph);
+    // The same area, only as far as it lies inside `within` (the part of the picture where the
+    // shape can be seen); the record then costs no more than that part, whatever the shape.
+    GVGraphFeedback(const POINT* points, int count, int group, int index, GVGraph* graph, const RECT& within);
     GVGraphFeedback(RECT rect, int group, int index, GVGraph* graph);
     // A square of half size `radius` around (x, y).
     GVGraphFeedback(int x, int y, int radius, int group, int index, GVGraph* graph);

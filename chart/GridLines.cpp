@@ -14,7 +14,6 @@ IMPLEMENT_SERIAL(GVGGridLines, GVGraphComponent, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-constexpr int kUserSizesFlag = 0x40000000;
 constexpr int kMaxMinorCount = 10000;
 // A dash pattern has at most this many entries.
 constexpr int kMaxDashCount = 16;
@@ -159,10 +158,9 @@ void GVGGridLines::DrawLine(int x, int y, CPen* pen, bool vertical)
     CDC* dc = DrawingDC();
     if (dc == nullptr)
         return;
-    const double depth = (m_style.m_flagWord & kUserSizesFlag) ? m_style.m_sizeZ : 10.0;
-    const int d = netglass::TruncToInt(depth);
-    const int dx = netglass::RoundToInt(d * GetScaleX(dc));
-    const int dy = netglass::RoundToInt(d * GetScaleY(dc));
+    const POINT depth = DepthOffset(dc, m_rcArea);
+    const int dx = depth.x;
+    const int dy = depth.y;
     GVGSelection select(dc);
     if (pen != nullptr)
         select.Pen(pen);

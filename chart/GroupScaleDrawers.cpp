@@ -44,6 +44,8 @@ void GVGraphDisplay::DrawRowScales(int rowScaleOff, POINT depth, bool percent)
     const bool fixed = HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA);
 
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass > 0 && !KeepRoomForData())
+            return;
         const RECT& a = m_dataArea;
         std::int64_t rowLabelsWidth = 0;
         if (rows != nullptr) {

@@ -262,7 +262,11 @@ std::vector<GVGraphLegend::Entry> GVGraphLegend::ListEntries(int mode)
     }
     if (mode == kModePerItem) {
         int running = 0;
-        for (std::int64_t g = 0; g < m_groupCount && !full(); g += groupStep) {
+        // Only groups the chart has hold items: a window set wider than the chart is walked
+        // only over its groups, at the steps the window is walked by from its start.
+        const WindowSpan groups = ExistingGroups();
+        for (std::int64_t g = (groups.begin + groupStep - 1) / groupStep * groupStep; g < groups.end && !full();
+             g += groupStep) {
             const int group = ClampToInt(firstGroup + g);
             const std::int64_t n = std::min<std::int64_t>(ItemCount(*m_graph, group) - firstIndex,
                                                           static_cast<std::int64_t>(m_resolvedLastIndex) - firstIndex + 1);
@@ -277,7 +281,10 @@ std::vector<GVGraphLegend::Entry> GVGraphLegend::ListEntries(int mode)
         // has a value stands for the group (an empty first index keeps the default style).
         int index = ClampToInt(firstIndex);
         const std::int64_t items = ItemCount(*m_graph, group);
-        for (std::int64_t i = 0; i < m_indexCount && firstIndex + i < items; i += indexStep) {
+        // Indices below 0 hold no item: the search starts at the first step that can.
+        const std::int64_t firstItem = std::max<std::int64_t>(-firstIndex, 0);
+        for (std::int64_t i = (firstItem + indexStep - 1) / indexStep * indexStep;
+             i < m_indexCount && firstIndex + i < items; i += indexStep) {
             if (!m_graph->GetData(ClampToInt(firstIndex + i), group)->IsNull()) {
                 index = ClampToInt(firstIndex + i);
                 break;

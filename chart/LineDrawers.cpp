@@ -47,10 +47,13 @@ void GVGraphDisplay::DrawLine()
 
     RECT r = m_dataArea;
     switch (GetAxisStyleCode()) {
-    case 11: case 13: case 20: case 21: {
-        const int depth = netglass::TruncToInt(HasFlag(GVGRAPH_FLAG_USER_SIZES) ? m_style.m_sizeZ : 10.0);
-        r.right = netglass::TruncToInt(static_cast<double>(r.right) - netglass::RoundToInt(GetScaleX(m_dc) * depth));
-        r.top = netglass::TruncToInt(static_cast<double>(r.top) + netglass::RoundToInt(GetScaleY(m_dc) * depth));
+    case GVGRAPH_AXIS_CLASSIC_3D: case GVGRAPH_AXIS_CLASSIC_3D_RIGHT: case GVGRAPH_AXIS_DATE_3D:
+    case GVGRAPH_AXIS_DATE_3D_RIGHT: {
+        // The points stand on the front face of the 3D axes, which keep their depth within
+        // the data area.
+        const POINT depth = GetDepthOffset();
+        r.right -= depth.x;
+        r.top += depth.y;
         break;
     }
     default: break;
@@ -61,11 +64,13 @@ void GVGraphDisplay::DrawLine()
     const double yScale = (static_cast<double>(r.bottom) - r.top) / m_ySpan;
     const int steps = std::max(m_indexCount - 1, 1);
     const double xStep = (static_cast<double>(r.right) - r.left) / steps;
-    const double base = log ? std::log10(m_yValueRange.m_min) : m_yValueRange.m_min;
+    const double base = YBaseline();
     const long long areaWidth = static_cast<long long>(m_dataArea.right) - m_dataArea.left;
     const bool feedback = m_graph->IsFeedbackEnabled();
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
 
-    for (int g = 0; g < m_groupCount; ++g) {
+    for (int g = groups.begin; g < groups.end; ++g) {
         const int group = m_resolvedFirstGroup + g;
         m_colorIndex = group;
         GVGraphDataWalk items(*m_graph, group);
@@ -75,11 +80,14 @@ void GVGraphDisplay::DrawLine()
         if ((m_style.m_options & GVGRAPH_OPTION_THIN_POINTS) && areaWidth > 0)
             k = static_cast<int>(std::max<long long>(n / areaWidth, 1));
         Trace trace;
-        for (long long jj = 0; jj < n; jj += k) {
+        // The thinned points before the chart's first index are no items: the walk starts at
+        // the first of them that can be one.
+        for (long long jj = (firstItem + k - 1LL) / k * k; jj < n; jj += k) {
             const int j = static_cast<int>(jj);
             const int index = m_resolvedFirstIndex + j;
             GVGraphData* item = items.At(index);
-            const double yd = item->IsNull() ? NAN : r.bottom - (item->GetValue(log) - base) * yScale;
+            const double yd =
+                item->IsNull() ? NAN : r.bottom - (ValueOnAxis(item->GetValue(FALSE), log, base) - base) * yScale;
             if (!std::isfinite(yd)) {
                 if (breakAtNull)
                     trace.fresh = true;
@@ -145,8 +153,11 @@ void GVGraphDisplay::DrawScatter()
         const BOOL xNull = xItem->IsNull();
         if (xNull != yItem->IsNull())
             ThrowGraphException(GVGraphException::kUnevenPair);
-        const double px = xNull ? NAN : m_dataArea.left + (xItem->GetValue(xLog) - X.min) * xScale;
-        const double py = xNull ? NAN : m_dataArea.bottom - (yItem->GetValue(yLog) - Y.min) * yScale;
+        const auto along = [](GVGraphData* item, bool log, const Axis& axis) {
+            return ValueOnAxis(item->GetValue(FALSE), log, axis.min) - axis.min;
+        };
+        const double px = xNull ? NAN : m_dataArea.left + along(xItem, xLog, X) * xScale;
+        const double py = xNull ? NAN : m_dataArea.bottom - along(yItem, yLog, Y) * yScale;
         if (!std::isfinite(px) || !std::isfinite(py)) {
             if (breakAtNull)
                 trace.fresh = true;
@@ -164,42 +175,47 @@ void GVGraphDisplay::DrawScatter()
     };
 
     const int first = m_resolvedFirstIndex;
+    const WindowSpan groups = ExistingGroups();
+    const WindowSpan indices = ExistingIndices();
+    // Pairs start on even offsets of the window, also where the window starts below 0.
+    const int firstPair = indices.begin & ~1;
     switch (GetGraphStyleCode()) {
     case GVGRAPH_STYLE_SCATTER_ALTERNATE:
     case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
-        for (int g = 0; g < m_groupCount; ++g) {
+        for (int g = groups.begin; g < groups.end; ++g) {
             const int group = m_resolvedFirstGroup + g;
             m_colorIndex = group;
             trace = Trace();
             GVGraphDataWalk items(*m_graph, group);
             const int n = WindowItems(VisibleItemCount(group));
-            for (int j = 0; j < n; j += 2)
+            for (int j = firstPair; j < n; j += 2)
                 plot(items, first + j, group, items, first + j + 1);
         }
         break;
     case GVGRAPH_STYLE_SCATTER_INDEX:
     case GVGRAPH_STYLE_SCATTER_INDEX_EX: {
         // Past the longest group every pair is empty: nothing more to draw.
-        const int n = WindowItems(m_graph->GetMaxItemCount());
+        const int n = indices.end;
         std::vector<GVGraphDataWalk> walks;
-        walks.reserve(static_cast<std::size_t>(m_groupCount));
-        for (int g = 0; g < m_groupCount; ++g)
+        walks.reserve(static_cast<std::size_t>(groups.end - groups.begin));
+        for (int g = groups.begin; g < groups.end; ++g)
             walks.emplace_back(*m_graph, m_resolvedFirstGroup + g);
-        for (int j = 0; j < n; j += 2) {
+        for (int j = firstPair; j < n; j += 2) {
             m_colorIndex = first + j / 2;
             trace = Trace();
-            for (int g = 0; g < m_groupCount; ++g) {
+            for (int g = groups.begin; g < groups.end; ++g) {
                 const int group = m_resolvedFirstGroup + g;
+                GVGraphDataWalk& walk = walks[static_cast<std::size_t>(g - groups.begin)];
                 if (!IsGroupHidden(group))
-                    plot(walks[static_cast<std::size_t>(g)], first + j, group, walks[static_cast<std::size_t>(g)],
-                         first + j + 1);
+                    plot(walk, first + j, group, walk, first + j + 1);
             }
         }
         break;
     }
     case GVGRAPH_STYLE_SCATTER_GROUP:
     case GVGRAPH_STYLE_SCATTER_GROUP_EX:
-        for (int g = 0; g + 1 < m_groupCount; g += 2) {
+        // A pair is drawn while its x group exists: a missing y group is an uneven pair.
+        for (int g = groups.begin & ~1; g < groups.end && g + 1 < m_groupCount; g += 2) {
             const int xGroup = m_resolvedFirstGroup + g;
             m_colorIndex = m_resolvedFirstGroup + g / 2;
             trace = Trace();
@@ -208,7 +224,7 @@ void GVGraphDisplay::DrawScatter()
             GVGraphDataWalk xItems(*m_graph, xGroup);
             GVGraphDataWalk yItems(*m_graph, xGroup + 1);
             const int n = WindowItems(VisibleItemCount(xGroup));
-            for (int j = 0; j < n; ++j)
+            for (int j = indices.begin; j < n; ++j)
                 plot(xItems, first + j, xGroup, yItems, first + j);
         }
         break;
@@ -228,26 +244,26 @@ void GVGraphDisplay::DrawFreestyle()
                                                           : cell * 0.9090909090909091;
     const double minimum = m_yValueRange.m_min;
     const double maximum = m_yValueRange.m_max;
-    double base = minimum;
-    if (log)
-        base = minimum > 0.0 ? std::log10(minimum) : -3.0;
+    const double base = Baseline(minimum, log);
     const double zeroOffset = (!log && minimum * maximum < 0.0) ? -minimum * yScale : 0.0;
     const int y0 = netglass::RoundToInt(area.bottom - zeroOffset);
     const bool feedback = m_graph->IsFeedbackEnabled();
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
 
-    for (int g = 0; g < m_groupCount; ++g) {
+    for (int g = groups.begin; g < groups.end; ++g) {
         const int group = m_resolvedFirstGroup + g;
         m_colorIndex = group;
         Trace trace;
         GVGraphDataWalk items(*m_graph, group);
         const int n = WindowItems(VisibleItemCount(group));
-        for (int j = 0; j < n; ++j) {
+        for (int j = firstItem; j < n; ++j) {
             const int index = m_resolvedFirstIndex + j;
             GVGraphData* item = items.At(index);
             if (item->IsNull())
                 continue;
             const double xd = area.left + j * cell + cell / 2;
-            const double yd = area.bottom - (item->GetValue(log) - base) * yScale;
+            const double yd = area.bottom - (ValueOnAxis(item->GetValue(FALSE), log, base) - base) * yScale;
             if (!std::isfinite(xd) || !std::isfinite(yd))
                 continue;
             const int x = netglass::TruncToInt(xd);
@@ -283,23 +299,24 @@ void GVGraphDisplay::DrawStep()
     const RECT& area = m_dataArea;
     const double yScale = (static_cast<double>(area.bottom) - area.top) / m_ySpan;
     const double xStep = (static_cast<double>(area.right) - area.left) / std::max(m_indexCount - 1, 1);
-    const double minimum = m_yValueRange.m_min;
-    const double base = log ? (minimum > 0.0 ? std::log10(minimum) : -3.0) : minimum;
+    const double base = YBaseline();
     const bool feedback = m_graph->IsFeedbackEnabled();
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
 
-    for (int g = 0; g < m_groupCount; ++g) {
+    for (int g = groups.begin; g < groups.end; ++g) {
         const int group = m_resolvedFirstGroup + g;
         m_colorIndex = group;
         GVGraphDataWalk items(*m_graph, group);
         const int n = WindowItems(VisibleItemCount(group));
         Trace trace;
-        for (int i = 0; i < n; ++i) {
+        for (int i = firstItem; i < n; ++i) {
             const int index = m_resolvedFirstIndex + i;
             GVGraphData* item = items.At(index);
             // An item without a value is stepped over: the level runs on to the next point.
             if (item->IsNull())
                 continue;
-            const double yd = area.bottom - (item->GetValue(log) - base) * yScale + 0.5;
+            const double yd = area.bottom - (ValueOnAxis(item->GetValue(FALSE), log, base) - base) * yScale + 0.5;
             if (!std::isfinite(yd))
                 continue;
             const int x = netglass::ClampToInt(static_cast<long long>(area.left) + netglass::RoundToInt(i * xStep));

@@ -89,7 +89,11 @@ struct GVGraphDisplay::ObliqueLayout {
     bool log;
     double depth;   // face bottom to data area bottom
 
-    double Height(GVGraphData* item) const { return (item->GetValue(log) - base) * scale; }
+    // How high the item stands above the floor; NaN for one that cannot be placed.
+    double Height(GVGraphData* item) const
+    {
+        return (GVGDisplayBase::ValueOnAxis(item->GetValue(FALSE), log, base) - base) * scale;
+    }
 };
 
 bool GVGraphDisplay::IsSouthEastLayout() const
@@ -187,15 +191,19 @@ void GVGraphDisplay::DrawManhattan()
     const double bw = L.step;
     const double dd = L.width;
     const double step = L.depth / m_indexCount;
-    const std::vector<int> groups = GroupsByAverage();
-    for (size_t k = 0; k < groups.size(); ++k) {
-        const int group = groups[k];
+    const int firstItem = ExistingIndices().begin;
+    for (const PaintedGroup& painted : GroupsByAverage()) {
+        const int group = painted.group;
+        const double k = painted.slot;
         m_colorIndex = group;
         const int n = WindowItems(VisibleItemCount(group));
-        for (int i = 0; i < n; ++i) {
+        for (int i = firstItem; i < n; ++i) {
             const int index = m_resolvedFirstIndex + i;
             GVGraphData* item = m_graph->GetData(index, group);
             if (item->IsNull())
+                continue;
+            const double height = L.Height(item);
+            if (std::isnan(height))
                 continue;
             GVGraphStyle* style = ShapeStyle(item, group);
             const double xo = TruncToInt((i + 1) * bw);
@@ -209,7 +217,7 @@ void GVGraphDisplay::DrawManhattan()
                 xL = TruncToInt(k * dd + L.face.left - xo);
                 xR = TruncToInt(xL + dd);
             }
-            const double yT = TruncToInt(yb - L.Height(item));
+            const double yT = TruncToInt(yb - height);
             POINT front[5] = {At(xL, yT), At(xR, yT), At(xR, yb), At(xL, yb), At(xL, yT)};
             // The side and top faces lean toward the back, on the side the layout shows.
             const double xs = L.southEast ? xL : xR;
@@ -235,7 +243,7 @@ void GVGraphDisplay::DrawRooftop()
     const double dd = L.width;
     // The roof runs from a profile point across the ribbon's width, toward the face's side.
     const double across = L.southEast ? dd : -dd;
-    const std::vector<int> groups = GroupsByAverage();
+    const int firstItem = ExistingIndices().begin;
     struct Corner {
         POINT top;
         int floor;  // y of the floor under it
@@ -244,21 +252,24 @@ void GVGraphDisplay::DrawRooftop()
     };
     std::vector<Corner> profile;
     std::vector<POINT> outline;
-    for (size_t k = 0; k < groups.size(); ++k) {
-        const int group = groups[k];
+    for (const PaintedGroup& painted : GroupsByAverage()) {
+        const int group = painted.group;
+        const double k = painted.slot;
         m_colorIndex = group;
         const int n = WindowItems(VisibleItemCount(group));
         if (n == 0)
             continue;
         GVGraphStyle* style = m_graph->GetGroup(group, FALSE)->GetStyle();
         profile.clear();
-        for (int i = 0; i < n; ++i) {
+        for (int i = firstItem; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
             if (item->IsNull())
                 continue;
             const double xs = TruncToInt(i * bw);
             const double ys = TruncToInt(i * L.depth / (m_indexCount - 1));
             const double height = L.Height(item);
+            if (std::isnan(height))
+                continue;
             const double x = L.southEast ? L.face.right + xs - (k + 1) * dd : L.face.left + (k + 1) * dd - xs;
             profile.push_back({At(x, L.face.bottom + ys - height), TruncToInt(L.face.bottom + ys),
                                m_resolvedFirstIndex + i, height});

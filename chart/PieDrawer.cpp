@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "chart/ClipGuard.h"
 #include "chart/Graph.h"
 #include "chart/GraphData.h"
 #include "chart/GraphDisplay.h"
@@ -20,6 +21,7 @@
 #include "chart/GraphLabelBlock.h"
 #include "core/Numeric.h"
 #include "gdi/Angles.h"
+#include "gdi/DC.h"
 #include "gdi/Rgn.h"
 
 namespace {
@@ -116,7 +118,10 @@ GVGraphDisplay::PieFrame GVGraphDisplay::MakePieFrame()
         const double tilt = m_style.m_viewAngle * kDegreesToRadians;
         f.ry = std::sin(tilt) * f.R;
         const double depth = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? m_style.m_sizeY : f.ry * 0.5;
-        f.th = std::cos(tilt) * depth;
+        // A side wall taller than the data area would push the pie out of it: the wall keeps
+        // within the area's height (a user depth can be any number).
+        const double most = static_cast<double>(std::max(height, 0LL));
+        f.th = std::clamp(std::cos(tilt) * depth, -most, most);
     }
     f.cx = netglass::ClampToInt(a.left + width / 2);
     f.cy = TruncToInt(static_cast<double>(a.top + height / 2) - f.th * 0.5);
@@ -129,9 +134,15 @@ std::vector<GVGraphDisplay::PieSlice> GVGraphDisplay::CollectPieSlices(double* t
 {
     std::vector<PieSlice> slices;
     *total = 0.0;
+    // A value below zero has no slice: under a fixed range the pie does not give way to bars,
+    // and such a value would otherwise take its share out of the others' turn. A 0 keeps its
+    // slice of no angle; a value that is not finite has no share at all.
     VisitWindowValues([&](int index, int group, GVGraphData* item) {
+        const double v = item->GetValue(FALSE);
+        if (!(v >= 0.0) || !std::isfinite(v))
+            return;
         slices.push_back({index, group, item, 0.0, 0.0});
-        *total += item->GetValue(FALSE);
+        *total += v;
     });
     if (!(*total > GVGRAPH_MIN_SPAN))
         return slices;
@@ -326,7 +337,15 @@ void GVGraphDisplay::DrawPieLabels()
     auto clear = std::make_unique<CRgn>();
     const RECT around{TruncToInt(f.cx - f.R - kLabelClearance), TruncToInt(f.cy - f.ry - kLabelClearance),
                       TruncToInt(f.cx + f.R + kLabelClearance), TruncToInt(f.cy + f.ry + f.th + kLabelClearance)};
-    if (clear->CreateEllipticRgnIndirect(&around))
+    // The labels are kept off the pie where they can be seen: on the device, which the block
+    // draws on without a clip. A pie far larger than the device costs no more than the device.
+    RECT device{0, 0, 0, 0};
+    if (CDC* dc = DrawingDC()) {
+        GVGClipGuard unclipped(m_graph);
+        dc->SelectClipRgn(nullptr);
+        dc->GetClipBox(&device);
+    }
+    if (clear->CreateEllipticRgnIndirect(&around, device))
         block.SetKeepClearRegion(std::move(clear));
 
     for (const PieSlice& s : slices) {

@@ -80,6 +80,9 @@ void GVGraphDisplay::DrawPlatformScales()
     ShareDataWindow();
     try {
         for (int pass = 0; pass < 2; ++pass) {
+            // Labels that leave the blocks no room end the scales as data below zero does.
+            if (pass > 0 && !KeepRoomForData())
+                ThrowGraphException(GVGraphException::kLabelsLeaveNoArea);
             int offset = 0;
             const RECT face = PlacedFaceRect(&offset);
             values->ShowLabels(pass);
@@ -136,6 +139,13 @@ void GVGraphDisplay::LayOutPlatformValues(GVGDecimalScale& scale, int pass, cons
     MakeRoomAbove(scale.GetBoundingRect());
 }
 
+int GVGraphDisplay::RowLabelCount(int places) const
+{
+    const std::int64_t pixels =
+        std::max<std::int64_t>(Width(m_dataArea), 0) + std::max<std::int64_t>(Height(m_dataArea), 0);
+    return ClampToInt(std::clamp<std::int64_t>(places, 0, pixels + 1));
+}
+
 void GVGraphDisplay::PrepareLabelRow(GVGraphLabelBlock& row, bool refresh, int count,
                                      const std::function<CString(int)>& text)
 {
@@ -158,9 +168,17 @@ void GVGraphDisplay::PrepareLabelRow(GVGraphLabelBlock& row, bool refresh, int c
 void GVGraphDisplay::LayOutGroupRow(GVGraphLabelBlock& row, int pass, const RECT& face)
 {
     const bool southEast = IsSouthEastLayout();
-    const std::vector<int> order = GroupsByAverage();
-    PrepareLabelRow(row, m_modified || !HasFlag(GVGRAPH_FLAG_DATA_ORDER), m_groupCount,
-                    [&](int j) { return m_graph->GetGroupAnnotation(order[static_cast<size_t>(j)], 1); });
+    // One label for each group's place in the order in which the blocks stand; a place of a
+    // group the chart lacks gets an empty label.
+    const int count = RowLabelCount(m_groupCount);
+    std::vector<int> bySlot(static_cast<size_t>(count), -1);
+    for (const PaintedGroup& painted : GroupsByAverage())
+        if (painted.slot < count)
+            bySlot[static_cast<size_t>(painted.slot)] = painted.group;
+    PrepareLabelRow(row, m_modified || !HasFlag(GVGRAPH_FLAG_DATA_ORDER), count, [&](int j) {
+        const int group = bySlot[static_cast<size_t>(j)];
+        return group >= 0 ? m_graph->GetGroupAnnotation(group, 1) : CString();
+    });
     row.SetPositionList(&m_xTicks);
     row.SetMoveFactors(0, 1);
     const RECT& a = m_dataArea;
@@ -186,7 +204,7 @@ void GVGraphDisplay::LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT
 {
     const bool southEast = IsSouthEastLayout();
     const int id = m_graph->GetAnnotationId();
-    PrepareLabelRow(row, m_modified, m_indexCount, [&](int i) {
+    PrepareLabelRow(row, m_modified, RowLabelCount(m_indexCount), [&](int i) {
         return m_graph->GetData(m_resolvedFirstIndex + i, m_resolvedFirstGroup)->GetAnnotation(id);
     });
     row.SetPositionList(&m_zTicks);
@@ -246,6 +264,8 @@ void GVGraphDisplay::DrawHorizontalScales()
     std::int64_t indexWidth = 0;
 
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass > 0 && !KeepRoomForData())
+            return;
         if (!HasFlag(GVGRAPH_FLAG_NO_X_SCALE)) {
             const RECT& a = m_dataArea;
             LayOutIndexScale(*indices, pass, &m_yTicks, {a.left, a.bottom}, {a.left, SatAdd(a.top, d.y)}, false,

@@ -67,11 +67,33 @@ struct Disc {
 double WebAngle(int k, int n) { return k * (netglass::kTwoPi / n) - kHalfPi; }
 double PolarAngle(int k) { return k * kPolarSpokeStep - kHalfPi; }
 
-std::vector<double> WebAngles(int n)
+// The angles of the first count spokes of a web of n spokes.
+std::vector<double> WebAngles(int count, int n)
 {
     std::vector<double> out;
-    for (int k = 0; k < n; ++k)
+    out.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int k = 0; k < count; ++k)
         out.push_back(WebAngle(k, n));
+    return out;
+}
+
+// The ends of the spokes of a web of n spokes at distance radius, each end once: neighbouring
+// spokes that end on the same pixel draw the same line, and the sector between them covers no
+// pixel. A web of far more spokes than its rim has pixels (a window of millions of indices)
+// is drawn as the rim's pixels can show it, by eight spokes to a pixel of the rim.
+std::vector<POINT> WebRim(const Disc& disc, int n, double radius)
+{
+    const double most = 8.0 * netglass::kTwoPi * std::max(radius, 1.0) + 8.0;
+    if (n > most)
+        n = static_cast<int>(most);
+    std::vector<POINT> out;
+    for (int k = 0; k < n; ++k) {
+        const POINT p = disc.At(WebAngle(k, n), radius);
+        if (out.empty() || p.x != out.back().x || p.y != out.back().y)
+            out.push_back(p);
+    }
+    if (out.size() > 1 && out.back().x == out.front().x && out.back().y == out.front().y)
+        out.pop_back();
     return out;
 }
 
@@ -94,10 +116,6 @@ std::vector<POINT> Rim(const Disc& disc, const std::vector<double>& angles, doub
 
 int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
 int LineKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF; }
-
-// The logarithm a logarithmic axis starts from: that of its minimum, or -3 for a minimum
-// that has none.
-double LogBase(double minimum) { return minimum > 0.0 ? std::log10(minimum) : -3.0; }
 
 }  // namespace
 
@@ -249,6 +267,23 @@ void GVGraphDisplay::TraceRadialCorners(const RadialCorners& corners, const std:
     }
 }
 
+GVGraphDisplay::RadialOutline::RadialOutline(int spokes, int begin, int end)
+    : m_begin(std::clamp(begin, 0, std::max(spokes, 0))), m_end(std::clamp(end, m_begin, std::max(spokes, 0))),
+      m_lead(m_begin > 0 ? 1 : 0)
+{
+    const size_t drawn = static_cast<size_t>(m_end - m_begin);
+    const size_t size = static_cast<size_t>(m_lead) + drawn + (m_end < spokes ? 1 : 0) + 1;
+    corners.resize(size);
+    styles.resize(size);
+}
+
+void GVGraphDisplay::RadialOutline::Close()
+{
+    // The outline closes on the first spoke's corner, an empty one when it has no item.
+    corners.back() = m_lead == 0 ? corners.front() : std::nullopt;
+    styles.back() = m_lead == 0 ? styles.front() : nullptr;
+}
+
 // --- web chart ---------------------------------------------------------------------------------
 
 void GVGraphDisplay::DrawWebAxes()
@@ -256,7 +291,7 @@ void GVGraphDisplay::DrawWebAxes()
     const Disc disc(m_dataArea);
     if (disc.Radius() < 1.0 || m_indexCount < 3)
         return;
-    DrawRadialAxes(disc.Centre(), Rim(disc, WebAngles(m_indexCount), disc.Radius()));
+    DrawRadialAxes(disc.Centre(), WebRim(disc, m_indexCount, disc.Radius()));
 }
 
 void GVGraphDisplay::DrawWebScales()
@@ -265,8 +300,10 @@ void GVGraphDisplay::DrawWebScales()
     if (!(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
         return;
     PrepareRadialScales();
-    const int n = std::max(m_indexCount, 0);
-    const std::vector<double> angles = WebAngles(n);
+    // A spoke past the chart's last index has an empty label, which the block leaves out: the
+    // labels stop at the last index the chart has (and at one per pixel of the rim).
+    const int n = std::min(ExistingIndices().end, RowLabelCount(m_indexCount));
+    const std::vector<double> angles = WebAngles(n, m_indexCount);
 
     if (!HasFlag(GVGRAPH_FLAG_NO_X_SCALE)) {
         GVGraphLabelBlock& labels = *m_pXScale;
@@ -305,33 +342,34 @@ void GVGraphDisplay::DrawWeb()
         ThrowGraphException(kTooFewGroupsOrIndices);
     const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const double k = disc.Radius() / m_ySpan;
-    const double base = log ? LogBase(m_yValueRange.m_min) : m_yValueRange.m_min;
+    const double base = YBaseline();
     const bool area = GetGraphStyleCode() == GVGRAPH_STYLE_AREA_WEB;
-    const std::vector<double> angles = WebAngles(spokes);
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
 
-    for (int j = 0; j < m_groupCount; ++j) {
+    for (int j = groups.begin; j < groups.end; ++j) {
         const int group = m_resolvedFirstGroup + j;
         const int n = WindowItems(VisibleItemCount(group));
         if (n == 0)
             continue;
         m_colorIndex = group;
-        RadialCorners corners(static_cast<size_t>(spokes) + 1);
-        std::vector<GVGraphStyle*> styles(corners.size());
-        for (int s = 0; s < spokes; ++s) {
+        RadialOutline outline(spokes, firstItem, n);
+        for (int s = outline.Begin(); s < outline.End(); ++s) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + s, group);
-            styles[s] = item->GetStyle();
-            if (s >= n || item->IsNull())
+            outline.Style(s) = item->GetStyle();
+            if (item->IsNull())
                 continue;
-            corners[s] = disc.Corner(angles[s], k * (item->GetValue(log) - base));
-            if (corners[s].has_value())
-                m_graph->AddFeedbackPoint(corners[s]->x, corners[s]->y, group, m_resolvedFirstIndex + s);
+            const double v = ValueOnAxis(item->GetValue(FALSE), log, base);
+            std::optional<POINT>& corner = outline.Corner(s);
+            corner = disc.Corner(WebAngle(s, spokes), k * (v - base));
+            if (corner.has_value())
+                m_graph->AddFeedbackPoint(corner->x, corner->y, group, m_resolvedFirstIndex + s);
         }
-        corners[spokes] = corners[0];
-        styles[spokes] = styles[0];
+        outline.Close();
         if (area)
-            FillRadialArea(disc.Centre(), corners, m_graph->GetGroup(group, FALSE)->GetStyle(), true);
+            FillRadialArea(disc.Centre(), outline.corners, m_graph->GetGroup(group, FALSE)->GetStyle(), true);
         else
-            TraceRadialCorners(corners, styles);
+            TraceRadialCorners(outline.corners, outline.styles);
     }
 }
 
@@ -340,12 +378,14 @@ void GVGraphDisplay::DrawWeb()
 void GVGraphDisplay::ComputePolarRange()
 {
     m_yValueRange = CScale();
-    if (TakeFixedYRange())
+    if (TakeFixedYRange() || m_graph == nullptr)
         return;
-    for (int g = 1; g < m_groupCount && m_graph != nullptr; g += 2) {
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
+    for (int g = std::max(groups.begin, 1) | 1; g < groups.end; g += 2) {
         const int group = m_resolvedFirstGroup + g;
         const int n = WindowItems(VisibleItemCount(group));
-        for (int i = 0; i < n; ++i) {
+        for (int i = firstItem; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
             if (!item->IsNull())
                 m_yValueRange.Update(item->GetValue(FALSE));
@@ -406,35 +446,36 @@ void GVGraphDisplay::DrawPolar()
         return;
     const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const double k = disc.Radius() / m_ySpan;
-    const double base = log ? LogBase(m_yDisplayRange.m_min) : m_yDisplayRange.m_min;
+    const double base = Baseline(m_yDisplayRange.m_min, log);
     const bool area = GetGraphStyleCode() == GVGRAPH_STYLE_POLAR_AREA;
-    const int points = m_indexCount;
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
 
-    for (int p = 0; p + 1 < m_groupCount; p += 2) {
+    for (int p = groups.begin & ~1; p < groups.end && p + 1 < m_groupCount; p += 2) {
         const int angleGroup = m_resolvedFirstGroup + p;
         const int radiusGroup = angleGroup + 1;
         const int n = WindowItems(VisibleItemCount(angleGroup));
         if (n == 0 || IsGroupHidden(radiusGroup))
             continue;
         m_colorIndex = p / 2;
-        RadialCorners corners(static_cast<size_t>(points) + 1);
-        std::vector<GVGraphStyle*> styles(corners.size());
-        for (int s = 0; s < points; ++s) {
+        RadialOutline outline(m_indexCount, firstItem, n);
+        for (int s = outline.Begin(); s < outline.End(); ++s) {
             const int index = m_resolvedFirstIndex + s;
             GVGraphData* angle = m_graph->GetData(index, angleGroup);
             GVGraphData* radius = m_graph->GetData(index, radiusGroup);
-            styles[s] = angle->GetStyle();
-            if (s >= n || angle->IsNull() || radius->IsNull())
+            outline.Style(s) = angle->GetStyle();
+            if (angle->IsNull() || radius->IsNull())
                 continue;
             const double t = angle->GetValue(FALSE) * netglass::kDegreesToRadians - kHalfPi;
-            corners[s] = disc.Corner(t, k * (radius->GetValue(log) - base));
-            if (corners[s].has_value())
-                m_graph->AddFeedbackPoint(corners[s]->x, corners[s]->y, angleGroup, index);
+            const double v = ValueOnAxis(radius->GetValue(FALSE), log, base);
+            std::optional<POINT>& corner = outline.Corner(s);
+            corner = disc.Corner(t, k * (v - base));
+            if (corner.has_value())
+                m_graph->AddFeedbackPoint(corner->x, corner->y, angleGroup, index);
         }
-        corners[points] = corners[0];
-        styles[points] = styles[0];
+        outline.Close();
         if (area)
-            FillRadialArea(disc.Centre(), corners, m_graph->GetGroup(angleGroup, FALSE)->GetStyle(), false);
-        TraceRadialCorners(corners, styles);
+            FillRadialArea(disc.Centre(), outline.corners, m_graph->GetGroup(angleGroup, FALSE)->GetStyle(), false);
+        TraceRadialCorners(outline.corners, outline.styles);
     }
 }

@@ -6,6 +6,7 @@
 // the price rose or fell.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "chart/DCSelection.h"
@@ -42,6 +43,12 @@ void SetFillKind(GVGraphStyle& style, int kind) { style.m_typeWord = (style.m_ty
 double High(GVGraphData* item) { return item->GetRange().IsEmpty() ? item->GetValue(FALSE) : item->GetRange().m_max; }
 double Low(GVGraphData* item) { return item->GetRange().IsEmpty() ? item->GetValue(FALSE) : item->GetRange().m_min; }
 
+// Whether every one of the prices has a place on an axis (none is NaN or infinite).
+bool Placeable(std::initializer_list<double> prices)
+{
+    return std::all_of(prices.begin(), prices.end(), [](double v) { return std::isfinite(v); });
+}
+
 }  // namespace
 
 // How the stock drawers place values and share the width of an index.
@@ -53,8 +60,13 @@ struct GVGraphDisplay::StockLayout {
     double width;  // one box or candle
     double slot;   // one index
     double offset; // from the slot's left edge to its first box
+    int firstItem; // the window's indices that some group reaches: [firstItem, endItem)
+    int endItem;
 
-    int Y(double v) const { return RoundToInt(bottom - ((log ? std::log10(v) : v) - base) * scale); }
+    int Y(double v) const
+    {
+        return RoundToInt(bottom - (GVGDisplayBase::ValueOnAxis(v, log, base) - base) * scale);
+    }
 };
 
 GVGraphDisplay::StockLayout GVGraphDisplay::LayOutStock(int perIndex)
@@ -69,6 +81,9 @@ GVGraphDisplay::StockLayout GVGraphDisplay::LayOutStock(int perIndex)
     L.width = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? std::min(share, GetScaleX(m_dc) * m_style.m_sizeX) : share * kBoxShare;
     L.slot = w / m_indexCount;
     L.offset = L.slot * 0.5 - perIndex * L.width * 0.5;
+    const WindowSpan indices = ExistingIndices();
+    L.firstItem = indices.begin;
+    L.endItem = indices.end;
     return L;
 }
 
@@ -81,9 +96,10 @@ void GVGraphDisplay::DrawHiLo()
     scratch.SetKind(2);
     m_colorIndex = 0;
     const bool bands = GetGraphStyleCode() == GVGRAPH_STYLE_AREA_STOCK;
-    for (int j = 0; j < m_groupCount; ++j) {
+    const WindowSpan groups = ExistingGroups();
+    for (int j = groups.begin; j < groups.end; ++j) {
         const int n = WindowItems(VisibleItemCount(m_resolvedFirstGroup + j));
-        if (n == 0)
+        if (n <= L.firstItem)
             continue;
         if (bands)
             DrawStockBands(L, scratch, j, n);
@@ -99,16 +115,21 @@ void GVGraphDisplay::DrawHiLoBoxes(const StockLayout& L, GVGraphStyle& scratch, 
     const bool solid = FillKind(own) == kSolidFill;
     GVGSelection select(DrawingDC());
     select.Pen(GetPen(PS_SOLID, 1, own.m_lineColor));
-    for (int i = 0; i < n; ++i) {
+    for (int i = L.firstItem; i < n; ++i) {
         const int index = m_resolvedFirstIndex + i;
         GVGraphData* item = m_graph->GetData(index, group);
         if (item->IsNull())
             continue;
+        const double value = item->GetValue(FALSE);
+        const double high = High(item);
+        const double low = Low(item);
+        if (!Placeable({value, high, low}))
+            continue;
         const int x0 = TruncToInt(L.slot * i + j * L.width + m_dataArea.left + L.offset);
         const int x1 = TruncToInt(x0 + L.width);
-        const int yValue = L.Y(item->GetValue(FALSE));
-        const int yHigh = L.Y(High(item));
-        const int yLow = L.Y(Low(item));
+        const int yValue = L.Y(value);
+        const int yHigh = L.Y(high);
+        const int yLow = L.Y(low);
         SetFillKind(scratch, solid ? kSolidFill : kAutomaticFill);
         scratch.m_fillColor = own.m_fillColor;
         m_colorIndex = 2 * j;
@@ -136,22 +157,27 @@ void GVGraphDisplay::DrawStockBands(const StockLayout& L, GVGraphStyle& scratch,
     std::vector<POINT> upper;
     std::vector<POINT> lower;
     // Along the current values, then back along the highs (upper band) or lows (lower).
-    for (int i = 0; i < n; ++i) {
+    for (int i = L.firstItem; i < n; ++i) {
         GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
-        if (item->IsNull())
+        const double value = item->IsNull() ? NAN : item->GetValue(FALSE);
+        if (!Placeable({value}))
             continue;
-        const POINT p{x(i), L.Y(item->GetValue(FALSE))};
+        const POINT p{x(i), L.Y(value)};
         upper.push_back(p);
         lower.push_back(p);
     }
     if (upper.empty())
         return;
-    for (int i = n - 1; i >= 0; --i) {
+    for (int i = n - 1; i >= L.firstItem; --i) {
         GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
         if (item->IsNull())
             continue;
-        upper.push_back(POINT{x(i), L.Y(High(item))});
-        lower.push_back(POINT{x(i), L.Y(Low(item))});
+        const double high = High(item);
+        const double low = Low(item);
+        if (!Placeable({high, low}))
+            continue;
+        upper.push_back(POINT{x(i), L.Y(high)});
+        lower.push_back(POINT{x(i), L.Y(low)});
     }
     upper.push_back(upper.front());
     lower.push_back(lower.front());
@@ -187,9 +213,13 @@ void GVGraphDisplay::DrawCandles()
     const int candles = m_groupCount / kCandleGroups;
     const StockLayout L = LayOutStock(candles);
     const int graphStyle = GetGraphStyleCode();
-    for (int i = 0; i < m_indexCount; ++i) {
+    // Candles whose high group the chart has, at indices some group reaches.
+    const WindowSpan groups = ExistingGroups();
+    const int firstCandle = (groups.begin + kCandleGroups - 1) / kCandleGroups;
+    const int endCandle = std::min(candles, (groups.end + kCandleGroups - 1) / kCandleGroups);
+    for (int i = L.firstItem; i < L.endItem; ++i) {
         const int index = m_resolvedFirstIndex + i;
-        for (int c = 0; c < candles; ++c) {
+        for (int c = firstCandle; c < endCandle; ++c) {
             const int first = m_resolvedFirstGroup + kCandleGroups * c;
             GVGraphData* high = m_graph->GetData(index, first);
             GVGraphData* low = m_graph->GetData(index, first + 1);
@@ -201,12 +231,16 @@ void GVGraphDisplay::DrawCandles()
             GVGraphStyle* style = ShapeStyle(high, first);
             const double o = open->GetValue(FALSE);
             const double cl = close->GetValue(FALSE);
+            const double h = high->GetValue(FALSE);
+            const double l = low->GetValue(FALSE);
+            if (!Placeable({h, l, o, cl}))
+                continue;
             m_colorIndex = m_resolvedFirstGroup + c;
             const int x0 = TruncToInt(c * L.width + i * L.slot + m_dataArea.left + L.offset);
             const int x1 = TruncToInt(x0 + L.width);
             const int xc = TruncToInt(L.width * 0.5 + x0);
-            const int yH = L.Y(high->GetValue(FALSE));
-            const int yL = L.Y(low->GetValue(FALSE));
+            const int yH = L.Y(h);
+            const int yL = L.Y(l);
             const int yO = L.Y(o);
             const int yC = L.Y(cl);
             m_graph->AddFeedbackPoint(xc, yH, first, index);

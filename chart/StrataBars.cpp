@@ -50,13 +50,14 @@ struct Stack {
 // The bars of the window: one per shown group, or one per index with a segment from each shown
 // group that reaches it. Groups that do not exist and items past a group's end are no part of
 // any bar, so a short group never stops the chart.
-std::vector<Stack> Stacks(const std::vector<std::pair<int, int>>& shown, int firstIndex, int firstGroup, bool barPerGroup)
+std::vector<Stack> Stacks(const std::vector<std::pair<int, int>>& shown, int firstIndex, int firstGroup, int firstItem,
+                          bool barPerGroup)
 {
     std::vector<Stack> out;
     if (barPerGroup) {
         for (const auto& [group, n] : shown) {
             Stack stack{group - firstGroup, {}};
-            for (int s = 0; s < n; ++s)
+            for (int s = firstItem; s < n; ++s)
                 stack.cells.push_back({firstIndex + s, group});
             out.push_back(std::move(stack));
         }
@@ -65,7 +66,7 @@ std::vector<Stack> Stacks(const std::vector<std::pair<int, int>>& shown, int fir
     int longest = 0;
     for (const auto& shownGroup : shown)
         longest = std::max(longest, shownGroup.second);
-    for (int b = 0; b < longest; ++b) {
+    for (int b = firstItem; b < longest; ++b) {
         Stack stack{b, {}};
         for (const auto& [group, n] : shown)
             if (b < n)
@@ -96,7 +97,10 @@ std::vector<std::pair<int, int>> GVGraphDisplay::ShownGroups()
 void GVGraphDisplay::ComputeStrataStackRange(bool barPerGroup)
 {
     m_yValueRange = CScale();
-    for (const Stack& stack : Stacks(ShownGroups(), m_resolvedFirstIndex, m_resolvedFirstGroup, barPerGroup)) {
+    const int firstItem = ExistingIndices().begin;
+    const std::vector<Stack> stacks =
+        Stacks(ShownGroups(), m_resolvedFirstIndex, m_resolvedFirstGroup, firstItem, barPerGroup);
+    for (const Stack& stack : stacks) {
         double sum = 0.0;
         for (const Cell& cell : stack.cells) {
             GVGraphData* item = m_graph->GetData(cell.index, cell.group);
@@ -167,11 +171,12 @@ void GVGraphDisplay::DrawStrataStacks(bool horizontal, bool barPerGroup)
     double thickness = slot * kBarShare;
     if (HasFlag(GVGRAPH_FLAG_USER_SIZES))
         thickness = std::min(slot, horizontal ? m_style.m_sizeY : GetScaleX(m_dc) * m_style.m_sizeX);
-    const double minimum = m_yValueRange.m_min;
-    const auto logOf = [](double v) { return v > 0.0 ? std::log10(v) : -3.0; };
-    const double base = log ? logOf(minimum) : minimum;
+    const double base = Baseline(m_yValueRange.m_min, log);
 
-    for (const Stack& stack : Stacks(ShownGroups(), m_resolvedFirstIndex, m_resolvedFirstGroup, barPerGroup)) {
+    const int firstItem = ExistingIndices().begin;
+    const std::vector<Stack> stacks =
+        Stacks(ShownGroups(), m_resolvedFirstIndex, m_resolvedFirstGroup, firstItem, barPerGroup);
+    for (const Stack& stack : stacks) {
         double sum = 0.0;
         if (percent) {
             for (const Cell& cell : stack.cells)
@@ -201,7 +206,7 @@ void GVGraphDisplay::DrawStrataStacks(bool horizontal, bool barPerGroup)
                 style = barPerGroup ? &m_style : m_graph->GetGroup(cell.group, FALSE)->GetStyle();
             if (!item->IsNull())
                 total += item->GetValue(FALSE);
-            double h = ((log ? logOf(total) : total) - base) * e;
+            double h = (ValueOnAxis(total, log, base) - base) * e;
             if (percent)
                 h = h * 100.0 / sum;
             if (!std::isfinite(h))

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 
 using namespace netglass::gdi;
 
@@ -416,7 +417,10 @@ HRGN CreateEllipticRgnIndirect(const RECT* rect)
     return rect ? CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
 }
 
-HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polyCount, int mode)
+namespace {
+
+// The polygons' region, only within `within` when it is given.
+HRGN PolyPolygonRegion(const POINT* points, const int* counts, int polyCount, int mode, const RECT* within)
 {
     if (!points || !counts || polyCount < 1 || (mode != ALTERNATE && mode != WINDING))
         return nullptr;
@@ -426,9 +430,19 @@ HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polyCount,
             return nullptr;
         total += static_cast<std::size_t>(counts[i]);
     }
+    const std::span<const POINT> all{points, total};
+    const std::span<const int> sizes{counts, static_cast<std::size_t>(polyCount)};
     auto r = std::make_unique<RegionData>();
-    r->region = netglass::gdi::Region::FromPolygons({points, total}, {counts, static_cast<std::size_t>(polyCount)}, mode);
+    r->region = within != nullptr ? netglass::gdi::Region::FromPolygons(all, sizes, mode, *within)
+                                  : netglass::gdi::Region::FromPolygons(all, sizes, mode);
     return r.release();
+}
+
+}  // namespace
+
+HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polyCount, int mode)
+{
+    return PolyPolygonRegion(points, counts, polyCount, mode, nullptr);
 }
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int mode)
@@ -673,9 +687,25 @@ BOOL CRgn::CreateEllipticRgnIndirect(LPCRECT rect)
 {
     return m_hObject ? FALSE : Attach(::CreateEllipticRgnIndirect(rect));
 }
+BOOL CRgn::CreateEllipticRgnIndirect(LPCRECT rect, const RECT& within)
+{
+    if (m_hObject || rect == nullptr)
+        return FALSE;
+    CRect box(*rect);
+    box.NormalizeRect();
+    auto r = std::make_unique<RegionData>();
+    r->region = netglass::gdi::Region::FromEllipse(box, within);
+    return Attach(r.release());
+}
 BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int mode)
 {
     return m_hObject ? FALSE : Attach(::CreatePolygonRgn(points, count, mode));
+}
+BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int mode, const RECT& within)
+{
+    if (m_hObject || count < 1)
+        return FALSE;
+    return Attach(PolyPolygonRegion(points, &count, 1, mode, &within));
 }
 BOOL CRgn::CreatePolyPolygonRgn(const POINT* points, const int* counts, int polyCount, int mode)
 {

@@ -75,10 +75,12 @@ Region Region::FromPolygons(std::span<const POINT> points, std::span<const int> 
     return r;
 }
 
-Region Region::FromEllipse(const RECT& box)
+Region Region::FromEllipse(const RECT& box) { return FromEllipse(box, kEverywhere); }
+
+Region Region::FromEllipse(const RECT& box, const RECT& within)
 {
     SpanList spans;
-    ScanEllipse(box, kEverywhere, spans, nullptr);
+    ScanEllipse(box, within, spans, nullptr);
     Region r;
     InitFromSpans(&r.m_region, spans);
     return r;

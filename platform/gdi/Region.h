@@ -32,6 +32,8 @@ public:
     // The pixels whose centres lie inside the ellipse inscribed in r; an empty r gives an
     // empty region.
     static Region FromEllipse(const RECT& r);
+    // The same, only the pixels inside within.
+    static Region FromEllipse(const RECT& r, const RECT& within);
     // Rows of half-open spans [x0, x1) at consecutive y, starting at top.
     static Region FromRows(int top, std::span<const int> x0, std::span<const int> x1);
 

@@ -9,8 +9,13 @@ public:
     [[nodiscard]] BOOL CreateRectRgnIndirect(LPCRECT rect);
     [[nodiscard]] BOOL CreateEllipticRgn(int left, int top, int right, int bottom);
     [[nodiscard]] BOOL CreateEllipticRgnIndirect(LPCRECT rect);
+    // The same, holding only the pixels inside `within`.
+    [[nodiscard]] BOOL CreateEllipticRgnIndirect(LPCRECT rect, const RECT& within);
     // mode ALTERNATE or WINDING; FALSE for fewer than 1 point.
     [[nodiscard]] BOOL CreatePolygonRgn(const POINT* points, int count, int mode);
+    // The same, holding only the pixels inside `within`: a polygon far larger than the area
+    // anyone can look at (a shape of an outsized value) costs no more than that area.
+    [[nodiscard]] BOOL CreatePolygonRgn(const POINT* points, int count, int mode, const RECT& within);
     [[nodiscard]] BOOL CreatePolyPolygonRgn(const POINT* points, const int* counts, int polyCount, int mode);
 
     // Combines a and b into this region (which must exist); returns the result's kind or

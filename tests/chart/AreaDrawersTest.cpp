@@ -1,6 +1,7 @@
 // The strata and area drawers on the recording device: the range of stacked sums, each band's
 // and area's corners, the order the areas are painted in, and their hit-test records.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ TEST(AreaDrawers, StrataBands)
         std::vector<std::vector<double>> groups;
         std::vector<std::vector<POINT>> bands;
         std::vector<Hit> hits;
+        int lastIndex = -1;  // of the data window; -1: the data's
     };
     const Case cases[] = {
         {"two groups stacked", 0, 0, 10, {{1, 2}, {3, 1}},
@@ -82,11 +84,23 @@ TEST(AreaDrawers, StrataBands)
          {{{10, 110}, {210, 110}, {210, 60}, {10, 110}, {10, 110}},
           {{10, 110}, {210, 60}, {210, 58}, {10, 60}, {10, 110}}},
          {{10, 110, 0, 0}, {210, 60, 0, 1}, {10, 60, 1, 0}, {210, 58, 1, 1}}},
+        // A sum of 0 has no logarithm: the band's top stands at the floor, not -99 decades
+        // below the area.
+        {"a sum of 0 on a log axis stands at the floor", GVGRAPH_FLAG_LOG, 1, 100, {{10}, {-10}},
+         {{{10, 110}, {10, 60}, {10, 110}}, {{10, 60}, {10, 110}, {10, 60}}}, {{10, 60, 0, 0}, {10, 110, 1, 0}}},
+        // Indices 0-4 over 2 items: past the data every band lies level at its running sum,
+        // so of those places only the first and the last are corners.
+        {"a window wider than the data", 0, 0, 10, {{1, 2}, {3, 1}},
+         {{{10, 110}, {60, 110}, {110, 110}, {210, 110}, {210, 110}, {110, 110}, {60, 90}, {10, 100}, {10, 110}},
+          {{10, 100}, {60, 90}, {110, 110}, {210, 110}, {210, 110}, {110, 110}, {60, 80}, {10, 70}, {10, 100}}},
+         {{10, 100, 0, 0}, {60, 90, 0, 1}, {10, 70, 1, 0}, {60, 80, 1, 1}},
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrawerChart chart(GVGRAPH_STYLE_STRATA, GVGRAPH_AXIS_NONE, c.flags, kArea, c.yMin, c.yMax);
         SetGroups(chart, c.groups);
+        chart.display->SetDataWindow(-1, c.lastIndex, -1, -1);
         chart.Draw();
         EXPECT_EQ(chart.Fills(), c.bands) << chart.Dump();
         EXPECT_EQ(chart.Points(), c.hits);

@@ -325,8 +325,8 @@ TEST(BarDrawers, ThreeDimensionalBarsLeaveRoomForTheirDepth)
 
 TEST(BarDrawers, LogarithmicBarsFromTheirFloor)
 {
-    // A log axis over 1..1000 (three decades on 90 pixels); a value of 0 has no logarithm
-    // and stands at the floor of -3 decades, below the area, not at an overflowed place.
+    // A log axis over 1..1000 (three decades on 90 pixels); a value of 0 has no logarithm:
+    // it stands at the floor of the area, a bar of no height, and no body reaches below it.
     BarChart chart(GVGRAPH_STYLE_VBAR, 1.0, 1000.0, RECT{0, 10, 100, 100}, GVGRAPH_FLAG_LOG);
     chart.Values(0, {100, 0});
     chart.Draw();
@@ -335,7 +335,7 @@ TEST(BarDrawers, LogarithmicBarsFromTheirFloor)
     EXPECT_EQ(fills[0].top, 40);
     EXPECT_EQ(fills[0].bottom, 100);
     EXPECT_EQ(fills[1].top, 100);
-    EXPECT_EQ(fills[1].bottom, 190);
+    EXPECT_EQ(fills[1].bottom, 100);
 }
 
 }  // namespace

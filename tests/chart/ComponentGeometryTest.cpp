@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "ProbeComponent.h"
@@ -131,6 +132,108 @@ TEST(ComponentGeometryTest, DataWindow)
         comp.GetDataWindow(&fi, &li, &fg, &lg);
         EXPECT_EQ(fi, c.firstIndex);
         EXPECT_EQ(lg, c.lastGroup);
+    }
+}
+
+TEST(ComponentGeometryTest, TheResolvedWindowMeetsTheData)
+{
+    // A chart of 3 groups whose longest holds 5 items. The spans are offsets from the resolved
+    // window's first group and first index.
+    struct Case {
+        const char* name;
+        int firstGroup, groupCount, firstIndex, indexCount;
+        GVGraphComponent::WindowSpan groups, indices;
+    };
+    const Case cases[] = {
+        {"the whole chart", 0, 3, 0, 5, {0, 3}, {0, 5}},
+        {"inside the data", 1, 1, 2, 2, {0, 1}, {0, 2}},
+        {"wider than the data", 0, 2000000000, 0, 3000000, {0, 3}, {0, 5}},
+        {"starting below 0", -2000000000, 2000000002, -7, 9, {2000000000, 2000000002}, {7, 9}},
+        {"wholly past the data", 10, 4, 6, 100, {0, 0}, {0, 0}},
+        {"wholly before the data", -9, 4, -30, 20, {4, 4}, {20, 20}},
+        {"no places", 0, 0, 0, -3, {0, 0}, {0, 0}},
+    };
+    GVGraph graph;
+    for (int group = 0; group < 3; ++group)
+        for (int index = 0; index < 3 + group; ++index)
+            graph.SetValue(index, group, 1.0, TRUE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraphComponent comp;
+        comp.SetGraph(&graph);
+        comp.m_resolvedFirstGroup = c.firstGroup;
+        comp.m_groupCount = c.groupCount;
+        comp.m_resolvedFirstIndex = c.firstIndex;
+        comp.m_indexCount = c.indexCount;
+        EXPECT_EQ(comp.ExistingGroups().begin, c.groups.begin);
+        EXPECT_EQ(comp.ExistingGroups().end, c.groups.end);
+        EXPECT_EQ(comp.ExistingIndices().begin, c.indices.begin);
+        EXPECT_EQ(comp.ExistingIndices().end, c.indices.end);
+    }
+    GVGraphComponent alone;  // without a chart there is no data
+    alone.m_groupCount = 4;
+    alone.m_indexCount = 4;
+    EXPECT_EQ(alone.ExistingGroups().end, 0);
+    EXPECT_EQ(alone.ExistingIndices().end, 0);
+}
+
+TEST(ComponentGeometryTest, CrossedEdgesMeetInTheMiddle)
+{
+    struct Case {
+        const char* name;
+        RECT in, out;
+    };
+    const Case cases[] = {
+        {"not crossed", {10, 20, 30, 40}, {10, 20, 30, 40}},
+        {"empty but not crossed", {10, 20, 10, 20}, {10, 20, 10, 20}},
+        {"left past right", {37, 5, -23592, 300}, {-11777, 5, -11777, 300}},
+        {"top past bottom", {0, 50, 10, 10}, {0, 30, 10, 30}},
+        {"both, at the int limits", {INT_MAX, INT_MAX, INT_MIN, INT_MIN}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT r = GVGraphComponent::MeetCrossedEdges(c.in);
+        EXPECT_EQ(r.left, c.out.left);
+        EXPECT_EQ(r.top, c.out.top);
+        EXPECT_EQ(r.right, c.out.right);
+        EXPECT_EQ(r.bottom, c.out.bottom);
+    }
+}
+
+TEST(ComponentGeometryTest, DepthKeepsWithinTheAreaItIsDrawnIn)
+{
+    struct Case {
+        const char* name;
+        bool userSizes;
+        double sizeZ;
+        int dpi;
+        bool wholePixels;
+        POINT want;
+    };
+    // An area of 300 x 200 device pixels.
+    const Case cases[] = {
+        {"the default depth", false, 0.0, 96, true, {10, 10}},
+        {"a user depth", true, 4.0, 96, true, {4, 4}},
+        {"a user depth of a fraction, in whole pixels", true, 4.7, 96, true, {4, 4}},
+        {"a user depth of a fraction, as it is", true, 4.7, 96, false, {5, 5}},
+        {"the default on a printer", false, 0.0, 600, true, {63, 63}},
+        {"deeper than the area", true, 250.0, 96, true, {250, 200}},
+        {"of any size", true, 1e300, 96, true, {300, 200}},
+        {"below zero", true, -40.0, 96, true, {0, 0}},
+        {"not a number", true, NAN, 96, true, {0, 0}},
+    };
+    const RECT area{50, 50, 350, 250};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraphComponent comp;
+        CRecordingDC dc(400, 300, false, c.dpi);
+        comp.m_screenDpiX = comp.m_screenDpiY = 96;
+        if (c.userSizes)
+            comp.GetStyle()->m_flagWord |= 0x40000000;  // the style's own sizes
+        comp.GetStyle()->m_sizeZ = c.sizeZ;
+        const POINT d = comp.DepthOffset(&dc, area, c.wholePixels);
+        EXPECT_EQ(d.x, c.want.x);
+        EXPECT_EQ(d.y, c.want.y);
     }
 }
 

@@ -325,6 +325,37 @@ TEST(CompoundDisplay, AxisEndPointsMakeRoomForDepth)
     }
 }
 
+TEST(CompoundDisplay, ADepthOfAnySizeRunsNoAxisBackwards)
+{
+    // The depth takes at most the whole area: the bottom axis shrinks to its start and the
+    // left one to the bottom, and a depth below 0 is none.
+    struct Case {
+        const char* name;
+        double depth;
+        bool whole;  // the depth takes the whole area
+    };
+    const Case cases[] = {
+        {"a depth of 1e300", 1e300, true},
+        {"a depth of 1e9", 1e9, true},
+        {"a depth below 0", -40.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompoundChart chart(kLeft, GVGRAPH_AXIS_CLASSIC_3D);
+        chart.compound->GetStyle()->m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+        chart.compound->GetStyle()->m_sizeZ = c.depth;
+        chart.Draw();
+        const RECT a = chart.display->GetDataArea();
+        POINT start{0, 0}, end{0, 0};
+        chart.compound->GetAxis(kBottom)->GetStartPoint(&start);
+        chart.compound->GetAxis(kBottom)->GetEndPoint(&end);
+        EXPECT_EQ(start.x, a.left);
+        EXPECT_EQ(end.x, c.whole ? a.left : a.right);
+        chart.compound->GetAxis(kLeft)->GetEndPoint(&end);
+        EXPECT_EQ(end.y, c.whole ? a.bottom : a.top);
+    }
+}
+
 TEST(CompoundDisplay, WithoutADisplayOnlyTitlesAndListsAreHandled)
 {
     CompoundChart chart(-1);

@@ -141,14 +141,17 @@ TEST(DisplayBase, DataAreaTooSmallDrawsNothingInside)
     struct Case {
         const char* name;
         RECT area;
-        bool shrinkInScales;
+        std::function<void(StepDisplay&)> inScales;  // what the scales do to the area
         std::vector<std::string> trace;
     };
     const Case cases[] = {
-        {"1 wide", {10, 10, 11, 50}, false, {}},
-        {"1 high", {10, 10, 50, 11}, false, {}},
-        {"2 x 2", {10, 10, 12, 12}, false, {"scales", "axes", "data"}},
-        {"scales take it all", {10, 10, 100, 100}, true, {"scales"}},
+        {"1 wide", {10, 10, 11, 50}, nullptr, {}},
+        {"1 high", {10, 10, 50, 11}, nullptr, {}},
+        {"2 x 2", {10, 10, 12, 12}, nullptr, {"scales", "axes", "data"}},
+        {"scales take it all", {10, 10, 100, 100}, [](StepDisplay& d) { d.m_dataArea.bottom = d.m_dataArea.top + 1; },
+         {"scales"}},
+        {"scales push the edges past each other", {10, 10, 100, 100},
+         [](StepDisplay& d) { d.m_dataArea.left = d.m_dataArea.right + 50; }, {"scales"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,16 +159,65 @@ TEST(DisplayBase, DataAreaTooSmallDrawsNothingInside)
         chart.graph.SetValue(0, 0, 1.0, FALSE);
         chart.graph.SetValue(1, 0, 7.0, FALSE);
         chart.display->SetDataArea(c.area.left, c.area.top, c.area.right, c.area.bottom, TRUE);
-        if (c.shrinkInScales)
-            chart.display->m_onScales = [](StepDisplay& d) { d.m_dataArea.bottom = d.m_dataArea.top + 1; };
+        chart.display->m_onScales = c.inScales;
         chart.Draw();
         EXPECT_EQ(chart.display->m_trace, c.trace);
+        // An area whose edges crossed is left empty where they meet, never inside out.
+        const RECT a = chart.display->GetDataArea();
+        EXPECT_LE(a.left, a.right);
+        EXPECT_LE(a.top, a.bottom);
         EXPECT_EQ(chart.graph.GetClipDepth(), 0);
         // Whatever stopped the draw, the ranges AutoRange filled for it are empty again, so
         // the next draw fills them afresh instead of taking them for ranges the caller set.
         EXPECT_TRUE(chart.display->m_bYRangeAuto);
         EXPECT_TRUE(chart.display->GetYDisplayRange().IsEmpty());
         EXPECT_TRUE(chart.display->GetXDisplayRange().IsEmpty());
+    }
+}
+
+TEST(DisplayBase, LabelsThatLeaveNoRoomEndTheDraw)
+{
+    // Index and group texts of 2,000 characters, far wider than the 300 x 200 display: the
+    // scales' measuring pass leaves no room for the data, so neither the scales' drawing pass
+    // nor the data draw anything, and the data area is left empty, not inside out.
+    struct Case {
+        const char* name;
+        int graphStyle;
+        int axisStyle;
+    };
+    const Case cases[] = {
+        {"classic scales", GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC},
+        {"horizontal scales", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_HORIZONTAL},
+        {"platform scales", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW},
+        {"stage scales", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_STAGE_SE},
+        {"group scales", GVGRAPH_STYLE_STRATA_VBAR_GROUP, GVGRAPH_AXIS_CLASSIC},
+        {"Gantt scales", GVGRAPH_STYLE_GANTT, GVGRAPH_AXIS_GANTT},
+    };
+    const std::string text(2000, 'W');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph graph;
+        graph.SetDoubleBuffering(FALSE);
+        for (int group = 0; group < 2; ++group) {
+            for (int index = 0; index < 3; ++index)
+                graph.SetValue(index, group, 5.0 + group + index, TRUE);
+            graph.SetGroupText(group, text.c_str(), TRUE);
+        }
+        for (int index = 0; index < 3; ++index)
+            graph.SetItemText(index, 0, text.c_str());
+        auto* display = new GVGraphDisplay;
+        display->SetGraphStyleCode(c.graphStyle);
+        display->SetAxisStyleCode(c.axisStyle);
+        display->SetRect(RECT{0, 0, 300, 200});
+        display->SetFont(10, 0, "Arial");
+        graph.AddComponent(display);
+        CRecordingDC dc(300, 200);
+        graph.DrawGraph(&dc, nullptr);
+        const RECT a = display->GetDataArea();
+        EXPECT_LE(a.left, a.right);
+        EXPECT_LE(a.top, a.bottom);
+        EXPECT_EQ(graph.GetFeedbackList()->GetCount(), 0);
+        EXPECT_EQ(dc.GetLog().Count("ExtTextOut"), 0u);
     }
 }
 
@@ -423,6 +475,44 @@ TEST(DisplayBase, TickMagnitude)
         GVGraphDisplay d;
         d.m_ySpan = c.span;
         EXPECT_NEAR(d.GetTickMagnitude() / c.magnitude, 1.0, 1e-9);
+    }
+}
+
+TEST(DisplayBase, ValuesOnALogAxisKeepToTheDataArea)
+{
+    // The floor of a log axis: the logarithm of the range's minimum, -3 for one of 0 or below.
+    EXPECT_EQ(GVGDisplayBase::Baseline(-5.0, false), -5.0);
+    EXPECT_DOUBLE_EQ(GVGDisplayBase::Baseline(100.0, true), 2.0);
+    EXPECT_EQ(GVGDisplayBase::Baseline(0.0, true), -3.0);
+    EXPECT_EQ(GVGDisplayBase::Baseline(-7.0, true), -3.0);
+
+    struct Case {
+        const char* name;
+        double v;
+        bool log;
+        double base;
+        double want;  // NaN: no place
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"a plain value stands where it is", -12.5, false, 0.0, -12.5},
+        {"a plain value below the floor too", -12.5, false, 3.0, -12.5},
+        {"a logarithm", 1000.0, true, 0.0, 3.0},
+        {"a logarithm below the floor stays (the clip cuts it)", 0.01, true, 0.0, -2.0},
+        {"0 on a log axis stands at the floor", 0.0, true, 1.0, 1.0},
+        {"a value below 0 on a log axis stands at the floor", -5.0, true, -3.0, -3.0},
+        {"under a floor below -99, -99 is inside the area", 0.0, true, -120.0, -99.0},
+        {"not a number has no place", NAN, false, 0.0, NAN},
+        {"nor has an infinite value", inf, true, 0.0, NAN},
+        {"nor one below all numbers", -inf, false, 0.0, NAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double got = GVGDisplayBase::ValueOnAxis(c.v, c.log, c.base);
+        if (std::isnan(c.want))
+            EXPECT_TRUE(std::isnan(got)) << got;
+        else
+            EXPECT_DOUBLE_EQ(got, c.want);
     }
 }
 

@@ -76,7 +76,10 @@ TEST(GraphDataTest, LogValue)
         item.SetValue(c.value);
         EXPECT_DOUBLE_EQ(item.GetValue(TRUE), c.log);
         EXPECT_DOUBLE_EQ(item.GetLogValue(), c.log);
+        EXPECT_DOUBLE_EQ(GVGraphData::LogOf(c.value), c.log);
     }
+    // Not a number is no value of 0 or below: it has no logarithm to stand in for.
+    EXPECT_TRUE(std::isnan(GVGraphData::LogOf(NAN)));
 }
 
 TEST(GraphDataTest, ResetRangeKeepsTheNullFlag)

@@ -380,6 +380,46 @@ TEST(GraphDrawTest, HitTestGivesTheLastMatchingRecord)
     EXPECT_EQ(g.HitTest(5, 5), nullptr);
 }
 
+TEST(GraphDrawTest, PolygonRecordsKeepToThePartOfTheDeviceThatCanBePainted)
+{
+    // The bar of an outsized value, reaching two billion rows above a 200 x 200 device: its
+    // record answers where the bar can be seen, and nowhere beyond the device or the clip
+    // (which it could only do by holding every row of the bar).
+    const POINT bar[] = {{10, 150}, {30, 150}, {30, -2000000000}, {10, -2000000000}};
+    struct Case {
+        const char* name;
+        RECT clip;  // empty: none
+        int y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"inside the device", {}, 100, true},
+        {"at the device's top row", {}, 0, true},
+        {"just above the device", {}, -1, false},
+        {"far above the device", {}, -1000000, false},
+        {"inside the clip", {0, 50, 200, 200}, 60, true},
+        {"above the clip, inside the device", {0, 50, 200, 200}, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph g;
+        auto* p = new ProbeComponent("p", nullptr);
+        p->m_action = [&](ProbeComponent& self) {
+            GVGraph* graph = self.GetGraph();
+            if (c.clip.right > c.clip.left)
+                graph->ClipToRect(c.clip.left, c.clip.top, c.clip.right, c.clip.bottom, RGN_COPY);
+            graph->AddFeedbackPolygon(bar, 4, 1, 7);
+        };
+        g.AddComponent(p);
+        g.SetDoubleBuffering(FALSE);
+        CRecordingDC dc(200, 200);
+        g.DrawGraph(&dc, nullptr);
+        GVGraphFeedback* hit = g.HitTest(20, c.y);
+        EXPECT_EQ(hit != nullptr, c.hit);
+        EXPECT_TRUE(hit == nullptr || hit->GetIndex() == 7);
+    }
+}
+
 TEST(GraphDrawTest, TagComponentsAreDroppedUnlessTheTagModeKeepsThem)
 {
     struct Case {

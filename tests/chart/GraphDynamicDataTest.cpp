@@ -250,9 +250,11 @@ TEST(GraphDynamicDataTest, ReadingWalksTheCellsAndComesBackToCellZero)
     for (int i = 0; i < 4; ++i)
         read.push_back(buffer.GetValue(FALSE));
     EXPECT_EQ(read, (std::vector<double>{-100, 2, 0.001, -100}));
-    // The log of the magnitude, without the plain item's guard for values not above 0.
+    // The log as every item reads it: a value of 0 or below has none and reads -99.
     ASSERT_TRUE(buffer.SetReadPosition(0));
-    EXPECT_DOUBLE_EQ(buffer.GetValue(TRUE), 2.0);
+    EXPECT_DOUBLE_EQ(buffer.GetValue(TRUE), -99.0);
+    ASSERT_TRUE(buffer.SetReadPosition(1));
+    EXPECT_DOUBLE_EQ(buffer.GetValue(TRUE), std::log10(2.0));
     ASSERT_TRUE(buffer.SetReadPosition(2));
     EXPECT_DOUBLE_EQ(buffer.GetLogValue(), -3.0);
     EXPECT_EQ(buffer.GetReadPosition(), 0u);

@@ -146,8 +146,9 @@ TEST(LineDrawers, LogarithmicLinePutsNothingBelowTheArea)
     EXPECT_EQ(hits[0].y, 110);
     EXPECT_EQ(hits[1].y, 60);
     EXPECT_EQ(hits[3].y, 10);
-    // A value of 0 plots at log value -99: far below, where the clip cuts it.
-    EXPECT_EQ(hits[2].y, 110 + 99 * 50);
+    // A value of 0 has no logarithm: its -99 is held at the floor, so that neither the point
+    // nor the lines to it leave the area.
+    EXPECT_EQ(hits[2].y, 110);
 }
 
 TEST(LineDrawers, LineOnlyLeavesTheItemStyleAlone)

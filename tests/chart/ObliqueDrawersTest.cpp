@@ -128,6 +128,42 @@ TEST(ObliqueDrawers, BlocksBackToFront)
     }
 }
 
+TEST(ObliqueDrawers, GroupsTheChartLacksKeepTheirPlaces)
+{
+    // A window of groups -2..3 over a chart of two: the four places without a group stand
+    // where groups without items would, blocks and ribbons alike, though nothing is made for
+    // them. The oracle is a chart whose groups 0, 1, 4 and 5 are empty and whose groups 2
+    // and 3 hold the data.
+    struct Case {
+        const char* name;
+        int graphStyle;
+        int flags;
+    };
+    const Case cases[] = {
+        {"blocks by average", GVGRAPH_STYLE_MANHATTAN, 0},
+        {"blocks in data order", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_FLAG_DATA_ORDER},
+        {"ribbons in data order", GVGRAPH_STYLE_RIBBON, GVGRAPH_FLAG_DATA_ORDER},
+    };
+    const std::vector<double> low{1, 2, 3};
+    const std::vector<double> high{5, 6, 7};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawerChart window(c.graphStyle, GVGRAPH_AXIS_AUTOMATIC, c.flags | GVGRAPH_FLAG_NO_AXES, kArea, 0, 10);
+        window.Values(0, low);
+        window.Values(1, high);
+        window.display->SetDataWindow(-1, -1, -2, 3);
+        window.Draw();
+        DrawerChart oracle(c.graphStyle, GVGRAPH_AXIS_AUTOMATIC, c.flags | GVGRAPH_FLAG_NO_AXES, kArea, 0, 10);
+        oracle.Values(2, low);
+        oracle.Values(3, high);
+        oracle.graph.GetGroup(5, TRUE);
+        oracle.Draw();
+        EXPECT_FALSE(window.Fills().empty());
+        EXPECT_EQ(window.Fills(), oracle.Fills());
+        EXPECT_EQ(window.graph.GetGroupCount(), 2);
+    }
+}
+
 TEST(ObliqueDrawers, BlockShading)
 {
     struct Case {

@@ -250,6 +250,37 @@ TEST(PieDrawer, ValuesBelowZeroTurnThePieIntoBars)
     }
 }
 
+TEST(PieDrawer, UnderAFixedRangeValuesBelowZeroTakeNoSlice)
+{
+    // A fixed range from 0 keeps the pie from giving way to bars: the -3 is left out of the
+    // total, of the slices and of the labels, so the 1 and the 1 make one turn (below, then
+    // above); the 0 keeps its slice of no angle, with a record and a colour of its own.
+    PieChart chart(GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE, RECT{0, 0, 800, 400});
+    chart.display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_FIXED_RANGE;
+    chart.display->SetYMinimum(0.0);
+    chart.display->SetYMaximum(10.0);
+    chart.Values(0, {1, -3, 0, 1});
+    for (int i = 0; i < 4; ++i) {
+        int& flags = chart.graph.GetData(i, 0)->GetStyle()->m_flags;
+        flags = (flags & ~0xF0) | 0x30;  // label style 3: the share in percent
+    }
+    chart.Draw();
+    EXPECT_EQ(chart.display->GetGraphStyleCode(), GVGRAPH_STYLE_PIE);
+    EXPECT_EQ(chart.SliceAt(400, 260), 0);  // below the centre
+    EXPECT_EQ(chart.SliceAt(400, 140), 3);  // above it
+    std::vector<int> recorded;
+    CObList* records = chart.graph.GetFeedbackList();
+    for (POSITION pos = records->GetHeadPosition(); pos != nullptr;)
+        recorded.push_back(static_cast<GVGraphFeedback*>(records->GetNext(pos))->GetIndex());
+    EXPECT_EQ(recorded, (std::vector<int>{0, 2, 3}));
+    ASSERT_EQ(chart.Fills().size(), 3u) << chart.Dump();
+    EXPECT_NE(chart.Fills()[1]->state.brush.color, chart.Fills()[2]->state.brush.color);
+    std::vector<std::string> texts;
+    for (const auto* t : chart.Texts())
+        texts.push_back(t->texts.empty() ? std::string() : t->texts[0]);
+    EXPECT_EQ(texts, (std::vector<std::string>{"50.00%", "0.00%", "50.00%"}));
+}
+
 TEST(PieDrawer, NothingToShareGivesTheNoneBitmap)
 {
     PieChart chart(GVGRAPH_STYLE_PIE);

@@ -206,6 +206,30 @@ TEST(WebChart, GroupCorners)
     }
 }
 
+TEST(WebChart, AWindowOfFarMoreSpokesThanTheRimHasPixels)
+{
+    // A window of 3 million indices over 4 items: the spokes are drawn as the rim can show
+    // them, each end once; the labels stop at the last item, and the corners of the items
+    // stand on the first spokes, straight up.
+    RadialChart chart(GVGRAPH_STYLE_WEB, GVGRAPH_FLAG_FILL_DATA_AREA, GVGRAPH_AXIS_WEB);
+    chart.Values(0, {100, 100, 100, 100});
+    chart.IndexTexts(4);
+    chart.display->SetDataWindow(0, 3000000 - 1, -1, -1);
+    chart.Draw();
+    const std::vector<std::string> spokes = chart.AxisStrokes();
+    const size_t rimPixels = static_cast<size_t>(2 * 3.1416 * 80) + 1;
+    EXPECT_GT(spokes.size(), rimPixels / 2);
+    EXPECT_LE(spokes.size(), 8 * rimPixels);
+    for (size_t k = 1; k < spokes.size(); ++k)
+        EXPECT_NE(spokes[k], spokes[k - 1]);
+    size_t sectors = 0;
+    for (const auto* p : chart.dc->GetLog().Find("Polygon"))
+        sectors += p->state.brush.color == RGB(200, 210, 220) ? 1 : 0;
+    EXPECT_LE(sectors, spokes.size());
+    EXPECT_EQ(chart.display->GetXScale()->GetLabelCount(), 4);
+    EXPECT_EQ(chart.Hits(), (std::vector<Hit>{{150, 20, 0, 0}, {150, 20, 0, 1}, {150, 20, 0, 2}, {150, 20, 0, 3}}));
+}
+
 TEST(WebChart, ShapeCodesChooseSymbolsAndLines)
 {
     struct Case {

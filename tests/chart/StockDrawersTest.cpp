@@ -223,6 +223,28 @@ TEST(StockDrawers, CandlesWithoutAllFourPricesAreLeftOut)
     EXPECT_EQ(chart.dc->GetLog().Count("Polygon"), 0u);
 }
 
+TEST(StockDrawers, OnALogAxisPricesOfZeroStandAtTheFloor)
+{
+    // Y 1..100 on a log axis over 100 pixels: y = 110 - 50 log10(v). A price of 0 or below
+    // has no logarithm: it stands at the floor (y = 110), so that the candle's stem and the
+    // hi-lo box end there instead of hundreds of decades below.
+    DrawerChart candle(GVGRAPH_STYLE_HLOC, GVGRAPH_AXIS_NONE, GVGRAPH_FLAG_LOG, RECT{10, 10, 210, 110}, 1, 100);
+    const double prices[] = {100, 0, 10, 100};  // high, low, open, close
+    for (int k = 0; k < 4; ++k)
+        candle.graph.SetValue(0, k, prices[k], FALSE);
+    candle.Draw();
+    EXPECT_EQ(candle.Strokes(), (std::vector<std::string>{"109 10 109 110", "19 60 109 60", "109 10 200 10"}));
+    EXPECT_EQ(candle.Records(), (std::vector<HitRecord>{{2, 0, 0}, {2, 2, 0}, {2, 1, 0}, {2, 3, 0}}));
+
+    DrawerChart hilo(GVGRAPH_STYLE_HILO, GVGRAPH_AXIS_NONE, GVGRAPH_FLAG_LOG, RECT{10, 10, 110, 110}, 1, 100);
+    Stock(hilo, 0, 0, {-4, 100}, 10);
+    hilo.Draw();
+    const auto polygons = hilo.Polygons();
+    ASSERT_GE(polygons.size(), 2u) << hilo.Dump();
+    EXPECT_EQ(polygons[0].points, Box(14, 10, 104, 60));
+    EXPECT_EQ(polygons[1].points, Box(14, 60, 104, 110));
+}
+
 TEST(StockDrawers, ShadedCandles)
 {
     struct Case {

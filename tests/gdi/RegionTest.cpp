@@ -93,6 +93,54 @@ TEST(Region, PolygonAndEllipseRegionsMatchTheirFills)
     EXPECT_EQ(ring.Rows(), expected);
 }
 
+TEST(Region, ShapesMadeWithinARectangleKeepOnlyItsPixels)
+{
+    // The same shape made over all of the pixels looked at, (-2, -2)-(12, 12), and made within
+    // (2, 1)-(7, 5): the second is the first cut to the rectangle, however far the shape
+    // reaches past it.
+    const RECT looked{-2, -2, 12, 12};
+    const RECT within{2, 1, 7, 5};
+    struct Case {
+        const char* name;
+        std::vector<POINT> polygon;  // empty: the ellipse in box
+        RECT box;
+        bool reaches;  // the shape has pixels in the rectangle
+    };
+    constexpr int kFar = 1 << 28;
+    const Case cases[] = {
+        {"a triangle across the rectangle", {{0, 0}, {9, 0}, {0, 9}}, {}, true},
+        {"a bar hundreds of millions of rows tall", {{3, 6}, {5, 6}, {5, -kFar}, {3, -kFar}}, {}, true},
+        {"a slanted face reaching far right and up", {{1, 4}, {kFar, -kFar}, {kFar, 4}}, {}, true},
+        {"a polygon wholly outside", {{20, 20}, {30, 20}, {30, 30}}, {}, false},
+        {"an ellipse in the rectangle's corner", {}, {0, 0, 6, 6}, true},
+        {"an ellipse far larger than the rectangle", {}, {-kFar, -kFar, kFar, kFar}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRgn bounded;
+        Region whole;
+        if (c.polygon.empty()) {
+            ASSERT_TRUE(bounded.CreateEllipticRgnIndirect(&c.box, within));
+            whole = Region::FromEllipse(c.box, looked);
+        } else {
+            const int n = static_cast<int>(c.polygon.size());
+            ASSERT_TRUE(bounded.CreatePolygonRgn(c.polygon.data(), n, ALTERNATE, within));
+            whole = Region::FromPolygons(c.polygon, std::vector<int>{n}, ALTERNATE, looked);
+        }
+        for (int y = looked.top; y < looked.bottom; ++y)
+            for (int x = looked.left; x < looked.right; ++x) {
+                const bool inside = x >= within.left && x < within.right && y >= within.top && y < within.bottom;
+                EXPECT_EQ(bounded.PtInRegion(x, y) != FALSE, inside && whole.Contains(x, y)) << x << "," << y;
+            }
+        CRect box;
+        EXPECT_EQ(bounded.GetRgnBox(&box) != NULLREGION, c.reaches);
+    }
+    // Bad input makes no region, as for the unbounded forms.
+    CRgn none;
+    EXPECT_FALSE(none.CreatePolygonRgn(nullptr, 0, ALTERNATE, within));
+    EXPECT_FALSE(none.CreateEllipticRgnIndirect(nullptr, within));
+}
+
 TEST(Region, FrameRgnPaintsTheBorderBand)
 {
     struct Case {

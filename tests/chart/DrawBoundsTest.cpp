@@ -1,0 +1,387 @@
+// Every chart draws in bounded time and memory, whatever its data, window, sizes or template.
+// Each row is a chart a user of the engine can build with one number far outside what it
+// shows (a value, a window, a depth, a size, a rectangle), or with values an axis cannot show
+// (0 on a log axis, a negative slice): the draw returns, nothing escapes DrawGraph, no hit-test
+// record reaches outside the device, no data area turns inside out, and a hit inside the area
+// still finds the item drawn there. A row that regresses runs out of memory or for minutes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart/AxisManager.h"
+#include "chart/CompoundDisplay.h"
+#include "chart/DynamicGraph.h"
+#include "chart/Graph.h"
+#include "chart/GraphData.h"
+#include "chart/GraphDataList.h"
+#include "chart/GraphDisplay.h"
+#include "chart/GraphDynamicData.h"
+#include "chart/GraphFeedback.h"
+#include "gdi/Bitmap.h"
+#include "gdi/DC.h"
+
+namespace {
+
+// Values 10 and up, every group above the one before it.
+void Fill(GVGraph& g, int groups, int indices)
+{
+    for (int group = 0; group < groups; ++group)
+        for (int index = 0; index < indices; ++index)
+            g.SetValue(index, group, 10.0 + 5.0 * group + index, TRUE);
+}
+
+GVGraphDisplay* AddDisplay(GVGraph& g, int graphStyle, int axisStyle, int flags = 0)
+{
+    auto* d = new GVGraphDisplay;
+    d->SetGraphStyleCode(graphStyle);
+    d->SetAxisStyleCode(axisStyle);
+    d->GetStyle()->m_flagWord |= flags;
+    g.AddComponent(d);
+    return d;
+}
+
+// A chart whose groups each hold a buffer of `cells` cells with `values` pushed into it.
+std::unique_ptr<GVGraph> DynamicChart(int groups, unsigned cells, const std::vector<double>& values)
+{
+    auto g = std::make_unique<GVDynamicGraph>();
+    for (int group = 0; group < groups; ++group) {
+        auto* item = new GVGraphDynamicData;
+        EXPECT_TRUE(item->Allocate(cells));
+        GVGraphDataList* list = g->GetGroup(group, TRUE);
+        list->SetItem(item, 0);
+        list->SetDynamic(TRUE);
+        for (double v : values)
+            g->PushValue(0, group, v + group);
+    }
+    return g;
+}
+
+// The device a row draws on: a screen-compatible bitmap, as the web extension draws, with the
+// chart's own settings (double buffering and hit-test records on).
+class Canvas {
+public:
+    Canvas(int width, int height)
+    {
+        m_ready = m_screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) && m_dc.CreateCompatibleDC(&m_screen) &&
+                  m_bitmap.CreateCompatibleBitmap(&m_screen, width, height);
+        if (m_ready)
+            m_old = m_dc.SelectObject(&m_bitmap);
+    }
+    ~Canvas()
+    {
+        if (m_old != nullptr)
+            m_dc.SelectObject(m_old);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    bool Ready() const { return m_ready; }
+    CDC* Dc() { return &m_dc; }
+
+private:
+    CDC m_screen;
+    CDC m_dc;
+    CBitmap m_bitmap;
+    CBitmap* m_old = nullptr;
+    bool m_ready = false;
+};
+
+struct Hit {
+    POINT at;
+    int group;
+    int index;
+};
+
+struct Row {
+    std::string name;
+    std::function<std::unique_ptr<GVGraph>()> make;
+    // A point inside the area where the row draws an item, and that item.
+    std::optional<Hit> hit = std::nullopt;
+    // What else the row holds to, after the draw.
+    std::function<void(GVGraph&)> check = nullptr;
+    int width = 400;
+    int height = 300;
+};
+
+std::string Records(GVGraph& g)
+{
+    std::ostringstream out;
+    CObList* list = g.GetFeedbackList();
+    for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+        auto* r = static_cast<GVGraphFeedback*>(list->GetNext(pos));
+        POINT p{};
+        r->GetPoint(&p);
+        out << " (kind " << r->GetKind() << " g" << r->GetGroup() << " i" << r->GetIndex();
+        if (r->GetKind() == GVGraphFeedback::kPoint)
+            out << " at " << p.x << "," << p.y;
+        out << ")";
+    }
+    return out.str();
+}
+
+// Far outside any device, on all four sides of this one and at its corners.
+std::vector<POINT> FarOutside(int width, int height)
+{
+    constexpr int kFar = 1 << 20;
+    std::vector<POINT> out;
+    for (int x : {-kFar, width / 2, width + kFar})
+        for (int y : {-kFar, height / 2, height + kFar})
+            if (x != width / 2 || y != height / 2)
+                out.push_back(POINT{x, y});
+    return out;
+}
+
+void DrawRow(const Row& row)
+{
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<GVGraph> g = row.make();
+    Canvas canvas(row.width, row.height);
+    ASSERT_TRUE(canvas.Ready());
+    EXPECT_NO_THROW(g->DrawGraph(canvas.Dc(), nullptr));
+
+    // The hit-test areas of the shapes stop at the device, however far the shapes reach.
+    CObList* records = g->GetFeedbackList();
+    for (POSITION pos = records->GetHeadPosition(); pos != nullptr;) {
+        auto* r = static_cast<GVGraphFeedback*>(records->GetNext(pos));
+        if (r->GetKind() != GVGraphFeedback::kPolygon)
+            continue;
+        for (const POINT& p : FarOutside(row.width, row.height))
+            EXPECT_FALSE(r->HitTest(p.x, p.y)) << "g" << r->GetGroup() << " i" << r->GetIndex() << " at " << p.x
+                                               << "," << p.y;
+    }
+    // No display's data area has turned inside out.
+    CObList* components = g->GetComponentList();
+    for (POSITION pos = components->GetHeadPosition(); pos != nullptr;) {
+        if (auto* display = dynamic_cast<GVGDisplayBase*>(components->GetNext(pos))) {
+            const RECT a = display->GetDataArea();
+            EXPECT_LE(a.left, a.right);
+            EXPECT_LE(a.top, a.bottom);
+        }
+    }
+    if (row.hit) {
+        GVGraphFeedback* found = g->HitTest(row.hit->at.x, row.hit->at.y);
+        ASSERT_NE(found, nullptr) << Records(*g);
+        EXPECT_EQ(found->GetGroup(), row.hit->group) << Records(*g);
+        EXPECT_EQ(found->GetIndex(), row.hit->index) << Records(*g);
+    }
+    if (row.check)
+        row.check(*g);
+}
+
+}  // namespace
+
+TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
+{
+    const auto fixedRange = [](GVGraphDisplay* d, double minimum, double maximum) {
+        d->GetStyle()->m_flagWord |= GVGRAPH_FLAG_FIXED_RANGE;
+        d->SetYMinimum(minimum);
+        d->SetYMaximum(maximum);
+    };
+    const Row rows[] = {
+        {"vertical bars over a fixed range 0..100, one value of 1e9",
+         [&] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 2, 4);
+             g->SetValue(1, 0, 1e9, TRUE);
+             fixedRange(AddDisplay(*g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC), 0.0, 100.0);
+             return g;
+         },
+         Hit{{150, 30}, 0, 1}},
+        {"3D pie with a user depth of 1e9",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 1, 4);
+             AddDisplay(*g, GVGRAPH_STYLE_PIE_3D, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_USER_SIZES)
+                 ->GetStyle()->m_sizeY = 1e9;
+             return g;
+         },
+         Hit{{260, 150}, 0, 0}},
+        {"3D bars with a depth of 1e9",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 1, 3);
+             AddDisplay(*g, GVGRAPH_STYLE_VBAR_3D, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_USER_SIZES)
+                 ->GetStyle()->m_sizeZ = 1e9;
+             return g;
+         },
+         // The depth takes the whole data area: no front face is left for a bar to stand on.
+         std::nullopt},
+        {"strata bars with one value of 1e12 on a fixed range 0..10",
+         [&] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 3, 4);
+             g->SetValue(2, 1, 1e12, TRUE);
+             fixedRange(AddDisplay(*g, GVGRAPH_STYLE_STRATA_VBAR, GVGRAPH_AXIS_AUTOMATIC), 0.0, 10.0);
+             return g;
+         },
+         Hit{{260, 150}, 0, 2}},
+        {"bubbles on an automatic range, one size of 1e6",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 3, 4);
+             g->SetValue(1, 2, 1e6, TRUE);
+             AddDisplay(*g, GVGRAPH_STYLE_BUBBLE_RADIUS, GVGRAPH_AXIS_AUTOMATIC);
+             return g;
+         },
+         Hit{{200, 150}, 0, 0}},
+        {"a dynamic buffer of 5 cells holding 3 values, log axis, hi-lo",
+         [] {
+             auto g = DynamicChart(2, 5, {3.0, 5.0, 8.0});
+             AddDisplay(*g, GVGRAPH_STYLE_HILO, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_LOG);
+             return g;
+         },
+         Hit{{75, 15}, 0, 0}},
+        {"a dynamic buffer of 5 cells holding 3 values, log axis, 3D bars",
+         [] {
+             auto g = DynamicChart(2, 5, {3.0, 5.0, 8.0});
+             AddDisplay(*g, GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_LOG);
+             return g;
+         },
+         Hit{{325, 25}, 0, 0}},
+        {"a dynamic buffer of 5 cells holding 3 values, log axis, rooftop",
+         [] {
+             auto g = DynamicChart(2, 5, {3.0, 5.0, 8.0});
+             AddDisplay(*g, GVGRAPH_STYLE_ROOFTOP, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_LOG);
+             return g;
+         },
+         Hit{{325, 25}, 0, 0}},
+        {"a dynamic buffer of 5 cells holding 3 values, log axis, ribbon",
+         [] {
+             auto g = DynamicChart(2, 5, {3.0, 5.0, 8.0});
+             AddDisplay(*g, GVGRAPH_STYLE_RIBBON, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_LOG);
+             return g;
+         },
+         Hit{{325, 25}, 0, 0}},
+        {"a data window of 2e9 groups over three",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 3, 5);
+             AddDisplay(*g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_AUTOMATIC)->SetDataWindow(-1, -1, 0, 2000000000);
+             return g;
+         },
+         Hit{{215, 165}, 0, 2}},
+        {"a data window of 3 million indices over 5 items, web",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 2, 5);
+             AddDisplay(*g, GVGRAPH_STYLE_WEB, GVGRAPH_AXIS_AUTOMATIC)->SetDataWindow(0, 3000000 - 1, -1, -1);
+             return g;
+         },
+         Hit{{200, 92}, 0, 0}},
+        {"a data window of 3 million indices over 5 items, polar",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 2, 5);
+             AddDisplay(*g, GVGRAPH_STYLE_POLAR, GVGRAPH_AXIS_AUTOMATIC)->SetDataWindow(0, 3000000 - 1, -1, -1);
+             return g;
+         },
+         Hit{{215, 65}, 0, 0}},
+        {"a compound display with a depth of 1e300",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 2, 5);
+             const RECT r{0, 0, 400, 300};
+             GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPixels, &r, 0,
+                                                       0, 0, GVGRAPH_STYLE_LINE << 16, GVGRAPH_AXIS_CLASSIC_3D << 24);
+             c->GetStyle()->m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+             c->GetStyle()->m_sizeZ = 1e300;
+             return g;
+         },
+         Hit{{195, 125}, 0, 2},
+         [](GVGraph& g) {
+             // The depth takes at most the whole area: the bottom axis does not run backwards.
+             auto* compound = static_cast<GVGCompoundDisplay*>(g.FindComponentByKind(0, GVGraphComponent::kCompoundDisplay));
+             POINT start{};
+             POINT end{};
+             compound->GetAxis(GVGCompoundDisplay::kBottom)->GetStartPoint(&start);
+             compound->GetAxis(GVGCompoundDisplay::kBottom)->GetEndPoint(&end);
+             EXPECT_LE(start.x, end.x);
+             EXPECT_GE(start.x, 0);
+         }},
+        {"2,000-character scale labels on platform scales",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 3, 4);
+             const std::string text(2000, 'W');
+             for (int group = 0; group < 3; ++group)
+                 g->SetGroupText(group, text.c_str(), TRUE);
+             for (int index = 0; index < 4; ++index)
+                 g->SetItemText(index, 0, text.c_str());
+             AddDisplay(*g, GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW);
+             return g;
+         },
+         std::nullopt},
+        {"log axis, a candle's low of 0",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             for (int index = 0; index < 4; ++index) {
+                 g->SetValue(index, 0, 20.0, TRUE);
+                 g->SetValue(index, 1, index == 1 ? 0.0 : 5.0, TRUE);
+                 g->SetValue(index, 2, 8.0, TRUE);
+                 g->SetValue(index, 3, 12.0, TRUE);
+             }
+             AddDisplay(*g, GVGRAPH_STYLE_CANDLE, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_LOG);
+             return g;
+         },
+         Hit{{180, 289}, 1, 1}},
+        {"pie under a fixed Y range from 0 with values 3, -1, 2",
+         [&] {
+             auto g = std::make_unique<GVGraph>();
+             g->SetValue(0, 0, 3.0, TRUE);
+             g->SetValue(1, 0, -1.0, TRUE);
+             g->SetValue(2, 0, 2.0, TRUE);
+             fixedRange(AddDisplay(*g, GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_AUTOMATIC), 0.0, 10.0);
+             return g;
+         },
+         // 45 degrees below 3 o'clock: in the first slice (3 of 5 parts of the turn), where
+         // a slice of the 2 used to overlap it when the -1 stayed in the total.
+         Hit{{235, 185}, 0, 0},
+         [](GVGraph& g) {
+             // The slices of 3 and 2 make one turn; the -1 has no slice and no record.
+             EXPECT_EQ(g.GetFeedbackList()->GetCount(), 2);
+             GVGraphFeedback* last = g.HitTest(185, 65);  // 260 degrees: the slice of the 2
+             ASSERT_NE(last, nullptr);
+             EXPECT_EQ(last->GetIndex(), 2);
+         }},
+    };
+    for (const Row& row : rows)
+        DrawRow(row);
+}
+
+TEST(DrawBounds, OutsizedRectanglesAndWindowsDrawInBoundedTimeAndMemory)
+{
+    std::vector<Row> rows;
+    // A template whose display rectangle is far taller than the device, in every graph style,
+    // drawn at 64 x 48; and one far larger on every side, which puts a pie's label clearance
+    // around an ellipse billions of pixels wide.
+    for (int style = 0; style <= GVGRAPH_STYLE_LAST; ++style)
+        for (const char* rect : {"0 0 300 1e12", "-1e12 -1e12 1e12 1e12"})
+            rows.push_back(Row{std::string("template rectangle ") + rect + ", graph style " + std::to_string(style),
+                               [style, rect] {
+                                   auto g = std::make_unique<GVGraph>();
+                                   Fill(*g, 4, 12);
+                                   char line[200];
+                                   std::snprintf(line, sizeof line,
+                                                 "data %s 0 0 0 0 0 0 0 \"Arial\" 10 0 0 1 %d 0 0\r\n", rect, style);
+                                   g->LoadTemplateText(line);
+                                   return g;
+                               },
+                               std::nullopt, nullptr, 64, 48});
+    // A window that starts two billion indices before the data, in every graph style.
+    for (int style = 0; style <= GVGRAPH_STYLE_LAST; ++style)
+        rows.push_back(Row{"a data window from index -2e9, graph style " + std::to_string(style),
+                           [style] {
+                               auto g = std::make_unique<GVGraph>();
+                               Fill(*g, 4, 5);
+                               AddDisplay(*g, style, GVGRAPH_AXIS_AUTOMATIC)->SetDataWindow(-2000000000, 4, -1, -1);
+                               return g;
+                           },
+                           std::nullopt});
+    for (const Row& row : rows)
+        DrawRow(row);
+}
