@@ -70,8 +70,11 @@ bool Import(const std::vector<regtool::RegSection>& sections)
 std::string ExportAll()
 {
     std::string text = std::string(regtool::kRegeditHeader) + "\n\n";
-    for (const char* name : kRootNames)
-        regtool::ExportTree(regtool::ParseKeyPath(name)->root, name, text);
+    for (const char* name : kRootNames) {
+        // The fuzzed text is imported through the registry calls, so no tree it makes is too
+        // deep to export again.
+        netglass::fuzz::Expect(regtool::ExportTree(regtool::ParseKeyPath(name)->root, name, 0, text));
+    }
     return text;
 }
 
