@@ -25,12 +25,36 @@ constexpr int kStretch = static_cast<int>(0x80000000u);
 // A chart that keeps what its template reader tells the user instead of showing it.
 class ReadingGraph : public GVGraph {
 public:
-    void ShowTemplateError(LPCSTR line) override { errors.emplace_back(line); }
-    void OnUnknownTemplateCommand(LPCSTR line) override { unknown.emplace_back(line); }
+    void ShowTemplateError(LPCSTR line) override
+    {
+        errors.emplace_back(line);
+        calls.emplace_back("error");
+    }
+    void OnUnknownTemplateCommand(LPCSTR line) override
+    {
+        unknown.emplace_back(line);
+        calls.emplace_back("unknown");
+    }
 
     std::vector<std::string> errors;
     std::vector<std::string> unknown;
+    std::vector<std::string> calls;  // the two hooks, in the order they were called
 };
+
+// The lines of a template text, as the reader splits them.
+std::vector<std::string> TemplateLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", pos);
+        lines.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        if (end == std::string::npos)
+            break;
+        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
 
 // Keeps the message boxes of a test (the chart exceptions' reports) instead of printing them.
 class MessageCapture {
@@ -236,7 +260,7 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
     }
 }
 
-TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheirNumber)
+TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheLine)
 {
     const std::string title = "title 0 0 10 10 0 0 0 0 0 0 0 \"Arial\" 9 0 0\n";
     struct Case {
@@ -268,6 +292,10 @@ TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheirNumber)
         {"a face of 64 characters", "title 0 0 1 1 0 0 0 0 0 0 0 \"" + std::string(64, 'f') + "\" 9 0 0", 0, 1,
          "font declaration"},
         {"a face cut inside its quotes", "title 0 0 1 1 0 0 0 0 0 0 0 \"Ari", 0, 1, "font declaration"},
+        // A face name is at least one of the characters it may hold.
+        {"an empty face", "title 0 0 1 1 0 0 0 0 0 0 0 \"\" 9 0 0", 0, 1, "font declaration"},
+        {"a text panel with an empty body face",
+         "textpanel 0 0 1 1 0 0 0 0 1 2 3 \"\" 9 1 2 4 5 6 \"Head\" 11 2 1", 0, 1, "font declaration"},
         {"a legend part of three values", "legend 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 1 2.5 1", 0, 1,
          "legend declaration"},
         {"a display part of three values", "data 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 2 1 0", 0, 1,
@@ -288,20 +316,112 @@ TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheirNumber)
         ReadingGraph graph;
         graph.LoadTemplateText(c.text);
         EXPECT_EQ(graph.GetComponentList()->GetCount(), c.kept);
-        ASSERT_EQ(graph.errors.size(), 1u);
-        EXPECT_EQ(graph.errors[0].rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << graph.errors[0];
-        ASSERT_EQ(MessageCapture::Messages().size(), 1u);
-        EXPECT_NE(MessageCapture::Messages()[0].find(c.message), std::string::npos) << MessageCapture::Messages()[0];
+        // The error box shows the failing line itself, after its own heading text.
+        const std::vector<std::string> lines = TemplateLines(c.text);
+        ASSERT_LE(static_cast<std::size_t>(c.line), lines.size());
+        EXPECT_EQ(graph.errors, std::vector<std::string>{lines[static_cast<std::size_t>(c.line) - 1]});
+        const std::vector<std::string>& boxes = MessageCapture::Messages();
+        EXPECT_EQ(boxes.size(), 1u);
+        if (!boxes.empty()) {
+            EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
+        }
     }
 }
 
-TEST(GraphTemplateTest, UnknownCommandsGoToTheHook)
+TEST(GraphTemplateTest, UnknownCommandsGoToTheHookAndAreReported)
 {
+    // A derived chart sees the line first; the error box then tells the user, so that a typo
+    // does not end the read silently; the lines after it are not read.
     MessageCapture messages;
     ReadingGraph graph;
-    graph.LoadTemplateText("style 1 2 3\r\n");
+    graph.LoadTemplateText("style 1 2 3\r\ntitle 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0\r\n");
     ASSERT_EQ(graph.unknown.size(), 1u);
     EXPECT_EQ(graph.unknown[0], "style 1 2 3");
+    EXPECT_EQ(graph.calls, (std::vector<std::string>{"unknown", "error"}));
+    ASSERT_EQ(graph.errors.size(), 1u);
+    EXPECT_EQ(graph.errors[0], "style 1 2 3");
+    EXPECT_EQ(graph.GetComponentList()->GetCount(), 0);
+}
+
+TEST(GraphTemplateTest, TheErrorBoxShowsItsHeadingAndTheLine)
+{
+    MessageCapture messages;
+    GVGraph graph;
+    graph.LoadTemplateText("title 1 2 3");
+    ASSERT_FALSE(MessageCapture::Messages().empty());
+    EXPECT_EQ(MessageCapture::Messages().back(), "Syntax error in..>title 1 2 3");
+}
+
+TEST(GraphTemplateTest, WhatTheReaderKeepsWhole)
+{
+    const std::string longText(300, 'w');
+    struct Case {
+        const char* name;
+        std::string text;
+        void (*check)(ReadingGraph& graph);
+    };
+    const Case cases[] = {
+        // No line is cut: an annotation of 300 characters stays one text.
+        {"a line longer than 255 bytes",
+         "label 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0 1 2 1 0 0 1 0\r\nannotation 1 " + longText + "\r\n",
+         [](ReadingGraph& g) {
+             auto* l = Component<GVGraphLabel>(g, 0);
+             ASSERT_NE(l, nullptr);
+             EXPECT_EQ(l->GetAnnotation(1).Str(), std::string(300, 'w'));
+             EXPECT_EQ(g.GetComponentList()->GetCount(), 1);
+         }},
+        // Coordinates are not narrowed to single precision.
+        {"numbers keep their precision", "title 12.3456789 0.1 90.0000001 20 3 0 0 0 0 0 0 \"Arial\" 12 1 2",
+         [](ReadingGraph& g) {
+             auto* t = Component<GVGraphTitle>(g, 0);
+             ASSERT_NE(t, nullptr);
+             EXPECT_EQ(t->GetRect()->m_left, 12.3456789);
+             EXPECT_EQ(t->GetRect()->m_top, 0.1);
+             EXPECT_EQ(t->GetRect()->m_right, 90.0000001);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture messages;
+        ReadingGraph graph;
+        graph.LoadTemplateText(c.text);
+        EXPECT_TRUE(graph.errors.empty()) << graph.errors.front();
+        c.check(graph);
+    }
+}
+
+TEST(GraphTemplateTest, TheWritersOwnFillKindsReadBack)
+{
+    // Fill kinds 6 to 15 are the custom fills the writer writes: read back, written again,
+    // they give the same line.
+    struct Case {
+        const char* name;
+        const char* line;
+        int fill;
+        const char* image;
+    };
+    const Case cases[] = {
+        {"6: a picture file, stretched", "background 0 0 10 10 0 0 6 0 \"tile.bmp\" 1", 6, "tile.bmp"},
+        {"7: nothing more", "background 0 0 10 10 0 0 7 0", 7, ""},
+        {"11: nothing more", "background 0 0 10 10 0 2 11 1", 11, ""},
+        {"15: nothing more", "background 0 0 10 10 0 0 15 0", 15, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture messages;
+        ReadingGraph first;
+        first.LoadTemplateText(c.line);
+        ASSERT_TRUE(first.errors.empty()) << first.errors.front();
+        auto* b = Component<GVGraphBackground>(first, 0);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ((b->GetStyle()->m_frameStyle >> 8) & 0xF, c.fill);
+        EXPECT_EQ(b->GetStyle()->m_imageName, c.image);
+        const std::string written = ChartTemplateText(first);
+        ReadingGraph second;
+        second.LoadTemplateText(written);
+        ASSERT_TRUE(second.errors.empty()) << second.errors.front();
+        EXPECT_EQ(ChartTemplateText(second), written);
+    }
 }
 
 TEST(GraphTemplateTest, TruncatedTemplatesNeverReadPastTheirEnd)
@@ -470,6 +590,9 @@ void BuildEveryKind(GVGraph& graph)
     panel->SetFillColors(0xE0FFFF, 0);
     panel->SetBodyColor(0x202020);
     panel->SetHeadingColor(0x800000);
+    // The lines are drawn in the title's text colour; the template carries the body's, which
+    // the reader gives the title.
+    panel->SetTextColor(0x202020);
     panel->SetBodySize(9);
     panel->SetHeadingSize(11);
     panel->SetHeadingFlags(1);
