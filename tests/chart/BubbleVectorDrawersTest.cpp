@@ -11,6 +11,7 @@
 
 #include "DrawerChart.h"
 #include "GraphTestSupport.h"
+#include "chart/ColorCode.h"
 #include "chart/GraphData.h"
 #include "chart/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
@@ -117,6 +118,11 @@ TEST(BubbleDrawer, EqualSizesKeepTheirOrderAndNullsAreSkipped)
     EXPECT_EQ(shapes[2].cx, 190);
     // The size 9 of the point without y still sets the scale: size 4 is 4 / 9 of 20 pixels.
     EXPECT_NEAR(shapes[0].rx, 9, 1);
+    // It also keeps its place in the colour rank: the three drawn are ranks 1 to 3.
+    const auto polygons = chart.dc->GetLog().Find("Polygon");
+    ASSERT_EQ(polygons.size(), 3u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(polygons[static_cast<size_t>(k)]->state.brush.color, ColorCodeColor(k + 1)) << k;
 }
 
 TEST(BubbleDrawer, DataUnitsAndCrosses)
@@ -290,6 +296,20 @@ TEST(VectorDrawer, LinesAndTheirEnds)
         EXPECT_EQ(chart.Strokes(), c.strokes) << chart.Dump();
         EXPECT_EQ(chart.Hits(), c.hits);
     }
+}
+
+TEST(VectorDrawer, TheLongestLengthCountsEveryLengthThatHoldsAValue)
+{
+    // With user sizes the longest length of the window is 20 pixels: that is the 2 of the
+    // point without x, so the drawn vector of length 1 is 10 pixels long.
+    PointChart chart(GVGRAPH_STYLE_VECTOR_END, GVGRAPH_FLAG_USER_SIZES);
+    chart.display->GetStyle()->m_sizeX = 20;
+    chart.Values(0, {50, n});
+    chart.Values(1, {50, 50});
+    chart.Values(2, {90, 90});
+    chart.Values(3, {1, 2});
+    chart.Draw();
+    EXPECT_EQ(chart.Strokes(), (std::vector<std::string>{Stroke(110, 60, 120, 60)})) << chart.Dump();
 }
 
 TEST(VectorDrawer, TwoPointEndsFollowTheDisplayMinimums)
