@@ -1,9 +1,7 @@
 #include "chart/Graph.h"
 
 #include "chart/ArchiveOwnership.h"
-#include "chart/GraphComponent.h"
 #include "chart/GraphException.h"
-#include "chart/OwnedAppend.h"
 #include "core/Archive.h"
 #include "core/ArchiveException.h"
 #include "core/MessageBox.h"
@@ -73,33 +71,6 @@ void GVGraph::Serialize(CArchive& ar)
         group->Serialize(ar);
     }
     ar >> m_annotationId;
-    m_modified = TRUE;
-}
-
-void GVGraph::SerializeComponents(CArchive& ar)
-{
-    if (ar.IsStoring()) {
-        ar.WriteCount(static_cast<DWORD_PTR>(m_components.GetCount()));
-        for (POSITION pos = m_components.GetHeadPosition(); pos != nullptr;)
-            ar << m_components.GetNext(pos);
-        return;
-    }
-    ArchiveOwnership ownership(ar);
-    DeleteObjects(m_components);
-    // Components are created by class name; the list accepts nothing else.
-    const CRuntimeClass* component = CRuntimeClass::FromName("GVGraphComponent");
-    for (DWORD_PTR n = ar.ReadCount(); n > 0; --n) {
-        if (component == nullptr)
-            AfxThrowArchiveException(CArchiveException::badClass);
-        CObject* object = ar.ReadObject(component);
-        ownership.Adopt(object);
-        if (object != nullptr) {
-            auto* c = static_cast<GVGraphComponent*>(object);
-            AppendOwned(m_components, std::unique_ptr<GVGraphComponent>(c));
-            c->m_owner = this;
-            c->SetGraph(this);
-        }
-    }
     m_modified = TRUE;
 }
 
@@ -237,16 +208,6 @@ void GVGraph::SetGroupText(int group, LPCSTR text, BOOL bClear)
 void GVGraph::ShiftGroup(int group, double value, BOOL bForward)
 {
     GetGroup(group, TRUE)->ShiftValues(value, bForward);
-}
-
-BOOL GVGraph::SetModified()
-{
-    if (m_modified)
-        return FALSE;
-    m_modified = TRUE;
-    for (POSITION pos = m_components.GetHeadPosition(); pos != nullptr;)
-        static_cast<GVGraphComponent*>(m_components.GetNext(pos))->m_modified = TRUE;
-    return TRUE;
 }
 
 void GVGraph::ResetGraph()

@@ -1,5 +1,7 @@
-// The chart's component list: adding, finding, removing and repainting components, setting
-// their data windows from outside, and the factory that builds a component by its kind id.
+// The chart's component list: adding, finding, removing and repainting components, its
+// archive form, the modified mark it passes on, setting their data windows from outside, and
+// the factory that builds a component by its kind id.
+#include "chart/ArchiveOwnership.h"
 #include "chart/AxisManager.h"
 #include "chart/CompoundDisplay.h"
 #include "chart/DataWatcher.h"
@@ -12,8 +14,11 @@
 #include "chart/GridLines.h"
 #include "chart/IndexScale.h"
 #include "chart/Legend.h"
+#include "chart/OwnedAppend.h"
 #include "chart/TextPanel.h"
 #include "chart/TickMarks.h"
+#include "core/Archive.h"
+#include "core/ArchiveException.h"
 
 #include <memory>
 
@@ -109,6 +114,33 @@ GVGraphComponent* GVGraph::GetNextComponent(POSITION& pos, int kindId)
     return nullptr;
 }
 
+void GVGraph::SerializeComponents(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<DWORD_PTR>(m_components.GetCount()));
+        for (POSITION pos = m_components.GetHeadPosition(); pos != nullptr;)
+            ar << m_components.GetNext(pos);
+        return;
+    }
+    ArchiveOwnership ownership(ar);
+    DeleteObjects(m_components);
+    // Components are created by class name; the list accepts nothing else.
+    const CRuntimeClass* component = CRuntimeClass::FromName("GVGraphComponent");
+    for (DWORD_PTR n = ar.ReadCount(); n > 0; --n) {
+        if (component == nullptr)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        CObject* object = ar.ReadObject(component);
+        ownership.Adopt(object);
+        if (object != nullptr) {
+            auto* c = static_cast<GVGraphComponent*>(object);
+            AppendOwned(m_components, std::unique_ptr<GVGraphComponent>(c));
+            c->m_owner = this;
+            c->SetGraph(this);
+        }
+    }
+    m_modified = TRUE;
+}
+
 namespace {
 
 // Both arguments carry their code in place: graph style in bits 16-23, axis style in bits 24-31.
@@ -201,6 +233,16 @@ void GVGraph::SetComponentFirstGroup(int n, int value, int kindId)
 void GVGraph::SetComponentLastGroup(int n, int value, int kindId)
 {
     SetWindowBound(*this, n, kindId, value, WindowBound::LastGroup);
+}
+
+BOOL GVGraph::SetModified()
+{
+    if (m_modified)
+        return FALSE;
+    m_modified = TRUE;
+    for (POSITION pos = m_components.GetHeadPosition(); pos != nullptr;)
+        static_cast<GVGraphComponent*>(m_components.GetNext(pos))->m_modified = TRUE;
+    return TRUE;
 }
 
 void GVGraph::InvalidateComponents(CWnd* window, int hint, POSITION pos)
