@@ -11,8 +11,8 @@
 
 #include "DrawerChart.h"
 #include "GraphTestSupport.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDisplay.h"
+#include "chart/data/GraphData.h"
+#include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "chart/AxisManager.h"
-#include "chart/CompoundDisplay.h"
-#include "chart/DynamicGraph.h"
-#include "chart/Graph.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDataList.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphDynamicData.h"
-#include "chart/GraphFeedback.h"
+#include "chart/components/GraphFeedback.h"
+#include "chart/compound/AxisManager.h"
+#include "chart/compound/CompoundDisplay.h"
+#include "chart/data/DynamicGraph.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/data/GraphDataList.h"
+#include "chart/data/GraphDynamicData.h"
+#include "chart/display/GraphDisplay.h"
 #include "gdi/Bitmap.h"
 #include "gdi/DC.h"
 

@@ -1,4 +1,4 @@
-#include "chart/GraphDisplay.h"
+#include "chart/display/GraphDisplay.h"
 
 #include <string>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphTestSupport.h"
-#include "chart/Graph.h"
+#include "chart/data/Graph.h"
 
 namespace {
 

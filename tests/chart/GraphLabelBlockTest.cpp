@@ -8,7 +8,7 @@
 
 #include "GraphTestSupport.h"
 #include "TextChart.h"
-#include "chart/GraphLabelBlock.h"
+#include "chart/text/GraphLabelBlock.h"
 #include "core/PtrList.h"
 #include "gdi/Rgn.h"
 

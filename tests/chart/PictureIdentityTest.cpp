@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "chart/DisplayCodes.h"
-#include "chart/Graph.h"
-#include "chart/GraphDataList.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphFeedback.h"
-#include "chart/TemplateText.h"
+#include "chart/components/GraphFeedback.h"
+#include "chart/data/DisplayCodes.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphDataList.h"
+#include "chart/data/TemplateText.h"
+#include "chart/display/GraphDisplay.h"
 #include "core/Archive.h"
 #include "core/MemFile.h"
 #include "image/KitDib.h"
