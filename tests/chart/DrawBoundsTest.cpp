@@ -358,6 +358,17 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              return g;
          },
          std::nullopt},
+        {"a log scale of 30,000 labels along a display rectangle a billion pixels tall",
+         [&] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 1, 4);
+             GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC, GVGRAPH_FLAG_LOG);
+             fixedRange(d, 1.0, 3e4);
+             d->SetUnits(GVGraphRect::kPixels);
+             d->SetRect(0, 0, 400, 1e9);
+             return g;
+         },
+         std::nullopt},
         {"pie under a fixed Y range from 0 with values 3, -1, 2",
          [&] {
              auto g = std::make_unique<GVGraph>();
