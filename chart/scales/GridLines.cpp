@@ -159,16 +159,22 @@ void GVGGridLines::DrawLine(int x, int y, CPen* pen, bool vertical)
     if (dc == nullptr)
         return;
     const POINT depth = DepthOffset(dc, m_rcArea);
-    const int dx = depth.x;
-    const int dy = depth.y;
+    const long long dx = depth.x;
+    const long long dy = depth.y;
     GVGSelection select(dc);
     if (pen != nullptr)
         select.Pen(pen);
 
     const LineKind kind = ResolveLineKind(vertical);
+    // The area may be wider or taller than an int reaches (a display rectangle far beyond the
+    // device): the geometry is worked in 64 bits and each end saturated.
     const RECT& a = m_rcArea;
-    const int w = a.right - a.left;
-    const int h = a.bottom - a.top;
+    const long long w = static_cast<long long>(a.right) - a.left;
+    const long long h = static_cast<long long>(a.bottom) - a.top;
+    const long long up = static_cast<long long>(a.top) - a.bottom;
+    const auto lineTo = [dc](long long toX, long long toY) {
+        dc->LineTo(netglass::ClampToInt(toX), netglass::ClampToInt(toY));
+    };
     switch (kind) {
     case LineKind::None: return;
     case LineKind::Other:
@@ -177,30 +183,30 @@ void GVGGridLines::DrawLine(int x, int y, CPen* pen, bool vertical)
     case LineKind::Plain:
         dc->MoveTo(x, y);
         if (vertical)
-            dc->LineTo(x, y == a.bottom ? y + a.top - a.bottom : y + h);
+            lineTo(x, y == a.bottom ? y + up : y + h);
         else
-            dc->LineTo(x == a.left ? x + w : x - w, y);
+            lineTo(x == a.left ? x + w : x - w, y);
         return;
     case LineKind::Depth:
     case LineKind::DepthRight:
         dc->MoveTo(x, y);
         if (vertical) {
             if (y == a.bottom) {
-                dc->LineTo(x + dx, y - dy);
-                dc->LineTo(x + dx, y + a.top - a.bottom);
+                lineTo(x + dx, y - dy);
+                lineTo(x + dx, y + up);
             } else {
-                dc->LineTo(x, y + h - dy);
-                dc->LineTo(x - dx, y + h);
+                lineTo(x, y + h - dy);
+                lineTo(x - dx, y + h);
             }
         } else if (x == a.left) {
-            dc->LineTo(x + dx, y - dy);
-            dc->LineTo(x + w, y - dy);
+            lineTo(x + dx, y - dy);
+            lineTo(x + w, y - dy);
         } else if (kind == LineKind::Depth) {
-            dc->LineTo(x - w + dx, y);
-            dc->LineTo(x - w, y + dy);
+            lineTo(x - w + dx, y);
+            lineTo(x - w, y + dy);
         } else {
-            dc->LineTo(x - w, y);
-            dc->LineTo(x - w, y + dy);
+            lineTo(x - w, y);
+            lineTo(x - w, y + dy);
         }
         return;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "chart/components/ClipGuard.h"
 #include "chart/components/DCSelection.h"
@@ -288,18 +289,25 @@ void GVGraphLabelBlock::StoreLabelPositions(int dx, int dy)
 
 // --- drawing -------------------------------------------------------------------------------
 
-bool GVGraphLabelBlock::PlaceClear(GVGraphLabel* label, CRgn& covered, bool move)
+bool GVGraphLabelBlock::PlaceClear(GVGraphLabel* label, CRgn& covered, bool move, const RECT* device)
 {
+    // The frame where it stands now, made afresh after each move: a region cut to the device
+    // and then moved would lack the part that the move brings into the device.
+    const auto frameRegion = [label, device](CRgn& region) {
+        const int n = label->GetFramePointCount();
+        const POINT* frame = label->GetFramePoints();
+        return n > 0 && (device != nullptr ? region.CreatePolygonRgn(frame, n, ALTERNATE, *device)
+                                           : region.CreatePolygonRgn(frame, n, ALTERNATE));
+    };
     CRgn region;
-    const int n = label->GetFramePointCount();
-    if (n <= 0 || !region.CreatePolygonRgn(label->GetFramePoints(), n, ALTERNATE))
+    if (!frameRegion(region))
         return !move;  // a region that cannot be made counts as an overlap
     // Every move takes the frame at least one pixel further along its direction, so it is
     // clear of the covered area after at most that area's size plus its own in steps.
     RECT coveredBox{0, 0, 0, 0};
     RECT frameBox{0, 0, 0, 0};
     covered.GetRgnBox(&coveredBox);
-    region.GetRgnBox(&frameBox);
+    GetPointsBounds(&frameBox, label->GetFramePoints(), label->GetFramePointCount());
     const std::int64_t bound = static_cast<std::int64_t>(coveredBox.right) - coveredBox.left + coveredBox.bottom -
                                coveredBox.top + frameBox.right - frameBox.left + frameBox.bottom - frameBox.top + 2;
     for (std::int64_t step = 0;; ++step) {
@@ -324,11 +332,13 @@ bool GVGraphLabelBlock::PlaceClear(GVGraphLabel* label, CRgn& covered, bool move
         }
         if ((dx == 0 && dy == 0) || step > bound)
             ThrowGraphException(GVGraphException::kLabelsLeaveNoArea);
-        region.OffsetRgn(dx, dy);
         label->OffsetFramePolygon(dx, dy);
         label->m_devicePos = POINT{SatAdd(label->m_devicePos.x, dx), SatAdd(label->m_devicePos.y, dy)};
         label->m_x = label->m_devicePos.x;
         label->m_y = label->m_devicePos.y;
+        region.DeleteObject();
+        if (!frameRegion(region))
+            return false;
     }
 }
 
@@ -361,8 +371,15 @@ void GVGraphLabelBlock::DrawForeground()
     if (m_keepClearRegion != nullptr && m_keepClearRegion->GetSafeHandle() != nullptr)
         covered.CopyRgn(m_keepClearRegion.get());
     GVGClipGuard clip(m_graph);
-    if (dc != nullptr)
+    // Overlaps count only where the device shows them. A scale along an area far larger than
+    // the device has thousands of labels beyond it, and each label is tested against all that
+    // came before: held in full, they made the test cost the square of their count.
+    std::optional<RECT> device;
+    if (dc != nullptr) {
         dc->SelectClipRgn(nullptr);
+        device.emplace();
+        dc->GetClipBox(&*device);
+    }
     m_boundingRect = RECT{0, 0, 0, 0};
     const bool move = GetLabelStyle() == kMoveOverlapping;
 
@@ -377,7 +394,7 @@ void GVGraphLabelBlock::DrawForeground()
         POINT origin{0, 0};
         label->GetDevicePosition(&origin);
         label->GetFramePolygon(nullptr, 5);
-        if (m_avoidOverlap && !PlaceClear(label, covered, move)) {
+        if (m_avoidOverlap && !PlaceClear(label, covered, move, device ? &*device : nullptr)) {
             label->EndDraw();
             continue;
         }

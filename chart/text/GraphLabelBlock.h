@@ -116,8 +116,9 @@ private:
     // Takes a label into the block: link, flags and chart.
     void Adopt(GVGraphLabel* label, BOOL ownStyle);
     // Moves label's frame region clear of covered along its direction; false when it stays
-    // covered in hide mode. Raises chart exception 17 when it cannot move.
-    bool PlaceClear(GVGraphLabel* label, CRgn& covered, bool move);
+    // covered in hide mode. Raises chart exception 17 when it cannot move. With a device, only
+    // the part of the frame inside it counts: a label wholly beyond it is clear where it stands.
+    bool PlaceClear(GVGraphLabel* label, CRgn& covered, bool move, const RECT* device);
     // Draws the line and circle from a moved label back to where it stood.
     void DrawMoveMarker(POINT from, POINT to);
 

@@ -162,7 +162,8 @@ void GVGraphTitle::DrawTextLines(CString text, RECT* rect)
     SIZE total{0, 0};
     GetTextExtent(&total, text);
     const int pitch = dc->GetTextExtent(text).cy;
-    int y = (rect->bottom - rect->top - total.cy) / 2 + rect->top - 1;
+    // A rectangle from a template may reach beyond what an int holds, or be upside down.
+    int y = netglass::ClampToInt((static_cast<long long>(rect->bottom) - rect->top - total.cy) / 2 + rect->top - 1);
     const UINT savedAlign = dc->GetTextAlign();
     for (const CString& line : SplitTextLines(text)) {
         int x = rect->left;

@@ -201,6 +201,16 @@ void DrawOnDevice(GVGraph& graph)
 
 }  // namespace
 
+// The address sanitizer holds up to 256 MB of freed memory back to catch late uses, and a
+// process of the run draws input after input: drawn over and over, a chart that makes and
+// frees thousands of scale labels (a display far taller than the device) took the process
+// past the run's 512 MB by that hold alone, while the draw itself held some 40 MB. The limit
+// is there for the engine's memory, so the hold is kept smaller; ASAN_OPTIONS can still set it.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=64";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const AfxMessageBoxHook previous = AfxSetMessageBoxHook(&Quiet);
