@@ -2,8 +2,8 @@
 // What the chart benchmarks draw with: a memory device with a bitmap selected, made as the web
 // extension makes the one it draws into, and a line display without axes or scales, so that
 // a figure is the data drawing alone.
-#include "chart/Graph.h"
-#include "chart/GraphDisplay.h"
+#include "chart/data/Graph.h"
+#include "chart/display/GraphDisplay.h"
 #include "gdi/Bitmap.h"
 #include "gdi/DC.h"
 

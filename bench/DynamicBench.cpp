@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "BenchCharts.h"
-#include "chart/DynamicGraph.h"
-#include "chart/GraphDynamicData.h"
+#include "chart/data/DynamicGraph.h"
+#include "chart/data/GraphDynamicData.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/chart-gallery/ChartGallery.h"
-#include "chart/Graph.h"
+#include "chart/data/Graph.h"
 #include "web/ChartCanvas.h"
 
 namespace {

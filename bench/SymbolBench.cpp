@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "BenchCharts.h"
-#include "chart/DisplayCodes.h"
-#include "chart/GraphComponent.h"
+#include "chart/components/GraphComponent.h"
+#include "chart/data/DisplayCodes.h"
 #include "gdi/ShapeMemo.h"
 
 namespace {

@@ -3,10 +3,13 @@
 # An area is a folder with its own CMakeLists.txt (platform/gdi, chart, setup/reg, ...). The top
 # CMakeLists.txt declares the areas in the order of the layering, each with the areas it uses;
 # an area may include the headers of the areas it uses and of what they use, and nothing else.
+# An area may hold others in its subfolders (declared before it, as it uses them); their files
+# are theirs, not the outer area's.
 # Three checks keep the build honest:
 #   - a declared folder that is missing fails the configure, so no area drops out unnoticed;
-#   - every .cpp file of a folder must be listed by one of its targets (checked at every
-#     configure, and a new file makes the next build configure again);
+#   - every .cpp file of a folder must be listed by one of its targets, or by those of the area
+#     nested in it that holds it (checked at every configure, and a new file makes the next
+#     build configure again);
 #   - every quoted #include of every area's sources is held to the layering in every build
 #     (cmake/check-layers.py, run before any library or program of an area is built).
 
@@ -85,9 +88,18 @@ function(netglass_check_layers)
   endforeach()
 endfunction()
 
-# Fails the configure when a .cpp file below FOLDER is in none of its targets' sources.
+# Fails the configure when a .cpp file below FOLDER is in none of its targets' sources; the
+# files of an area nested in FOLDER are that area's to list.
 function(_netglass_check_listed folder)
   set(dir ${CMAKE_SOURCE_DIR}/${folder})
+  get_property(areas GLOBAL PROPERTY NETGLASS_AREAS)
+  set(nested)
+  foreach(area IN LISTS areas)
+    string(FIND "${area}" "${folder}/" at)
+    if(at EQUAL 0)
+      list(APPEND nested ${CMAKE_SOURCE_DIR}/${area}/)
+    endif()
+  endforeach()
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   set(listed)
   foreach(target IN LISTS targets)
@@ -101,7 +113,14 @@ function(_netglass_check_listed folder)
   file(GLOB_RECURSE present CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(missing)
   foreach(file IN LISTS present)
-    if(NOT file IN_LIST listed)
+    foreach(inner IN LISTS nested)
+      string(FIND "${file}" "${inner}" at)
+      if(at EQUAL 0)
+        set(file "")
+        break()
+      endif()
+    endforeach()
+    if(file AND NOT file IN_LIST listed)
       file(RELATIVE_PATH file ${CMAKE_SOURCE_DIR} ${file})
       list(APPEND missing ${file})
     endif()

@@ -3,7 +3,7 @@
 // drawn apart from it.
 #include "web/GraphletExtension.h"
 
-#include "chart/Legend.h"
+#include "chart/display/Legend.h"
 #include "core/CString.h"
 #include "core/Exception.h"
 #include "core/Numeric.h"

@@ -1,7 +1,7 @@
 #include "web/ChartLayout.h"
 
-#include "chart/Graph.h"
-#include "chart/Legend.h"
+#include "chart/data/Graph.h"
+#include "chart/display/Legend.h"
 #include "web/GraphletDisplay.h"
 
 #include <algorithm>

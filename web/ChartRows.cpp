@@ -1,8 +1,8 @@
 #include "web/ChartRows.h"
 
-#include "chart/Graph.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDataList.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/data/GraphDataList.h"
 #include "core/CLocale.h"
 #include "core/Numeric.h"
 #include "web/ChartLayout.h"

@@ -1,6 +1,6 @@
 #include "web/GraphletDisplay.h"
 
-#include "chart/DecimalScale.h"
+#include "chart/scales/DecimalScale.h"
 #include "core/Numeric.h"
 
 #include <algorithm>

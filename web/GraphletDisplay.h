@@ -4,7 +4,7 @@
 // (the poll times), turned upright; the Y axis whole numbers, with whole-number steps for a
 // chart whose values stay below 10. It reports the base's run-time class, and is never made
 // by name or read from an archive: only the chart builder makes one.
-#include "chart/GraphDisplay.h"
+#include "chart/display/GraphDisplay.h"
 
 class GVGDecimalScale;
 

@@ -2,7 +2,7 @@
 // CGraphletExtension: Graphlet's one server object. Its command map offers "Chart" (a task's
 // latest polls as a JPEG chart) and "Default" (every request without a command); it owns the
 // newest WMI connection and the chart object through which every chart is drawn.
-#include "chart/Graph.h"
+#include "chart/data/Graph.h"
 #include "isapi/HttpServer.h"
 #include "web/ChartCanvas.h"
 

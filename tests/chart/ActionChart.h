@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/Graph.h"
-#include "chart/GraphComponent.h"
+#include "chart/components/GraphComponent.h"
+#include "chart/data/Graph.h"
 #include "gdi/RecordingDC.h"
 
 class ActionComponent : public GVGraphComponent {

@@ -1,4 +1,4 @@
-#include "chart/AxisManager.h"
+#include "chart/compound/AxisManager.h"
 
 #include <functional>
 #include <memory>
@@ -8,15 +8,15 @@
 
 #include "GraphTestSupport.h"
 #include "TextChart.h"
-#include "chart/CompoundDisplay.h"
-#include "chart/DataWatcher.h"
-#include "chart/DecimalScale.h"
-#include "chart/Graph.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphLabel.h"
-#include "chart/GridLines.h"
-#include "chart/IndexScale.h"
-#include "chart/TickMarks.h"
+#include "chart/compound/CompoundDisplay.h"
+#include "chart/data/Graph.h"
+#include "chart/display/DataWatcher.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/scales/DecimalScale.h"
+#include "chart/scales/GridLines.h"
+#include "chart/scales/IndexScale.h"
+#include "chart/scales/TickMarks.h"
+#include "chart/text/GraphLabel.h"
 #include "core/Archive.h"
 #include "core/ArchiveException.h"
 #include "core/MemFile.h"

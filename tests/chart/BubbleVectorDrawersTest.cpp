@@ -11,9 +11,9 @@
 
 #include "DrawerChart.h"
 #include "GraphTestSupport.h"
-#include "chart/ColorCode.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDisplay.h"
+#include "chart/components/ColorCode.h"
+#include "chart/data/GraphData.h"
+#include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "chart/Graph.h"
+#include "chart/data/Graph.h"
 #include "gdi/Bitmap.h"
 #include "gdi/DC.h"
 #include "image/KitDib.h"

@@ -6,11 +6,11 @@
 
 #include "GraphTestSupport.h"
 #include "TextChart.h"
-#include "chart/DateScale.h"
-#include "chart/DecimalScale.h"
-#include "chart/GraphDisplay.h"
-#include "chart/IndexScale.h"
-#include "chart/LogScale.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/scales/DateScale.h"
+#include "chart/scales/DecimalScale.h"
+#include "chart/scales/IndexScale.h"
+#include "chart/scales/LogScale.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "chart/CompiledPolygon.h"
+#include "chart/polygons/CompiledPolygon.h"
 
 #include <gtest/gtest.h>
 

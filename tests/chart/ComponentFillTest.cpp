@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ProbeComponent.h"
-#include "chart/Graph.h"
+#include "chart/data/Graph.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

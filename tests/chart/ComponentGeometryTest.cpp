@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "ProbeComponent.h"
-#include "chart/Graph.h"
-#include "chart/GraphComponent.h"
+#include "chart/components/GraphComponent.h"
+#include "chart/data/Graph.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

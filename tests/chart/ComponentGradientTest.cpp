@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ActionChart.h"
-#include "chart/ColorCode.h"
+#include "chart/components/ColorCode.h"
 
 namespace {
 

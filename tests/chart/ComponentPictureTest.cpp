@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ActionChart.h"
-#include "chart/ColorCode.h"
+#include "chart/components/ColorCode.h"
 #include "core/File.h"
 #include "image/KitDib.h"
 #include "image/KitJpeg.h"

@@ -8,10 +8,10 @@
 
 #include "ActionChart.h"
 #include "GraphTestSupport.h"
-#include "chart/ColorCode.h"
-#include "chart/CompareValues.h"
-#include "chart/GraphData.h"
-#include "chart/GraphFeedback.h"
+#include "chart/components/ColorCode.h"
+#include "chart/components/GraphFeedback.h"
+#include "chart/data/GraphData.h"
+#include "chart/drawers/CompareValues.h"
 
 namespace {
 

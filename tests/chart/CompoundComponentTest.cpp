@@ -1,4 +1,4 @@
-#include "chart/CompoundComponent.h"
+#include "chart/compound/CompoundComponent.h"
 
 #include <algorithm>
 #include <functional>
@@ -9,8 +9,8 @@
 
 #include "GraphTestSupport.h"
 #include "TextChart.h"
-#include "chart/Graph.h"
-#include "chart/TickMarks.h"
+#include "chart/data/Graph.h"
+#include "chart/scales/TickMarks.h"
 
 namespace {
 

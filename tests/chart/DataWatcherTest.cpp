@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "DisplayChart.h"
-#include "chart/DataWatcher.h"
-#include "chart/Graph.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphLabel.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/display/DataWatcher.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/text/GraphLabel.h"
 #include "core/Archive.h"
 #include "core/MemFile.h"
 #include "gdi/RecordingDC.h"

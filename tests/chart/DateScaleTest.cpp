@@ -1,4 +1,4 @@
-#include "chart/DateScale.h"
+#include "chart/scales/DateScale.h"
 
 #include <gtest/gtest.h>
 

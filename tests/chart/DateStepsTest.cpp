@@ -1,4 +1,4 @@
-#include "chart/DateSteps.h"
+#include "chart/scales/DateSteps.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "chart/DecimalScale.h"
+#include "chart/scales/DecimalScale.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include "GraphTestSupport.h"
 #include "ProbeComponent.h"
 #include "ScaleBench.h"
-#include "chart/DateScale.h"
-#include "chart/GroupScale.h"
-#include "chart/IndexScale.h"
-#include "chart/LogScale.h"
+#include "chart/scales/DateScale.h"
+#include "chart/scales/GroupScale.h"
+#include "chart/scales/IndexScale.h"
+#include "chart/scales/LogScale.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "chart/DecimalSteps.h"
+#include "chart/scales/DecimalSteps.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "chart/DisplayBase.h"
+#include "chart/display/DisplayBase.h"
 
 #include <cmath>
 #include <functional>
@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "GraphTestSupport.h"
-#include "chart/Graph.h"
-#include "chart/GraphDisplay.h"
+#include "chart/data/Graph.h"
+#include "chart/display/GraphDisplay.h"
 #include "core/StringList.h"
 #include "gdi/RecordingDC.h"
 

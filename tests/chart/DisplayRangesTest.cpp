@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "GraphTestSupport.h"
-#include "chart/DateScale.h"
-#include "chart/Graph.h"
-#include "chart/GraphDisplay.h"
+#include "chart/data/Graph.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/scales/DateScale.h"
 #include "core/OleDateTime.h"
 
 namespace {

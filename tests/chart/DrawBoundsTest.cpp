@@ -14,15 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "chart/AxisManager.h"
-#include "chart/CompoundDisplay.h"
-#include "chart/DynamicGraph.h"
-#include "chart/Graph.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDataList.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphDynamicData.h"
-#include "chart/GraphFeedback.h"
+#include "chart/components/GraphFeedback.h"
+#include "chart/compound/AxisManager.h"
+#include "chart/compound/CompoundDisplay.h"
+#include "chart/data/DynamicGraph.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/data/GraphDataList.h"
+#include "chart/data/GraphDynamicData.h"
+#include "chart/display/DataWatcher.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/text/GraphTitle.h"
 #include "gdi/Bitmap.h"
 #include "gdi/DC.h"
 
@@ -329,6 +331,44 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              return g;
          },
          Hit{{180, 289}, 1, 1}},
+        {"a watcher's limit lines across a display rectangle wider and taller than any int",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 2, 4);
+             auto* watcher = new GVGDataWatcher;
+             watcher->SetMode(5);
+             watcher->SetLowLimit(12.0);
+             watcher->SetHighLimit(20.0);
+             watcher->SetFollowDisplay(TRUE);
+             g->AddComponent(watcher);
+             GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC);
+             d->SetUnits(GVGraphRect::kPixels);
+             d->SetRect(-1e300, -1e300, 1e300, 1e300);
+             return g;
+         },
+         std::nullopt},
+        {"a title whose rectangle's top lies 2e98 pixels down, below its bottom",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             auto* title = new GVGraphTitle;
+             title->SetText("Title", GVGraphTitle::kCentre);
+             title->SetUnits(GVGraphRect::kPixels);
+             title->SetRect(10, 2e98, 90, 12);
+             g->AddComponent(title);
+             return g;
+         },
+         std::nullopt},
+        {"a log scale of 30,000 labels along a display rectangle a billion pixels tall",
+         [&] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 1, 4);
+             GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC, GVGRAPH_FLAG_LOG);
+             fixedRange(d, 1.0, 3e4);
+             d->SetUnits(GVGraphRect::kPixels);
+             d->SetRect(0, 0, 400, 1e9);
+             return g;
+         },
+         std::nullopt},
         {"pie under a fixed Y range from 0 with values 3, -1, 2",
          [&] {
              auto g = std::make_unique<GVGraph>();

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "chart/Graph.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphFeedback.h"
+#include "chart/components/GraphFeedback.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
 
 struct Hit {

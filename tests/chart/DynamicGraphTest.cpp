@@ -9,10 +9,10 @@
 
 #include "GraphTestSupport.h"
 #include "StoredBuffer.h"
-#include "chart/DynamicGraph.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphDynamicData.h"
-#include "chart/GraphFeedback.h"
+#include "chart/components/GraphFeedback.h"
+#include "chart/data/DynamicGraph.h"
+#include "chart/data/GraphDynamicData.h"
+#include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

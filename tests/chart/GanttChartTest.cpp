@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "DrawerChart.h"
-#include "chart/DateScale.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GroupScale.h"
-#include "chart/LogScale.h"
+#include "chart/data/GraphData.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/scales/DateScale.h"
+#include "chart/scales/GroupScale.h"
+#include "chart/scales/LogScale.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

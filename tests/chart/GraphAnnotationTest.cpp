@@ -1,4 +1,4 @@
-#include "chart/GraphAnnotation.h"
+#include "chart/data/GraphAnnotation.h"
 
 #include "core/MemFile.h"
 

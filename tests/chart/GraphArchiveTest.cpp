@@ -1,9 +1,9 @@
-#include "chart/Graph.h"
+#include "chart/data/Graph.h"
 
 #include "GraphTestSupport.h"
-#include "chart/GraphBackground.h"
-#include "chart/GraphLabel.h"
-#include "chart/GraphTitle.h"
+#include "chart/components/GraphBackground.h"
+#include "chart/text/GraphLabel.h"
+#include "chart/text/GraphTitle.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "chart/CompiledPolygon.h"
-#include "chart/Graph.h"
-#include "chart/GraphException.h"
-#include "chart/ObStack.h"
+#include "chart/polygons/CompiledPolygon.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphException.h"
+#include "chart/data/ObStack.h"
 #include "gdi/RecordingDC.h"
 #include "GraphTestSupport.h"
 #include "support/TempFolder.h"

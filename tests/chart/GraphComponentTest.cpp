@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/Graph.h"
-#include "chart/GraphBackground.h"
-#include "chart/GraphComponent.h"
+#include "chart/components/GraphBackground.h"
+#include "chart/components/GraphComponent.h"
+#include "chart/data/Graph.h"
 #include "core/Archive.h"
 #include "core/MemFile.h"
 #include "gdi/RecordingDC.h"

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "chart/AxisManager.h"
-#include "chart/CompoundDisplay.h"
-#include "chart/DecimalScale.h"
-#include "chart/Graph.h"
-#include "chart/GraphBackground.h"
-#include "chart/GraphComponent.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphLabelBlock.h"
-#include "chart/GridLines.h"
-#include "chart/IndexScale.h"
-#include "chart/Legend.h"
-#include "chart/TextPanel.h"
-#include "chart/TickMarks.h"
+#include "chart/components/GraphBackground.h"
+#include "chart/components/GraphComponent.h"
+#include "chart/compound/AxisManager.h"
+#include "chart/compound/CompoundDisplay.h"
+#include "chart/data/Graph.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/display/Legend.h"
+#include "chart/scales/DecimalScale.h"
+#include "chart/scales/GridLines.h"
+#include "chart/scales/IndexScale.h"
+#include "chart/scales/TickMarks.h"
+#include "chart/text/GraphLabelBlock.h"
+#include "chart/text/TextPanel.h"
 
 namespace {
 

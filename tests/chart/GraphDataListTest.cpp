@@ -1,4 +1,4 @@
-#include "chart/GraphDataList.h"
+#include "chart/data/GraphDataList.h"
 
 #include "GraphTestSupport.h"
 

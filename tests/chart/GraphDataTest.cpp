@@ -1,5 +1,5 @@
-#include "chart/GraphData.h"
-#include "chart/GraphDummyData.h"
+#include "chart/data/GraphData.h"
+#include "chart/data/GraphDummyData.h"
 
 #include <gtest/gtest.h>
 

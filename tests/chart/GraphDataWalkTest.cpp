@@ -1,6 +1,6 @@
-#include "chart/GraphDataWalk.h"
+#include "chart/data/GraphDataWalk.h"
 
-#include "chart/GraphDynamicData.h"
+#include "chart/data/GraphDynamicData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "chart/GraphDisplay.h"
+#include "chart/display/GraphDisplay.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 
 #include "DrawerChart.h"
 #include "GraphTestSupport.h"
-#include "chart/Graph.h"
+#include "chart/data/Graph.h"
 #include "core/MessageBox.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "ProbeComponent.h"
-#include "chart/DrawingFlag.h"
-#include "chart/Graph.h"
-#include "chart/GraphException.h"
-#include "chart/GraphFeedback.h"
+#include "chart/components/DrawingFlag.h"
+#include "chart/components/GraphFeedback.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphException.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

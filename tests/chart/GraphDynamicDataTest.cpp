@@ -10,7 +10,7 @@
 
 #include "GraphTestSupport.h"
 #include "StoredBuffer.h"
-#include "chart/GraphDynamicData.h"
+#include "chart/data/GraphDynamicData.h"
 #include "core/ArchiveException.h"
 #include "core/MessageBox.h"
 

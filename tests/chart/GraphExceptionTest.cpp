@@ -1,4 +1,4 @@
-#include "chart/GraphException.h"
+#include "chart/data/GraphException.h"
 
 #include "GraphTestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "chart/GraphFeedback.h"
+#include "chart/components/GraphFeedback.h"
 
 namespace {
 

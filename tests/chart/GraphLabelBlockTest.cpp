@@ -8,7 +8,7 @@
 
 #include "GraphTestSupport.h"
 #include "TextChart.h"
-#include "chart/GraphLabelBlock.h"
+#include "chart/text/GraphLabelBlock.h"
 #include "core/PtrList.h"
 #include "gdi/Rgn.h"
 
@@ -254,6 +254,39 @@ TEST(GraphLabelBlockTest, OverlappingLabelsAreHiddenOrMoved)
         chart.Draw();
         EXPECT_EQ(TextPoints(chart), c.texts) << chart.Dump();
         EXPECT_EQ(Rect(block->GetBoundingRect()), c.bounds);
+    }
+}
+
+TEST(GraphLabelBlockTest, OverlapCountsOnlyWhereTheDeviceShowsIt)
+{
+    // The device is 400 x 300. A scale along an area far larger than the device has thousands
+    // of labels beyond it; were they held in the overlap test, every label would cost as much
+    // as all the labels before it.
+    struct Case {
+        const char* name;
+        int labelStyle;
+        POINT first;
+        POINT second;
+        std::vector<std::vector<int>> texts;
+    };
+    const Case cases[] = {
+        // A position rounds as the engine rounds (half added, then truncated): -500 is -499.
+        {"both above the device, hide: both kept", 9, {100, -500}, {100, -500}, {{100, -499}, {100, -499}}},
+        {"both above the device, move: neither moves", 10, {100, -500}, {100, -500}, {{100, -499}, {100, -499}}},
+        {"both beyond the right edge", 9, {900, 100}, {904, 104}, {{900, 100}, {904, 104}}},
+        // The frames (98,-11)-(120,5) and (98,-9)-(120,7) overlap in rows the device shows.
+        {"across the top edge, hide: the second is left out", 9, {100, -10}, {100, -8}, {{100, -9}}},
+        // Moved by the overlap inside the device, 5, 5 and 4 rows, until clear of the first.
+        {"across the top edge, move: the second is pushed clear", 10, {100, -10}, {100, -8}, {{100, -9}, {100, 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextChart chart;
+        GVGraphLabelBlock* block = AddBlock(chart, {"abc", "abc"}, {c.first, c.second});
+        block->SetLabelStyle(c.labelStyle);
+        block->SetMoveFactors(0, 1);
+        chart.Draw();
+        EXPECT_EQ(TextPoints(chart), c.texts) << chart.Dump();
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "GraphTestSupport.h"
 #include "TextChart.h"
-#include "chart/GraphLabel.h"
+#include "chart/text/GraphLabel.h"
 #include "gdi/Rgn.h"
 
 namespace {

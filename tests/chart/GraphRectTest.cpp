@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "chart/Graph.h"
-#include "chart/GraphRect.h"
+#include "chart/components/GraphRect.h"
+#include "chart/data/Graph.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chart/GraphStyle.h"
+#include "chart/data/GraphStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "ChartPicture.h"
-#include "chart/DataWatcher.h"
-#include "chart/DisplayCodes.h"
-#include "chart/GraphBackground.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphLabelBlock.h"
-#include "chart/Legend.h"
-#include "chart/TemplateText.h"
-#include "chart/TextPanel.h"
+#include "chart/components/GraphBackground.h"
+#include "chart/data/DisplayCodes.h"
+#include "chart/data/TemplateText.h"
+#include "chart/display/DataWatcher.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/display/Legend.h"
+#include "chart/text/GraphLabelBlock.h"
+#include "chart/text/TextPanel.h"
 #include "core/MessageBox.h"
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "chart/Graph.h"
+#include "chart/data/Graph.h"
 
 #include "GraphTestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the chart tests: the code of a chart exception that an operation raises,
 // and an archive round trip through a memory file.
-#include "chart/GraphException.h"
+#include "chart/data/GraphException.h"
 #include "core/Archive.h"
 #include "core/ArchiveException.h"
 #include "core/MemFile.h"

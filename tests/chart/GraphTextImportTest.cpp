@@ -6,9 +6,9 @@
 #include <string>
 
 #include "GraphTestSupport.h"
-#include "chart/DynamicGraph.h"
-#include "chart/Graph.h"
-#include "chart/GraphComponent.h"
+#include "chart/components/GraphComponent.h"
+#include "chart/data/DynamicGraph.h"
+#include "chart/data/Graph.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "GraphTestSupport.h"
 #include "TextChart.h"
-#include "chart/GraphTitle.h"
+#include "chart/text/GraphTitle.h"
 #include "core/Archive.h"
 #include "core/MemFile.h"
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "ProbeComponent.h"
-#include "chart/Graph.h"
-#include "chart/GraphComponent.h"
-#include "chart/GraphWindow.h"
+#include "chart/components/GraphComponent.h"
+#include "chart/components/GraphWindow.h"
+#include "chart/data/Graph.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

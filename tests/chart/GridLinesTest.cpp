@@ -1,4 +1,4 @@
-#include "chart/GridLines.h"
+#include "chart/scales/GridLines.h"
 
 #include <string>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphTestSupport.h"
-#include "chart/Graph.h"
+#include "chart/data/Graph.h"
 #include "core/PtrList.h"
 #include "gdi/RecordingDC.h"
 

@@ -1,4 +1,4 @@
-#include "chart/GroupScale.h"
+#include "chart/scales/GroupScale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "chart/IndexScale.h"
+#include "chart/scales/IndexScale.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "GraphTestSupport.h"
 #include "ProbeComponent.h"
 #include "ScaleBench.h"
-#include "chart/GridLines.h"
-#include "chart/TickMarks.h"
+#include "chart/scales/GridLines.h"
+#include "chart/scales/TickMarks.h"
 #include "core/Numeric.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chart/IndexSteps.h"
+#include "chart/scales/IndexSteps.h"
 
 #include <vector>
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "GraphTestSupport.h"
-#include "chart/CompoundDisplay.h"
-#include "chart/Graph.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphData.h"
-#include "chart/GraphTitle.h"
-#include "chart/Legend.h"
+#include "chart/compound/CompoundDisplay.h"
+#include "chart/data/Graph.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/data/GraphData.h"
+#include "chart/text/GraphTitle.h"
+#include "chart/display/Legend.h"
 #include "core/Archive.h"
 #include "core/MemFile.h"
 #include "gdi/FontFace.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "ChartPicture.h"
-#include "chart/Graph.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDisplay.h"
-#include "chart/Legend.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/display/Legend.h"
 
 namespace {
 

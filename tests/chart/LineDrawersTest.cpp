@@ -12,12 +12,12 @@
 #include "DrawerChart.h"
 #include "GraphTestSupport.h"
 #include "ScaleBench.h"
-#include "chart/ColorCode.h"
-#include "chart/Graph.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphFeedback.h"
-#include "chart/IndexScale.h"
+#include "chart/components/ColorCode.h"
+#include "chart/components/GraphFeedback.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/scales/IndexScale.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chart/LogScale.h"
+#include "chart/scales/LogScale.h"
 
 #include <gtest/gtest.h>
 

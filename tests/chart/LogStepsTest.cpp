@@ -1,4 +1,4 @@
-#include "chart/LogSteps.h"
+#include "chart/scales/LogSteps.h"
 
 #include <cmath>
 #include <vector>

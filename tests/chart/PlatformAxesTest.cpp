@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "chart/Graph.h"
-#include "chart/GraphDisplay.h"
+#include "chart/data/Graph.h"
+#include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

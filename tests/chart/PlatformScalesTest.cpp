@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "TextChart.h"
-#include "chart/DecimalScale.h"
-#include "chart/GraphDisplay.h"
-#include "chart/IndexScale.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/scales/DecimalScale.h"
+#include "chart/scales/IndexScale.h"
 
 namespace {
 

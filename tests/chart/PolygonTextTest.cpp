@@ -1,4 +1,4 @@
-#include "chart/PolygonText.h"
+#include "chart/polygons/PolygonText.h"
 
 #include <gtest/gtest.h>
 

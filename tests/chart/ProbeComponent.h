@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/Graph.h"
-#include "chart/GraphComponent.h"
+#include "chart/components/GraphComponent.h"
+#include "chart/data/Graph.h"
 
 class ProbeComponent : public GVGraphComponent {
 public:

@@ -8,10 +8,10 @@
 
 #include "DrawerChart.h"
 #include "GraphTestSupport.h"
-#include "chart/DecimalScale.h"
-#include "chart/Graph.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDisplay.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/scales/DecimalScale.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

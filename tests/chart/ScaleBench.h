@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TextChart.h"
-#include "chart/DecimalScale.h"
+#include "chart/scales/DecimalScale.h"
 #include "core/PtrList.h"
 
 struct ScaleBench {

@@ -1,4 +1,4 @@
-#include "chart/ScaleFormat.h"
+#include "chart/scales/ScaleFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "chart/Scale.h"
+#include "chart/data/Scale.h"
 
 #include <gtest/gtest.h>
 

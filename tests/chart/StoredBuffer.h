@@ -1,7 +1,7 @@
 #pragma once
 // A buffered data item as an archive can bring it: of any cell type (also -1 and the int and
 // byte types, which no push turns a new buffer into), with `capacity` zero cells.
-#include "chart/GraphDynamicData.h"
+#include "chart/data/GraphDynamicData.h"
 #include "core/Archive.h"
 #include "core/MemFile.h"
 

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "DrawerChart.h"
-#include "chart/DecimalScale.h"
-#include "chart/GraphData.h"
-#include "chart/GraphDisplay.h"
+#include "chart/data/GraphData.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/scales/DecimalScale.h"
 #include "gdi/RecordingDC.h"
 
 namespace {

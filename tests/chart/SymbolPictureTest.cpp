@@ -6,8 +6,8 @@
 
 #include "ActionChart.h"
 #include "ChartPicture.h"
-#include "chart/ColorCode.h"
-#include "chart/GraphBackground.h"
+#include "chart/components/ColorCode.h"
+#include "chart/components/GraphBackground.h"
 #include "gdi/ShapeMemo.h"
 
 namespace {

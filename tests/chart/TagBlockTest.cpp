@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ActionChart.h"
-#include "chart/GraphData.h"
-#include "chart/GraphLabel.h"
-#include "chart/GraphLabelBlock.h"
+#include "chart/data/GraphData.h"
+#include "chart/text/GraphLabel.h"
+#include "chart/text/GraphLabelBlock.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/Graph.h"
-#include "chart/GraphDisplay.h"
+#include "chart/data/Graph.h"
+#include "chart/display/GraphDisplay.h"
 #include "gdi/FontFace.h"
 #include "gdi/RecordingDC.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ChartPicture.h"
-#include "chart/Graph.h"
-#include "chart/TextPanel.h"
+#include "chart/data/Graph.h"
+#include "chart/text/TextPanel.h"
 
 namespace {
 

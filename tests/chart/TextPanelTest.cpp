@@ -5,7 +5,7 @@
 
 #include "GraphTestSupport.h"
 #include "TextChart.h"
-#include "chart/TextPanel.h"
+#include "chart/text/TextPanel.h"
 
 namespace {
 

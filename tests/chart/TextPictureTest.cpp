@@ -3,10 +3,10 @@
 #include <string>
 
 #include "ChartPicture.h"
-#include "chart/Graph.h"
-#include "chart/GraphBackground.h"
-#include "chart/GraphLabelBlock.h"
-#include "chart/GraphTitle.h"
+#include "chart/components/GraphBackground.h"
+#include "chart/data/Graph.h"
+#include "chart/text/GraphLabelBlock.h"
+#include "chart/text/GraphTitle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "chart/TickMarks.h"
+#include "chart/scales/TickMarks.h"
 
 #include <memory>
 #include <string>

@@ -33,15 +33,15 @@
 //
 // Window code, one signed byte: -128 is 2,000,000,000, 127 is 3,000,000, any other the value
 // itself (-1: the whole data).
-#include "chart/AxisManager.h"
-#include "chart/CompoundDisplay.h"
-#include "chart/DataWatcher.h"
-#include "chart/DisplayCodes.h"
-#include "chart/Graph.h"
-#include "chart/GraphDataList.h"
-#include "chart/GraphDisplay.h"
-#include "chart/GraphDynamicData.h"
-#include "chart/GraphException.h"
+#include "chart/compound/AxisManager.h"
+#include "chart/compound/CompoundDisplay.h"
+#include "chart/data/DisplayCodes.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphDataList.h"
+#include "chart/data/GraphDynamicData.h"
+#include "chart/data/GraphException.h"
+#include "chart/display/DataWatcher.h"
+#include "chart/display/GraphDisplay.h"
 #include "core/MessageBox.h"
 #include "gdi/Bitmap.h"
 #include "gdi/DC.h"
@@ -200,6 +200,16 @@ void DrawOnDevice(GVGraph& graph)
 }
 
 }  // namespace
+
+// The address sanitizer holds up to 256 MB of freed memory back to catch late uses, and a
+// process of the run draws input after input: drawn over and over, a chart that makes and
+// frees thousands of scale labels (a display far taller than the device) took the process
+// past the run's 512 MB by that hold alone, while the draw itself held some 40 MB. The limit
+// is there for the engine's memory, so the hold is kept smaller; ASAN_OPTIONS can still set it.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=64";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,8 +1,8 @@
 // Polygon resource texts: parsed, then compiled the ways the chart draws them (unscaled,
 // placed with a turn, stretched over a rectangle). Every counted pair costs at least four
 // characters of text, and a polygon stretched over a rectangle stays inside it.
-#include "chart/CompiledPolygon.h"
-#include "chart/PolygonText.h"
+#include "chart/polygons/CompiledPolygon.h"
+#include "chart/polygons/PolygonText.h"
 #include "fuzz/FuzzExpect.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 // Every split gives one element more than it has breaks, a difference list is never longer
 // than the record list, a difference row has the newer row's fields, and a time label holds
 // at most its twenty characters.
-#include "chart/Graph.h"
+#include "chart/data/Graph.h"
 #include "fuzz/FuzzExpect.h"
 #include "web/ChartRows.h"
 #include "web/RecordText.h"

@@ -2,8 +2,8 @@
 // chart writes them back as a template that reads into a fresh chart without an error, holds
 // as many components, and writes back the very same text. The chart is then given a little
 // data and drawn into a small bitmap, as a host does with a template it has loaded.
-#include "chart/Graph.h"
-#include "chart/TemplateText.h"
+#include "chart/data/Graph.h"
+#include "chart/data/TemplateText.h"
 #include "core/MessageBox.h"
 #include "fuzz/FuzzExpect.h"
 #include "gdi/Bitmap.h"

@@ -3,8 +3,8 @@
 // group than the text has cells; every value an item holds is finite; and importing the same
 // text again into the chart it filled (which empties it first) gives the same chart, archive
 // byte for byte. (The dynamic chart has no import of its own: it refuses every text.)
-#include "chart/Graph.h"
-#include "chart/GraphData.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
 #include "fuzz/FuzzArchive.h"
 #include "fuzz/FuzzExpect.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "tools/chart-gallery/ChartGallery.h"
-#include "chart/DisplayCodes.h"
-#include "chart/Graph.h"
-#include "chart/GraphDisplay.h"
-#include "chart/TemplateText.h"
+#include "chart/data/DisplayCodes.h"
+#include "chart/data/Graph.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/data/TemplateText.h"
 #include "image/KitImage.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "web/GraphletExtension.h"
 
-#include "chart/Legend.h"
+#include "chart/display/Legend.h"
 #include "core/FileException.h"
 #include "JpegPixels.h"
 #include "core/MemFile.h"

@@ -4,13 +4,15 @@
 // the same chart drawn by a fresh server object, pixel for pixel on the drawn bitmap and byte
 // for byte on the JPEG; the JPEG also equals the one the image kit makes from that bitmap. The
 // same table drawn with the devices' shape memo (symbols painted from the spans of the first)
-// equals it drawn by the general path, every shape scanned anew.
+// equals it drawn by the general path, every shape scanned anew. And the table's pixels and
+// JPEG bytes are what an earlier tree drew, held to tests/data/identity/requests.txt.
 #include "web/GraphletExtension.h"
 
 #include "core/MemFile.h"
 #include "gdi/ShapeMemo.h"
 #include "image/KitDib.h"
 #include "image/KitJpeg.h"
+#include "support/IdentityHashes.h"
 #include "web/ChartLayout.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -191,6 +194,28 @@ TEST(ChartIdentityTest, SymbolsFromTheShapeMemoDrawAsTheGeneralPath)
         EXPECT_EQ(DifferingPixels(byMemo, byScan), 0u) << "the shape memo changed pixels";
         EXPECT_TRUE(byMemo.jpeg == byScan.jpeg) << "the shape memo changed the JPEG";
     }
+}
+
+TEST(ChartIdentityTest, ChartsDrawWhatTheyDrewBefore)
+{
+    g_nBusyCount = 0;
+    netglass::identity::Table table;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CIdentityExtension ext;
+        const Drawing d = Draw(ext, c);
+        ASSERT_FALSE(d.pixels.empty());
+        netglass::identity::Hash pixels;
+        pixels.AddAll(std::span<const std::uint32_t>(d.pixels));
+        netglass::identity::Hash jpeg;
+        jpeg.Bytes(d.jpeg.data(), d.jpeg.size());
+        table.emplace_back(std::string(c.name) + " / pixels", pixels.Value());
+        table.emplace_back(std::string(c.name) + " / jpeg", jpeg.Value());
+    }
+    netglass::identity::ExpectTableMatchesFile(
+        table, std::string(NETGLASS_TEST_DATA) + "/identity/requests.txt",
+        "# Hashes of the request path's identity table: tests/web/ChartIdentityTest.cpp.\n"
+        "# Made anew by running web_tests with NETGLASS_IDENTITY_REGENERATE=1.\n");
 }
 
 }  // namespace

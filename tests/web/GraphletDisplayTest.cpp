@@ -1,9 +1,9 @@
 #include "web/GraphletDisplay.h"
 
-#include "chart/DecimalScale.h"
-#include "chart/Graph.h"
-#include "chart/GraphData.h"
-#include "chart/IndexScale.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/scales/DecimalScale.h"
+#include "chart/scales/IndexScale.h"
 #include "gdi/RecordingDC.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,0 @@
-#include "chart/GroupScale.h"
-
-#include "core/Archive.h"
-
-IMPLEMENT_SERIAL(GVGGroupScale, GVGIndexScale, VERSIONABLE_SCHEMA | 1)
-
-GVGGroupScale::GVGGroupScale() { m_kindId = kGroupScale; }
-
-void GVGGroupScale::CreateLabels() { BuildCategoryLabels(true); }

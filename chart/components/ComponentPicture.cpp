@@ -1,0 +1,137 @@
+// The picture fills of the fill engine: a bitmap resource named by the style, or an image file
+// (BMP or JPEG) named by the style, tiled at its own size or stretched over the area. Both
+// pictures are read once and kept with the component until the name changes; a file that no
+// reader accepts shows the placeholder bitmap.
+#include <algorithm>
+#include <memory>
+
+#include "chart/components/GraphComponent.h"
+#include "core/Numeric.h"
+#include "gdi/DC.h"
+#include "gdi/GdiFunctions.h"
+#include "image/KitDib.h"
+#include "image/KitJpeg.h"
+
+namespace {
+
+constexpr UINT kPlaceholderBitmap = 21609;
+constexpr DWORD kStretchBit = 0x80000000u;  // in m_frameStyle
+
+// One reader of the image file: a handle on success. Whatever a reader throws counts as a
+// failed read.
+template <class Read> HBITMAP Guarded(Read read)
+{
+    try {
+        return read();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+template <class Kit> HBITMAP ReadWithKit(LPCSTR name, CDC* dc)
+{
+    return Guarded([&]() -> HBITMAP {
+        Kit kit;
+        if (kit.Read(name) == 0 || kit.IsEmpty())
+            return nullptr;
+        return kit.CreateBitmap(dc);
+    });
+}
+
+}  // namespace
+
+int GVGraphComponent::LoadCustomImage(CBitmap*) { return 0; }
+
+CBitmap* GVGraphComponent::LoadDefaultBitmap()
+{
+    auto bitmap = std::make_unique<CBitmap>();
+    if (bitmap->LoadBitmap(kPlaceholderBitmap))
+        m_fillImage = std::move(bitmap);
+    else
+        m_fillImage.reset();
+    return m_fillImage.get();
+}
+
+CBitmap* GVGraphComponent::ResourcePicture(const GVGraphStyle& style)
+{
+    // A failed load is kept too: the same name is not tried again until it changes.
+    if (m_bitmap == nullptr || m_bitmapName != style.m_imageName) {
+        m_bitmapName = style.m_imageName;
+        m_bitmap = std::make_unique<CBitmap>();
+        m_bitmap->LoadBitmap(static_cast<LPCSTR>(m_bitmapName));
+    }
+    return m_bitmap->GetSafeHandle() != nullptr ? m_bitmap.get() : nullptr;
+}
+
+CBitmap* GVGraphComponent::FilePicture(const GVGraphStyle& style)
+{
+    // The loaded mark lives in the component's own style (SetImageName clears it); the
+    // picture kept is the one read for this very name.
+    const bool loaded = (m_style.m_options & GVGraphStyle::kImageLoaded) != 0;
+    if (loaded && m_fillImageState != 0 && m_fillImage != nullptr && m_fillImageName == style.m_imageName)
+        return m_fillImage.get();
+
+    m_fillImage.reset();
+    m_fillImageState = 0;
+    m_fillImageName = style.m_imageName;
+    const CString& name = m_fillImageName;
+    HBITMAP read = nullptr;
+    if (!name.IsEmpty()) {
+        read = Guarded([&]() {
+            return static_cast<HBITMAP>(
+                ::LoadImage(nullptr, name, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        });
+        if (read == nullptr)
+            read = ReadWithKit<KitDib>(name, m_dc);
+        if (read == nullptr)
+            read = ReadWithKit<KitJpeg>(name, m_dc);
+    }
+    if (read != nullptr) {
+        m_fillImage = std::make_unique<CBitmap>();
+        m_fillImage->Attach(read);
+        m_fillImageState = 1;
+    } else if (LoadDefaultBitmap() != nullptr) {
+        m_fillImageState = 1;
+    }
+    if (m_fillImageState != 0)
+        m_style.m_options |= GVGraphStyle::kImageLoaded;
+    else
+        m_fillImageState = LoadCustomImage(m_fillImage.get());
+    return m_fillImageState != 0 ? m_fillImage.get() : nullptr;
+}
+
+void GVGraphComponent::DrawPicture(CBitmap* picture, const GVGraphStyle& style, const RECT& rect)
+{
+    if (picture == nullptr || m_dc == nullptr)
+        return;
+    BITMAP info{};
+    if (picture->GetBitmap(&info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0)
+        return;
+    CDC memory;
+    if (!memory.CreateCompatibleDC(nullptr))
+        return;
+    CBitmap* previous = memory.SelectObject(picture);
+    const int bw = info.bmWidth;
+    const int bh = info.bmHeight;
+    const long long w = static_cast<long long>(rect.right) - rect.left;
+    const long long h = static_cast<long long>(rect.bottom) - rect.top;
+    if ((static_cast<DWORD>(style.m_frameStyle) & kStretchBit) != 0) {
+        m_dc->StretchBlt(rect.left, rect.top, static_cast<int>(std::min<long long>(w, INT_MAX)),
+                         static_cast<int>(std::min<long long>(h, INT_MAX)), &memory, 0, 0, bw, bh, SRCCOPY);
+    } else {
+        const long long tw = std::max(1, netglass::TruncToInt(GetScaleX(m_dc) * bw));
+        const long long th = std::max(1, netglass::TruncToInt(GetScaleY(m_dc) * bh));
+        // Tiles wholly outside the clip box cannot be seen: start at the first one inside it
+        // and stop past it, so a huge area with a tiny picture costs only the visible tiles.
+        RECT clip{0, 0, 0, 0};
+        m_dc->GetClipBox(&clip);
+        const long long y0 = std::max(0LL, (clip.top - static_cast<long long>(rect.top)) / th * th);
+        const long long x0 = std::max(0LL, (clip.left - static_cast<long long>(rect.left)) / tw * tw);
+        for (long long y = y0; y < h && rect.top + y < clip.bottom; y += th)
+            for (long long x = x0; x < w && rect.left + x < clip.right; x += tw)
+                m_dc->StretchBlt(static_cast<int>(rect.left + x), static_cast<int>(rect.top + y),
+                                 static_cast<int>(tw), static_cast<int>(th), &memory, 0, 0, bw, bh, SRCCOPY);
+    }
+    if (previous != nullptr)
+        memory.SelectObject(previous);
+}

@@ -1,0 +1,142 @@
+// DrawShape: one data point drawn as a shape inside its rectangle (a bar, a 3D bar, a named
+// polygon, a circle or a thin line through the middle), with its hit-test record and tag.
+#include <algorithm>
+#include <vector>
+
+#include "chart/components/DCSelection.h"
+#include "chart/components/GraphComponent.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/polygons/CompiledPolygon.h"
+#include "core/Numeric.h"
+#include "gdi/DC.h"
+
+namespace {
+
+constexpr int kShadeFaces = 0x10000000;  // m_flagWord: 3D faces are shaded with patterns
+constexpr UINT kLightenPattern = 21558;
+constexpr UINT kDarkenPattern = 21559;
+
+using netglass::ClampToInt;
+
+}  // namespace
+
+void GVGraphComponent::ShadeFace(POINT* points, int count, UINT pattern, int mixMode)
+{
+    CDC* dc = DrawingDC();
+    if (dc == nullptr)
+        return;
+    CBitmap bitmap;
+    CBrush brush;
+    if (!bitmap.LoadBitmap(pattern) || !brush.CreatePatternBrush(&bitmap))
+        return;
+    GVGSelection select(dc);
+    select.Stock(NULL_PEN);
+    select.Brush(&brush);
+    select.Rop2(mixMode);
+    dc->Polygon(points, count);
+}
+
+void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int group, int index,
+                                 GVGraphStyle* style, int shape, GVGraphData* tag)
+{
+    if (style == nullptr || m_graph == nullptr)
+        return;
+    GVGraphStyle highlighted;
+    if (((style->m_flags >> 8) & 0xF) != 0) {
+        highlighted = *style;
+        HighlightShapeStyle(index, group, &highlighted);
+        style = &highlighted;
+    }
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    const int code = ((shape != 0 ? shape : style->m_typeWord) >> 8) & 0xFF;
+    if (code == 0)
+        return;
+    const int mx = ClampToInt(left + (1LL * right - left) / 2);
+    const int my = ClampToInt(top + (1LL * bottom - top) / 2);
+    const int outlineKind = (style->m_typeWord & 0xF) == 1 ? 2 : 0;
+
+    switch (code) {
+    case 0x06: {
+        // The box's depth keeps within the part of the device it can be drawn on.
+        RECT visible{0, 0, 0, 0};
+        if (CDC* dc = DrawingDC())
+            dc->GetClipBox(&visible);
+        const POINT depth = DepthOffset(m_dc, visible, false);
+        const int dx = depth.x;
+        const int dy = depth.y;
+        const int r2 = ClampToInt(1LL * right + dx);
+        const int l2 = ClampToInt(1LL * left + dx);
+        const int t2 = ClampToInt(1LL * top - dy);
+        const int b2 = ClampToInt(1LL * bottom - dy);
+        POINT topFace[5] = {{left, top}, {right, top}, {r2, t2}, {l2, t2}, {left, top}};
+        POINT sideFace[5] = {{right, top}, {r2, t2}, {r2, b2}, {right, bottom}, {right, top}};
+        POINT frontFace[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+        const bool shade = (m_style.m_flagWord & kShadeFaces) != 0;
+        m_graph->AddFeedbackPolygon(topFace, 5, group, index);
+        FillPolygon(topFace, 5, style, 0);
+        if (shade)
+            ShadeFace(topFace, 5, kLightenPattern, R2_MERGEPEN);
+        OutlinePolygon(topFace, 5, style, outlineKind);
+        m_graph->AddFeedbackPolygon(sideFace, 5, group, index);
+        FillPolygon(sideFace, 5, style, 0);
+        if (shade)
+            ShadeFace(sideFace, 5, kDarkenPattern, R2_MASKPEN);
+        OutlinePolygon(sideFace, 5, style, outlineKind);
+        m_graph->AddFeedbackPolygon(frontFace, 5, group, index);
+        FillPolygon(frontFace, 5, style, 0);
+        OutlinePolygon(frontFace, 5, style, outlineKind);
+        break;
+    }
+    case 0x07:
+        break;
+    case 0x0A:
+    case 0x11: {
+        GVGCompiledPolygon* polygon = nullptr;
+        const bool named = code == 0x0A;
+        if (!m_graph->GetPolygon(named ? static_cast<LPCSTR>(style->m_name) : "_XC_STOCK_SHAPE_CIRCLE",
+                                 named ? "POLYGON" : "", &polygon, 0.0) ||
+            polygon == nullptr)
+            break;
+        const RECT box{left, top, right, bottom};
+        const POINT* compiled = polygon->CompileInRect(&box);
+        std::vector<POINT> points(compiled, compiled + polygon->GetPointCount());
+        const int count = static_cast<int>(points.size());
+        m_graph->AddFeedbackPolygon(points.data(), count, group, index);
+        FillPolygon(points.data(), count, style, 0);
+        OutlinePolygon(points.data(), count, style, named ? outlineKind : 0);
+        break;
+    }
+    case 0x13:
+        DrawLineSegment(mx, bottom, mx, top, style, m_colorIndex, 0, tag);
+        break;
+    case 0x14:
+        DrawLineSegment(right, my, left, my, style, m_colorIndex, 0, tag);
+        break;
+    default: {
+        POINT points[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+        m_graph->AddFeedbackPolygon(points, 5, group, index);
+        FillPolygon(points, 5, style, 0);
+        OutlinePolygon(points, 5, style, 0);
+        break;
+    }
+    }
+    if (tag == nullptr)
+        return;
+    int x = left;
+    int y = my;
+    switch ((tag->GetStyle()->m_flags >> 20) & 0xF) {
+    case 1: x = left; y = top; break;
+    case 2: x = mx; y = top; break;
+    case 3: x = right; y = top; break;
+    case 4: x = right; y = my; break;
+    case 5: x = right; y = bottom; break;
+    case 7: x = mx; y = bottom; break;
+    case 8: x = mx; y = my; break;
+    default: break;
+    }
+    AddTagBlock(x, y, tag);
+}

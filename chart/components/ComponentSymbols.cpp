@@ -1,0 +1,322 @@
+// The symbol operations of a component: line segments and data lines, shapes in a rectangle,
+// wigets (small named polygons), markers and line ends. The item style decides what is drawn:
+//
+//   m_typeWord   bits 15-8 shape code | 7-4 colour source / fill kind | 3-0 line kind
+//
+// The data displays call these once per point, so the common path of a data line (a segment,
+// a wiget from the polygon cache, no line ends) allocates nothing but the compiled points.
+#include <algorithm>
+#include <vector>
+
+#include "chart/components/ColorCode.h"
+#include "chart/components/DCSelection.h"
+#include "chart/components/DeviceResolution.h"
+#include "chart/components/GraphComponent.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/polygons/CompiledPolygon.h"
+#include "core/Numeric.h"
+#include "gdi/Angles.h"
+#include "gdi/DC.h"
+
+namespace {
+
+using netglass::kRadiansToDegrees;
+
+constexpr int kUserSizes = 0x40000000;   // m_flagWord: the style's own sizes apply
+constexpr UINT kFirstWigetName = 53546;
+// Marker half sizes beyond this cover any device; the bound keeps x +- g inside int.
+constexpr int kLargestHalfSize = 1 << 20;
+
+int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
+int LineKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF; }
+bool HasUserSizes(const GVGraphStyle& style) { return (style.m_flagWord & kUserSizes) != 0; }
+bool IsHighlighted(const GVGraphStyle& style) { return ((style.m_flags >> 8) & 0xF) != 0; }
+
+// The part of text before (first) or after (!first) its first '|'; empty without a '|'.
+CString HalfOfName(const CString& text, bool first)
+{
+    const int bar = text.Find('|');
+    if (bar < 0)
+        return CString();
+    return first ? text.Left(bar) : text.Mid(bar + 1);
+}
+
+using netglass::ClampToInt;
+
+// Puts the colour code back after a wiget that drew with the fill's colour code.
+class ColorIndexGuard {
+public:
+    ColorIndexGuard(int& index, int value) : m_index(index), m_saved(index) { m_index = value; }
+    ~ColorIndexGuard() { m_index = m_saved; }
+    ColorIndexGuard(const ColorIndexGuard&) = delete;
+    ColorIndexGuard& operator=(const ColorIndexGuard&) = delete;
+
+private:
+    int& m_index;
+    int m_saved;
+};
+
+}  // namespace
+
+void GVGraphComponent::DrawCustomSymbol(int, int, GVGraphStyle*, GVGraphData*) {}
+
+CPen* GVGraphComponent::GetDefaultPen(CPen** out)
+{
+    CPen* pen = GetPen(PS_SOLID, 1, 0);
+    if (out != nullptr)
+        *out = pen;
+    return pen;
+}
+
+void GVGraphComponent::HighlightLineStyle(GVGraphStyle* style)
+{
+    style->m_typeWord = (style->m_typeWord & ~0xF) | 4;
+    style->m_lineWidth = 3;
+    style->m_lineColor ^= 0xFFFFFF;
+}
+
+void GVGraphComponent::HighlightWigetStyle(GVGraphStyle* style)
+{
+    style->m_sizeX = 3.0;
+    style->m_sizeY = 3.0;
+    style->m_flagWord |= kUserSizes;
+}
+
+void GVGraphComponent::HighlightShapeStyle(int, int, GVGraphStyle* style)
+{
+    style->m_typeWord = (style->m_typeWord & ~0xF) | 4;
+    style->m_lineWidth = 3;
+    style->m_lineColor = 0x0000FF;
+}
+
+void GVGraphComponent::DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphStyle* style, int colorCode,
+                                       int lineKind, GVGraphData*)
+{
+    if (!IsDrawing())
+        return;
+    GVGraphStyle fallback;
+    if (style == nullptr)
+        style = &fallback;
+    CDC* dc = DrawingDC();
+    if (dc == nullptr)
+        return;
+    const bool band = ShapeCode(*style) == 0x0B;
+    SetPenStyle(colorCode, style->m_lineWidth, 16);
+    if (lineKind == 0)
+        lineKind = LineKind(*style);
+    if (lineKind == 0)
+        return;
+    CPen* pen = nullptr;
+    const int width = style->m_lineWidth;
+    switch (lineKind) {
+    case 1: pen = m_pen; break;
+    case 2: case 3: case 4: pen = GetPen(PS_SOLID, width, style->m_lineColor); break;
+    case 5: pen = GetPen(PS_DASH, width, style->m_lineColor); break;
+    case 6: pen = GetPen(PS_DOT, width, style->m_lineColor); break;
+    case 7: pen = GetPen(PS_DASHDOT, width, style->m_lineColor); break;
+    case 8: pen = GetPen(PS_DASHDOTDOT, width, style->m_lineColor); break;
+    default: pen = GetDefaultPen(nullptr); break;
+    }
+    GVGSelection select(dc);
+    if (pen != nullptr)
+        select.Pen(pen);
+    const int oldBkMode = dc->SetBkMode(TRANSPARENT);
+    if (band) {
+        const int c = netglass::TruncToInt(HasUserSizes(m_style) ? m_style.m_sizeZ : 10.0);
+        POINT points[5] = {{x1, y1},
+                           {ClampToInt(1LL * x1 + c), ClampToInt(1LL * y1 - c)},
+                           {ClampToInt(1LL * x2 + c), ClampToInt(1LL * y2 - c)},
+                           {x2, y2},
+                           {x1, y1}};
+        GVGraphStyle colored(*style);
+        colored.m_fillColor = ColorCodeColor(colorCode & 15);
+        FillPolygon(points, 5, &colored, 0x20);
+    } else {
+        dc->MoveTo(x1, y1);
+        dc->LineTo(x2, y2);
+    }
+    dc->SetBkMode(oldBkMode);
+}
+
+void GVGraphComponent::DrawDataLine(int x1, int y1, int x2, int y2, GVGraphStyle* style, int mode, GVGraphData* tag)
+{
+    if (style == nullptr)
+        return;
+    const int penKind = LineKind(*style) == 2 ? 1 : 0;
+    const int code = ShapeCode(*style);
+    switch (code) {
+    case 0x00:
+        return;
+    case 0x01:
+    case 0x03:
+    case 0x12: {
+        DrawLineSegment(x1, y1, x2, y2, style, m_colorIndex, penKind, tag);
+        if (mode == 0 || mode == 2)
+            DrawWiget(x1, y1, style, tag);
+        if (mode == 1 || mode == 2)
+            DrawWiget(x2, y2, style, tag);
+        if (style->m_name.Find('|') >= 0) {
+            const double angle = -(GetLineAngle(x1, y1, x2, y2) * kRadiansToDegrees);
+            DrawLineEnd(x1, y1, style, 1, angle);
+            DrawLineEnd(x2, y2, style, 2, angle);
+        }
+        return;
+    }
+    case 0x02:
+        DrawWiget(x2, y2, style, tag);
+        return;
+    case 0x04:
+    case 0x0B:
+        DrawLineSegment(x1, y1, x2, y2, style, m_colorIndex, penKind, tag);
+        if (tag != nullptr)
+            AddTagBlock(x2, y2, tag);
+        return;
+    case 0x0C:
+    case 0x0D:
+    case 0x0E:
+        DrawLineSegment(x1, y1, x2, y2, style, m_colorIndex, penKind, tag);
+        DrawMarker(x2, y2, style, tag);
+        return;
+    default:
+        DrawLineSegment(x1, y1, x2, y2, style, m_colorIndex, penKind, tag);
+        DrawCustomSymbol(x2, y2, style, tag);
+        return;
+    }
+}
+
+void GVGraphComponent::DrawWiget(int x, int y, GVGraphStyle* style, GVGraphData* tag)
+{
+    if (style == nullptr || m_graph == nullptr)
+        return;
+    GVGraphStyle highlighted;
+    if (IsHighlighted(*style)) {
+        highlighted = *style;
+        HighlightWigetStyle(&highlighted);
+        style = &highlighted;
+    }
+    const int code = ShapeCode(*style);
+    if (code >= 0x0C && code <= 0x0E) {
+        DrawMarker(x, y, style, tag);
+        return;
+    }
+    if (code == 0)
+        return;
+    CString name;
+    if (code == 0x02 || code == 0x03) {
+        const int bar = style->m_name.Find('|');
+        name = bar > 0 ? style->m_name.Left(bar) : style->m_name;
+    } else if (code != 0x01) {
+        name = style->m_name;
+    }
+    if (code == 0x01 || ((code == 0x02 || code == 0x03) && style->m_name.IsEmpty()))
+        name.LoadString(kFirstWigetName + static_cast<UINT>(m_colorIndex & 7));
+    if (name.IsEmpty())
+        return;
+
+    GVGCompiledPolygon* polygon = nullptr;
+    if (!m_graph->GetPolygon(name, "WIGETS", &polygon, 0.0) || polygon == nullptr)
+        return;
+    {
+        // The wiget fills with the colour code's upper bits while it is drawn.
+        ColorIndexGuard fillCode(m_colorIndex, m_colorIndex >> 3);
+        const bool printing = m_dc != nullptr && m_dc->IsPrinting();
+        if (HasUserSizes(*style) || printing) {
+            const int w = HasUserSizes(*style) ? netglass::TruncToInt(style->m_sizeX * 10)
+                                               : netglass::TruncToInt(GetScaleX(m_dc) * 10);
+            const int h = HasUserSizes(*style) ? netglass::TruncToInt(style->m_sizeY * -10)
+                                               : netglass::TruncToInt(GetScaleY(m_dc) * -10);
+            const long long left = 1LL * x - w / 2;
+            const long long top = 1LL * y - h / 2;
+            const RECT box{ClampToInt(left), ClampToInt(top), ClampToInt(left + w), ClampToInt(top + h)};
+            polygon->CompileInRect(&box);
+        } else {
+            polygon->CompileAt(static_cast<float>(x), static_cast<float>(y));
+        }
+        const POINT* compiled = polygon->GetPoints();
+        if (!PaintPlainPolygon(compiled, polygon->GetPointCount(), *style)) {
+            std::vector<POINT> points(compiled, compiled + polygon->GetPointCount());
+            FillPolygon(points.data(), static_cast<int>(points.size()), style, 0);
+            OutlinePolygon(points.data(), static_cast<int>(points.size()), style, 0);
+        }
+    }
+    if (tag != nullptr)
+        AddTagBlock(x, y, tag);
+}
+
+void GVGraphComponent::DrawMarker(int x, int y, GVGraphStyle* style, GVGraphData* tag)
+{
+    if (style == nullptr)
+        return;
+    const int code = ShapeCode(*style);
+    if (code == 0)
+        return;
+    CDC* dc = DrawingDC();
+    if (dc == nullptr)
+        return;
+    const int colorCount = m_graph != nullptr ? m_graph->GetColorCount() : 16;
+    CPen ownPen;
+    CBrush ownBrush;
+    CPen* pen = nullptr;
+    CBrush* brush = nullptr;
+    if ((style->m_typeWord & 0xF0) == 0x10) {
+        SetBrushColor(m_colorIndex, colorCount);
+        SetPenStyle(m_colorIndex, 1, colorCount);
+        pen = m_pen;
+        brush = &m_brush;
+    } else {
+        if (!ownPen.CreatePen(PS_SOLID, 1, style->m_fillColor) || !ownBrush.CreateSolidBrush(style->m_fillColor))
+            return;
+        pen = &ownPen;
+        brush = &ownBrush;
+    }
+    int g = HasUserSizes(*style) ? netglass::TruncToInt(style->m_sizeX) : 5;
+    g = std::max(g, 2);
+    if (dc->IsPrinting()) {
+        const int screen = DeviceCaps(nullptr, LOGPIXELSX);
+        if (screen > 0)
+            g = netglass::TruncToInt(double(DeviceCaps(dc, LOGPIXELSX)) / screen * g);
+    }
+    g = std::min(g, kLargestHalfSize);
+    const int left = ClampToInt(1LL * x - g);
+    const int top = ClampToInt(1LL * y - g);
+    const int right = ClampToInt(1LL * x + g);
+    const int bottom = ClampToInt(1LL * y + g);
+    {
+        GVGSelection select(dc);
+        if (pen != nullptr)
+            select.Pen(pen);
+        select.Brush(brush);
+        if (code == 0x0D) {
+            dc->Rectangle(left, top, right, bottom);
+        } else if (code == 0x0E) {
+            const POINT triangle[4] = {{x, top}, {left, bottom}, {right, bottom}, {x, top}};
+            dc->Polygon(triangle, 4);
+        } else {
+            dc->Ellipse(left, top, right, bottom);
+        }
+    }
+    if (tag != nullptr)
+        AddTagBlock(x, y, tag);
+}
+
+void GVGraphComponent::DrawLineEnd(int x, int y, GVGraphStyle* style, int end, double angle)
+{
+    if (style == nullptr || m_graph == nullptr || (end != 1 && end != 2))
+        return;
+    const CString name = HalfOfName(style->m_name, end == 1);
+    if (name.IsEmpty())
+        return;
+    GVGCompiledPolygon* polygon = nullptr;
+    if (!m_graph->GetPolygon(name, "LINE_ENDS", &polygon, angle) || polygon == nullptr)
+        return;
+    const double size = HasUserSizes(*style) ? style->m_sizeZ : 10.0;
+    const double scale = GetScaleX(m_dc) * size;
+    polygon->SetScaleX(scale);
+    polygon->SetScaleY(scale);
+    polygon->CompileAt(static_cast<float>(x), static_cast<float>(y));
+    const POINT* compiled = polygon->GetPoints();
+    std::vector<POINT> points(compiled, compiled + polygon->GetPointCount());
+    FillPolygon(points.data(), static_cast<int>(points.size()), style, 0);
+    OutlinePolygon(points.data(), static_cast<int>(points.size()), style, 0);
+}

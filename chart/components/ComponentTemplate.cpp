@@ -1,0 +1,116 @@
+// The component's template line: the common part (rectangle, units, frame and fill) that
+// every component reads and writes, and the order of the pieces of a written line.
+//
+//   left top right bottom units border fill shadow [fill values]
+//   fill values:  1: r g b | 2, 3: r g b r2 g2 b2 | 4: r g b r2 g2 b2 angle |
+//                 5, 6: "name" stretch | 0 and 7-15: none
+#include <string>
+
+#include "chart/components/GraphComponent.h"
+#include "chart/data/GraphException.h"
+#include "chart/data/TemplateText.h"
+#include "core/CString.h"
+#include "core/Numeric.h"
+#include "core/WinTypes.h"
+
+namespace {
+
+constexpr int kComponentError = 8;
+constexpr int kFillError = 9;
+constexpr int kNibble = 0xF;
+constexpr int kStretch = static_cast<int>(0x80000000u);
+constexpr std::size_t kImageNameBytes = 31;
+
+enum FillKind { kNoFill = 0, kSolid = 1, kVertical = 2, kHorizontal = 3, kAngled = 4, kBitmap = 5, kImageFile = 6 };
+
+}  // namespace
+
+int GVGraphComponent::ReadCommonParameters(LPCSTR text)
+{
+    GVGTemplateFields fields(text != nullptr ? text : "");
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    int units = 0;
+    int border = 0;
+    int fill = 0;
+    int shadow = 0;
+    if (!fields.Real(left) || !fields.Real(top) || !fields.Real(right) || !fields.Real(bottom) || !fields.Int(units) ||
+        !fields.Int(border) || !fields.Int(fill) || !fields.Int(shadow))
+        ThrowGraphException(kComponentError);
+    // Each code is one nibble of the frame word; a larger one would spill into its neighbour.
+    if (border < 0 || border > kNibble || shadow < 0 || shadow > kNibble)
+        ThrowGraphException(kComponentError);
+    if (fill < 0 || fill > kNibble)
+        ThrowGraphException(kFillError);
+
+    COLORREF first = 0;
+    COLORREF second = 0;
+    double angle = 0.0;
+    std::string image;
+    int stretch = 0;
+    bool read = true;
+    switch (fill) {
+    case kSolid: read = fields.Color(first); break;
+    case kVertical:
+    case kHorizontal: read = fields.Color(first) && fields.Color(second); break;
+    case kAngled: read = fields.Color(first) && fields.Color(second) && fields.Real(angle); break;
+    case kBitmap:
+    case kImageFile: read = fields.Quoted(image, kImageNameBytes) && fields.Int(stretch); break;
+    default: break;
+    }
+    if (!read)
+        ThrowGraphException(kFillError);
+    fields.SkipBlanks();
+
+    SetRect(left, top, right, bottom);
+    SetUnits(units);
+    m_style.m_frameStyle = fill * 256 + shadow * 16 + border;
+    SetFillColors(first, second);
+    SetGradientAngle(netglass::TruncToInt(angle));
+    // The angle is written as the real number it is, and read back the same.
+    m_style.m_gradientAngle = angle;
+    SetImageName(image.c_str());
+    if (stretch != 0)
+        m_style.m_frameStyle |= kStretch;
+    return static_cast<int>(fields.Consumed());
+}
+
+void GVGraphComponent::WriteCommonParameters(CFile* file)
+{
+    const int border = m_style.m_frameStyle & kNibble;
+    const int shadow = (m_style.m_frameStyle >> 4) & kNibble;
+    const int fill = (m_style.m_frameStyle >> 8) & kNibble;
+    std::string text;
+    for (double side : {m_rect.m_left, m_rect.m_top, m_rect.m_right, m_rect.m_bottom})
+        text += FormatTemplateNumber(side) + " ";
+    CString codes;
+    codes.Format("%d %d %d %d ", m_rect.GetUnits(), border, fill, shadow);
+    text += codes.Str();
+    switch (fill) {
+    case kSolid: text += FormatTemplateColor(m_style.m_fillColor); break;
+    case kVertical:
+    case kHorizontal: text += FormatTemplateColor(m_style.m_fillColor) + FormatTemplateColor(m_style.m_fillColor2); break;
+    case kAngled:
+        text += FormatTemplateColor(m_style.m_fillColor) + FormatTemplateColor(m_style.m_fillColor2) +
+                FormatTemplateNumber(m_style.m_gradientAngle) + " ";
+        break;
+    case kBitmap:
+    case kImageFile:
+        text += "\"" + std::string(m_style.m_imageName.GetString()) + "\" " +
+                ((m_style.m_frameStyle & kStretch) != 0 ? "1 " : "0 ");
+        break;
+    default: break;
+    }
+    WriteTemplateText(file, text);
+}
+
+void GVGraphComponent::WriteTemplate(CFile* file)
+{
+    WriteKeyword(file);
+    WriteCommonParameters(file);
+    WriteParameters(file);
+    WriteExtraParameters(file);
+    WriteTemplateText(file, "\n");
+}

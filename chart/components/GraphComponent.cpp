@@ -1,0 +1,332 @@
+#include "chart/components/GraphComponent.h"
+
+#include "chart/components/ClipGuard.h"
+#include "chart/components/ColorCode.h"
+#include "chart/components/DCSelection.h"
+#include "chart/components/GraphWindow.h"
+#include "chart/data/Graph.h"
+#include "core/Archive.h"
+#include "core/Numeric.h"
+#include "core/ObList.h"
+#include "gdi/DC.h"
+
+IMPLEMENT_SERIAL(GVGraphComponent, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+constexpr int kComponentStyleKind = 1;
+constexpr int kShadowPatternBitmap = 21561;
+constexpr COLORREF kGrooveGrey = 0xC0C0C0;
+
+int ShadowDepth(int code)
+{
+    switch (code) {
+    case 1: return 3;
+    case 2: return 8;
+    case 3: return 16;
+    default: return 0;
+    }
+}
+
+// Puts the component's draw state back when its frame ends, also by an exception.
+class DrawStateGuard {
+public:
+    explicit DrawStateGuard(GVGraphComponent& c) : m_c(c) {}
+    ~DrawStateGuard()
+    {
+        m_c.m_inDraw = FALSE;
+        m_c.m_modified = FALSE;
+    }
+    DrawStateGuard(const DrawStateGuard&) = delete;
+    DrawStateGuard& operator=(const DrawStateGuard&) = delete;
+
+private:
+    GVGraphComponent& m_c;
+};
+
+}  // namespace
+
+GVGraphComponent::GVGraphComponent() { m_style.SetKind(kComponentStyleKind); }
+
+GVGraphComponent::~GVGraphComponent() = default;
+
+bool GVGraphComponent::IsFreeFor(const CObject* owner, const CObList& list)
+{
+    return m_owner == nullptr || (m_owner == owner && list.Find(this) == nullptr);
+}
+
+CDC* GVGraphComponent::DrawingDC() const
+{
+    if (m_graph != nullptr && m_graph->m_pDC != nullptr)
+        return m_graph->m_pDC;
+    return m_dc;
+}
+
+RECT GVGraphComponent::DeviceRect()
+{
+    RECT r{0, 0, 0, 0};
+    m_rect.GetDeviceRect(&r, m_dc, m_window);
+    return r;
+}
+
+void GVGraphComponent::SetGraph(GVGraph* graph)
+{
+    m_graph = graph;
+    m_rect.SetGraph(graph);
+    SetAnnotationId(-1);
+}
+
+int GVGraphComponent::SetAnnotationId(int id)
+{
+    m_annotationId = id == -1 ? GetDefaultAnnotationId() : id;
+    return m_annotationId;
+}
+
+int GVGraphComponent::GetDefaultAnnotationId()
+{
+    return m_graph != nullptr ? m_graph->GetAnnotationId() : m_annotationId;
+}
+
+int GVGraphComponent::GetGraphAnnotationId()
+{
+    return m_graph != nullptr ? m_graph->GetAnnotationId() : m_annotationId;
+}
+
+void GVGraphComponent::SetFillColors(COLORREF first, COLORREF second)
+{
+    m_style.m_fillColor = first;
+    m_style.m_fillColor2 = second;
+}
+
+void GVGraphComponent::BeginDraw(CDC* dc, CWnd* window)
+{
+    m_dc = dc;
+    m_window = window;
+    m_inDraw = TRUE;
+}
+
+GVGCompiledPolygon* GVGraphComponent::LoadPolygon(LPCSTR name, LPCSTR type)
+{
+    return m_graph != nullptr ? m_graph->LoadPolygon(name, type) : nullptr;
+}
+
+GVGraphComponent* GVGraphComponent::FindComponent(int, int, int*) { return nullptr; }
+
+CPen* GVGraphComponent::GetPen(int style, int width, COLORREF color)
+{
+    return m_graph != nullptr ? m_graph->GetPen(style, width, color) : nullptr;
+}
+
+// --- the frame ---------------------------------------------------------------------------
+
+void GVGraphComponent::Draw(CDC* dc, CWnd* window)
+{
+    GVGClipGuard clip(m_graph);
+    if (dc != nullptr)
+        dc->SelectClipRgn(nullptr);
+    DrawStateGuard state(*this);
+    m_window = window;
+    m_inDraw = TRUE;
+    m_dc = dc;
+    DrawBackground();
+    DrawShadow();
+    DrawBorder();
+    DrawForeground();
+}
+
+void GVGraphComponent::DrawBackground()
+{
+    GVGClipGuard clip(m_graph);
+    if (CDC* dc = DrawingDC())
+        dc->SelectClipRgn(nullptr);
+    const RECT r = DeviceRect();
+    POINT corners[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+    FillPolygon(corners, 5, &m_style, 0);
+}
+
+void GVGraphComponent::DrawShadow()
+{
+    const int code = (m_style.m_frameStyle >> 4) & 0xF;
+    if (code == 0)
+        return;
+    GVGClipGuard clip(m_graph);
+    if (m_dc != nullptr)
+        m_dc->SelectClipRgn(nullptr);
+    const RECT r = DeviceRect();
+    const int d = ShadowDepth(code);
+    if (d == 0) {
+        DrawCustomShadow();
+        return;
+    }
+    int dx = d;
+    int dy = d;
+    if (m_dc != nullptr && m_dc->IsPrinting()) {
+        dx = netglass::TruncToInt(d * GetScaleX(m_dc));
+        dy = netglass::TruncToInt(d * GetScaleY(m_dc));
+    }
+    CDC* dc = DrawingDC();
+    if (dc == nullptr)
+        return;
+    CBitmap pattern;
+    CBrush brush;
+    if (!pattern.LoadBitmap(kShadowPatternBitmap) || !brush.CreatePatternBrush(&pattern))
+        return;
+    GVGSelection select(dc);
+    select.Brush(&brush);
+    select.Stock(NULL_PEN);
+    select.Rop2(R2_MASKPEN);
+    dc->Rectangle(r.right, r.top + dy, r.right + dx + 1, r.bottom + dy + 1);
+    dc->Rectangle(r.left + dx, r.bottom, r.right + 1, r.bottom + dy + 1);
+}
+
+void GVGraphComponent::DrawRing(CDC* dc, const RECT& r, int i, int firstStock, int secondStock)
+{
+    GVGSelection select(dc);
+    select.Stock(firstStock);
+    dc->MoveTo(r.left + i, r.bottom - i);
+    dc->LineTo(r.left + i, r.top + i);
+    dc->LineTo(r.right - i, r.top + i);
+    select.Stock(secondStock);
+    dc->MoveTo(r.right - i, r.top + i);
+    dc->LineTo(r.right - i, r.bottom - i);
+    dc->LineTo(r.left + i, r.bottom - i);
+}
+
+void GVGraphComponent::DrawBorder()
+{
+    GVGClipGuard clip(m_graph);
+    if (m_dc != nullptr)
+        m_dc->SelectClipRgn(nullptr);
+    const int style = m_style.m_frameStyle & 0xF;
+    if (style == 0)
+        return;
+    if (style >= 8) {
+        DrawCustomBorder();
+        return;
+    }
+    CDC* dc = DrawingDC();
+    if (dc == nullptr)
+        return;
+    const RECT r = DeviceRect();
+    GVGSelection select(dc);
+    select.Stock(NULL_BRUSH);
+    switch (style) {
+    case 1: DrawRing(dc, r, 0, WHITE_PEN, BLACK_PEN); break;
+    case 2: DrawRing(dc, r, 0, BLACK_PEN, WHITE_PEN); break;
+    case 4:
+    case 5:
+        for (int i = 0; i < 3; ++i)
+            DrawRing(dc, r, i, style == 4 ? WHITE_PEN : BLACK_PEN, style == 4 ? BLACK_PEN : WHITE_PEN);
+        break;
+    case 3:
+    case 6: {
+        const int b = style == 3 ? 1 : 3;
+        for (int i = 0; i < b; ++i) {
+            DrawRing(dc, r, i, WHITE_PEN, BLACK_PEN);
+            GVGSelection grey(dc);
+            grey.Pen(GetPen(PS_SOLID, 1, kGrooveGrey));
+            const int o = b + i;
+            dc->Rectangle(r.left + o, r.top + o, r.right - o, r.bottom - o);
+        }
+        break;
+    }
+    case 7: {
+        GVGSelection line(dc);
+        line.Pen(GetPen(PS_SOLID, 1, m_style.m_lineColor));
+        dc->Rectangle(r.left, r.top, r.right, r.bottom);
+        break;
+    }
+    default: break;
+    }
+}
+
+// --- brush and pen ------------------------------------------------------------------------
+
+BOOL GVGraphComponent::SetBrushColor(int code, int colorCount)
+{
+    if (code == m_brushCode)
+        return TRUE;
+    m_brushCode = code;
+    m_brush.DeleteObject();
+    // With another colour count than the 16 of the fixed table the code still picks from
+    // that table, as a solid brush.
+    const int hatch = ColorCodeHatch(code);
+    if (colorCount == 16 && code > 15 && hatch >= 0)
+        return m_brush.CreateHatchBrush(hatch, ColorCodeColor(code));
+    return m_brush.CreateSolidBrush(ColorCodeColor(code));
+}
+
+BOOL GVGraphComponent::SetPenStyle(int code, int width, int)
+{
+    if (code != m_penCode || width != m_penWidth) {
+        m_penCode = code;
+        m_penWidth = width;
+        m_pen = GetPen(ColorCodePenStyle(code), width, ColorCodeColor(code));
+    }
+    return TRUE;
+}
+
+// --- repainting ----------------------------------------------------------------------------
+
+void GVGraphComponent::Invalidate(CWnd* window)
+{
+    if (window == nullptr)
+        return;
+    m_window = window;
+    const int hint = m_graph != nullptr ? m_graph->m_changeHint : 0;
+    if (hint != 1 && hint != 256 && hint != 16)
+        return;
+    WindowDC windowDC(window);
+    RECT r{0, 0, 0, 0};
+    m_rect.GetDeviceRect(&r, windowDC.Get(), window);
+    if (hint != 16) {
+        WindowInvalidateRect(window, r, TRUE);
+        return;
+    }
+    const int code = (m_style.m_frameStyle >> 4) & 0xF;
+    if (code == 0)
+        return;
+    const int d = ShadowDepth(code);
+    WindowInvalidateRect(window, RECT{r.right, r.top + d, r.right + d + 1, r.bottom + d + 1}, TRUE);
+    WindowInvalidateRect(window, RECT{r.left + d, r.bottom, r.right + 1, r.bottom + d + 1}, TRUE);
+}
+
+// --- archive -------------------------------------------------------------------------------
+
+CScale GVGraphComponent::GetVersionStamp()
+{
+    CScale stamp;
+    stamp.m_max = 0.0;
+    stamp.m_min = kRecordVersion;
+    stamp.m_empty = TRUE;
+    return stamp;
+}
+
+int GVGraphComponent::GetLoadedVersion(CArchive& ar)
+{
+    if (ar.IsLoading() && m_yValueRange.m_empty && m_yValueRange.m_min > m_yValueRange.m_max)
+        return netglass::TruncToInt(m_yValueRange.m_min);
+    return -1;
+}
+
+void GVGraphComponent::Serialize(CArchive& ar)
+{
+    m_style.Serialize(ar);
+    m_rect.Serialize(ar);
+    if (ar.IsStoring()) {
+        // The stamp travels in the place of the first range; the live range stays as it is.
+        CScale stamp = GetVersionStamp();
+        stamp.Serialize(ar);
+        ar << m_useItemRanges << m_lastIndex << m_firstIndex << m_lastGroup << m_firstGroup;
+        ar << m_elementSize << m_vertMargin << m_horzMargin;
+        ar << m_kindId;
+        ar << m_indexStep << m_groupStep;
+        return;
+    }
+    m_yValueRange.Serialize(ar);
+    ar >> m_useItemRanges >> m_lastIndex >> m_firstIndex >> m_lastGroup >> m_firstGroup;
+    ar >> m_elementSize >> m_vertMargin >> m_horzMargin;
+    ar >> m_kindId;
+    if (GetLoadedVersion(ar) >= 2)
+        ar >> m_indexStep >> m_groupStep;
+}

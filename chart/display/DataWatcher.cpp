@@ -1,0 +1,280 @@
+#include "chart/display/DataWatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/data/OwnedAppend.h"
+#include "chart/data/TemplateText.h"
+#include "chart/display/DisplayBase.h"
+#include "core/Archive.h"
+#include "core/Numeric.h"
+
+IMPLEMENT_SERIAL(GVGDataWatcher, GVGGridLines, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+constexpr int kHighlightMask = 0xF00;
+
+// Ends the watcher's draw state however its draw ends.
+class WatcherDrawGuard {
+public:
+    explicit WatcherDrawGuard(GVGDataWatcher& watcher) : m_watcher(watcher) {}
+    ~WatcherDrawGuard()
+    {
+        m_watcher.EndDraw();
+        m_watcher.m_modified = FALSE;
+    }
+    WatcherDrawGuard(const WatcherDrawGuard&) = delete;
+    WatcherDrawGuard& operator=(const WatcherDrawGuard&) = delete;
+
+private:
+    GVGDataWatcher& m_watcher;
+};
+
+}  // namespace
+
+GVGDataWatcher::GVGDataWatcher()
+{
+    m_kindId = kDataWatcher;
+    m_pPositions = &m_positions;
+}
+
+GVGDataWatcher::~GVGDataWatcher() { FreePositions(); }
+
+void GVGDataWatcher::FreePositions()
+{
+    while (!m_positions.IsEmpty())
+        delete static_cast<POINT*>(m_positions.RemoveHead());
+}
+
+void GVGDataWatcher::WriteKeyword(CFile* file) { WriteTemplateText(file, "datawatcher "); }
+
+void GVGDataWatcher::Serialize(CArchive& ar)
+{
+    GVGGridLines::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << m_bFollowDisplay << m_dHighLimit << m_dLowLimit << m_nMode;
+        return;
+    }
+    ar >> m_bFollowDisplay >> m_dHighLimit >> m_dLowLimit >> m_nMode;
+    // The grid lines' record may point the position list elsewhere; the limits are the
+    // watcher's own.
+    m_pPositions = &m_positions;
+}
+
+void GVGDataWatcher::Draw(CDC* dc, CWnd* window)
+{
+    BeginDraw(dc, window);
+    WatcherDrawGuard guard(*this);
+    if (m_drawEnabled)
+        Evaluate();
+    if (GetDrawLines() != 0)
+        DrawForeground();
+}
+
+// --- the watched window --------------------------------------------------------------------
+
+void GVGDataWatcher::PrepareWindow()
+{
+    int first = m_firstIndex;
+    int last = m_lastIndex;
+    int firstGroup = m_firstGroup;
+    int lastGroup = m_lastGroup;
+    if (m_bFollowDisplay && m_graph != nullptr) {
+        // The display that the run of watchers this one stands in serves. The watcher's own
+        // place is looked up rather than taken from the chart's drawing cursor, which is
+        // stale outside a draw and names the compound component inside one.
+        CObList* list = m_graph->GetComponentList();
+        POSITION pos = list->Find(this);
+        while (pos != nullptr) {
+            CObject* c = list->GetNext(pos);
+            if (auto* display = dynamic_cast<GVGDisplayBase*>(c)) {
+                display->GetDataWindow(&first, &last, &firstGroup, &lastGroup);
+                SetIndexStep(display->GetIndexStep());
+                SetGroupStep(display->GetGroupStep());
+                break;
+            }
+            if (dynamic_cast<GVGDataWatcher*>(c) == nullptr)
+                break;
+        }
+    }
+    const int groups = m_graph != nullptr ? m_graph->GetGroupCount() : 0;
+    const int items = m_graph != nullptr ? m_graph->GetMaxItemCount() : 0;
+    m_resolvedFirstGroup = firstGroup == -1 ? 0 : firstGroup;
+    m_resolvedLastGroup = lastGroup == -1 ? groups - 1 : lastGroup;
+    m_resolvedFirstIndex = first == -1 ? 0 : first;
+    m_resolvedLastIndex = last == -1 ? items - 1 : last;
+    m_groupCount = netglass::ClampToInt(static_cast<long long>(m_resolvedLastGroup) - m_resolvedFirstGroup + 1);
+    m_indexCount = netglass::ClampToInt(static_cast<long long>(m_resolvedLastIndex) - m_resolvedFirstIndex + 1);
+}
+
+template <class Visit> void GVGDataWatcher::Walk(Visit visit)
+{
+    PrepareWindow();
+    if (m_graph == nullptr)
+        return;
+    // Steps read from an archive may be 0 or negative; every step moves on by at least one.
+    const long long groupStep = std::max(GetGroupStep(), 1);
+    const long long indexStep = std::max(GetIndexStep(), 1);
+    // Only the window's groups and indices that the chart has are visited, at the steps the
+    // window is walked by from its start.
+    const WindowSpan groups = ExistingGroups();
+    const WindowSpan items = ExistingIndices();
+    const auto firstStep = [](long long begin, long long step) { return (begin + step - 1) / step * step; };
+    for (long long k = firstStep(groups.begin, groupStep); k < groups.end; k += groupStep) {
+        const int group = netglass::ClampToInt(m_resolvedFirstGroup + k);
+        for (long long i = firstStep(items.begin, indexStep); i < items.end; i += indexStep) {
+            const int index = netglass::ClampToInt(m_resolvedFirstIndex + i);
+            visit(index, group, m_graph->GetData(index, group));
+        }
+    }
+}
+
+// --- marks ---------------------------------------------------------------------------------
+
+void GVGDataWatcher::MarkItem(int index, int group)
+{
+    OnMarkItem(index, group);
+    if (m_graph == nullptr)
+        return;
+    int& flags = m_graph->GetData(index, group)->GetStyle()->m_flags;
+    flags = (flags & ~kHighlightMask) | (kMarkCode << 8);
+}
+
+void GVGDataWatcher::UnmarkItem(int index, int group)
+{
+    if (m_graph == nullptr)
+        return;
+    m_graph->GetData(index, group)->GetStyle()->m_flags &= ~kHighlightMask;
+}
+
+// --- the tests -----------------------------------------------------------------------------
+
+template <class Offends> int GVGDataWatcher::TestEach(Offends offends)
+{
+    int result = 1;
+    Walk([&](int index, int group, GVGraphData* item) {
+        if (!item->IsNull() && offends(item->GetValue(FALSE))) {
+            MarkItem(index, group);
+            result = 0;
+        } else {
+            UnmarkItem(index, group);
+        }
+    });
+    return result;
+}
+
+template <class Offends> int GVGDataWatcher::TestMean(Offends offends)
+{
+    double sum = 0.0;
+    long long count = 0;
+    Walk([&](int, int, GVGraphData* item) {
+        if (item->IsNull())
+            return;
+        sum += item->GetValue(FALSE);
+        ++count;
+    });
+    if (count == 0)
+        return 1;
+    return offends(sum / static_cast<double>(count)) ? 0 : 1;
+}
+
+int GVGDataWatcher::TestAnyAboveHigh()
+{
+    return TestEach([this](double v) { return v >= m_dHighLimit; });
+}
+
+int GVGDataWatcher::TestAnyBelowLow()
+{
+    return TestEach([this](double v) { return v <= m_dLowLimit; });
+}
+
+int GVGDataWatcher::TestAverageAboveHigh()
+{
+    return TestMean([this](double m) { return m >= m_dHighLimit; });
+}
+
+int GVGDataWatcher::TestAverageBelowLow()
+{
+    return TestMean([this](double m) { return m <= m_dLowLimit; });
+}
+
+int GVGDataWatcher::TestAnyInside()
+{
+    return TestEach([this](double v) { return m_dLowLimit < v && v < m_dHighLimit; });
+}
+
+int GVGDataWatcher::TestAnyOutside()
+{
+    return TestEach([this](double v) { return v <= m_dLowLimit || v >= m_dHighLimit; });
+}
+
+int GVGDataWatcher::TestAverageInside()
+{
+    return TestMean([this](double m) { return m_dLowLimit <= m && m <= m_dHighLimit; });
+}
+
+int GVGDataWatcher::TestAverageOutside()
+{
+    return TestMean([this](double m) { return m <= m_dLowLimit || m >= m_dHighLimit; });
+}
+
+void GVGDataWatcher::Evaluate()
+{
+    int result = 1;
+    switch (m_nMode) {
+    case 0: result = TestAnyAboveHigh(); break;
+    case 1: result = TestAnyBelowLow(); break;
+    case 2: result = TestAverageAboveHigh(); break;
+    case 3: result = TestAverageBelowLow(); break;
+    case 4: result = TestAnyInside(); break;
+    case 5: result = TestAnyOutside(); break;
+    case 6: result = TestAverageInside(); break;
+    case 7: result = TestAverageOutside(); break;
+    default: result = TestOtherMode(); break;
+    }
+    if (result == 0)
+        OnAlarm();
+    else
+        OnNormal();
+}
+
+// --- the limit lines -----------------------------------------------------------------------
+
+void GVGDataWatcher::PlaceLine(double v)
+{
+    const RECT& a = m_rcArea;
+    const CScale& range = m_yValueRange;
+    const double span = range.m_max - range.m_min;
+    if (range.IsEmpty() || !(span > 0.0) || !std::isfinite(v))
+        return;
+    const bool vertical = m_bVertical != 0;
+    const double length = vertical ? static_cast<double>(a.right) - a.left : static_cast<double>(a.bottom) - a.top;
+    const long long offset = netglass::RoundToInt(length / span * (v - range.m_min));
+    if (vertical) {
+        const long long x = a.left + offset;
+        if (x >= a.left && x <= a.right)
+            AppendOwned(m_positions, std::make_unique<POINT>(POINT{static_cast<int>(x), a.bottom}));
+    } else {
+        const long long y = a.bottom - offset;
+        if (y >= a.top && y <= a.bottom)
+            AppendOwned(m_positions, std::make_unique<POINT>(POINT{a.left, static_cast<int>(y)}));
+    }
+}
+
+void GVGDataWatcher::DrawForeground()
+{
+    FreePositions();
+    m_pPositions = &m_positions;
+    if (m_nMode < 0 || m_nMode > 7) {
+        DrawOtherModeLines();
+    } else {
+        if (m_nMode >= 4)
+            PlaceLine(m_dLowLimit);
+        PlaceLine(m_dHighLimit);
+    }
+    GVGGridLines::DrawForeground();
+}

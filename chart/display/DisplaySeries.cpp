@@ -1,0 +1,70 @@
+// What several data drawers share when they read the series: the order in which they paint
+// the groups, the value at the floor of the data area, and
+// the switch to vertical bars of the chart types that cannot show data below zero.
+#include <algorithm>
+#include <cmath>
+
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/display/GraphDisplay.h"
+#include "core/Numeric.h"
+
+std::vector<GVGraphDisplay::PaintedGroup> GVGraphDisplay::GroupsByAverage()
+{
+    struct Entry {
+        double average;
+        int group;
+        int offset;  // in the window
+    };
+    const WindowSpan shown = ExistingGroups();
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(shown.end - shown.begin));
+    for (int g = shown.begin; g < shown.end; ++g) {
+        const int group = m_resolvedFirstGroup + g;
+        // A hidden group has no average to ask for; it sorts as one of 0.
+        const double average = VisibleItemCount(group) > 0 && m_graph != nullptr
+                                   ? m_graph->GetIndexRangeAverage(m_resolvedFirstIndex, m_resolvedLastIndex, group)
+                                   : 0.0;
+        entries.push_back({average, group, g});
+    }
+    const bool dataOrder = HasFlag(GVGRAPH_FLAG_DATA_ORDER);
+    if (!dataOrder)
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.average > b.average; });
+    // The window's groups that the chart lacks are no part of the list, but they keep their
+    // places in the order: each sorts as a group of average 0 at its place in the window.
+    const int missingBefore = shown.begin;
+    const int missingAfter = std::max(m_groupCount, 0) - shown.end;
+    std::vector<PaintedGroup> groups;
+    groups.reserve(entries.size());
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const Entry& e = entries[k];
+        int slot = e.offset;
+        if (!dataOrder) {
+            const long long missing = e.average < 0.0 ? static_cast<long long>(missingBefore) + missingAfter
+                                      : e.average == 0.0 ? missingBefore
+                                                         : 0;
+            slot = netglass::ClampToInt(static_cast<long long>(k) + missing);
+        }
+        groups.push_back({e.group, slot});
+    }
+    return groups;
+}
+
+bool GVGraphDisplay::DrawsNothing()
+{
+    if (m_graph != nullptr && m_groupCount > 0 && m_indexCount > 0 && m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN)
+        return false;
+    DrawNone();
+    return true;
+}
+
+double GVGraphDisplay::YBaseline() const { return Baseline(m_yValueRange.m_min, HasFlag(GVGRAPH_FLAG_LOG)); }
+
+void GVGraphDisplay::FallBackToBars()
+{
+    SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
+    SetGraphStyleCode(GVGRAPH_STYLE_VBAR);
+    m_style.m_changed = TRUE;
+    m_style.m_options = (m_style.m_options & ~0xFF) | 1;
+}

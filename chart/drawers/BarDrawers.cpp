@@ -1,0 +1,212 @@
+// The bar drawers: vertical and horizontal bars side by side in each index slot, and layered
+// (stacked) bars cut into bands, one drawer body for both orientations.
+//
+// Geometry of one orientation, R being the data area less the room a 3D bar's depth needs:
+//
+//   vertical:   slots run left to right from R.left, values up from R.bottom
+//   horizontal: slots run bottom to top from R.bottom, values right from R.left
+//
+// A value v lies (v - base) * scale pixels from the value origin, base being the range's
+// minimum (its logarithm, or -3 for a minimum not above 0, on a log axis).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/display/GraphDisplay.h"
+#include "core/Numeric.h"
+
+namespace {
+
+constexpr double kBarShare = 0.9090909090909091;
+constexpr int k3DBarShape = 0x600;
+
+bool IsVertical3DAxis(int axisStyle)
+{
+    return axisStyle == GVGRAPH_AXIS_CLASSIC_3D || axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT ||
+           axisStyle == GVGRAPH_AXIS_DATE_3D || axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
+}
+
+bool IsHorizontal3DAxis(int axisStyle)
+{
+    return axisStyle == GVGRAPH_AXIS_CLASSIC_3D_YX || axisStyle == GVGRAPH_AXIS_DATE_3D_YX;
+}
+
+}  // namespace
+
+// Where bars of one orientation go: slot positions along the index axis, value positions
+// along the value axis, both in device pixels.
+struct GVGraphDisplay::BarFrame {
+    bool vertical = true;
+    RECT r{0, 0, 0, 0};
+    int shape = 0;
+    bool log = false;
+    double base = 0.0;
+    double scale = 0.0;       // pixels per value unit
+    double slotLength = 0.0;  // the length of R along the slots
+    double zero = 0.0;        // the bars' root, in value units above the base
+
+    // A slot position d pixels from the slot origin, truncated.
+    int Slot(double d) const
+    {
+        return netglass::TruncToInt(vertical ? r.left + d : r.bottom - d);
+    }
+    // The far side of a bar of that width from a slot position.
+    int SlotEnd(int at, double width) const { return netglass::TruncToInt(vertical ? at + width : at - width); }
+    // The position of a value v units above the base, rounded.
+    int Value(double v) const
+    {
+        return netglass::RoundToInt(vertical ? r.bottom - v * scale : r.left + v * scale);
+    }
+    // The bar between two slot positions and two value positions.
+    RECT Bar(int slot1, int slot2, int value1, int value2) const
+    {
+        return vertical ? RECT{slot1, value1, slot2, value2} : RECT{value2, slot2, value1, slot1};
+    }
+};
+
+bool GVGraphDisplay::PrepareBars(bool vertical, bool depth, BarFrame* frame)
+{
+    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) ||
+        !(m_ySpan > 0.0)) {
+        DrawNone();
+        return false;
+    }
+    frame->vertical = vertical;
+    frame->r = m_dataArea;
+    if (depth) {
+        // The same depth as the 3D axes, so that the bars stand on their floor.
+        const POINT d = GetDepthOffset();
+        frame->r.right = netglass::ClampToInt(static_cast<long long>(frame->r.right) - d.x);
+        frame->r.top = netglass::ClampToInt(static_cast<long long>(frame->r.top) + d.y);
+        frame->shape = k3DBarShape;
+    }
+    const double width = static_cast<double>(frame->r.right) - frame->r.left;
+    const double height = static_cast<double>(frame->r.bottom) - frame->r.top;
+    const double minimum = m_yValueRange.m_min;
+    const double maximum = m_yValueRange.m_max;
+    frame->log = HasFlag(GVGRAPH_FLAG_LOG);
+    frame->base = Baseline(minimum, frame->log);
+    frame->scale = (vertical ? height : width) / m_ySpan;
+    frame->slotLength = vertical ? width : height;
+    frame->zero = 0.0;
+    if (!frame->log) {
+        if (minimum * maximum < 0.0)
+            frame->zero = -minimum;
+        else if (maximum <= 0.0)
+            frame->zero = m_ySpan;  // an all-negative range hangs its bars from the far edge
+    }
+    return true;
+}
+
+double GVGraphDisplay::BarValue(GVGraphData* item, const BarFrame& frame)
+{
+    return ValueOnAxis(item->GetValue(FALSE), frame.log, frame.base) - frame.base;
+}
+
+void GVGraphDisplay::DrawBarsBesideEachOther(bool vertical, bool depth)
+{
+    BarFrame f;
+    if (!PrepareBars(vertical, depth, &f))
+        return;
+    const double groups = m_groupCount;
+    const double cell = f.slotLength / m_indexCount;
+    const double share = f.slotLength / (groups * m_indexCount);
+    double width = share * kBarShare;
+    if (HasFlag(GVGRAPH_FLAG_USER_SIZES)) {
+        CDC* dc = DrawingDC();
+        width = std::min(share, (vertical ? GetScaleX(dc) : GetScaleY(dc)) * m_style.m_sizeX);
+    }
+    const double offset = cell * 0.5 - groups * width * 0.5;
+    const int root = f.Value(f.zero);
+    const WindowSpan shownGroups = ExistingGroups();
+    const WindowSpan shownIndices = ExistingIndices();
+
+    for (int i = shownIndices.begin; i < shownIndices.end; ++i) {
+        const int index = m_resolvedFirstIndex + i;
+        for (int g = shownGroups.begin; g < shownGroups.end; ++g) {
+            const int group = m_resolvedFirstGroup + g;
+            GVGraphData* item = m_graph->GetData(index, group);
+            if (item->IsNull())
+                continue;
+            const double value = BarValue(item, f);
+            if (std::isnan(value))
+                continue;
+            m_colorIndex = group;
+            const int a = f.Slot(g * width + i * cell + offset);
+            const RECT bar = f.Bar(a, f.SlotEnd(a, width), f.Value(value), root);
+            DrawShape(bar.left, bar.top, bar.right, bar.bottom, group, index, ShapeStyle(item, group), f.shape, item);
+        }
+    }
+}
+
+void GVGraphDisplay::DrawLayeredBars(bool vertical, bool depth)
+{
+    BarFrame f;
+    if (!PrepareBars(vertical, depth, &f))
+        return;
+    const double slot = f.slotLength / m_indexCount;
+    double width = slot * kBarShare;
+    if (HasFlag(GVGRAPH_FLAG_USER_SIZES)) {
+        CDC* dc = DrawingDC();
+        width = std::min(slot, m_style.m_sizeX * (vertical ? GetScaleX(dc) : GetScaleY(dc)));
+    }
+    struct Entry {
+        double value;
+        int group;  // -1 for the zero marker
+    };
+    const WindowSpan groups = ExistingGroups();
+    const WindowSpan indices = ExistingIndices();
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(groups.end - groups.begin) + 1);
+
+    for (int i = indices.begin; i < indices.end; ++i) {
+        const int index = m_resolvedFirstIndex + i;
+        entries.clear();
+        // Items without a value take no band: they are not drawn as if they held the range's
+        // minimum.
+        for (int g = groups.begin; g < groups.end; ++g) {
+            GVGraphData* item = m_graph->GetData(index, m_resolvedFirstGroup + g);
+            const double value = item->IsNull() ? NAN : BarValue(item, f);
+            if (!std::isnan(value))
+                entries.push_back({value, m_resolvedFirstGroup + g});
+        }
+        entries.push_back({f.zero, -1});
+        // Equal values keep their group order, so a chart always draws the same way.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.value < b.value; });
+
+        const int a = f.Slot(slot * i + slot * 0.5 - width * 0.5);
+        const int b = f.SlotEnd(a, width);
+        // A band below the zero line belongs to its lower end's group, one above it to its
+        // upper end's: each group shows the part beyond the next value nearer to zero.
+        bool aboveZero = entries.front().group < 0;
+        for (size_t k = 0; k + 1 < entries.size(); ++k) {
+            const Entry& owner = aboveZero ? entries[k + 1] : entries[k];
+            if (entries[k + 1].group < 0)
+                aboveZero = true;
+            GVGraphData* item = m_graph->GetData(index, owner.group);
+            m_colorIndex = owner.group;
+            const RECT band = f.Bar(a, b, f.Value(entries[k].value), f.Value(entries[k + 1].value));
+            DrawShape(band.left, band.top, band.right, band.bottom, owner.group, index, ShapeStyle(item, owner.group),
+                      f.shape, item);
+        }
+    }
+}
+
+void GVGraphDisplay::DrawVerticalBars()
+{
+    const int axisStyle = GetAxisStyleCode();
+    DrawBarsBesideEachOther(true, GetGraphStyleCode() == GVGRAPH_STYLE_VBAR_3D || IsVertical3DAxis(axisStyle));
+}
+
+void GVGraphDisplay::DrawHorizontalBars()
+{
+    const int axisStyle = GetAxisStyleCode();
+    DrawBarsBesideEachOther(false, GetGraphStyleCode() == GVGRAPH_STYLE_HBAR_3D || IsHorizontal3DAxis(axisStyle));
+}
+
+void GVGraphDisplay::DrawVerticalStackedBars() { DrawLayeredBars(true, IsVertical3DAxis(GetAxisStyleCode())); }
+
+void GVGraphDisplay::DrawHorizontalStackedBars() { DrawLayeredBars(false, IsHorizontal3DAxis(GetAxisStyleCode())); }

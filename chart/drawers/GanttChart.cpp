@@ -1,0 +1,98 @@
+// The Gantt chart: groups in pairs of start and end values, one row per pair counted from the
+// bottom, one horizontal bar per index from its start to its end; the rows are labelled by a
+// group scale on the left and the values by a scale along the bottom (dates on axis style 25).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "chart/components/FeedbackOff.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/data/GraphDataList.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/scales/GroupScale.h"
+#include "core/Numeric.h"
+
+namespace {
+
+using netglass::ClampToInt;
+using netglass::TruncToInt;
+
+constexpr double kBarShare = 0.9090909090909091;  // a bar fills 1 / 1.1 of its row
+
+}  // namespace
+
+void GVGraphDisplay::DrawGanttScales()
+{
+    if (!(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0)
+        return;
+    if (m_pYScale == nullptr)
+        SetYScale(NewValueScale(HasFlag(GVGRAPH_FLAG_LOG), GetAxisStyleCode() == GVGRAPH_AXIS_GANTT_DATE));
+    if (m_pXScale == nullptr)
+        SetXScale(new GVGGroupScale);
+    DrawRowScales(GVGRAPH_FLAG_NO_X_SCALE, POINT{0, 0}, false);
+}
+
+void GVGraphDisplay::DrawGantt()
+{
+    // A chart without one whole pair has no bar to draw.
+    if (m_graph == nullptr || m_groupCount < 2 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) ||
+        !(m_ySpan > 0.0)) {
+        DrawNone();
+        return;
+    }
+    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
+    const RECT a = m_dataArea;
+    const double xs = (static_cast<double>(a.right) - a.left) / m_ySpan;
+    const double rowHeight = (static_cast<double>(a.bottom) - a.top) / (m_groupCount / 2);
+    double barHeight = rowHeight * kBarShare;
+    if (HasFlag(GVGRAPH_FLAG_USER_SIZES))
+        barHeight = std::min(barHeight, m_style.m_sizeX * GetScaleY(m_dc));
+    const double base = Baseline(m_yValueRange.m_min, log);
+
+    // An unpaired last group is left out, and so is a pair the chart lacks a group of.
+    const WindowSpan groups = ExistingGroups();
+    const int firstItem = ExistingIndices().begin;
+    for (int g = groups.begin & ~1; g + 1 < groups.end; g += 2) {
+        const int row = g / 2;
+        const int startGroup = m_resolvedFirstGroup + g;
+        const int endGroup = startGroup + 1;
+        const int n = WindowItems(VisibleItemCount(startGroup));
+        if (n == 0 || IsGroupHidden(endGroup))
+            continue;
+        GVGraphStyle* groupStyle = m_graph->GetGroup(startGroup, FALSE)->GetStyle();
+        const double top = a.bottom - rowHeight * (row + 0.5) - barHeight * 0.5;
+        const int y1 = TruncToInt(top);
+        const int y2 = TruncToInt(y1 + barHeight);
+        for (int j = firstItem; j < n; ++j) {
+            const int index = m_resolvedFirstIndex + j;
+            GVGraphData* start = m_graph->GetData(index, startGroup);
+            GVGraphData* end = m_graph->GetData(index, endGroup);
+            if (start->IsNull() || end->IsNull())
+                continue;
+            GVGraphStyle* style = (start->GetStyle()->m_typeWord & 0xFF) != 0 ? start->GetStyle() : groupStyle;
+            m_colorIndex = row + m_resolvedFirstGroup / 2;
+            const double s = ValueOnAxis(start->GetValue(FALSE), log, base) - base;
+            const double e = ValueOnAxis(end->GetValue(FALSE), log, base) - base;
+            const double left = a.left + s * xs + 0.5;
+            const double right = a.left + e * xs + 0.5;
+            if (!std::isfinite(left) || !std::isfinite(right))
+                continue;
+            int x1 = TruncToInt(left);
+            int x2 = TruncToInt(right);
+            if (x1 > x2)
+                std::swap(x1, x2);
+            // The half of the bar at the smaller value belongs to that value's group.
+            const int lowGroup = s > e ? endGroup : startGroup;
+            const int highGroup = s > e ? startGroup : endGroup;
+            x1 = std::clamp(x1, static_cast<int>(a.left), static_cast<int>(a.right));
+            x2 = std::clamp(x2, static_cast<int>(a.left), static_cast<int>(a.right));
+            const int mid = ClampToInt(x1 + (std::int64_t{x2} - x1) / 2);
+            m_graph->AddFeedbackRect(RECT{x1, y2, mid, y1}, lowGroup, index);
+            m_graph->AddFeedbackRect(RECT{mid, y2, x2, y1}, highGroup, index);
+            GVGFeedbackOff feedback(m_graph);
+            DrawShape(x1, y2, x2, y1, startGroup, index, style, 0, nullptr);
+        }
+    }
+}

@@ -1,0 +1,276 @@
+// The stock-price chart types. Hi-lo charts read one group per series, each item carrying its
+// current value and, in its range record, the highest and lowest value it has held: boxes from
+// the high down to the value and from the value down to the low (or, as area stock, two bands
+// along the indices). Candle charts read four groups per series, high, low, open and close:
+// a stem from high to low and a body (or ticks) between open and close, coloured by whether
+// the price rose or fell.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "chart/components/DCSelection.h"
+#include "chart/components/FeedbackOff.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/data/GraphException.h"
+#include "chart/display/GraphDisplay.h"
+#include "core/Numeric.h"
+#include "gdi/DC.h"
+
+namespace {
+
+using netglass::RoundToInt;
+using netglass::TruncToInt;
+
+constexpr int kCandleGroups = 4;  // high, low, open, close
+constexpr int kNotCandleGroups = 21;
+constexpr double kBoxShare = 0.9090909090909091;
+
+constexpr int kAutomaticFill = 0x10;
+constexpr int kSolidFill = 0x20;
+constexpr int kGradientFill = 0x30;
+constexpr int kBitmapFill = 0x60;
+
+// Candle bodies by (first group + candle) modulo 8, 0x00BBGGRR.
+constexpr COLORREF kRising[8] = {0xFF0000, 0x80FF00, 0xC0C0FF, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0x8000FF, 0x00FF80};
+constexpr COLORREF kFalling[8] = {0x800000, 0x008000, 0x0000FF, 0x008080, 0xFF8000, 0x800080, 0x000080, 0x0080FF};
+
+int FillKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF0; }
+void SetFillKind(GVGraphStyle& style, int kind) { style.m_typeWord = (style.m_typeWord & ~0xF0) | kind; }
+
+// The highest and lowest value an item has held; its value when it has no range record.
+double High(GVGraphData* item) { return item->GetRange().IsEmpty() ? item->GetValue(FALSE) : item->GetRange().m_max; }
+double Low(GVGraphData* item) { return item->GetRange().IsEmpty() ? item->GetValue(FALSE) : item->GetRange().m_min; }
+
+// Whether every one of the prices has a place on an axis (none is NaN or infinite).
+bool Placeable(std::initializer_list<double> prices)
+{
+    return std::all_of(prices.begin(), prices.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+// How the stock drawers place values and share the width of an index.
+struct GVGraphDisplay::StockLayout {
+    bool log;
+    double base;
+    double scale;
+    int bottom;
+    double width;  // one box or candle
+    double slot;   // one index
+    double offset; // from the slot's left edge to its first box
+    int firstItem; // the window's indices that some group reaches: [firstItem, endItem)
+    int endItem;
+
+    int Y(double v) const
+    {
+        return RoundToInt(bottom - (GVGDisplayBase::ValueOnAxis(v, log, base) - base) * scale);
+    }
+};
+
+GVGraphDisplay::StockLayout GVGraphDisplay::LayOutStock(int perIndex)
+{
+    StockLayout L{};
+    L.log = HasFlag(GVGRAPH_FLAG_LOG);
+    L.base = YBaseline();
+    L.scale = (static_cast<double>(m_dataArea.bottom) - m_dataArea.top) / m_ySpan;
+    L.bottom = m_dataArea.bottom;
+    const double w = static_cast<double>(m_dataArea.right) - m_dataArea.left;
+    const double share = w / (static_cast<double>(perIndex) * m_indexCount);
+    L.width = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? std::min(share, GetScaleX(m_dc) * m_style.m_sizeX) : share * kBoxShare;
+    L.slot = w / m_indexCount;
+    L.offset = L.slot * 0.5 - perIndex * L.width * 0.5;
+    const WindowSpan indices = ExistingIndices();
+    L.firstItem = indices.begin;
+    L.endItem = indices.end;
+    return L;
+}
+
+void GVGraphDisplay::DrawHiLo()
+{
+    if (DrawsNothing())
+        return;
+    const StockLayout L = LayOutStock(m_groupCount);
+    GVGraphStyle scratch;
+    scratch.SetKind(2);
+    m_colorIndex = 0;
+    const bool bands = GetGraphStyleCode() == GVGRAPH_STYLE_AREA_STOCK;
+    const WindowSpan groups = ExistingGroups();
+    for (int j = groups.begin; j < groups.end; ++j) {
+        const int n = WindowItems(VisibleItemCount(m_resolvedFirstGroup + j));
+        if (n <= L.firstItem)
+            continue;
+        if (bands)
+            DrawStockBands(L, scratch, j, n);
+        else
+            DrawHiLoBoxes(L, scratch, j, n);
+    }
+}
+
+void GVGraphDisplay::DrawHiLoBoxes(const StockLayout& L, GVGraphStyle& scratch, int j, int n)
+{
+    const int group = m_resolvedFirstGroup + j;
+    const GVGraphStyle& own = *m_graph->GetGroup(group, FALSE)->GetStyle();
+    const bool solid = FillKind(own) == kSolidFill;
+    GVGSelection select(DrawingDC());
+    select.Pen(GetPen(PS_SOLID, 1, own.m_lineColor));
+    for (int i = L.firstItem; i < n; ++i) {
+        const int index = m_resolvedFirstIndex + i;
+        GVGraphData* item = m_graph->GetData(index, group);
+        if (item->IsNull())
+            continue;
+        const double value = item->GetValue(FALSE);
+        const double high = High(item);
+        const double low = Low(item);
+        if (!Placeable({value, high, low}))
+            continue;
+        const int x0 = TruncToInt(L.slot * i + j * L.width + m_dataArea.left + L.offset);
+        const int x1 = TruncToInt(x0 + L.width);
+        const int yValue = L.Y(value);
+        const int yHigh = L.Y(high);
+        const int yLow = L.Y(low);
+        SetFillKind(scratch, solid ? kSolidFill : kAutomaticFill);
+        scratch.m_fillColor = own.m_fillColor;
+        m_colorIndex = 2 * j;
+        DrawShape(x0, std::min(yHigh, yValue), x1, std::max(yHigh, yValue), group, index, &scratch, 0, nullptr);
+        scratch.m_fillColor = own.m_fillColor2;
+        m_colorIndex = 2 * j + 1;
+        DrawShape(x0, std::min(yLow, yValue), x1, std::max(yLow, yValue), group, index, &scratch, 0, nullptr);
+        SetFillKind(scratch, kAutomaticFill);
+        m_colorIndex = group;
+        const int xm = TruncToInt(x0 + L.width * 0.5);
+        const int ym = std::min(yLow, yValue);
+        m_graph->AddFeedbackPoint(xm, ym, group, index);
+        DrawWiget(xm, ym, &scratch, nullptr);
+    }
+}
+
+void GVGraphDisplay::DrawStockBands(const StockLayout& L, GVGraphStyle& scratch, int j, int n)
+{
+    const RECT& a = m_dataArea;
+    // One index has one column at the left edge, as the other charts along the indices draw it.
+    const double dx = (static_cast<double>(a.right) - a.left) / (m_indexCount > 1 ? m_indexCount - 1 : 1);
+    const auto x = [&](int i) { return TruncToInt(a.left + i * dx); };
+    const int group = m_resolvedFirstGroup + j;
+    const GVGraphStyle& own = *m_graph->GetGroup(group, FALSE)->GetStyle();
+    std::vector<POINT> upper;
+    std::vector<POINT> lower;
+    // Along the current values, then back along the highs (upper band) or lows (lower).
+    for (int i = L.firstItem; i < n; ++i) {
+        GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
+        const double value = item->IsNull() ? NAN : item->GetValue(FALSE);
+        if (!Placeable({value}))
+            continue;
+        const POINT p{x(i), L.Y(value)};
+        upper.push_back(p);
+        lower.push_back(p);
+    }
+    if (upper.empty())
+        return;
+    for (int i = n - 1; i >= L.firstItem; --i) {
+        GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
+        if (item->IsNull())
+            continue;
+        const double high = High(item);
+        const double low = Low(item);
+        if (!Placeable({high, low}))
+            continue;
+        upper.push_back(POINT{x(i), L.Y(high)});
+        lower.push_back(POINT{x(i), L.Y(low)});
+    }
+    upper.push_back(upper.front());
+    lower.push_back(lower.front());
+    const auto paint = [&](std::vector<POINT>& band, COLORREF solid, const CString& image, int colorIndex) {
+        switch (FillKind(own)) {
+        case kSolidFill:
+            SetFillKind(scratch, kSolidFill);
+            scratch.m_fillColor = solid;
+            break;
+        case kBitmapFill:
+            SetFillKind(scratch, kBitmapFill);
+            scratch.SetImageName(image);
+            break;
+        default:
+            SetFillKind(scratch, kAutomaticFill);
+            m_colorIndex = colorIndex;
+            break;
+        }
+        const int count = static_cast<int>(band.size());
+        FillPolygon(band.data(), count, &scratch, 0);
+        OutlinePolygon(band.data(), count, &scratch, 0);
+    };
+    paint(upper, own.m_fillColor, own.m_imageName, 2 * j);
+    paint(lower, own.m_fillColor2, own.m_spareText, 2 * j + 1);
+}
+
+void GVGraphDisplay::DrawCandles()
+{
+    if (DrawsNothing())
+        return;
+    if (m_groupCount % kCandleGroups != 0)
+        ThrowGraphException(kNotCandleGroups);
+    const int candles = m_groupCount / kCandleGroups;
+    const StockLayout L = LayOutStock(candles);
+    const int graphStyle = GetGraphStyleCode();
+    // Candles whose high group the chart has, at indices some group reaches.
+    const WindowSpan groups = ExistingGroups();
+    const int firstCandle = (groups.begin + kCandleGroups - 1) / kCandleGroups;
+    const int endCandle = std::min(candles, (groups.end + kCandleGroups - 1) / kCandleGroups);
+    for (int i = L.firstItem; i < L.endItem; ++i) {
+        const int index = m_resolvedFirstIndex + i;
+        for (int c = firstCandle; c < endCandle; ++c) {
+            const int first = m_resolvedFirstGroup + kCandleGroups * c;
+            GVGraphData* high = m_graph->GetData(index, first);
+            GVGraphData* low = m_graph->GetData(index, first + 1);
+            GVGraphData* open = m_graph->GetData(index, first + 2);
+            GVGraphData* close = m_graph->GetData(index, first + 3);
+            // A candle is drawn from all four prices or not at all: a missing one is no price of 0.
+            if (high->IsNull() || low->IsNull() || open->IsNull() || close->IsNull())
+                continue;
+            GVGraphStyle* style = ShapeStyle(high, first);
+            const double o = open->GetValue(FALSE);
+            const double cl = close->GetValue(FALSE);
+            const double h = high->GetValue(FALSE);
+            const double l = low->GetValue(FALSE);
+            if (!Placeable({h, l, o, cl}))
+                continue;
+            m_colorIndex = m_resolvedFirstGroup + c;
+            const int x0 = TruncToInt(c * L.width + i * L.slot + m_dataArea.left + L.offset);
+            const int x1 = TruncToInt(x0 + L.width);
+            const int xc = TruncToInt(L.width * 0.5 + x0);
+            const int yH = L.Y(h);
+            const int yL = L.Y(l);
+            const int yO = L.Y(o);
+            const int yC = L.Y(cl);
+            m_graph->AddFeedbackPoint(xc, yH, first, index);
+            m_graph->AddFeedbackPoint(xc, yO, first + 2, index);
+            m_graph->AddFeedbackPoint(xc, yL, first + 1, index);
+            m_graph->AddFeedbackPoint(xc, yC, first + 3, index);
+            GVGFeedbackOff feedback(m_graph);
+            DrawLineSegment(xc, yH, xc, yL, style, m_colorIndex, 0, nullptr);
+            if (graphStyle == GVGRAPH_STYLE_HLOC) {
+                DrawLineSegment(x0, yO, xc, yO, style, m_colorIndex, 0, nullptr);
+                DrawLineSegment(xc, yC, x1, yC, style, m_colorIndex, 0, nullptr);
+                continue;
+            }
+            GVGraphStyle body;
+            if (FillKind(*style) == kAutomaticFill) {
+                const int k = m_colorIndex % 8;
+                const COLORREF rising = kRising[k < 0 ? k + 8 : k];
+                const COLORREF falling = kFalling[k < 0 ? k + 8 : k];
+                body = *style;
+                if (graphStyle == GVGRAPH_STYLE_SHADED_CANDLE && o != cl) {
+                    SetFillKind(body, kGradientFill);
+                    body.m_fillColor = cl > o ? rising : falling;
+                    body.m_fillColor2 = cl > o ? falling : rising;
+                } else {
+                    SetFillKind(body, kSolidFill);
+                    body.m_fillColor = graphStyle == GVGRAPH_STYLE_SHADED_CANDLE || cl <= o ? falling : rising;
+                }
+                style = &body;
+            }
+            DrawShape(x0, yO, x1, yC, m_colorIndex, index, style, 0, nullptr);
+        }
+    }
+}

@@ -1,0 +1,220 @@
+// The chart template reader and the chart's template writer. A template holds one component a
+// line: a keyword, the common part and the class part (see ComponentTemplate.cpp and each
+// class's ReadTemplateParameters). Label lines between "labelblock" and "endblock" belong to
+// the block; "annotation" lines give the label read last its texts.
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "chart/components/GraphBackground.h"
+#include "chart/components/SmallFile.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphException.h"
+#include "chart/data/TemplateText.h"
+#include "chart/display/DataWatcher.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/display/Legend.h"
+#include "chart/text/GraphLabelBlock.h"
+#include "chart/text/TextPanel.h"
+#include "core/MessageBox.h"
+#include "core/Resource.h"
+
+namespace {
+
+constexpr char kTemplateType[] = "GVGRAPH_TEMPLATE";
+constexpr UINT kTemplateNotFound = 21602;
+constexpr int kUnknownCommand = 13;
+constexpr int kCommandError = 16;
+constexpr std::size_t kMostKeywordBytes = 43;
+
+enum class Keyword { Surface, Background, Title, Legend, Data, Label, LabelBlock, Annotation, EndBlock, TextPanel, DataWatcher };
+
+struct KeywordEntry {
+    std::string_view word;
+    Keyword keyword;
+};
+
+// Compared with case. "rect", "font" and "style" are words of the format that no reader
+// ever took: they fail like any unknown word.
+constexpr KeywordEntry kKeywords[] = {
+    {"surface", Keyword::Surface},       {"background", Keyword::Background},
+    {"title", Keyword::Title},           {"legend", Keyword::Legend},
+    {"data", Keyword::Data},             {"label", Keyword::Label},
+    {"labelblock", Keyword::LabelBlock}, {"annotation", Keyword::Annotation},
+    {"endblock", Keyword::EndBlock},     {"textpanel", Keyword::TextPanel},
+    {"datawatcher", Keyword::DataWatcher},
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// Reads a template line by line into a chart; the state is what one line leaves for the next.
+class TemplateReader {
+public:
+    explicit TemplateReader(GVGraph& graph) : m_graph(graph) {}
+
+    // One line that is neither a comment nor empty. Raises the chart exception of the part
+    // that cannot be read; the component of that line is then deleted, never added.
+    void ReadLine(const std::string& line)
+    {
+        std::size_t start = 0;
+        while (start < line.size() && IsBlank(line[start]))
+            ++start;
+        std::size_t end = start;
+        while (end < line.size() && !IsBlank(line[end]))
+            ++end;
+        const std::string_view word(line.data() + start, end - start);
+        if (word.empty() || word.size() > kMostKeywordBytes)
+            ThrowGraphException(kUnknownCommand);
+        const KeywordEntry* entry = nullptr;
+        for (const KeywordEntry& k : kKeywords) {
+            if (k.word == word)
+                entry = &k;
+        }
+        if (entry == nullptr)
+            ThrowGraphException(kUnknownCommand);
+        const char* rest = line.c_str() + end;
+
+        switch (entry->keyword) {
+        case Keyword::Surface: return;
+        case Keyword::EndBlock:
+            m_openBlock = nullptr;
+            m_annotated = nullptr;
+            return;
+        case Keyword::Annotation: ReadAnnotation(rest); return;
+        default: break;
+        }
+        std::unique_ptr<GVGraphComponent> component = Create(entry->keyword);
+        if (entry->keyword == Keyword::TextPanel || entry->keyword == Keyword::DataWatcher)
+            m_openBlock = nullptr;
+        const int common = component->ReadCommonParameters(rest);
+        component->ReadTemplateParameters(rest + common);
+        Place(entry->keyword, std::move(component));
+    }
+
+private:
+    static std::unique_ptr<GVGraphComponent> Create(Keyword keyword)
+    {
+        switch (keyword) {
+        case Keyword::Background: return std::make_unique<GVGraphBackground>();
+        case Keyword::Title: return std::make_unique<GVGraphTitle>();
+        case Keyword::Legend: return std::make_unique<GVGraphLegend>();
+        case Keyword::Data: return std::make_unique<GVGraphDisplay>();
+        case Keyword::Label: return std::make_unique<GVGraphLabel>();
+        case Keyword::LabelBlock: return std::make_unique<GVGraphLabelBlock>();
+        // The watcher's line is its common part alone, so it reads back as the watcher it
+        // was written from.
+        case Keyword::DataWatcher: return std::make_unique<GVGDataWatcher>();
+        default: return std::make_unique<GVGTextPanel>();
+        }
+    }
+
+    void Place(Keyword keyword, std::unique_ptr<GVGraphComponent> component)
+    {
+        if (keyword == Keyword::Label && m_openBlock != nullptr) {
+            auto* label = static_cast<GVGraphLabel*>(component.get());
+            if (m_openBlock->AddLabel(label, FALSE) != nullptr)
+                m_annotated = static_cast<GVGraphLabel*>(component.release());
+            return;
+        }
+        // The common part's units gave the component the sizes of its units already; asking
+        // for them again would undo a size its class part read (the legend's symbol size).
+        if (m_graph.AddComponent(component.get()) == nullptr)
+            return;
+        GVGraphComponent* added = component.release();
+        m_annotated = nullptr;
+        if (keyword == Keyword::Label || keyword == Keyword::LabelBlock)
+            m_annotated = static_cast<GVGraphLabel*>(added);
+        if (keyword == Keyword::LabelBlock)
+            m_openBlock = static_cast<GVGraphLabelBlock*>(added);
+    }
+
+    // "annotation <id> <text>": the text is the rest of the line after the blanks that follow
+    // the id, unescaped. Only the label read last takes annotations.
+    void ReadAnnotation(const char* rest)
+    {
+        if (m_annotated == nullptr)
+            ThrowGraphException(kUnknownCommand);
+        GVGTemplateFields fields(rest);
+        int id = 0;
+        if (!fields.Int(id))
+            ThrowGraphException(kCommandError);
+        fields.SkipBlanks();
+        m_annotated->AddAnnotation(id, UnescapeTemplateText(fields.Rest()).c_str());
+    }
+
+    GVGraph& m_graph;
+    GVGraphLabelBlock* m_openBlock = nullptr;
+    GVGraphLabel* m_annotated = nullptr;
+};
+
+}  // namespace
+
+void GVGraph::LoadTemplate(LPCSTR name)
+{
+    if (name == nullptr || *name == '\0') {
+        AfxMessageBox(kTemplateNotFound, MB_ICONERROR);
+        return;
+    }
+    const std::span<const unsigned char> resource = netglass::FindResourceData(kTemplateType, name);
+    if (!resource.empty()) {
+        LoadTemplateText(std::string_view(reinterpret_cast<const char*>(resource.data()), resource.size()));
+        return;
+    }
+    bool tooLarge = false;
+    const std::optional<std::string> text = ReadSmallFile(name, kMostTemplateBytes, &tooLarge);
+    if (text) {
+        LoadTemplateText(*text);
+        return;
+    }
+    if (!tooLarge) {
+        AfxMessageBox(kTemplateNotFound, MB_ICONERROR);
+        return;
+    }
+    CString refusal;
+    refusal.Format("%s (a template file holds at most %zu bytes)", name, kMostTemplateBytes);
+    ShowTemplateError(refusal);
+}
+
+void GVGraph::LoadTemplateText(std::string_view text)
+{
+    TemplateReader reader(*this);
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const std::string line(text.substr(pos, end - pos));
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r') {
+            ++pos;
+            if (pos < text.size() && text[pos] == '\n')
+                ++pos;
+        } else if (pos < text.size() && text[pos] == '\n') {
+            ++pos;
+        }
+        ++lineNumber;
+        if (line.empty() || line.starts_with("//"))
+            continue;
+        try {
+            reader.ReadLine(line);
+        } catch (GVGraphException* e) {
+            CExceptionGuard guard(e);
+            if (e->m_code == kUnknownCommand)
+                OnUnknownTemplateCommand(line.c_str());
+            e->Report();
+            CString where;
+            where.Format("line %d: %s", lineNumber, line.c_str());
+            ShowTemplateError(where);
+            return;
+        }
+    }
+}
+
+void GVGraph::WriteTemplate(CFile* file)
+{
+    for (POSITION pos = m_components.GetHeadPosition(); pos != nullptr;)
+        static_cast<GVGraphComponent*>(m_components.GetNext(pos))->WriteTemplate(file);
+}

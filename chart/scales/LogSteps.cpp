@@ -1,0 +1,60 @@
+#include "chart/scales/LogSteps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace netglass {
+
+std::vector<LogLabel> PlanLogLabels(double minimum, double maximum, int fit, int maxCount)
+{
+    std::vector<LogLabel> labels;
+    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !(minimum > 0.0) || !(maximum > minimum))
+        return labels;
+    const double lmin = std::log10(minimum);
+    const double lmax = std::log10(maximum);
+    const double ldiff = lmax - lmin;
+    const bool narrow = ldiff <= 1.01;
+    const double pmin = std::pow(10.0, lmin);
+    const double pmax = std::pow(10.0, lmax);
+    double d = std::pow(10.0, std::floor(lmin));
+    if ((pmax - pmin) / d < 3.2)
+        d /= 10;
+    const bool dense = (pmax - pmin) / d < std::max(fit, 16);
+    if (!(d > 0.0) || !std::isfinite(d))
+        return labels;
+
+    double v = pmin;
+    if (pmin / d < 7) {
+        labels.push_back({minimum, 0.0, true});
+        v = pmin + d;
+    }
+    while (v < pmax - d / 2) {
+        if (static_cast<int>(labels.size()) + 1 >= maxCount) {
+            labels.clear();
+            return labels;
+        }
+        const double r = v / d;
+        bool decade = false;
+        if (r <= 1.2) {
+            v = d;
+            decade = true;
+        } else if (r > 9.9) {
+            decade = true;
+            if (!dense) {
+                d *= 10;
+                v = d;
+            }
+        }
+        if (v > 0.95 && d >= 1)
+            v = std::floor(v + 0.5);
+        labels.push_back({v, std::log10(v) - lmin, decade || narrow});
+        const double next = v + d;
+        if (!(next > v))
+            break;  // the step no longer moves the value: stop rather than spin
+        v = next;
+    }
+    labels.push_back({maximum, ldiff, true});
+    return labels;
+}
+
+}  // namespace netglass

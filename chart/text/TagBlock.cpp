@@ -1,0 +1,144 @@
+// Tags: small labels beside drawn data points showing the point's value, its annotation or
+// both. A tag is drawn at once, left to the chart as a temporary component, or gathered in
+// the chart's one shared tag block that keeps tags from overlapping, by the chart's tag mode.
+//
+// Tag item's m_flags:     bits 23-20 anchor (where the tag sits) | 7-4 text mode
+// Chart's style m_flags:  bits 29-28 tag mode: 0, 1 at once | 2 components | 3 shared block
+#include "chart/components/GraphComponent.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/text/GraphLabel.h"
+#include "chart/text/GraphLabelBlock.h"
+#include "core/Numeric.h"
+#include "gdi/DC.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kTemporaryTagName = "_XC_TEMPORARY_TAG_OBJECT_";
+constexpr const char* kTagBlockName = "_XC_TAG_BLOCK_";
+constexpr int kMovingLabelStyle = 10;
+constexpr int kTagBlockOption = 0x04000000;  // m_options bit 26, passed on to the block
+constexpr int kTagOffset = 10;
+
+enum TextMode { kValueText = 2, kAnnotationText = 5, kBothTexts = 6 };
+
+struct Placement {
+    int sx;  // offset direction in x: -1, 0 or 1 times dx
+    int sy;
+    double dirCos;
+    double dirSin;
+};
+
+// Where the tag sits for each anchor code; codes outside 0-8 sit as anchor 0.
+Placement PlacementOf(int anchor)
+{
+    switch (anchor) {
+    case 1: return {-1, -1, -1, -1};
+    case 2: return {0, -1, 0, -1};
+    case 3: return {1, -1, 1, -1};
+    case 4: return {1, 0, 1, 0};
+    case 5: return {1, 1, 1, 1};
+    case 6: return {0, 1, 0, 1};
+    case 7: return {-1, 1, -1, 1};
+    case 8: return {0, 0, 1, -1};
+    default: return {-1, 0, -1, 0};
+    }
+}
+
+int Offset(int base, int sign, int amount)
+{
+    const long long v = static_cast<long long>(base) + static_cast<long long>(sign) * amount;
+    return netglass::TruncToInt(static_cast<double>(v));
+}
+
+}  // namespace
+
+void GVGraphComponent::TagLabelDeleter::operator()(GVGraphLabel* label) const { delete label; }
+
+GVGraphLabel* GVGraphComponent::CreateLabel() { return new GVGraphLabel(); }
+
+void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
+{
+    if (tag == nullptr || m_graph == nullptr || !IsDrawing())
+        return;
+    GVGraphStyle* tagStyle = tag->GetStyle();
+    const int textMode = (tagStyle->m_flags >> 4) & 0xF;
+    if (textMode == 0 || textMode == 1)
+        return;
+    if (m_tagLabel == nullptr)
+        m_tagLabel.reset(CreateLabel());
+    GVGraphLabel* label = m_tagLabel.get();
+    int dx = kTagOffset;
+    int dy = kTagOffset;
+    if (m_dc != nullptr && m_dc->IsPrinting()) {
+        dx = netglass::TruncToInt(GetScaleX(m_dc) * kTagOffset);
+        dy = netglass::TruncToInt(GetScaleY(m_dc) * kTagOffset);
+    }
+    label->SetGraph(m_graph);
+    label->BeginDraw(m_dc, m_window);
+    label->SetFromItemStyle(tagStyle);
+
+    // The texts are arguments of fixed formats: nothing from the data is ever a format.
+    CString text;
+    switch (textMode) {
+    case kValueText:
+        text.Format("%g", tag->GetValue(FALSE));
+        break;
+    case kAnnotationText:
+        text.Format("%s", static_cast<LPCSTR>(tag->GetAnnotation(GetGraphAnnotationId())));
+        break;
+    case kBothTexts:
+        text.Format("%s (%g)", static_cast<LPCSTR>(tag->GetAnnotation(GetGraphAnnotationId())),
+                    tag->GetValue(FALSE));
+        break;
+    default:
+        return;
+    }
+    label->SetAnnotationText(text);
+
+    const Placement place = PlacementOf((tagStyle->m_flags >> 20) & 0xF);
+    const int px = Offset(x, place.sx, dx);
+    const int py = Offset(y, place.sy, dy);
+    label->m_x = px;
+    label->m_y = py;
+    label->m_devicePos = POINT{px, py};
+    label->CreateFont();
+
+    const int tagMode = (m_graph->GetGraphStyle()->m_flags >> 28) & 3;
+    if (tagMode == 2) {
+        label->GetStyle()->m_name = kTemporaryTagName;
+        if (m_graph->AddComponent(label) != nullptr)
+            m_tagLabel.release();
+        return;
+    }
+    if (tagMode == 3) {
+        GVGraphComponent* found = m_graph->FindComponent(kTagBlockName);
+        auto* block = dynamic_cast<GVGraphLabelBlock*>(found);
+        if (found == nullptr) {
+            auto made = std::make_unique<GVGraphLabelBlock>();
+            made->SetFromItemStyle(tagStyle);
+            made->SetGraph(m_graph);
+            made->GetStyle()->m_name = kTagBlockName;
+            made->SetAvoidOverlap(TRUE);
+            made->SetLabelStyle(kMovingLabelStyle);
+            GVGraphStyle* blockStyle = made->GetStyle();
+            blockStyle->m_options = (blockStyle->m_options & ~kTagBlockOption) | (m_style.m_options & kTagBlockOption);
+            if (m_graph->AddComponent(made.get()) != nullptr)
+                block = made.release();
+        }
+        // A component that merely carries the block's name is no block: the tag is drawn at
+        // once instead of being handed to it.
+        if (block != nullptr) {
+            label->m_dirCos = place.dirCos;
+            label->m_dirSin = place.dirSin;
+            label->m_rightAngle = FALSE;
+            if (block->AddLabel(label, TRUE) != nullptr)
+                m_tagLabel.release();
+            return;
+        }
+    }
+    label->m_drawEnabled = TRUE;
+    label->Draw(m_dc, m_window);
+}
