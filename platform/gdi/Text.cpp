@@ -1,11 +1,17 @@
 // Text output: the reference point is placed by the alignment flags along the (possibly
 // rotated) baseline, the glyphs are blended in the text colour as grey-scale coverage, and
 // the background, underline and strike-out are polygons turned with the text.
+#include "gdi/DC.h"
+
 #include "gdi/Angles.h"
 #include "gdi/DeviceImpl.h"
+#include "gdi/GdiFunctions.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+using namespace netglass::gdi;
 
 namespace netglass::gdi {
 
@@ -14,6 +20,11 @@ FaceLock::FaceLock(HFONT font) : m_lock(font->mutex)
     if (!font->face)
         font->face = FontFace::Create(font->logFont);
     m_face = font->face.get();
+}
+
+HFONT DeviceImpl::CurrentFont() const
+{
+    return state.font ? state.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
 namespace {
@@ -105,9 +116,7 @@ BOOL DeviceImpl::DrawText(int x, int y, UINT options, const RECT* rect, std::str
         Region area(box);
         area.Intersect(clip);
         SpanList fill;
-        for (const pixman_box32_t& b : area.Rects())
-            for (int row = b.y1; row < b.y2; ++row)
-                fill.push_back({row, b.x1, b.x2});
+        ScanRegion(area, fill);
         Paint bk;
         bk.color = ToPixel(state.bkColor);
         FillSpans(fill, bk, R2_COPYPEN);
@@ -165,3 +174,60 @@ BOOL DeviceImpl::DrawText(int x, int y, UINT options, const RECT* rect, std::str
 }
 
 }  // namespace netglass::gdi
+
+// --- CDC -------------------------------------------------------------------------------------
+
+BOOL CDC::TextOut(int x, int y, LPCSTR text, int count)
+{
+    DeviceImpl& d = *m_impl;
+    if (!text || !m_hDC)
+        return FALSE;
+    const std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+    const std::string_view s(text, n);
+    d.Record("TextOut", {x, y}, {std::string(s)});
+    return d.DrawText(x, y, 0, nullptr, s, nullptr);
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, LPINT dx)
+{
+    DeviceImpl& d = *m_impl;
+    if (!m_hDC)
+        return FALSE;
+    const std::string_view s = text ? std::string_view(text, count) : std::string_view();
+    if (d.log) {
+        const CRect r = rect ? CRect(*rect) : CRect();
+        d.Record("ExtTextOut", {x, y, static_cast<int>(options), r.left, r.top, r.right, r.bottom}, {std::string(s)});
+    }
+    return d.DrawText(x, y, options, rect, s, dx);
+}
+
+CSize CDC::GetTextExtent(LPCSTR text, int count) const
+{
+    if (!text || !m_hDC)
+        return {};
+    const std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+    return m_impl->MeasureText(std::string_view(text, n));
+}
+
+BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const
+{
+    if (!metrics || !m_hDC)
+        return FALSE;
+    FaceLock face(m_impl->CurrentFont());
+    *metrics = face->Metrics();
+    return TRUE;
+}
+
+int CDC::GetTextFace(int count, LPSTR out) const
+{
+    if (!m_hDC)
+        return 0;
+    FaceLock face(m_impl->CurrentFont());
+    const std::string& name = face->FamilyName();
+    if (!out || count <= 0)
+        return static_cast<int>(name.size()) + 1;
+    const std::size_t n = std::min(name.size(), static_cast<std::size_t>(count - 1));
+    std::memcpy(out, name.data(), n);
+    out[n] = '\0';
+    return static_cast<int>(n);
+}
