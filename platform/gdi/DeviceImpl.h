@@ -90,12 +90,14 @@ struct DeviceImpl {
     // --- selected objects (DeviceState.cpp) --------------------------------------------------
     void Hold(ObjectData* o);
     void Drop(ObjectData* o);
-    template <class T> void SetObject(T*& slot, T* o)
+    // Puts o in slot and returns what was there.
+    template <class T> T* SetObject(T*& slot, T* o)
     {
         Hold(o);
         T* old = slot;
         slot = o;
         Drop(old);
+        return old;
     }
     void ReleaseState(DcState& s);
     void HoldState(const DcState& s);

@@ -5,6 +5,8 @@
 #include "gdi/DeviceImpl.h"
 #include "gdi/GdiFunctions.h"
 
+#include <array>
+
 using namespace netglass::gdi;
 
 namespace netglass::gdi {
@@ -24,19 +26,25 @@ void DeviceImpl::Drop(ObjectData* o)
     Release(o);
 }
 
+namespace {
+
+// The objects a state has selected, each held by one reference.
+std::array<ObjectData*, 5> Selections(const DcState& s)
+{
+    return {s.pen, s.brush, s.font, s.bitmap, s.palette};
+}
+
+}  // namespace
+
 void DeviceImpl::HoldState(const DcState& s)
 {
-    for (ObjectData* o : {static_cast<ObjectData*>(s.pen), static_cast<ObjectData*>(s.brush),
-                          static_cast<ObjectData*>(s.font), static_cast<ObjectData*>(s.bitmap),
-                          static_cast<ObjectData*>(s.palette)})
+    for (ObjectData* o : Selections(s))
         Hold(o);
 }
 
 void DeviceImpl::ReleaseState(DcState& s)
 {
-    for (ObjectData* o : {static_cast<ObjectData*>(s.pen), static_cast<ObjectData*>(s.brush),
-                          static_cast<ObjectData*>(s.font), static_cast<ObjectData*>(s.bitmap),
-                          static_cast<ObjectData*>(s.palette)})
+    for (ObjectData* o : Selections(s))
         Drop(o);
     s.pen = nullptr;
     s.brush = nullptr;
@@ -86,6 +94,29 @@ BOOL CDC::RestoreDC(int level)
     return TRUE;
 }
 
+namespace {
+
+// A bitmap goes into one memory device at a time; null when this device cannot take it.
+HBITMAP SelectBitmap(DeviceImpl& d, CDC* device, HBITMAP b)
+{
+    if (d.kind != DeviceKind::Memory)
+        return nullptr;
+    CDC* holder = b->selectedInto.load();
+    if (holder && holder != device)
+        return nullptr;
+    HBITMAP old = d.state.bitmap;
+    if (old == b)
+        return old;
+    if (old)
+        old->selectedInto = nullptr;
+    b->selectedInto = device;
+    d.SetObject(d.state.bitmap, b);
+    d.ClipChanged();
+    return old;
+}
+
+}  // namespace
+
 HGDIOBJ CDC::SelectObject(HGDIOBJ object)
 {
     DeviceImpl& d = *m_impl;
@@ -94,38 +125,14 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object)
     if (d.log)
         d.Record("SelectObject", {static_cast<int>(GetObjectType(object))});
     switch (object->kind) {
-    case ObjectKind::Pen: {
-        HGDIOBJ old = d.state.pen;
-        d.SetObject(d.state.pen, static_cast<decltype(d.state.pen)>(object));
-        return old;
-    }
-    case ObjectKind::Brush: {
-        HGDIOBJ old = d.state.brush;
-        d.SetObject(d.state.brush, static_cast<decltype(d.state.brush)>(object));
-        return old;
-    }
-    case ObjectKind::Font: {
-        HGDIOBJ old = d.state.font;
-        d.SetObject(d.state.font, static_cast<decltype(d.state.font)>(object));
-        return old;
-    }
-    case ObjectKind::Bitmap: {
-        auto* b = static_cast<HBITMAP>(object);
-        if (d.kind != DeviceKind::Memory)
-            return nullptr;
-        CDC* holder = b->selectedInto.load();
-        if (holder && holder != this)
-            return nullptr;
-        HBITMAP old = d.state.bitmap;
-        if (old == b)
-            return old;
-        if (old)
-            old->selectedInto = nullptr;
-        b->selectedInto = this;
-        d.SetObject(d.state.bitmap, b);
-        d.ClipChanged();
-        return old;
-    }
+    case ObjectKind::Pen:
+        return d.SetObject(d.state.pen, static_cast<HPEN>(object));
+    case ObjectKind::Brush:
+        return d.SetObject(d.state.brush, static_cast<HBRUSH>(object));
+    case ObjectKind::Font:
+        return d.SetObject(d.state.font, static_cast<HFONT>(object));
+    case ObjectKind::Bitmap:
+        return SelectBitmap(d, this, static_cast<HBITMAP>(object));
     case ObjectKind::Region:
         SelectClipRgn(CRgn::FromHandle(static_cast<HRGN>(object)));
         return nullptr;
@@ -173,9 +180,7 @@ CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground)
     if (!palette || !palette->m_hObject || !m_hDC)
         return nullptr;
     d.Record("SelectPalette", {forceBackground});
-    HGDIOBJ old = d.state.palette;
-    d.SetObject(d.state.palette, static_cast<HPALETTE>(*palette));
-    return CPalette::FromHandle(static_cast<HPALETTE>(old));
+    return CPalette::FromHandle(d.SetObject(d.state.palette, static_cast<HPALETTE>(*palette)));
 }
 
 UINT CDC::RealizePalette()
