@@ -2,6 +2,7 @@
 
 #include "gdi/GdiTypes.h"
 #include "gdi/LineSteps.h"
+#include "gdi/Region.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,22 @@ struct Crossing {
 };
 
 }  // namespace
+
+void ScanBox(const RECT& box, const RECT& limit, SpanList& out)
+{
+    const int x0 = std::max(box.left, limit.left), x1 = std::min(box.right, limit.right);
+    if (x0 >= x1)
+        return;
+    for (int y = std::max(box.top, limit.top); y < std::min(box.bottom, limit.bottom); ++y)
+        out.push_back({y, x0, x1});
+}
+
+void ScanRegion(const Region& region, SpanList& out)
+{
+    for (const pixman_box32_t& b : region.Rects())
+        for (int y = b.y1; y < b.y2; ++y)
+            out.push_back({y, b.x1, b.x2});
+}
 
 // The caller has translated the points to device pixels. A pixel (x, y) is inside when its
 // centre (x + 0.5, y + 0.5) is; a centre exactly on an edge belongs to the pixel right of it,
