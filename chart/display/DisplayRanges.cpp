@@ -7,6 +7,7 @@
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphDataWalk.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/DisplayBase.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/OleDateTime.h"
@@ -31,10 +32,12 @@ void AddHeadroom(CScale* range, double headroom)
     range->Update(hi);
 }
 
-// The bubble and vector styles: their ranges take no headroom.
+// The bubble and vector styles, whose points reach out by a size or a direction: their ranges
+// take no headroom.
 bool IsBubbleOrVector(int graphStyle)
 {
-    return graphStyle >= GVGRAPH_STYLE_BUBBLE_RADIUS && graphStyle <= GVGRAPH_STYLE_VECTOR_TWO_POINTS;
+    const GVSeriesReading reading = GraphStyleTraits(graphStyle).reading;
+    return reading == GVSeriesReading::Triples || reading == GVSeriesReading::Quadruples;
 }
 
 // The decade of a base-10 logarithm: its integer part, one lower for a negative one.
