@@ -44,6 +44,9 @@ enum class GVGridLineKind : unsigned char {
     Other,       // a code without a row: the grid lines' own fallback
 };
 
+// Which value axis of a frame is read as dates.
+enum class GVDateAxis : unsigned char { None, Values, Across };
+
 // Which way an oblique frame leans.
 enum class GVLean : unsigned char { None, SouthEast, SouthWest };
 
@@ -74,6 +77,9 @@ struct GVAxisStyleTraits {
     bool stage;
     // The value scale stands on the right of the data area.
     bool rightScale;
+    // Values: the value axis (Y, or the bars' length in the YX frames) holds dates; Across:
+    // the scatter frame's X axis does.
+    GVDateAxis dates;
     GVGridLineKind gridLines;
     // Data watchers that stand before the display draw their lines in it.
     bool drivesWatchers;
@@ -159,6 +165,7 @@ namespace axis_style_rows {
 using D = GVDepth;
 using G = GVGridLineKind;
 using N = GVLean;
+using T = GVDateAxis;
 inline constexpr bool kOblique = true;
 inline constexpr bool kFlat = false;
 inline constexpr bool kStage = true;
@@ -170,36 +177,36 @@ inline constexpr bool kNoWatchers = false;
 
 // clang-format off
 inline constexpr GVAxisStyleTraits kRows[kAxisStyleCount] = {
-    // code                         name                                  depth          oblique   lean           stage      scale   grid lines     watchers
-    {GVGRAPH_AXIS_NONE,              "None",                               D::None,       kOblique, N::None,       kPlatform, kLeft,  G::None,       kNoWatchers},
+    // code                         name                                  depth          oblique   lean           stage      scale   dates      grid lines     watchers
+    {GVGRAPH_AXIS_NONE,              "None",                               D::None,       kOblique, N::None,       kPlatform, kLeft,  T::None,   G::None,       kNoWatchers},
     // The oblique data over the automatic style stands on a south-west stage.
-    {GVGRAPH_AXIS_AUTOMATIC,         "Automatic axis selection",           D::None,       kOblique, N::SouthWest,  kStage,    kLeft,  G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_CLASSIC,           "Classic X,Y axis",                   D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::Plain,      kWatchers},
-    {3,                              "Reserved (unused)",                  D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_PLATFORM_SE,       "Platform (south-east)",              D::Oblique,    kOblique, N::SouthEast,  kPlatform, kLeft,  G::None,       kWatchers},
-    {GVGRAPH_AXIS_PLATFORM_SW,       "Platform (south-west)",              D::Oblique,    kOblique, N::SouthWest,  kPlatform, kLeft,  G::None,       kWatchers},
-    {GVGRAPH_AXIS_STAGE_SE,          "Stage (south east)",                 D::Oblique,    kOblique, N::SouthEast,  kStage,    kLeft,  G::None,       kWatchers},
-    {GVGRAPH_AXIS_STAGE_SW,          "Stage (south west)",                 D::Oblique,    kOblique, N::SouthWest,  kStage,    kLeft,  G::None,       kWatchers},
-    {8,                              "Reserved (unused)",                  D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_PIE,               "Pie chart",                          D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::None,       kNoWatchers},
-    {GVGRAPH_AXIS_HORIZONTAL,        "Horizontal (yx)",                    D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_CLASSIC_3D,        "Classic 3D",                         D::Vertical,   kFlat,    N::None,       kPlatform, kLeft,  G::Depth,      kWatchers},
-    {GVGRAPH_AXIS_CLASSIC_RIGHT,     "Classic (Y scale on the right)",     D::None,       kFlat,    N::None,       kPlatform, kRight, G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_CLASSIC_3D_RIGHT,  "Classic 3D (y scale on the right)",  D::Vertical,   kFlat,    N::None,       kPlatform, kRight, G::DepthRight, kWatchers},
-    {GVGRAPH_AXIS_WEB,               "Web axis",                           D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::None,       kWatchers},
-    {GVGRAPH_AXIS_SCATTER,           "Scatter graph",                      D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_CLASSIC_3D_YX,     "Classic 3D (Y,X)",                   D::Horizontal, kFlat,    N::None,       kPlatform, kLeft,  G::Depth,      kWatchers},
-    {GVGRAPH_AXIS_POLAR,             "Polar chart axis",                   D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::None,       kWatchers},
-    {GVGRAPH_AXIS_DATE,              "Classic date scale",                 D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_DATE_RIGHT,        "Classic date scale (right handed)",  D::None,       kFlat,    N::None,       kPlatform, kRight, G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_DATE_3D,           "Classic 3D Date scale",              D::Vertical,   kFlat,    N::None,       kPlatform, kLeft,  G::Depth,      kWatchers},
-    {GVGRAPH_AXIS_DATE_3D_RIGHT,     "Classic 3D Date on right",           D::Vertical,   kFlat,    N::None,       kPlatform, kRight, G::DepthRight, kWatchers},
-    {GVGRAPH_AXIS_DATE_3D_YX,        "Date scale on 3D YX axis",           D::Horizontal, kFlat,    N::None,       kPlatform, kLeft,  G::Depth,      kWatchers},
-    {GVGRAPH_AXIS_DATE_YX,           "Date scale on YX axis",              D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_GANTT,             "Gantt chart with numeric scale",     D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_GANTT_DATE,        "Gantt chart with date scale",        D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_SCATTER_DATE_X,    "Scatter axes with a date X range",   D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::Plain,      kWatchers},
-    {GVGRAPH_AXIS_SCATTER_DATE_Y,    "Scatter axes with a date Y range",   D::None,       kFlat,    N::None,       kPlatform, kLeft,  G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_AUTOMATIC,         "Automatic axis selection",           D::None,       kOblique, N::SouthWest,  kStage,    kLeft,  T::None,   G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_CLASSIC,           "Classic X,Y axis",                   D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::None,   G::Plain,      kWatchers},
+    {3,                              "Reserved (unused)",                  D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::None,   G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_PLATFORM_SE,       "Platform (south-east)",              D::Oblique,    kOblique, N::SouthEast,  kPlatform, kLeft,  T::None,   G::None,       kWatchers},
+    {GVGRAPH_AXIS_PLATFORM_SW,       "Platform (south-west)",              D::Oblique,    kOblique, N::SouthWest,  kPlatform, kLeft,  T::None,   G::None,       kWatchers},
+    {GVGRAPH_AXIS_STAGE_SE,          "Stage (south east)",                 D::Oblique,    kOblique, N::SouthEast,  kStage,    kLeft,  T::None,   G::None,       kWatchers},
+    {GVGRAPH_AXIS_STAGE_SW,          "Stage (south west)",                 D::Oblique,    kOblique, N::SouthWest,  kStage,    kLeft,  T::None,   G::None,       kWatchers},
+    {8,                              "Reserved (unused)",                  D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::None,   G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_PIE,               "Pie chart",                          D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::None,   G::None,       kNoWatchers},
+    {GVGRAPH_AXIS_HORIZONTAL,        "Horizontal (yx)",                    D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::None,   G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_CLASSIC_3D,        "Classic 3D",                         D::Vertical,   kFlat,    N::None,       kPlatform, kLeft,  T::None,   G::Depth,      kWatchers},
+    {GVGRAPH_AXIS_CLASSIC_RIGHT,     "Classic (Y scale on the right)",     D::None,       kFlat,    N::None,       kPlatform, kRight, T::None,   G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_CLASSIC_3D_RIGHT,  "Classic 3D (y scale on the right)",  D::Vertical,   kFlat,    N::None,       kPlatform, kRight, T::None,   G::DepthRight, kWatchers},
+    {GVGRAPH_AXIS_WEB,               "Web axis",                           D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::None,   G::None,       kWatchers},
+    {GVGRAPH_AXIS_SCATTER,           "Scatter graph",                      D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::None,   G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_CLASSIC_3D_YX,     "Classic 3D (Y,X)",                   D::Horizontal, kFlat,    N::None,       kPlatform, kLeft,  T::None,   G::Depth,      kWatchers},
+    {GVGRAPH_AXIS_POLAR,             "Polar chart axis",                   D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::None,   G::None,       kWatchers},
+    {GVGRAPH_AXIS_DATE,              "Classic date scale",                 D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::Values, G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_DATE_RIGHT,        "Classic date scale (right handed)",  D::None,       kFlat,    N::None,       kPlatform, kRight, T::Values, G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_DATE_3D,           "Classic 3D Date scale",              D::Vertical,   kFlat,    N::None,       kPlatform, kLeft,  T::Values, G::Depth,      kWatchers},
+    {GVGRAPH_AXIS_DATE_3D_RIGHT,     "Classic 3D Date on right",           D::Vertical,   kFlat,    N::None,       kPlatform, kRight, T::Values, G::DepthRight, kWatchers},
+    {GVGRAPH_AXIS_DATE_3D_YX,        "Date scale on 3D YX axis",           D::Horizontal, kFlat,    N::None,       kPlatform, kLeft,  T::Values, G::Depth,      kWatchers},
+    {GVGRAPH_AXIS_DATE_YX,           "Date scale on YX axis",              D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::Values, G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_GANTT,             "Gantt chart with numeric scale",     D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::None,   G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_GANTT_DATE,        "Gantt chart with date scale",        D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::Values, G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_SCATTER_DATE_X,    "Scatter axes with a date X range",   D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::Across, G::Plain,      kWatchers},
+    {GVGRAPH_AXIS_SCATTER_DATE_Y,    "Scatter axes with a date Y range",   D::None,       kFlat,    N::None,       kPlatform, kLeft,  T::Values, G::Plain,      kWatchers},
 };
 // clang-format on
 
@@ -209,8 +216,8 @@ inline constexpr GVAxisStyleTraits kRows[kAxisStyleCount] = {
 inline constexpr GVGraphStyleTraits kOtherGraphStyle{-1, nullptr, GVSeriesReading::Single, GVDepth::None,
                                                      GVLegendEntries::PerGroup, false, -1};
 // The row a code past the last axis style reads.
-inline constexpr GVAxisStyleTraits kOtherAxisStyle{-1,    nullptr, GVDepth::None,        false, GVLean::None, false,
-                                                   false, GVGridLineKind::Other, true};
+inline constexpr GVAxisStyleTraits kOtherAxisStyle{
+    -1, nullptr, GVDepth::None, false, GVLean::None, false, false, GVDateAxis::None, GVGridLineKind::Other, true};
 
 // The traits of a graph style; kOtherGraphStyle for a code without a row.
 constexpr const GVGraphStyleTraits& GraphStyleTraits(int code)

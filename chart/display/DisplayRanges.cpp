@@ -222,16 +222,14 @@ bool GVGDisplayBase::IsXLog() const
 
 bool GVGDisplayBase::IsYDate()
 {
-    const int axis = GetAxisStyleCode();
-    if ((axis >= GVGRAPH_AXIS_DATE && axis <= GVGRAPH_AXIS_DATE_YX) || axis == GVGRAPH_AXIS_GANTT_DATE ||
-        axis == GVGRAPH_AXIS_SCATTER_DATE_Y)
+    if (AxisStyleTraits(GetAxisStyleCode()).dates == GVDateAxis::Values)
         return true;
     return m_pYScale != nullptr && m_pYScale->GetKindId() == kDateScale;
 }
 
 bool GVGDisplayBase::IsXDate()
 {
-    if (GetAxisStyleCode() == GVGRAPH_AXIS_SCATTER_DATE_X)
+    if (AxisStyleTraits(GetAxisStyleCode()).dates == GVDateAxis::Across)
         return true;
     return m_pXScale != nullptr && m_pXScale->GetKindId() == kDateScale;
 }
