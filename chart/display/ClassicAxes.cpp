@@ -12,6 +12,7 @@
 #include "chart/components/DCSelection.h"
 #include "chart/components/DeviceResolution.h"
 #include "chart/data/Graph.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DateScale.h"
 #include "chart/scales/DecimalScale.h"
@@ -32,17 +33,12 @@ using netglass::SatAdd;
 
 bool HasWidth(const CScale& range) { return range.GetSpan() > GVGRAPH_MIN_SPAN; }
 
-bool IsRightHanded(int axisStyle)
-{
-    return axisStyle == GVGRAPH_AXIS_CLASSIC_RIGHT || axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT ||
-           axisStyle == GVGRAPH_AXIS_DATE_RIGHT || axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
-}
+bool IsRightHanded(int axisStyle) { return AxisStyleTraits(axisStyle).rightScale; }
 
 bool HasDepth(int graphStyle, int axisStyle)
 {
-    return graphStyle == GVGRAPH_STYLE_VBAR_3D || axisStyle == GVGRAPH_AXIS_CLASSIC_3D ||
-           axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT || axisStyle == GVGRAPH_AXIS_DATE_3D ||
-           axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
+    return GraphStyleTraits(graphStyle).depth == GVDepth::Vertical ||
+           AxisStyleTraits(axisStyle).depth == GVDepth::Vertical;
 }
 
 // One line from the first point to the second.
@@ -368,7 +364,7 @@ void GVGraphDisplay::Draw3DClassicAxes()
     const POINT d = GetDepthOffset();
     const int e = netglass::TruncToInt(GetElementSize());
     const int axisStyle = GetAxisStyleCode();
-    const bool right = axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT || axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
+    const bool right = HasClassicDepth(AxisStyleTraits(axisStyle)) && AxisStyleTraits(axisStyle).rightScale;
     // The front face; the back wall stands d behind it.
     const RECT f{m_dataArea.left, SatAdd(m_dataArea.top, d.y), SatAdd(m_dataArea.right, -std::int64_t{d.x}),
                  m_dataArea.bottom};

@@ -10,6 +10,7 @@
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/data/TemplateText.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "core/Archive.h"
@@ -48,40 +49,6 @@ public:
 private:
     GVGDisplayBase& m_display;
 };
-
-struct Steps {
-    int index;
-    int group;
-};
-
-// How many indices and groups make one plotted point, by graph style 0-50.
-Steps PointSteps(int graphStyle)
-{
-    switch (graphStyle) {
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE:
-    case GVGRAPH_STYLE_SCATTER_INDEX:
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
-    case GVGRAPH_STYLE_SCATTER_INDEX_EX:
-        return {2, 1};
-    case GVGRAPH_STYLE_SCATTER_GROUP:
-    case GVGRAPH_STYLE_SCATTER_GROUP_EX:
-    case GVGRAPH_STYLE_POLAR:
-    case GVGRAPH_STYLE_POLAR_AREA:
-    case GVGRAPH_STYLE_GANTT:
-        return {1, 2};
-    case GVGRAPH_STYLE_BUBBLE_RADIUS:
-    case GVGRAPH_STYLE_BUBBLE_AREA:
-        return {1, 3};
-    case GVGRAPH_STYLE_CANDLE:
-    case GVGRAPH_STYLE_HLOC:
-    case GVGRAPH_STYLE_VECTOR_END:
-    case GVGRAPH_STYLE_VECTOR_CENTER:
-    case GVGRAPH_STYLE_VECTOR_TWO_POINTS:
-    case GVGRAPH_STYLE_SHADED_CANDLE:
-        return {1, 4};
-    default: return {1, 1};
-    }
-}
 
 constexpr int kDisplayError = 12;
 // Template flags of a display line: bit 0 moves X labels, bit 1 moves Y labels, bit 2 keeps
@@ -267,7 +234,7 @@ void GVGDisplayBase::Prepare()
     if (graphStyle > GVGRAPH_STYLE_LAST) {
         SetDefaultSteps();
     } else {
-        const Steps steps = PointSteps(graphStyle);
+        const GVPointSteps steps = PointSteps(GraphStyleTraits(graphStyle).reading);
         SetIndexStep(steps.index);
         SetGroupStep(steps.group);
     }

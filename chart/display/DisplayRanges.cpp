@@ -7,6 +7,7 @@
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphDataWalk.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/DisplayBase.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/OleDateTime.h"
@@ -31,10 +32,12 @@ void AddHeadroom(CScale* range, double headroom)
     range->Update(hi);
 }
 
-// The bubble and vector styles: their ranges take no headroom.
+// The bubble and vector styles, whose points reach out by a size or a direction: their ranges
+// take no headroom.
 bool IsBubbleOrVector(int graphStyle)
 {
-    return graphStyle >= GVGRAPH_STYLE_BUBBLE_RADIUS && graphStyle <= GVGRAPH_STYLE_VECTOR_TWO_POINTS;
+    const GVSeriesReading reading = GraphStyleTraits(graphStyle).reading;
+    return reading == GVSeriesReading::Triples || reading == GVSeriesReading::Quadruples;
 }
 
 // The decade of a base-10 logarithm: its integer part, one lower for a negative one.
@@ -219,16 +222,14 @@ bool GVGDisplayBase::IsXLog() const
 
 bool GVGDisplayBase::IsYDate()
 {
-    const int axis = GetAxisStyleCode();
-    if ((axis >= GVGRAPH_AXIS_DATE && axis <= GVGRAPH_AXIS_DATE_YX) || axis == GVGRAPH_AXIS_GANTT_DATE ||
-        axis == GVGRAPH_AXIS_SCATTER_DATE_Y)
+    if (AxisStyleTraits(GetAxisStyleCode()).dates == GVDateAxis::Values)
         return true;
     return m_pYScale != nullptr && m_pYScale->GetKindId() == kDateScale;
 }
 
 bool GVGDisplayBase::IsXDate()
 {
-    if (GetAxisStyleCode() == GVGRAPH_AXIS_SCATTER_DATE_X)
+    if (AxisStyleTraits(GetAxisStyleCode()).dates == GVDateAxis::Across)
         return true;
     return m_pXScale != nullptr && m_pXScale->GetKindId() == kDateScale;
 }

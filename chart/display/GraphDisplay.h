@@ -18,6 +18,8 @@ class CBrush;
 class GVGDecimalScale;
 class GVGSelection;
 class GVGraphData;
+struct GVGraphStyleBehaviour;
+struct GVAxisStyleBehaviour;
 
 class GVGraphDisplay : public GVGDisplayBase {
     DECLARE_SERIAL(GVGraphDisplay)
@@ -426,7 +428,19 @@ protected:
     // their limit lines in its data area, by its ranges and styles, clipped to the area.
     void DriveWatchers();
 
-    // The scale and axis drawers that the automatic axis style gives a graph style.
-    void DrawAutomaticScales(int graphStyle);
-    void DrawAutomaticAxes(int graphStyle);
+    // The scale and axis drawers that the automatic axis style gives the graph style.
+    void DrawAutomaticScales();
+    void DrawAutomaticAxes();
+    // The scale drawers of the classic (upright) and horizontal (sideways) frames: the graph
+    // style's own, where it has one in their place.
+    void DrawUprightScales();
+    void DrawSidewaysScales();
+    // The bars' range computer: the 3D bars' on the frames with depth, else the default.
+    void ComputeBarRange();
+    // The default range over the items' own range records too.
+    void ComputeItemRange();
+
+    // The style tables name the operations above.
+    friend struct GVGraphStyleBehaviour;
+    friend struct GVAxisStyleBehaviour;
 };

@@ -12,6 +12,7 @@
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DateScale.h"
 #include "chart/scales/DecimalScale.h"
@@ -249,7 +250,7 @@ void GVGraphDisplay::DrawHorizontalScales()
     const int graphStyle = GetGraphStyleCode();
     const int axisStyle = GetAxisStyleCode();
     const bool log = HasFlag(GVGRAPH_FLAG_LOG);
-    const bool dates = axisStyle == GVGRAPH_AXIS_DATE_3D_YX || axisStyle == GVGRAPH_AXIS_DATE_YX;
+    const bool dates = AxisStyleTraits(axisStyle).dates == GVDateAxis::Values;
     GVGDecimalScale* indices = ScaleOfClass<GVGIndexScale>(m_pXScale.get(), &GVGDisplayBase::SetXScale, *this,
                                                             [] { return new GVGIndexScale; });
     GVGDecimalScale* values = ScaleOfClass<GVGDecimalScale>(m_pYScale.get(), &GVGDisplayBase::SetYScale, *this,
@@ -257,8 +258,8 @@ void GVGraphDisplay::DrawHorizontalScales()
     ShareDataWindow();
     indices->SetGraph(m_graph);
     values->SetGraph(m_graph);
-    const bool depth = graphStyle == GVGRAPH_STYLE_HBAR_3D || axisStyle == GVGRAPH_AXIS_CLASSIC_3D_YX ||
-                       axisStyle == GVGRAPH_AXIS_DATE_3D_YX;
+    const bool depth = GraphStyleTraits(graphStyle).depth == GVDepth::Horizontal ||
+                       AxisStyleTraits(axisStyle).depth == GVDepth::Horizontal;
     const POINT d = depth ? GetDepthOffset() : POINT{0, 0};
     const bool fixed = HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA);
     std::int64_t indexWidth = 0;

@@ -14,6 +14,7 @@
 
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 
@@ -22,16 +23,9 @@ namespace {
 constexpr double kBarShare = 0.9090909090909091;
 constexpr int k3DBarShape = 0x600;
 
-bool IsVertical3DAxis(int axisStyle)
-{
-    return axisStyle == GVGRAPH_AXIS_CLASSIC_3D || axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT ||
-           axisStyle == GVGRAPH_AXIS_DATE_3D || axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
-}
+bool IsVertical3DAxis(int axisStyle) { return AxisStyleTraits(axisStyle).depth == GVDepth::Vertical; }
 
-bool IsHorizontal3DAxis(int axisStyle)
-{
-    return axisStyle == GVGRAPH_AXIS_CLASSIC_3D_YX || axisStyle == GVGRAPH_AXIS_DATE_3D_YX;
-}
+bool IsHorizontal3DAxis(int axisStyle) { return AxisStyleTraits(axisStyle).depth == GVDepth::Horizontal; }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 #include "gdi/DC.h"
@@ -31,15 +32,7 @@ constexpr UINT kOneInFourLight = 21558;   // one black pixel in four, for lighte
 constexpr UINT kOneInFourDark = 21559;    // the same pattern, for darkening
 constexpr UINT kCheckerDark = 21561;      // one pixel in two, for darkening
 
-bool IsObliqueAxis(int axisStyle)
-{
-    switch (axisStyle) {
-    case GVGRAPH_AXIS_NONE: case GVGRAPH_AXIS_AUTOMATIC: case GVGRAPH_AXIS_PLATFORM_SE:
-    case GVGRAPH_AXIS_PLATFORM_SW: case GVGRAPH_AXIS_STAGE_SE: case GVGRAPH_AXIS_STAGE_SW:
-        return true;
-    default: return false;
-    }
-}
+bool IsObliqueAxis(int axisStyle) { return AxisStyleTraits(axisStyle).oblique; }
 
 POINT At(double x, double y) { return POINT{TruncToInt(x), TruncToInt(y)}; }
 
@@ -98,8 +91,7 @@ struct GVGraphDisplay::ObliqueLayout {
 
 bool GVGraphDisplay::IsSouthEastLayout() const
 {
-    const int axisStyle = GetAxisStyleCode();
-    return axisStyle == GVGRAPH_AXIS_PLATFORM_SE || axisStyle == GVGRAPH_AXIS_STAGE_SE;
+    return AxisStyleTraits(GetAxisStyleCode()).lean == GVLean::SouthEast;
 }
 
 int GVGraphDisplay::Get3DFaceRect(RECT* face)

@@ -10,6 +10,7 @@
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphDataList.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 
@@ -29,10 +30,7 @@ bool IsPercent(int graphStyle)
 
 bool Has3DBoxes(bool horizontal, int axisStyle)
 {
-    if (horizontal)
-        return axisStyle == GVGRAPH_AXIS_CLASSIC_3D_YX || axisStyle == GVGRAPH_AXIS_DATE_3D_YX;
-    return axisStyle == GVGRAPH_AXIS_CLASSIC_3D || axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT ||
-           axisStyle == GVGRAPH_AXIS_DATE_3D || axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
+    return AxisStyleTraits(axisStyle).depth == (horizontal ? GVDepth::Horizontal : GVDepth::Vertical);
 }
 
 // One segment of a bar: the item at (index, group).

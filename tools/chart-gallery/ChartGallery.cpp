@@ -11,6 +11,7 @@
 #include "chart/compound/CompoundDisplay.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
@@ -26,60 +27,6 @@
 namespace netglass::gallery {
 
 namespace {
-
-constexpr const char* kListNames[kLastStyle + 1] = {
-    "None",
-    "Line plot",
-    "Horizontal bar chart",
-    "Vertical bar chart",
-    "Pie chart",
-    "Reserved (unused)",
-    "Area under curve",
-    "High - Low - Quotes",
-    "Reserved (unused)",
-    "3D bar chart \"Manhattan\"",
-    "3D area chart \"Rooftop\"",
-    "2D vertical stacked bar chart",
-    "2D horizontal stacked bar chart",
-    "3D pie chart",
-    "Strata graph",
-    "3D Vertical bars",
-    "3D Horizontal bars",
-    "3D Ribbon chart",
-    "Web chart",
-    "Scatter graph (alternate)",
-    "Scatter graph (indeces)",
-    "Scatter graph (groups)",
-    "Reserved (unused)",
-    "Area Web chart",
-    "Area Stock (hi-lo-now)",
-    "Freestyle",
-    "Polar chart",
-    "Polar chart (area fill)",
-    "Candle chart",
-    "Hi-Lo-Open-Close",
-    "Gantt",
-    "LineOnly",
-    "Scatter-Alternate-EX",
-    "Scatter-Index-EX",
-    "Scatter-Group-EX",
-    "Step",
-    "Step-LineOnly",
-    "Strata VBar",
-    "Strata HBar",
-    "Strata VBar (group)",
-    "Strata HBar (group)",
-    "Bubble (radius)",
-    "Bubble (area)",
-    "Vector (end)",
-    "Vector (center)",
-    "Vector (two points)",
-    "Shaded Candle",
-    "Strata VBar in percent",
-    "Strata HBar in percent",
-    "Strata VBar (group) in percent",
-    "Strata HBar (group) in percent",
-};
 
 struct Cell {
     int index;
@@ -312,12 +259,7 @@ bool WriteSheet(const std::string& path, const std::vector<std::vector<std::uint
 
 }  // namespace
 
-const char* GraphStyleListName(int graphStyle)
-{
-    if (graphStyle < kFirstStyle || graphStyle > kLastStyle)
-        return nullptr;
-    return kListNames[graphStyle];
-}
+const char* GraphStyleListName(int graphStyle) { return GraphStyleTraits(graphStyle).name; }
 
 COLORREF SeriesColor(int group) { return ColorCodeColor(group); }
 
