@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/display/DisplayBase.h"
+#include "chart/display/ValueFrame.h"
 
 class CBrush;
 class GVGDecimalScale;
@@ -244,11 +245,14 @@ protected:
     // The boxes or the two bands of the j-th group of the window, of n items.
     void DrawHiLoBoxes(const StockLayout& layout, GVGraphStyle& scratch, int j, int n);
     void DrawStockBands(const StockLayout& layout, GVGraphStyle& scratch, int j, int n);
-    // Without groups, indices or a Y span there is nothing to plot: DrawNone, and true.
-    bool DrawsNothing();
-    // The value at the floor of the data area: the Y range's minimum, or on a logarithmic
-    // axis its logarithm (-3 for a minimum of 0 or less).
-    double YBaseline() const;
+    // The one rule of nothing to plot: no chart, groups or indices, or a range (the Y value
+    // range unless given) and Y span that leave nothing to draw (ValueFrame::Spans). Then
+    // DrawNone, and true.
+    bool DrawsNothing() { return DrawsNothing(m_yValueRange); }
+    bool DrawsNothing(const CScale& range);
+    // The frame of the Y values over area, up from its bottom (vertical) or right from its
+    // left: from the Y range's minimum across the Y span, logarithmic by the flag word.
+    ValueFrame YFrame(const RECT& area, bool vertical = true) const;
     // Turns the display into a vertical bar chart on classic axes for the following draws,
     // its scales made anew.
     void FallBackToBars();
@@ -396,8 +400,6 @@ protected:
     struct BarFrame;
     // Sets up the frame; FALSE after DrawNone when there is nothing to draw.
     bool PrepareBars(bool vertical, bool depth, BarFrame* frame);
-    // The item's value above the frame's base (ValueOnAxis); NaN for one that cannot be placed.
-    static double BarValue(GVGraphData* item, const BarFrame& frame);
     void DrawBarsBesideEachOther(bool vertical, bool depth);
     void DrawLayeredBars(bool vertical, bool depth);
 
