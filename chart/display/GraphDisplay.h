@@ -19,6 +19,7 @@ class CBrush;
 class GVGDecimalScale;
 class GVGSelection;
 class GVGraphData;
+class GVGraphDataWalk;
 
 class GVGraphDisplay : public GVGDisplayBase {
     DECLARE_SERIAL(GVGraphDisplay)
@@ -191,6 +192,14 @@ public:
     void DrawVectors() override;
 
 protected:
+    // A scatter drawer's trace over the frames of its two axes.
+    struct ScatterTrace;
+    // The point of a pair on the trace: its x value at xIndex of the x walk's group, its y value
+    // at yIndex of the y walk's, joined to the trace's last point. Chart exception 7 when one
+    // of the two holds a value and the other does not; a pair without a place breaks the trace
+    // when the flag word asks for it.
+    void PlotScatterPoint(ScatterTrace& trace, GVGraphDataWalk& xItems, int xIndex, int xGroup,
+                          GVGraphDataWalk& yItems, int yIndex);
     // Selects the data area's fill into select: a solid brush of m_fillColor, made in fill,
     // when the flag word asks for it, else the hollow brush. fill must outlive select.
     void SelectAreaBrush(GVGSelection& select, CBrush& fill);

@@ -109,6 +109,42 @@ void GVGraphDisplay::DrawLine()
     }
 }
 
+// A scatter drawer's trace: the frames of both axes, what the flag word asks of it, and where
+// it stands.
+struct GVGraphDisplay::ScatterTrace {
+    ValueFrame x;
+    ValueFrame y;
+    bool breakAtNull;
+    bool feedback;
+    Trace at;
+};
+
+void GVGraphDisplay::PlotScatterPoint(ScatterTrace& trace, GVGraphDataWalk& xItems, int xIndex, int xGroup,
+                                      GVGraphDataWalk& yItems, int yIndex)
+{
+    GVGraphData* xItem = xItems.At(xIndex);
+    GVGraphData* yItem = yItems.At(yIndex);
+    const BOOL xNull = xItem->IsNull();
+    if (xNull != yItem->IsNull())
+        ThrowGraphException(GVGraphException::kUnevenPair);
+    const double px = xNull ? NAN : trace.x.Position(xItem->GetValue(FALSE));
+    const double py = xNull ? NAN : trace.y.Position(yItem->GetValue(FALSE));
+    if (!std::isfinite(px) || !std::isfinite(py)) {
+        if (trace.breakAtNull)
+            trace.at.fresh = true;
+        return;
+    }
+    const int x = netglass::RoundToInt(px);
+    const int y = netglass::RoundToInt(py);
+    if (trace.feedback)
+        m_graph->AddFeedbackPoint(x, y, xGroup, xIndex);
+    if (trace.at.fresh)
+        DrawWiget(x, y, xItem->GetStyle(), nullptr);
+    else
+        DrawDataLine(trace.at.x, trace.at.y, x, y, xItem->GetStyle(), 1, nullptr);
+    trace.at.MoveTo(x, y);
+}
+
 void GVGraphDisplay::DrawScatter()
 {
     if (m_graph == nullptr || !(m_yDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) ||
@@ -119,38 +155,12 @@ void GVGraphDisplay::DrawScatter()
     // Each axis spans its display range, on a logarithmic axis its decades from the floor.
     const bool yLog = IsYLog();
     const bool xLog = IsXLog();
-    const ValueFrame X =
-        ValueFrame::Over(m_dataArea, false, m_xDisplayRange.m_min, ValueFrame::SpanOf(m_xDisplayRange, xLog), xLog);
-    const ValueFrame Y =
-        ValueFrame::Over(m_dataArea, true, m_yDisplayRange.m_min, ValueFrame::SpanOf(m_yDisplayRange, yLog), yLog);
-    const bool breakAtNull = HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL);
-    const bool feedback = m_graph->IsFeedbackEnabled();
-
-    Trace trace;
-    // The x value of a point at xIndex of the x walk's group, its y value at yIndex of the y
-    // walk's.
+    ScatterTrace trace{
+        ValueFrame::Over(m_dataArea, false, m_xDisplayRange.m_min, ValueFrame::SpanOf(m_xDisplayRange, xLog), xLog),
+        ValueFrame::Over(m_dataArea, true, m_yDisplayRange.m_min, ValueFrame::SpanOf(m_yDisplayRange, yLog), yLog),
+        HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL), m_graph->IsFeedbackEnabled() != FALSE, Trace()};
     const auto plot = [&](GVGraphDataWalk& xItems, int xIndex, int xGroup, GVGraphDataWalk& yItems, int yIndex) {
-        GVGraphData* xItem = xItems.At(xIndex);
-        GVGraphData* yItem = yItems.At(yIndex);
-        const BOOL xNull = xItem->IsNull();
-        if (xNull != yItem->IsNull())
-            ThrowGraphException(GVGraphException::kUnevenPair);
-        const double px = xNull ? NAN : X.Position(xItem->GetValue(FALSE));
-        const double py = xNull ? NAN : Y.Position(yItem->GetValue(FALSE));
-        if (!std::isfinite(px) || !std::isfinite(py)) {
-            if (breakAtNull)
-                trace.fresh = true;
-            return;
-        }
-        const int x = netglass::RoundToInt(px);
-        const int y = netglass::RoundToInt(py);
-        if (feedback)
-            m_graph->AddFeedbackPoint(x, y, xGroup, xIndex);
-        if (trace.fresh)
-            DrawWiget(x, y, xItem->GetStyle(), nullptr);
-        else
-            DrawDataLine(trace.x, trace.y, x, y, xItem->GetStyle(), 1, nullptr);
-        trace.MoveTo(x, y);
+        PlotScatterPoint(trace, xItems, xIndex, xGroup, yItems, yIndex);
     };
 
     const int first = m_resolvedFirstIndex;
@@ -164,7 +174,7 @@ void GVGraphDisplay::DrawScatter()
         for (int g = groups.begin; g < groups.end; ++g) {
             const int group = m_resolvedFirstGroup + g;
             m_colorIndex = group;
-            trace = Trace();
+            trace.at = Trace();
             GVGraphDataWalk items(*m_graph, group);
             const int n = WindowItems(VisibleItemCount(group));
             for (int j = firstPair; j < n; j += 2)
@@ -181,7 +191,7 @@ void GVGraphDisplay::DrawScatter()
             walks.emplace_back(*m_graph, m_resolvedFirstGroup + g);
         for (int j = firstPair; j < n; j += 2) {
             m_colorIndex = first + j / 2;
-            trace = Trace();
+            trace.at = Trace();
             for (int g = groups.begin; g < groups.end; ++g) {
                 const int group = m_resolvedFirstGroup + g;
                 GVGraphDataWalk& walk = walks[static_cast<std::size_t>(g - groups.begin)];
@@ -197,7 +207,7 @@ void GVGraphDisplay::DrawScatter()
         for (int g = groups.begin & ~1; g < groups.end && g + 1 < m_groupCount; g += 2) {
             const int xGroup = m_resolvedFirstGroup + g;
             m_colorIndex = m_resolvedFirstGroup + g / 2;
-            trace = Trace();
+            trace.at = Trace();
             if (IsGroupHidden(xGroup + 1))
                 continue;
             GVGraphDataWalk xItems(*m_graph, xGroup);
