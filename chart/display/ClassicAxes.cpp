@@ -30,8 +30,6 @@ constexpr int kTurnedLabelAnchor = 3;
 using netglass::ClampToInt;
 using netglass::SatAdd;
 
-bool HasWidth(const CScale& range) { return range.GetSpan() > GVGRAPH_MIN_SPAN; }
-
 bool IsRightHanded(int axisStyle)
 {
     return axisStyle == GVGRAPH_AXIS_CLASSIC_RIGHT || axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT ||
@@ -162,7 +160,7 @@ void GVGraphDisplay::DrawVerticalGroupScales() { DrawColumnScales(true); }
 
 void GVGraphDisplay::DrawColumnScales(bool overGroups)
 {
-    if (!HasWidth(m_yValueRange) || LabelStyle() == 0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     MakeColumnScales(overGroups);
     LayOutColumnScales(overGroups, ClassicScaleRules{});
@@ -429,7 +427,7 @@ void GVGraphDisplay::Draw3DClassicAxes()
 
 void GVGraphDisplay::DrawScatterScales()
 {
-    if ((!HasWidth(m_yDisplayRange) && !HasWidth(m_xDisplayRange)) || LabelStyle() == 0)
+    if ((!ValueFrame::HasWidth(m_yDisplayRange) && !ValueFrame::HasWidth(m_xDisplayRange)) || LabelStyle() == 0)
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)
@@ -561,6 +559,6 @@ void GVGraphDisplay::EqualizeScatterScales(GVGDecimalScale* x, GVGDecimalScale* 
 
 void GVGraphDisplay::DrawScatterAxes()
 {
-    if (HasWidth(m_yValueRange) && HasWidth(m_xValueRange))
+    if (ValueFrame::HasWidth(m_yValueRange) && ValueFrame::HasWidth(m_xValueRange))
         DrawClassicAxes();
 }

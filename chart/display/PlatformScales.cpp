@@ -65,7 +65,7 @@ void GVGraphDisplay::DrawPlatformScales()
 {
     CDC* dc = DrawingDC();
     if (dc == nullptr || m_graph == nullptr || m_groupCount < 1 || m_indexCount <= 0 ||
-        !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0)
+        !ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     GVGTextState text(dc);
     text.Font(&m_font);
@@ -243,7 +243,7 @@ void GVGraphDisplay::LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT
 
 void GVGraphDisplay::DrawHorizontalScales()
 {
-    if (m_graph == nullptr || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0)
+    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     const int graphStyle = GetGraphStyleCode();
     const int axisStyle = GetAxisStyleCode();

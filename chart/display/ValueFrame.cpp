@@ -50,7 +50,7 @@ double ValueFrame::SpanOf(const CScale& range, bool log)
     return std::log10(range.m_max) - Floor(range.m_min, true);
 }
 
-bool ValueFrame::Spans(const CScale& range, double span) { return range.GetSpan() > GVGRAPH_MIN_SPAN && span > 0.0; }
+bool ValueFrame::HasWidth(const CScale& range) { return range.GetSpan() > GVGRAPH_MIN_SPAN; }
 
 RECT ValueFrame::LessDepth(const RECT& area, POINT depth)
 {

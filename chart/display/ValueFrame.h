@@ -62,9 +62,12 @@ struct ValueFrame {
     // The units a range spans on its axis: its width, or on a logarithmic axis the decades
     // from its Floor to the logarithm of its maximum.
     static double SpanOf(const CScale& range, bool log);
+    // Whether a range is wider than the smallest span, so that a scale has values to label
+    // (a range of NaN is not).
+    static bool HasWidth(const CScale& range);
     // Whether a range and the span its axis was rounded to leave anything to draw: the range
-    // wider than the smallest span, the span above 0 (NaN is neither).
-    static bool Spans(const CScale& range, double span);
+    // has width, the span is above 0 (NaN is neither).
+    static bool Spans(const CScale& range, double span) { return HasWidth(range) && span > 0.0; }
 
     // The width a bar takes of a slot when the style gives it no size.
     static double BarWidth(double slot) { return slot * kBarShare; }

@@ -56,14 +56,15 @@ std::optional<Units> UnitsOf(GVGraphDisplay& display)
 {
     const double xSpan = display.m_xDisplayRange.GetSpan();
     const double ySpan = display.m_yDisplayRange.GetSpan();
-    if (display.m_graph == nullptr || !(ySpan > GVGRAPH_MIN_SPAN) || !(xSpan > GVGRAPH_MIN_SPAN)) {
+    if (display.m_graph == nullptr || !ValueFrame::HasWidth(display.m_yDisplayRange) ||
+        !ValueFrame::HasWidth(display.m_xDisplayRange)) {
         display.DrawNone();
         return std::nullopt;
     }
     const RECT& a = display.m_dataArea;
     return Units{ValueFrame::Over(a, false, display.m_xDisplayRange.m_min, xSpan, false),
-                 ValueFrame::Over(a, true, display.m_yDisplayRange.m_min, ySpan, false), display.GetScaleX(display.m_dc),
-                 display.GetScaleY(display.m_dc)};
+                 ValueFrame::Over(a, true, display.m_yDisplayRange.m_min, ySpan, false),
+                 display.GetScaleX(display.m_dc), display.GetScaleY(display.m_dc)};
 }
 
 // The distance from (x, y) to the corner of the area farthest from it.

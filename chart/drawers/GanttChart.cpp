@@ -23,7 +23,7 @@ using netglass::TruncToInt;
 
 void GVGraphDisplay::DrawGanttScales()
 {
-    if (!(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     if (m_pYScale == nullptr)
         SetYScale(NewValueScale(HasFlag(GVGRAPH_FLAG_LOG), GetAxisStyleCode() == GVGRAPH_AXIS_GANTT_DATE));

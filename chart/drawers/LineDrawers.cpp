@@ -147,8 +147,8 @@ void GVGraphDisplay::PlotScatterPoint(ScatterTrace& trace, GVGraphDataWalk& xIte
 
 void GVGraphDisplay::DrawScatter()
 {
-    if (m_graph == nullptr || !(m_yDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) ||
-        !(m_xDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) || m_groupCount <= 0 || m_indexCount <= 0) {
+    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yDisplayRange) || !ValueFrame::HasWidth(m_xDisplayRange) ||
+        m_groupCount <= 0 || m_indexCount <= 0) {
         DrawNone();
         return;
     }

@@ -297,7 +297,7 @@ void GVGraphDisplay::DrawWebAxes()
 void GVGraphDisplay::DrawWebScales()
 {
     const Disc disc(m_dataArea);
-    if (!(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
         return;
     PrepareRadialScales();
     // A spoke past the chart's last index has an empty label, which the block leaves out: the
@@ -401,7 +401,7 @@ void GVGraphDisplay::DrawPolarAxes()
 void GVGraphDisplay::DrawPolarScales()
 {
     const Disc disc(m_dataArea);
-    if (!(m_yDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
+    if (!ValueFrame::HasWidth(m_yDisplayRange) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
         return;
     PrepareRadialScales();
     GVGraphLabelBlock& labels = *m_pXScale;
