@@ -31,8 +31,6 @@ constexpr int kTurnedLabelAnchor = 3;
 using netglass::ClampToInt;
 using netglass::SatAdd;
 
-bool HasWidth(const CScale& range) { return range.GetSpan() > GVGRAPH_MIN_SPAN; }
-
 bool IsRightHanded(int axisStyle) { return AxisStyleTraits(axisStyle).rightScale; }
 
 bool HasDepth(int graphStyle, int axisStyle)
@@ -158,7 +156,7 @@ void GVGraphDisplay::DrawVerticalGroupScales() { DrawColumnScales(true); }
 
 void GVGraphDisplay::DrawColumnScales(bool overGroups)
 {
-    if (!HasWidth(m_yValueRange) || LabelStyle() == 0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     MakeColumnScales(overGroups);
     LayOutColumnScales(overGroups, ClassicScaleRules{});
@@ -425,7 +423,7 @@ void GVGraphDisplay::Draw3DClassicAxes()
 
 void GVGraphDisplay::DrawScatterScales()
 {
-    if ((!HasWidth(m_yDisplayRange) && !HasWidth(m_xDisplayRange)) || LabelStyle() == 0)
+    if ((!ValueFrame::HasWidth(m_yDisplayRange) && !ValueFrame::HasWidth(m_xDisplayRange)) || LabelStyle() == 0)
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)
@@ -557,6 +555,6 @@ void GVGraphDisplay::EqualizeScatterScales(GVGDecimalScale* x, GVGDecimalScale* 
 
 void GVGraphDisplay::DrawScatterAxes()
 {
-    if (HasWidth(m_yValueRange) && HasWidth(m_xValueRange))
+    if (ValueFrame::HasWidth(m_yValueRange) && ValueFrame::HasWidth(m_xValueRange))
         DrawClassicAxes();
 }

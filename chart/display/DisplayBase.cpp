@@ -383,21 +383,6 @@ void GVGDisplayBase::ComputeFallbackRange()
     ComputeDefaultRange();
 }
 
-double GVGDisplayBase::Baseline(double minimum, bool log)
-{
-    if (!log)
-        return minimum;
-    return minimum > 0.0 ? std::log10(minimum) : kLogFloor;
-}
-
-double GVGDisplayBase::LogOnAxis(double v, double base)
-{
-    // A value without a logarithm takes the items' -99, held up at the floor of the area.
-    if (v <= 0.0)
-        return std::max(GVGraphData::kLogOfNothing, base);
-    return GVGraphData::LogOf(v);
-}
-
 bool GVGDisplayBase::IsXYStyle(int graphStyle)
 {
     switch (graphStyle) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/display/DisplayBase.h"
+#include "chart/display/ValueFrame.h"
 
 class CBrush;
 class GVGDecimalScale;
@@ -20,6 +21,7 @@ class GVGSelection;
 class GVGraphData;
 struct GVGraphStyleBehaviour;
 struct GVAxisStyleBehaviour;
+class GVGraphDataWalk;
 
 class GVGraphDisplay : public GVGDisplayBase {
     DECLARE_SERIAL(GVGraphDisplay)
@@ -192,6 +194,14 @@ public:
     void DrawVectors() override;
 
 protected:
+    // A scatter drawer's trace over the frames of its two axes.
+    struct ScatterTrace;
+    // The point of a pair on the trace: its x value at xIndex of the x walk's group, its y value
+    // at yIndex of the y walk's, joined to the trace's last point. Chart exception 7 when one
+    // of the two holds a value and the other does not; a pair without a place breaks the trace
+    // when the flag word asks for it.
+    void PlotScatterPoint(ScatterTrace& trace, GVGraphDataWalk& xItems, int xIndex, int xGroup,
+                          GVGraphDataWalk& yItems, int yIndex);
     // Selects the data area's fill into select: a solid brush of m_fillColor, made in fill,
     // when the flag word asks for it, else the hollow brush. fill must outlive select.
     void SelectAreaBrush(GVGSelection& select, CBrush& fill);
@@ -246,11 +256,14 @@ protected:
     // The boxes or the two bands of the j-th group of the window, of n items.
     void DrawHiLoBoxes(const StockLayout& layout, GVGraphStyle& scratch, int j, int n);
     void DrawStockBands(const StockLayout& layout, GVGraphStyle& scratch, int j, int n);
-    // Without groups, indices or a Y span there is nothing to plot: DrawNone, and true.
-    bool DrawsNothing();
-    // The value at the floor of the data area: the Y range's minimum, or on a logarithmic
-    // axis its logarithm (-3 for a minimum of 0 or less).
-    double YBaseline() const;
+    // The one rule of nothing to plot: no chart, groups or indices, or a range (the Y value
+    // range unless given) and Y span that leave nothing to draw (ValueFrame::Spans). Then
+    // DrawNone, and true.
+    bool DrawsNothing() { return DrawsNothing(m_yValueRange); }
+    bool DrawsNothing(const CScale& range);
+    // The frame of the Y values over area, up from its bottom (vertical) or right from its
+    // left: from the Y range's minimum across the Y span, logarithmic by the flag word.
+    ValueFrame YFrame(const RECT& area, bool vertical = true) const;
     // Turns the display into a vertical bar chart on classic axes for the following draws,
     // its scales made anew.
     void FallBackToBars();
@@ -398,8 +411,6 @@ protected:
     struct BarFrame;
     // Sets up the frame; FALSE after DrawNone when there is nothing to draw.
     bool PrepareBars(bool vertical, bool depth, BarFrame* frame);
-    // The item's value above the frame's base (ValueOnAxis); NaN for one that cannot be placed.
-    static double BarValue(GVGraphData* item, const BarFrame& frame);
     void DrawBarsBesideEachOther(bool vertical, bool depth);
     void DrawLayeredBars(bool vertical, bool depth);
 

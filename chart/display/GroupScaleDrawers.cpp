@@ -24,7 +24,7 @@ bool HasDepth(int axisStyle) { return AxisStyleTraits(axisStyle).depth == GVDept
 
 void GVGraphDisplay::DrawHorizontalGroupScales()
 {
-    if (!(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)

@@ -41,7 +41,6 @@ void GVGraphDisplay::DrawLine()
 {
     if (DrawsNothing())
         return;
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const bool lineOnly = GetGraphStyleCode() == GVGRAPH_STYLE_LINE_ONLY;
     const bool breakAtNull = HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL);
 
@@ -51,20 +50,15 @@ void GVGraphDisplay::DrawLine()
     case GVGRAPH_AXIS_DATE_3D_RIGHT: {
         // The points stand on the front face of the 3D axes, which keep their depth within
         // the data area.
-        const POINT depth = GetDepthOffset();
-        r.right -= depth.x;
-        r.top += depth.y;
+        r = ValueFrame::LessDepth(r, GetDepthOffset());
         break;
     }
     default: break;
     }
 
-    if (m_ySpan == 0.0)
-        m_ySpan = 1.0;
-    const double yScale = (static_cast<double>(r.bottom) - r.top) / m_ySpan;
+    const ValueFrame values = YFrame(r);
     const int steps = std::max(m_indexCount - 1, 1);
     const double xStep = (static_cast<double>(r.right) - r.left) / steps;
-    const double base = YBaseline();
     const long long areaWidth = static_cast<long long>(m_dataArea.right) - m_dataArea.left;
     const bool feedback = m_graph->IsFeedbackEnabled();
     const WindowSpan groups = ExistingGroups();
@@ -86,8 +80,7 @@ void GVGraphDisplay::DrawLine()
             const int j = static_cast<int>(jj);
             const int index = m_resolvedFirstIndex + j;
             GVGraphData* item = items.At(index);
-            const double yd =
-                item->IsNull() ? NAN : r.bottom - (ValueOnAxis(item->GetValue(FALSE), log, base) - base) * yScale;
+            const double yd = item->IsNull() ? NAN : values.Position(item->GetValue(FALSE));
             if (!std::isfinite(yd)) {
                 if (breakAtNull)
                     trace.fresh = true;
@@ -116,62 +109,58 @@ void GVGraphDisplay::DrawLine()
     }
 }
 
+// A scatter drawer's trace: the frames of both axes, what the flag word asks of it, and where
+// it stands.
+struct GVGraphDisplay::ScatterTrace {
+    ValueFrame x;
+    ValueFrame y;
+    bool breakAtNull;
+    bool feedback;
+    Trace at;
+};
+
+void GVGraphDisplay::PlotScatterPoint(ScatterTrace& trace, GVGraphDataWalk& xItems, int xIndex, int xGroup,
+                                      GVGraphDataWalk& yItems, int yIndex)
+{
+    GVGraphData* xItem = xItems.At(xIndex);
+    GVGraphData* yItem = yItems.At(yIndex);
+    const BOOL xNull = xItem->IsNull();
+    if (xNull != yItem->IsNull())
+        ThrowGraphException(GVGraphException::kUnevenPair);
+    const double px = xNull ? NAN : trace.x.Position(xItem->GetValue(FALSE));
+    const double py = xNull ? NAN : trace.y.Position(yItem->GetValue(FALSE));
+    if (!std::isfinite(px) || !std::isfinite(py)) {
+        if (trace.breakAtNull)
+            trace.at.fresh = true;
+        return;
+    }
+    const int x = netglass::RoundToInt(px);
+    const int y = netglass::RoundToInt(py);
+    if (trace.feedback)
+        m_graph->AddFeedbackPoint(x, y, xGroup, xIndex);
+    if (trace.at.fresh)
+        DrawWiget(x, y, xItem->GetStyle(), nullptr);
+    else
+        DrawDataLine(trace.at.x, trace.at.y, x, y, xItem->GetStyle(), 1, nullptr);
+    trace.at.MoveTo(x, y);
+}
+
 void GVGraphDisplay::DrawScatter()
 {
-    if (m_graph == nullptr || !(m_yDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) ||
-        !(m_xDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) || m_groupCount <= 0 || m_indexCount <= 0) {
+    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yDisplayRange) || !ValueFrame::HasWidth(m_xDisplayRange) ||
+        m_groupCount <= 0 || m_indexCount <= 0) {
         DrawNone();
         return;
     }
+    // Each axis spans its display range, on a logarithmic axis its decades from the floor.
     const bool yLog = IsYLog();
     const bool xLog = IsXLog();
-    // The minimum and span an axis is scaled by: on a logarithmic axis those of the
-    // logarithms, a minimum of exactly 0 being taken as 0.001.
-    struct Axis {
-        double min;
-        double span;
-    };
-    const auto axisOf = [](const CScale& shown, bool log) {
-        if (!log)
-            return Axis{shown.m_min, shown.GetSpan()};
-        const double lo = std::log10(shown.m_min == 0.0 ? 0.001 : shown.m_min);
-        return Axis{lo, std::log10(shown.m_max) - lo};
-    };
-    const Axis X = axisOf(m_xDisplayRange, xLog);
-    const Axis Y = axisOf(m_yDisplayRange, yLog);
-    const double xScale = (static_cast<double>(m_dataArea.right) - m_dataArea.left) / X.span;
-    const double yScale = (static_cast<double>(m_dataArea.bottom) - m_dataArea.top) / Y.span;
-    const bool breakAtNull = HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL);
-    const bool feedback = m_graph->IsFeedbackEnabled();
-
-    Trace trace;
-    // The x value of a point at xIndex of the x walk's group, its y value at yIndex of the y
-    // walk's.
+    ScatterTrace trace{
+        ValueFrame::Over(m_dataArea, false, m_xDisplayRange.m_min, ValueFrame::SpanOf(m_xDisplayRange, xLog), xLog),
+        ValueFrame::Over(m_dataArea, true, m_yDisplayRange.m_min, ValueFrame::SpanOf(m_yDisplayRange, yLog), yLog),
+        HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL), m_graph->IsFeedbackEnabled() != FALSE, Trace()};
     const auto plot = [&](GVGraphDataWalk& xItems, int xIndex, int xGroup, GVGraphDataWalk& yItems, int yIndex) {
-        GVGraphData* xItem = xItems.At(xIndex);
-        GVGraphData* yItem = yItems.At(yIndex);
-        const BOOL xNull = xItem->IsNull();
-        if (xNull != yItem->IsNull())
-            ThrowGraphException(GVGraphException::kUnevenPair);
-        const auto along = [](GVGraphData* item, bool log, const Axis& axis) {
-            return ValueOnAxis(item->GetValue(FALSE), log, axis.min) - axis.min;
-        };
-        const double px = xNull ? NAN : m_dataArea.left + along(xItem, xLog, X) * xScale;
-        const double py = xNull ? NAN : m_dataArea.bottom - along(yItem, yLog, Y) * yScale;
-        if (!std::isfinite(px) || !std::isfinite(py)) {
-            if (breakAtNull)
-                trace.fresh = true;
-            return;
-        }
-        const int x = netglass::RoundToInt(px);
-        const int y = netglass::RoundToInt(py);
-        if (feedback)
-            m_graph->AddFeedbackPoint(x, y, xGroup, xIndex);
-        if (trace.fresh)
-            DrawWiget(x, y, xItem->GetStyle(), nullptr);
-        else
-            DrawDataLine(trace.x, trace.y, x, y, xItem->GetStyle(), 1, nullptr);
-        trace.MoveTo(x, y);
+        PlotScatterPoint(trace, xItems, xIndex, xGroup, yItems, yIndex);
     };
 
     const int first = m_resolvedFirstIndex;
@@ -185,7 +174,7 @@ void GVGraphDisplay::DrawScatter()
         for (int g = groups.begin; g < groups.end; ++g) {
             const int group = m_resolvedFirstGroup + g;
             m_colorIndex = group;
-            trace = Trace();
+            trace.at = Trace();
             GVGraphDataWalk items(*m_graph, group);
             const int n = WindowItems(VisibleItemCount(group));
             for (int j = firstPair; j < n; j += 2)
@@ -202,7 +191,7 @@ void GVGraphDisplay::DrawScatter()
             walks.emplace_back(*m_graph, m_resolvedFirstGroup + g);
         for (int j = firstPair; j < n; j += 2) {
             m_colorIndex = first + j / 2;
-            trace = Trace();
+            trace.at = Trace();
             for (int g = groups.begin; g < groups.end; ++g) {
                 const int group = m_resolvedFirstGroup + g;
                 GVGraphDataWalk& walk = walks[static_cast<std::size_t>(g - groups.begin)];
@@ -218,7 +207,7 @@ void GVGraphDisplay::DrawScatter()
         for (int g = groups.begin & ~1; g < groups.end && g + 1 < m_groupCount; g += 2) {
             const int xGroup = m_resolvedFirstGroup + g;
             m_colorIndex = m_resolvedFirstGroup + g / 2;
-            trace = Trace();
+            trace.at = Trace();
             if (IsGroupHidden(xGroup + 1))
                 continue;
             GVGraphDataWalk xItems(*m_graph, xGroup);
@@ -236,16 +225,14 @@ void GVGraphDisplay::DrawFreestyle()
 {
     if (DrawsNothing())
         return;
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const RECT& area = m_dataArea;
-    const double yScale = (static_cast<double>(area.bottom) - area.top) / m_ySpan;
+    const ValueFrame values = YFrame(area);
     const double cell = (static_cast<double>(area.right) - area.left) / m_indexCount;
     const double width = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? std::min(GetScaleX(m_dc) * m_style.m_sizeX, cell)
-                                                          : cell * 0.9090909090909091;
+                                                          : ValueFrame::BarWidth(cell);
     const double minimum = m_yValueRange.m_min;
     const double maximum = m_yValueRange.m_max;
-    const double base = Baseline(minimum, log);
-    const double zeroOffset = (!log && minimum * maximum < 0.0) ? -minimum * yScale : 0.0;
+    const double zeroOffset = (!values.log && minimum * maximum < 0.0) ? -minimum * values.scale : 0.0;
     const int y0 = netglass::RoundToInt(area.bottom - zeroOffset);
     const bool feedback = m_graph->IsFeedbackEnabled();
     const WindowSpan groups = ExistingGroups();
@@ -263,7 +250,7 @@ void GVGraphDisplay::DrawFreestyle()
             if (item->IsNull())
                 continue;
             const double xd = area.left + j * cell + cell / 2;
-            const double yd = area.bottom - (ValueOnAxis(item->GetValue(FALSE), log, base) - base) * yScale;
+            const double yd = values.Position(item->GetValue(FALSE));
             if (!std::isfinite(xd) || !std::isfinite(yd))
                 continue;
             const int x = netglass::TruncToInt(xd);
@@ -290,16 +277,12 @@ void GVGraphDisplay::DrawFreestyle()
 
 void GVGraphDisplay::DrawStep()
 {
-    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN)) {
-        DrawNone();
+    if (DrawsNothing())
         return;
-    }
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const bool lineOnly = GetGraphStyleCode() == GVGRAPH_STYLE_STEP_LINE_ONLY;
     const RECT& area = m_dataArea;
-    const double yScale = (static_cast<double>(area.bottom) - area.top) / m_ySpan;
+    const ValueFrame values = YFrame(area);
     const double xStep = (static_cast<double>(area.right) - area.left) / std::max(m_indexCount - 1, 1);
-    const double base = YBaseline();
     const bool feedback = m_graph->IsFeedbackEnabled();
     const WindowSpan groups = ExistingGroups();
     const int firstItem = ExistingIndices().begin;
@@ -316,7 +299,7 @@ void GVGraphDisplay::DrawStep()
             // An item without a value is stepped over: the level runs on to the next point.
             if (item->IsNull())
                 continue;
-            const double yd = area.bottom - (ValueOnAxis(item->GetValue(FALSE), log, base) - base) * yScale + 0.5;
+            const double yd = values.Position(item->GetValue(FALSE)) + 0.5;
             if (!std::isfinite(yd))
                 continue;
             const int x = netglass::ClampToInt(static_cast<long long>(area.left) + netglass::RoundToInt(i * xStep));

@@ -77,62 +77,12 @@ struct GVGraphDisplay::ObliqueLayout {
     bool southEast;
     double step;    // one index along the diagonal, in x
     double width;   // one group across the face
-    double scale;   // pixels per value unit
-    double base;    // the value at the floor
-    bool log;
+    ValueFrame values;  // up the face
     double depth;   // face bottom to data area bottom
 
     // How high the item stands above the floor; NaN for one that cannot be placed.
-    double Height(GVGraphData* item) const
-    {
-        return (GVGDisplayBase::ValueOnAxis(item->GetValue(FALSE), log, base) - base) * scale;
-    }
+    double Height(GVGraphData* item) const { return values.Above(item->GetValue(FALSE)) * values.scale; }
 };
-
-bool GVGraphDisplay::IsSouthEastLayout() const
-{
-    return AxisStyleTraits(GetAxisStyleCode()).lean == GVLean::SouthEast;
-}
-
-int GVGraphDisplay::Get3DFaceRect(RECT* face)
-{
-    const RECT& a = m_dataArea;
-    const double w = static_cast<double>(a.right) - a.left;
-    const double h = static_cast<double>(a.bottom) - a.top;
-    const double steps = GetScaleX(m_dc) * m_indexCount * m_style.m_sizeX;
-    RECT r{a.left, a.top, ClampToInt(a.left + static_cast<long long>(TruncToInt(0.4 * w))),
-           ClampToInt(a.top + (static_cast<long long>(a.bottom) - a.top) / 2)};
-    int offset = 0;
-    if (HasFlag(GVGRAPH_FLAG_USER_SIZES) && 0.6 * w >= steps) {
-        const double groups = GetScaleY(m_dc) * m_groupCount * m_style.m_sizeZ;
-        const double extent = std::min(groups, w - steps);
-        const long long halfWidth = (static_cast<long long>(a.right) - a.left) / 2;
-        offset = TruncToInt(static_cast<double>(halfWidth) - (steps + groups * 0.5));
-        r.right = ClampToInt(a.left + static_cast<long long>(TruncToInt(extent)));
-        r.bottom = ClampToInt(a.top + static_cast<long long>(TruncToInt(h - steps / (w / h))));
-    }
-    if (face != nullptr)
-        *face = r;
-    return offset;
-}
-
-RECT GVGraphDisplay::PlacedFaceRect(int* offset)
-{
-    RECT face{};
-    const int d0 = Get3DFaceRect(&face);
-    if (offset != nullptr)
-        *offset = d0;
-    long long shift = 0;
-    if (IsSouthEastLayout())
-        shift = d0;
-    else if (d0 != 0)
-        shift = TruncToInt(d0 + GetScaleX(m_dc) * m_indexCount * m_style.m_sizeX);
-    else
-        shift = (static_cast<long long>(m_dataArea.right) - m_dataArea.left) - (static_cast<long long>(face.right) - face.left);
-    face.left = ClampToInt(face.left + shift);
-    face.right = ClampToInt(face.right + shift);
-    return face;
-}
 
 bool GVGraphDisplay::PrepareOblique(bool rooftop, ObliqueLayout* layout)
 {
@@ -155,10 +105,7 @@ bool GVGraphDisplay::PrepareOblique(bool rooftop, ObliqueLayout* layout)
         layout->step = 0.6 * w / (rooftop ? m_indexCount - 1 : m_indexCount);
         layout->width = 0.4 * w / m_groupCount;
     }
-    const double span = m_ySpan > 0.0 ? m_ySpan : m_yValueRange.GetSpan();
-    layout->scale = (static_cast<double>(layout->face.bottom) - layout->face.top) / span;
-    layout->log = HasFlag(GVGRAPH_FLAG_LOG);
-    layout->base = YBaseline();
+    layout->values = YFrame(layout->face);
     layout->depth = static_cast<double>(m_dataArea.bottom) - layout->face.bottom;
     return true;
 }
