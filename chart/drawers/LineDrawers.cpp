@@ -12,6 +12,7 @@
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphDataWalk.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 
@@ -45,16 +46,10 @@ void GVGraphDisplay::DrawLine()
     const bool breakAtNull = HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL);
 
     RECT r = m_dataArea;
-    switch (GetAxisStyleCode()) {
-    case GVGRAPH_AXIS_CLASSIC_3D: case GVGRAPH_AXIS_CLASSIC_3D_RIGHT: case GVGRAPH_AXIS_DATE_3D:
-    case GVGRAPH_AXIS_DATE_3D_RIGHT: {
-        // The points stand on the front face of the 3D axes, which keep their depth within
-        // the data area.
+    // The points stand on the front face of the upright 3D axes, which keep their depth within
+    // the data area.
+    if (AxisStyleTraits(GetAxisStyleCode()).depth == GVDepth::Vertical)
         r = ValueFrame::LessDepth(r, GetDepthOffset());
-        break;
-    }
-    default: break;
-    }
 
     const ValueFrame values = YFrame(r);
     const int steps = std::max(m_indexCount - 1, 1);
