@@ -43,7 +43,7 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
     if (style == nullptr || m_graph == nullptr)
         return;
     GVGraphStyle highlighted;
-    if (((style->m_flags >> 8) & 0xF) != 0) {
+    if (style->HighlightCode() != 0) {
         highlighted = *style;
         HighlightShapeStyle(index, group, &highlighted);
         style = &highlighted;
@@ -52,12 +52,12 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    const int code = ((shape != 0 ? shape : style->m_typeWord) >> 8) & 0xFF;
+    const int code = shape != 0 ? (shape >> 8) & 0xFF : style->ShapeCode();
     if (code == 0)
         return;
     const int mx = ClampToInt(left + (1LL * right - left) / 2);
     const int my = ClampToInt(top + (1LL * bottom - top) / 2);
-    const int outlineKind = (style->m_typeWord & 0xF) == 1 ? 2 : 0;
+    const int outlineKind = style->LineKind() == 1 ? 2 : 0;
 
     switch (code) {
     case 0x06: {

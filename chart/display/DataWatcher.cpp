@@ -16,8 +16,6 @@ IMPLEMENT_SERIAL(GVGDataWatcher, GVGGridLines, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-constexpr int kHighlightMask = 0xF00;
-
 // Ends the watcher's draw state however its draw ends.
 class WatcherDrawGuard {
 public:
@@ -140,15 +138,14 @@ void GVGDataWatcher::MarkItem(int index, int group)
     OnMarkItem(index, group);
     if (m_graph == nullptr)
         return;
-    int& flags = m_graph->GetData(index, group)->GetStyle()->m_flags;
-    flags = (flags & ~kHighlightMask) | (kMarkCode << 8);
+    m_graph->GetData(index, group)->GetStyle()->SetHighlightCode(kMarkCode);
 }
 
 void GVGDataWatcher::UnmarkItem(int index, int group)
 {
     if (m_graph == nullptr)
         return;
-    m_graph->GetData(index, group)->GetStyle()->m_flags &= ~kHighlightMask;
+    m_graph->GetData(index, group)->GetStyle()->SetHighlightCode(0);
 }
 
 // --- the tests -----------------------------------------------------------------------------

@@ -257,7 +257,7 @@ protected:
     // on the points; bar charts put them in the middle of the slots.
     static bool LabelsOnPoints(int graphStyle);
     // The label style (bits 4-7 of the style's m_flags): 0 draws no scales.
-    int LabelStyle() const { return (m_style.m_flags >> 4) & 0xF; }
+    int LabelStyle() const { return m_style.LabelStyle(); }
     // A value scale of the kind the axis needs: logarithmic, dates or plain numbers.
     static GVGraphLabelBlock* NewValueScale(bool log, bool dates);
     // The scale a drawer can lay out, or null for a label block that is no scale.

@@ -66,7 +66,6 @@ using netglass::ClampToInt;
 
 bool IsOneOf(int code, const int* first, const int* last) { return std::find(first, last, code) != last; }
 
-int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
 int EntryStyle(const GVGraphStyle& style) { return (style.m_flags >> 12) & 0xF; }
 
 // Ends a legend's draw: the draw state, the layout switch and the rectangle go back, also when
@@ -542,7 +541,7 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
         e = EntryStyle(*s);
     const int mid = ClampToInt((std::int64_t{top} + bottom) / 2);
     const int cx = ClampToInt((std::int64_t{left} + right) / 2);
-    const int penKind = (s->m_typeWord & 0xF) == 2 ? 1 : 0;
+    const int penKind = s->LineKind() == 2 ? 1 : 0;
     const auto line = [&] { DrawLineSegment(left, mid, right, mid, s, colorCode, penKind, nullptr); };
     const auto shape = [&] { DrawShape(left, top, right, bottom, group, index, s, 0, nullptr); };
     const bool noLine = (m_style.m_flagWord & kNoLine) != 0;
@@ -568,6 +567,6 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
     }
     if (!noLine)
         line();
-    if (ShapeCode(*s) != kPlainLineShape && graphStyle != GVGRAPH_STYLE_LINE_ONLY)
+    if (s->ShapeCode() != kPlainLineShape && graphStyle != GVGRAPH_STYLE_LINE_ONLY)
         DrawWiget(cx, mid, s, nullptr);
 }

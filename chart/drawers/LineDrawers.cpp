@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kFeedbackRadius = 5;
 
-int LineKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF; }
-int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
 
 // A trace: the last drawn point and whether the next point starts a new line.
 struct Trace {
@@ -102,10 +100,10 @@ void GVGraphDisplay::DrawLine()
                 // Line kind 2 draws in the series colour pen rather than the item's own line
                 // colour, as the data line does.
                 if (!trace.fresh)
-                    DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex, LineKind(*style) == 2 ? 1 : 0,
+                    DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex, style->LineKind() == 2 ? 1 : 0,
                                     nullptr);
                 AddTagBlock(x, y, item);
-            } else if (ShapeCode(*style) != 0) {
+            } else if (style->ShapeCode() != 0) {
                 if (trace.fresh)
                     DrawDataLine(x, y, x, y, style, 1, item);
                 else
@@ -269,10 +267,10 @@ void GVGraphDisplay::DrawFreestyle()
             const int x = netglass::TruncToInt(xd);
             const int y = netglass::RoundToInt(yd);
             GVGraphStyle* style = item->GetStyle();
-            switch (ShapeCode(*style)) {
+            switch (style->ShapeCode()) {
             case 0x02: case 0x03: case 0x04: case 0x0B:
                 if (!trace.fresh)
-                    DrawLineSegment(trace.x, trace.y, x, y, style, group, LineKind(*style) == 2 ? 1 : 0, nullptr);
+                    DrawLineSegment(trace.x, trace.y, x, y, style, group, style->LineKind() == 2 ? 1 : 0, nullptr);
                 if (feedback)
                     m_graph->AddFeedbackPoint(x, y, group, index);
                 DrawWiget(x, y, style, nullptr);
@@ -324,12 +322,12 @@ void GVGraphDisplay::DrawStep()
             if (feedback)
                 m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
             GVGraphStyle* style = item->GetStyle();
-            const int code = ShapeCode(*style);
+            const int code = style->ShapeCode();
             if (code != 0x00) {
                 if (code == 0x02 || (code != 0x04 && !lineOnly))
                     DrawWiget(x, y, style, nullptr);
                 if (code != 0x02 && !trace.fresh) {
-                    const int kind = LineKind(*style) == 2 ? 1 : 0;
+                    const int kind = style->LineKind() == 2 ? 1 : 0;
                     DrawLineSegment(trace.x, trace.y, x, trace.y, style, m_colorIndex, kind, nullptr);
                     DrawLineSegment(x, trace.y, x, y, style, m_colorIndex, kind, nullptr);
                 }

@@ -64,7 +64,7 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
     if (tag == nullptr || m_graph == nullptr || !IsDrawing())
         return;
     GVGraphStyle* tagStyle = tag->GetStyle();
-    const int textMode = (tagStyle->m_flags >> 4) & 0xF;
+    const int textMode = tagStyle->LabelStyle();
     if (textMode == 0 || textMode == 1)
         return;
     if (m_tagLabel == nullptr)
