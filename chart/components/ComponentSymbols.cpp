@@ -12,6 +12,7 @@
 #include "chart/components/DCSelection.h"
 #include "chart/components/DeviceResolution.h"
 #include "chart/components/GraphComponent.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/polygons/CompiledPolygon.h"
@@ -40,19 +41,6 @@ CString HalfOfName(const CString& text, bool first)
 }
 
 using netglass::ClampToInt;
-
-// Puts the colour code back after a wiget that drew with the fill's colour code.
-class ColorIndexGuard {
-public:
-    ColorIndexGuard(int& index, int value) : m_index(index), m_saved(index) { m_index = value; }
-    ~ColorIndexGuard() { m_index = m_saved; }
-    ColorIndexGuard(const ColorIndexGuard&) = delete;
-    ColorIndexGuard& operator=(const ColorIndexGuard&) = delete;
-
-private:
-    int& m_index;
-    int m_saved;
-};
 
 }  // namespace
 
@@ -216,7 +204,9 @@ void GVGraphComponent::DrawWiget(int x, int y, GVGraphStyle* style, GVGraphData*
         return;
     {
         // The wiget fills with the colour code's upper bits while it is drawn.
-        ColorIndexGuard fillCode(m_colorIndex, m_colorIndex >> 3);
+        const int colorIndex = m_colorIndex;
+        m_colorIndex = colorIndex >> 3;
+        GVGScopeExit fillCode([this, colorIndex] { m_colorIndex = colorIndex; });
         const bool printing = m_dc != nullptr && m_dc->IsPrinting();
         if (HasUserSizes(*style) || printing) {
             const int w = HasUserSizes(*style) ? netglass::TruncToInt(style->m_sizeX * 10)

@@ -7,6 +7,7 @@
 #include "chart/components/ClipGuard.h"
 #include "chart/components/DeviceResolution.h"
 #include "chart/components/FeedbackOff.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphException.h"
@@ -67,25 +68,6 @@ using netglass::ClampToInt;
 bool IsOneOf(int code, const int* first, const int* last) { return std::find(first, last, code) != last; }
 
 int EntryStyle(const GVGraphStyle& style) { return (style.m_flags >> 12) & 0xF; }
-
-// Ends a legend's draw: the draw state, the layout switch and the rectangle go back, also when
-// a step throws.
-class LegendDrawGuard {
-public:
-    explicit LegendDrawGuard(GVGraphLegend& legend) : m_legend(legend) {}
-    ~LegendDrawGuard()
-    {
-        m_legend.m_layoutPass = FALSE;
-        m_legend.m_inDraw = FALSE;
-        m_legend.m_modified = FALSE;
-        m_legend.m_rect = m_legend.m_savedRect;
-    }
-    LegendDrawGuard(const LegendDrawGuard&) = delete;
-    LegendDrawGuard& operator=(const LegendDrawGuard&) = delete;
-
-private:
-    GVGraphLegend& m_legend;
-};
 
 // The items of a group; a group the chart does not have, or hides while it draws, has none.
 int ItemCount(GVGraph& graph, int group)
@@ -333,7 +315,13 @@ void GVGraphLegend::Draw(CDC* dc, CWnd* window)
     if (dc != nullptr)
         dc->SelectClipRgn(nullptr);
     m_savedRect = m_rect;
-    LegendDrawGuard state(*this);
+    // The draw state, the layout switch and the rectangle go back, also when a step throws.
+    GVGScopeExit state([this] {
+        m_layoutPass = FALSE;
+        m_inDraw = FALSE;
+        m_modified = FALSE;
+        m_rect = m_savedRect;
+    });
     m_layoutPass = TRUE;
     DrawForeground();
     m_layoutPass = FALSE;

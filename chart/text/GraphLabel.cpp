@@ -8,6 +8,7 @@
 #include "chart/components/ClipGuard.h"
 #include "chart/components/DCSelection.h"
 #include "chart/components/DeviceResolution.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/TemplateText.h"
 #include "chart/polygons/CompiledPolygon.h"
@@ -54,22 +55,6 @@ int Octant(double degrees)
 
 // An index into a table of size entries, reduced into its range (negative ones included).
 int Wrap(int index, int size) { return ((index % size) + size) % size; }
-
-// Clears the label's draw state when its draw ends, also by an exception.
-class LabelDrawGuard {
-public:
-    explicit LabelDrawGuard(GVGraphLabel& label) : m_label(label) {}
-    ~LabelDrawGuard()
-    {
-        m_label.m_inDraw = FALSE;
-        m_label.m_drawMark = 0;
-    }
-    LabelDrawGuard(const LabelDrawGuard&) = delete;
-    LabelDrawGuard& operator=(const LabelDrawGuard&) = delete;
-
-private:
-    GVGraphLabel& m_label;
-};
 
 }  // namespace
 
@@ -454,7 +439,10 @@ void GVGraphLabel::Draw(CDC* dc, CWnd* window)
     m_window = window;
     m_inDraw = TRUE;
     m_drawMark = 0;
-    LabelDrawGuard state(*this);
+    GVGScopeExit state([this] {
+        m_inDraw = FALSE;
+        m_drawMark = 0;
+    });
     std::optional<GVGClipGuard> clip;
     const BOOL printing = dc != nullptr && dc->IsPrinting();
     if (!InBlock()) {
