@@ -5,6 +5,7 @@
 
 #include "chart/components/DCSelection.h"
 #include "chart/components/GraphComponent.h"
+#include "chart/data/DisplayCodes.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/polygons/CompiledPolygon.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kShadeFaces = 0x10000000;  // m_flagWord: 3D faces are shaded with patterns
 constexpr UINT kLightenPattern = 21558;
 constexpr UINT kDarkenPattern = 21559;
 
@@ -35,6 +35,22 @@ void GVGraphComponent::ShadeFace(POINT* points, int count, UINT pattern, int mix
     select.Brush(&brush);
     select.Rop2(mixMode);
     dc->Polygon(points, count);
+}
+
+void GVGraphComponent::DrawFace(POINT* points, int count, int group, int index, GVGraphStyle* style,
+                                int outlineKind, UINT pattern, int mixMode)
+{
+    m_graph->AddFeedbackPolygon(points, count, group, index);
+    PaintFace(points, count, style, outlineKind, pattern, mixMode);
+}
+
+void GVGraphComponent::PaintFace(POINT* points, int count, GVGraphStyle* style, int outlineKind, UINT pattern,
+                                 int mixMode)
+{
+    FillPolygon(points, count, style, 0);
+    if (pattern != 0 && (m_style.m_flagWord & GVGRAPH_FLAG_SHADE_FACES) != 0)
+        ShadeFace(points, count, pattern, mixMode);
+    OutlinePolygon(points, count, style, outlineKind);
 }
 
 void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int group, int index,
@@ -75,20 +91,9 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         POINT topFace[5] = {{left, top}, {right, top}, {r2, t2}, {l2, t2}, {left, top}};
         POINT sideFace[5] = {{right, top}, {r2, t2}, {r2, b2}, {right, bottom}, {right, top}};
         POINT frontFace[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-        const bool shade = (m_style.m_flagWord & kShadeFaces) != 0;
-        m_graph->AddFeedbackPolygon(topFace, 5, group, index);
-        FillPolygon(topFace, 5, style, 0);
-        if (shade)
-            ShadeFace(topFace, 5, kLightenPattern, R2_MERGEPEN);
-        OutlinePolygon(topFace, 5, style, outlineKind);
-        m_graph->AddFeedbackPolygon(sideFace, 5, group, index);
-        FillPolygon(sideFace, 5, style, 0);
-        if (shade)
-            ShadeFace(sideFace, 5, kDarkenPattern, R2_MASKPEN);
-        OutlinePolygon(sideFace, 5, style, outlineKind);
-        m_graph->AddFeedbackPolygon(frontFace, 5, group, index);
-        FillPolygon(frontFace, 5, style, 0);
-        OutlinePolygon(frontFace, 5, style, outlineKind);
+        DrawFace(topFace, 5, group, index, style, outlineKind, kLightenPattern, R2_MERGEPEN);
+        DrawFace(sideFace, 5, group, index, style, outlineKind, kDarkenPattern, R2_MASKPEN);
+        DrawFace(frontFace, 5, group, index, style, outlineKind, 0, R2_COPYPEN);
         break;
     }
     case 0x07:
