@@ -41,6 +41,19 @@ public:
     // Chart exception 23 when the pairs do not come out even, 7 when one item of a pair
     // holds a value and the other does not.
     void ComputeScatterRange() override;
+    // One pair of a scatter chart: the item giving X, the one giving Y, and the X item's cell.
+    struct ScatterPair {
+        GVGraphData* x;
+        GVGraphData* y;
+        int index;
+        int group;
+    };
+    // The pairs of the graph style's scatter layout in drawing order: startTrace with the
+    // colour code of each trace before its pairs, then visit for each pair (see
+    // ScatterPairs.cpp for the layouts). Other graph styles, and a display without a chart,
+    // have no pairs.
+    void WalkScatterPairs(const std::function<void(int colorCode)>& startTrace,
+                          const std::function<void(const ScatterPair&)>& visit);
     void DrawPieAlias() override { DrawPie(); }
 
     // Graph styles 1 and 31: one trace per group across the data area, a point per index,

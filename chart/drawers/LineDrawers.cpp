@@ -5,8 +5,6 @@
 // item without a value.
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <vector>
 
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
@@ -143,19 +141,15 @@ void GVGraphDisplay::DrawScatter()
     const bool feedback = m_graph->IsFeedbackEnabled();
 
     Trace trace;
-    // The x value of a point at xIndex of the x walk's group, its y value at yIndex of the y
-    // walk's.
-    const auto plot = [&](GVGraphDataWalk& xItems, int xIndex, int xGroup, GVGraphDataWalk& yItems, int yIndex) {
-        GVGraphData* xItem = xItems.At(xIndex);
-        GVGraphData* yItem = yItems.At(yIndex);
-        const BOOL xNull = xItem->IsNull();
-        if (xNull != yItem->IsNull())
+    const auto plot = [&](const ScatterPair& pair) {
+        const BOOL xNull = pair.x->IsNull();
+        if (xNull != pair.y->IsNull())
             ThrowGraphException(GVGraphException::kUnevenPair);
         const auto along = [](GVGraphData* item, bool log, const Axis& axis) {
             return ValueOnAxis(item->GetValue(FALSE), log, axis.min) - axis.min;
         };
-        const double px = xNull ? NAN : m_dataArea.left + along(xItem, xLog, X) * xScale;
-        const double py = xNull ? NAN : m_dataArea.bottom - along(yItem, yLog, Y) * yScale;
+        const double px = xNull ? NAN : m_dataArea.left + along(pair.x, xLog, X) * xScale;
+        const double py = xNull ? NAN : m_dataArea.bottom - along(pair.y, yLog, Y) * yScale;
         if (!std::isfinite(px) || !std::isfinite(py)) {
             if (breakAtNull)
                 trace.fresh = true;
@@ -164,70 +158,18 @@ void GVGraphDisplay::DrawScatter()
         const int x = netglass::RoundToInt(px);
         const int y = netglass::RoundToInt(py);
         if (feedback)
-            m_graph->AddFeedbackPoint(x, y, xGroup, xIndex);
+            m_graph->AddFeedbackPoint(x, y, pair.group, pair.index);
         if (trace.fresh)
-            DrawWiget(x, y, xItem->GetStyle(), nullptr);
+            DrawWiget(x, y, pair.x->GetStyle(), nullptr);
         else
-            DrawDataLine(trace.x, trace.y, x, y, xItem->GetStyle(), 1, nullptr);
+            DrawDataLine(trace.x, trace.y, x, y, pair.x->GetStyle(), 1, nullptr);
         trace.MoveTo(x, y);
     };
-
-    const int first = m_resolvedFirstIndex;
-    const WindowSpan groups = ExistingGroups();
-    const WindowSpan indices = ExistingIndices();
-    // Pairs start on even offsets of the window, also where the window starts below 0.
-    const int firstPair = indices.begin & ~1;
-    switch (GetGraphStyleCode()) {
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE:
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
-        for (int g = groups.begin; g < groups.end; ++g) {
-            const int group = m_resolvedFirstGroup + g;
-            m_colorIndex = group;
-            trace = Trace();
-            GVGraphDataWalk items(*m_graph, group);
-            const int n = WindowItems(VisibleItemCount(group));
-            for (int j = firstPair; j < n; j += 2)
-                plot(items, first + j, group, items, first + j + 1);
-        }
-        break;
-    case GVGRAPH_STYLE_SCATTER_INDEX:
-    case GVGRAPH_STYLE_SCATTER_INDEX_EX: {
-        // Past the longest group every pair is empty: nothing more to draw.
-        const int n = indices.end;
-        std::vector<GVGraphDataWalk> walks;
-        walks.reserve(static_cast<std::size_t>(groups.end - groups.begin));
-        for (int g = groups.begin; g < groups.end; ++g)
-            walks.emplace_back(*m_graph, m_resolvedFirstGroup + g);
-        for (int j = firstPair; j < n; j += 2) {
-            m_colorIndex = first + j / 2;
-            trace = Trace();
-            for (int g = groups.begin; g < groups.end; ++g) {
-                const int group = m_resolvedFirstGroup + g;
-                GVGraphDataWalk& walk = walks[static_cast<std::size_t>(g - groups.begin)];
-                if (!IsGroupHidden(group))
-                    plot(walk, first + j, group, walk, first + j + 1);
-            }
-        }
-        break;
-    }
-    case GVGRAPH_STYLE_SCATTER_GROUP:
-    case GVGRAPH_STYLE_SCATTER_GROUP_EX:
-        // A pair is drawn while its x group exists: a missing y group is an uneven pair.
-        for (int g = groups.begin & ~1; g < groups.end && g + 1 < m_groupCount; g += 2) {
-            const int xGroup = m_resolvedFirstGroup + g;
-            m_colorIndex = m_resolvedFirstGroup + g / 2;
-            trace = Trace();
-            if (IsGroupHidden(xGroup + 1))
-                continue;
-            GVGraphDataWalk xItems(*m_graph, xGroup);
-            GVGraphDataWalk yItems(*m_graph, xGroup + 1);
-            const int n = WindowItems(VisibleItemCount(xGroup));
-            for (int j = indices.begin; j < n; ++j)
-                plot(xItems, first + j, xGroup, yItems, first + j);
-        }
-        break;
-    default: break;
-    }
+    const auto startTrace = [&](int colorCode) {
+        m_colorIndex = colorCode;
+        trace = Trace();
+    };
+    WalkScatterPairs(startTrace, plot);
 }
 
 void GVGraphDisplay::DrawFreestyle()
