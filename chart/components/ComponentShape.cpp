@@ -19,6 +19,24 @@ constexpr UINT kDarkenPattern = 21559;
 
 using netglass::ClampToInt;
 
+// Where a tag stands on a shape's rectangle by its anchor code: a corner, the middle of an
+// edge or the centre; any other code puts it at the middle of the left edge.
+POINT TagAnchor(int left, int top, int right, int bottom, int anchor)
+{
+    const int mx = ClampToInt(left + (1LL * right - left) / 2);
+    const int my = ClampToInt(top + (1LL * bottom - top) / 2);
+    switch (anchor) {
+    case 1: return {left, top};
+    case 2: return {mx, top};
+    case 3: return {right, top};
+    case 4: return {right, my};
+    case 5: return {right, bottom};
+    case 7: return {mx, bottom};
+    case 8: return {mx, my};
+    default: return {left, my};
+    }
+}
+
 }  // namespace
 
 void GVGraphComponent::ShadeFace(POINT* points, int count, UINT pattern, int mixMode)
@@ -110,9 +128,7 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         const POINT* compiled = polygon->CompileInRect(&box);
         std::vector<POINT> points(compiled, compiled + polygon->GetPointCount());
         const int count = static_cast<int>(points.size());
-        m_graph->AddFeedbackPolygon(points.data(), count, group, index);
-        FillPolygon(points.data(), count, style, 0);
-        OutlinePolygon(points.data(), count, style, named ? outlineKind : 0);
+        DrawFace(points.data(), count, group, index, style, named ? outlineKind : 0, 0, R2_COPYPEN);
         break;
     }
     case 0x13:
@@ -123,25 +139,12 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         break;
     default: {
         POINT points[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-        m_graph->AddFeedbackPolygon(points, 5, group, index);
-        FillPolygon(points, 5, style, 0);
-        OutlinePolygon(points, 5, style, 0);
+        DrawFace(points, 5, group, index, style, 0, 0, R2_COPYPEN);
         break;
     }
     }
     if (tag == nullptr)
         return;
-    int x = left;
-    int y = my;
-    switch ((tag->GetStyle()->m_flags >> 20) & 0xF) {
-    case 1: x = left; y = top; break;
-    case 2: x = mx; y = top; break;
-    case 3: x = right; y = top; break;
-    case 4: x = right; y = my; break;
-    case 5: x = right; y = bottom; break;
-    case 7: x = mx; y = bottom; break;
-    case 8: x = mx; y = my; break;
-    default: break;
-    }
-    AddTagBlock(x, y, tag);
+    const POINT at = TagAnchor(left, top, right, bottom, (tag->GetStyle()->m_flags >> 20) & 0xF);
+    AddTagBlock(at.x, at.y, tag);
 }
