@@ -74,7 +74,8 @@ public:
     // The highlight code (0 none); pies explode a highlighted slice by it.
     int HighlightCode() const { return Field(m_flags, kHighlightShift, kHighlightMask); }
     void SetHighlightCode(int code) { SetField(m_flags, kHighlightShift, kHighlightMask, code); }
-    // The label style (0 no labels or scales).
+    // The label style: whether a display draws its scales (0 not), which text an item's tag
+    // shows, how a label block treats overlapping labels.
     int LabelStyle() const { return Field(m_flags, kLabelShift, kLabelMask); }
     void SetLabelStyle(int labelStyle) { SetField(m_flags, kLabelShift, kLabelMask, labelStyle); }
 
