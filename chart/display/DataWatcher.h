@@ -24,7 +24,7 @@
 class GVGDataWatcher : public GVGGridLines {
     DECLARE_SERIAL(GVGDataWatcher)
 public:
-    // The highlight code that marks an offending item (bits 8-11 of its style's m_flags).
+    // The highlight code that marks an offending item (its style's highlight code).
     static constexpr int kMarkCode = 3;
 
     GVGDataWatcher();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "chart/components/ClipGuard.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphException.h"
@@ -30,25 +31,6 @@ constexpr int kMaxTickStrings = 10000;
 using netglass::SatAdd;
 
 int SatCount(int first, int last) { return netglass::ClampToInt(static_cast<long long>(last) - first + 1); }
-
-// Empties the display ranges that AutoRange filled when the draw ends, on every path, so
-// that a range filled for one draw never outlives it and reads as one the caller set.
-class AutoRangeReset {
-public:
-    explicit AutoRangeReset(GVGDisplayBase& display) : m_display(display) {}
-    ~AutoRangeReset()
-    {
-        if (m_display.m_bXRangeAuto)
-            m_display.m_xDisplayRange = CScale();
-        if (m_display.m_bYRangeAuto)
-            m_display.m_yDisplayRange = CScale();
-    }
-    AutoRangeReset(const AutoRangeReset&) = delete;
-    AutoRangeReset& operator=(const AutoRangeReset&) = delete;
-
-private:
-    GVGDisplayBase& m_display;
-};
 
 constexpr int kDisplayError = 12;
 // Template flags of a display line: bit 0 moves X labels, bit 1 moves Y labels, bit 2 keeps
@@ -159,7 +141,14 @@ void GVGDisplayBase::DrawForeground()
     const BOOL printing = dc != nullptr && dc->IsPrinting();
     RefreshStaleFont(printing);
 
-    AutoRangeReset resetAutoRanges(*this);
+    // The display ranges that AutoRange fills are emptied when the draw ends, on every path, so
+    // that a range filled for one draw never outlives it and reads as one the caller set.
+    GVGScopeExit resetAutoRanges([this] {
+        if (m_bXRangeAuto)
+            m_xDisplayRange = CScale();
+        if (m_bYRangeAuto)
+            m_yDisplayRange = CScale();
+    });
     if (!m_bPrepared) {
         m_bXRangeAuto = FALSE;
         m_bYRangeAuto = FALSE;

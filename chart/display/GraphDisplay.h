@@ -45,6 +45,19 @@ public:
     // Chart exception 23 when the pairs do not come out even, 7 when one item of a pair
     // holds a value and the other does not.
     void ComputeScatterRange() override;
+    // One pair of a scatter chart: the item giving X, the one giving Y, and the X item's cell.
+    struct ScatterPair {
+        GVGraphData* x;
+        GVGraphData* y;
+        int index;
+        int group;
+    };
+    // The pairs of the graph style's scatter layout in drawing order: startTrace with the
+    // colour code of each trace before its pairs, then visit for each pair (see
+    // ScatterPairs.cpp for the layouts). Other graph styles, and a display without a chart,
+    // have no pairs.
+    void WalkScatterPairs(const std::function<void(int colorCode)>& startTrace,
+                          const std::function<void(const ScatterPair&)>& visit);
     void DrawPieAlias() override { DrawPie(); }
 
     // Graph styles 1 and 31: one trace per group across the data area, a point per index,
@@ -196,12 +209,10 @@ public:
 protected:
     // A scatter drawer's trace over the frames of its two axes.
     struct ScatterTrace;
-    // The point of a pair on the trace: its x value at xIndex of the x walk's group, its y value
-    // at yIndex of the y walk's, joined to the trace's last point. Chart exception 7 when one
-    // of the two holds a value and the other does not; a pair without a place breaks the trace
-    // when the flag word asks for it.
-    void PlotScatterPoint(ScatterTrace& trace, GVGraphDataWalk& xItems, int xIndex, int xGroup,
-                          GVGraphDataWalk& yItems, int yIndex);
+    // The point of a pair on the trace, joined to the trace's last point. Chart exception 7 when
+    // one of the two items holds a value and the other does not; a pair without a place breaks
+    // the trace when the flag word asks for it.
+    void PlotScatterPoint(ScatterTrace& trace, const ScatterPair& pair);
     // Selects the data area's fill into select: a solid brush of m_fillColor, made in fill,
     // when the flag word asks for it, else the hollow brush. fill must outlive select.
     void SelectAreaBrush(GVGSelection& select, CBrush& fill);
@@ -272,7 +283,7 @@ protected:
     // on the points; bar charts put them in the middle of the slots.
     static bool LabelsOnPoints(int graphStyle);
     // The label style (bits 4-7 of the style's m_flags): 0 draws no scales.
-    int LabelStyle() const { return (m_style.m_flags >> 4) & 0xF; }
+    int LabelStyle() const { return m_style.LabelStyle(); }
     // A value scale of the kind the axis needs: logarithmic, dates or plain numbers.
     static GVGraphLabelBlock* NewValueScale(bool log, bool dates);
     // The scale a drawer can lay out, or null for a label block that is no scale.

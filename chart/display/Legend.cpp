@@ -7,6 +7,7 @@
 #include "chart/components/ClipGuard.h"
 #include "chart/components/DeviceResolution.h"
 #include "chart/components/FeedbackOff.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphException.h"
@@ -31,27 +32,7 @@ constexpr int kLegendError = 11;
 
 using netglass::ClampToInt;
 
-int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
 int EntryStyle(const GVGraphStyle& style) { return (style.m_flags >> 12) & 0xF; }
-
-// Ends a legend's draw: the draw state, the layout switch and the rectangle go back, also when
-// a step throws.
-class LegendDrawGuard {
-public:
-    explicit LegendDrawGuard(GVGraphLegend& legend) : m_legend(legend) {}
-    ~LegendDrawGuard()
-    {
-        m_legend.m_layoutPass = FALSE;
-        m_legend.m_inDraw = FALSE;
-        m_legend.m_modified = FALSE;
-        m_legend.m_rect = m_legend.m_savedRect;
-    }
-    LegendDrawGuard(const LegendDrawGuard&) = delete;
-    LegendDrawGuard& operator=(const LegendDrawGuard&) = delete;
-
-private:
-    GVGraphLegend& m_legend;
-};
 
 // The items of a group; a group the chart does not have, or hides while it draws, has none.
 int ItemCount(GVGraph& graph, int group)
@@ -299,7 +280,13 @@ void GVGraphLegend::Draw(CDC* dc, CWnd* window)
     if (dc != nullptr)
         dc->SelectClipRgn(nullptr);
     m_savedRect = m_rect;
-    LegendDrawGuard state(*this);
+    // The draw state, the layout switch and the rectangle go back, also when a step throws.
+    GVGScopeExit state([this] {
+        m_layoutPass = FALSE;
+        m_inDraw = FALSE;
+        m_modified = FALSE;
+        m_rect = m_savedRect;
+    });
     m_layoutPass = TRUE;
     DrawForeground();
     m_layoutPass = FALSE;
@@ -507,7 +494,7 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
         e = EntryStyle(*s);
     const int mid = ClampToInt((std::int64_t{top} + bottom) / 2);
     const int cx = ClampToInt((std::int64_t{left} + right) / 2);
-    const int penKind = (s->m_typeWord & 0xF) == 2 ? 1 : 0;
+    const int penKind = s->LineKind() == 2 ? 1 : 0;
     const auto line = [&] { DrawLineSegment(left, mid, right, mid, s, colorCode, penKind, nullptr); };
     const auto shape = [&] { DrawShape(left, top, right, bottom, group, index, s, 0, nullptr); };
     const bool noLine = (m_style.m_flagWord & kNoLine) != 0;
@@ -533,6 +520,6 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
     }
     if (!noLine)
         line();
-    if (ShapeCode(*s) != kPlainLineShape && graphStyle != GVGRAPH_STYLE_LINE_ONLY)
+    if (s->ShapeCode() != kPlainLineShape && graphStyle != GVGRAPH_STYLE_LINE_ONLY)
         DrawWiget(cx, mid, s, nullptr);
 }

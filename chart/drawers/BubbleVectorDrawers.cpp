@@ -34,7 +34,6 @@ constexpr double kNoLength = 2.220446049250313e-14;
 constexpr int kSquareShape = 0x05;
 constexpr int kArrowShape = 0x12;
 
-int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
 
 // The two ends a point takes up on the axes: for a bubble its extent about the centre, for a
 // vector its start and end.
@@ -151,7 +150,7 @@ void GVGraphDisplay::ComputeSeriesRange(int width)
             if (extent) {
                 r = std::fabs(p.v[2]);
                 if (graphStyle == GVGRAPH_STYLE_BUBBLE_AREA)
-                    r = AreaRadius(r, ShapeCode(*p.xItem->GetStyle()) == kSquareShape);
+                    r = AreaRadius(r, p.xItem->GetStyle()->ShapeCode() == kSquareShape);
             }
             e = Extent{x - r, y - r, x + r, y + r};
         } else if (graphStyle == GVGRAPH_STYLE_VECTOR_TWO_POINTS) {
@@ -255,7 +254,7 @@ void GVGraphDisplay::DrawBubbles()
     for (size_t k = 0; k < points.size(); ++k) {
         const SeriesPoint& p = points[k];
         GVGraphStyle* style = p.xItem->GetStyle();
-        const bool square = ShapeCode(*style) == kSquareShape;
+        const bool square = style->ShapeCode() == kSquareShape;
         double s = std::fabs(p.v[2]);
         double maxR = maxSize;
         if (byArea) {
@@ -364,7 +363,7 @@ void GVGraphDisplay::DrawVectors()
         DrawMarker(origin.x, origin.y, style, nullptr);
         m_graph->AddFeedbackPoint(end.x, end.y, p.group + 2, p.index);
         work.Copy(*style);
-        work.m_typeWord = (work.m_typeWord & ~0xFF00) | (kArrowShape << 8);
+        work.SetShapeCode(kArrowShape);
         DrawDataLine(start.x, start.y, end.x, end.y, &work, 8, nullptr);
     }
 }

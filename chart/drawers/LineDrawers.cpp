@@ -5,8 +5,6 @@
 // item without a value.
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <vector>
 
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
@@ -20,8 +18,6 @@ namespace {
 
 constexpr int kFeedbackRadius = 5;
 
-int LineKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF; }
-int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
 
 // A trace: the last drawn point and whether the next point starts a new line.
 struct Trace {
@@ -90,10 +86,10 @@ void GVGraphDisplay::DrawLine()
                 // Line kind 2 draws in the series colour pen rather than the item's own line
                 // colour, as the data line does.
                 if (!trace.fresh)
-                    DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex, LineKind(*style) == 2 ? 1 : 0,
+                    DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex, style->LineKind() == 2 ? 1 : 0,
                                     nullptr);
                 AddTagBlock(x, y, item);
-            } else if (ShapeCode(*style) != 0) {
+            } else if (style->ShapeCode() != 0) {
                 if (trace.fresh)
                     DrawDataLine(x, y, x, y, style, 1, item);
                 else
@@ -114,11 +110,10 @@ struct GVGraphDisplay::ScatterTrace {
     Trace at;
 };
 
-void GVGraphDisplay::PlotScatterPoint(ScatterTrace& trace, GVGraphDataWalk& xItems, int xIndex, int xGroup,
-                                      GVGraphDataWalk& yItems, int yIndex)
+void GVGraphDisplay::PlotScatterPoint(ScatterTrace& trace, const ScatterPair& pair)
 {
-    GVGraphData* xItem = xItems.At(xIndex);
-    GVGraphData* yItem = yItems.At(yIndex);
+    GVGraphData* xItem = pair.x;
+    GVGraphData* yItem = pair.y;
     const BOOL xNull = xItem->IsNull();
     if (xNull != yItem->IsNull())
         ThrowGraphException(GVGraphException::kUnevenPair);
@@ -132,7 +127,7 @@ void GVGraphDisplay::PlotScatterPoint(ScatterTrace& trace, GVGraphDataWalk& xIte
     const int x = netglass::RoundToInt(px);
     const int y = netglass::RoundToInt(py);
     if (trace.feedback)
-        m_graph->AddFeedbackPoint(x, y, xGroup, xIndex);
+        m_graph->AddFeedbackPoint(x, y, pair.group, pair.index);
     if (trace.at.fresh)
         DrawWiget(x, y, xItem->GetStyle(), nullptr);
     else
@@ -154,66 +149,12 @@ void GVGraphDisplay::DrawScatter()
         ValueFrame::Over(m_dataArea, false, m_xDisplayRange.m_min, ValueFrame::SpanOf(m_xDisplayRange, xLog), xLog),
         ValueFrame::Over(m_dataArea, true, m_yDisplayRange.m_min, ValueFrame::SpanOf(m_yDisplayRange, yLog), yLog),
         HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL), m_graph->IsFeedbackEnabled() != FALSE, Trace()};
-    const auto plot = [&](GVGraphDataWalk& xItems, int xIndex, int xGroup, GVGraphDataWalk& yItems, int yIndex) {
-        PlotScatterPoint(trace, xItems, xIndex, xGroup, yItems, yIndex);
-    };
-
-    const int first = m_resolvedFirstIndex;
-    const WindowSpan groups = ExistingGroups();
-    const WindowSpan indices = ExistingIndices();
-    // Pairs start on even offsets of the window, also where the window starts below 0.
-    const int firstPair = indices.begin & ~1;
-    switch (GetGraphStyleCode()) {
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE:
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
-        for (int g = groups.begin; g < groups.end; ++g) {
-            const int group = m_resolvedFirstGroup + g;
-            m_colorIndex = group;
+    WalkScatterPairs(
+        [&](int colorCode) {
+            m_colorIndex = colorCode;
             trace.at = Trace();
-            GVGraphDataWalk items(*m_graph, group);
-            const int n = WindowItems(VisibleItemCount(group));
-            for (int j = firstPair; j < n; j += 2)
-                plot(items, first + j, group, items, first + j + 1);
-        }
-        break;
-    case GVGRAPH_STYLE_SCATTER_INDEX:
-    case GVGRAPH_STYLE_SCATTER_INDEX_EX: {
-        // Past the longest group every pair is empty: nothing more to draw.
-        const int n = indices.end;
-        std::vector<GVGraphDataWalk> walks;
-        walks.reserve(static_cast<std::size_t>(groups.end - groups.begin));
-        for (int g = groups.begin; g < groups.end; ++g)
-            walks.emplace_back(*m_graph, m_resolvedFirstGroup + g);
-        for (int j = firstPair; j < n; j += 2) {
-            m_colorIndex = first + j / 2;
-            trace.at = Trace();
-            for (int g = groups.begin; g < groups.end; ++g) {
-                const int group = m_resolvedFirstGroup + g;
-                GVGraphDataWalk& walk = walks[static_cast<std::size_t>(g - groups.begin)];
-                if (!IsGroupHidden(group))
-                    plot(walk, first + j, group, walk, first + j + 1);
-            }
-        }
-        break;
-    }
-    case GVGRAPH_STYLE_SCATTER_GROUP:
-    case GVGRAPH_STYLE_SCATTER_GROUP_EX:
-        // A pair is drawn while its x group exists: a missing y group is an uneven pair.
-        for (int g = groups.begin & ~1; g < groups.end && g + 1 < m_groupCount; g += 2) {
-            const int xGroup = m_resolvedFirstGroup + g;
-            m_colorIndex = m_resolvedFirstGroup + g / 2;
-            trace.at = Trace();
-            if (IsGroupHidden(xGroup + 1))
-                continue;
-            GVGraphDataWalk xItems(*m_graph, xGroup);
-            GVGraphDataWalk yItems(*m_graph, xGroup + 1);
-            const int n = WindowItems(VisibleItemCount(xGroup));
-            for (int j = indices.begin; j < n; ++j)
-                plot(xItems, first + j, xGroup, yItems, first + j);
-        }
-        break;
-    default: break;
-    }
+        },
+        [&](const ScatterPair& pair) { PlotScatterPoint(trace, pair); });
 }
 
 void GVGraphDisplay::DrawFreestyle()
@@ -251,10 +192,10 @@ void GVGraphDisplay::DrawFreestyle()
             const int x = netglass::TruncToInt(xd);
             const int y = netglass::RoundToInt(yd);
             GVGraphStyle* style = item->GetStyle();
-            switch (ShapeCode(*style)) {
+            switch (style->ShapeCode()) {
             case 0x02: case 0x03: case 0x04: case 0x0B:
                 if (!trace.fresh)
-                    DrawLineSegment(trace.x, trace.y, x, y, style, group, LineKind(*style) == 2 ? 1 : 0, nullptr);
+                    DrawLineSegment(trace.x, trace.y, x, y, style, group, style->LineKind() == 2 ? 1 : 0, nullptr);
                 if (feedback)
                     m_graph->AddFeedbackPoint(x, y, group, index);
                 DrawWiget(x, y, style, nullptr);
@@ -302,12 +243,12 @@ void GVGraphDisplay::DrawStep()
             if (feedback)
                 m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
             GVGraphStyle* style = item->GetStyle();
-            const int code = ShapeCode(*style);
+            const int code = style->ShapeCode();
             if (code != 0x00) {
                 if (code == 0x02 || (code != 0x04 && !lineOnly))
                     DrawWiget(x, y, style, nullptr);
                 if (code != 0x02 && !trace.fresh) {
-                    const int kind = LineKind(*style) == 2 ? 1 : 0;
+                    const int kind = style->LineKind() == 2 ? 1 : 0;
                     DrawLineSegment(trace.x, trace.y, x, trace.y, style, m_colorIndex, kind, nullptr);
                     DrawLineSegment(x, trace.y, x, y, style, m_colorIndex, kind, nullptr);
                 }

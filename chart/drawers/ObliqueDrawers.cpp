@@ -115,11 +115,7 @@ void GVGraphDisplay::DrawObliqueFace(POINT* points, int group, int index, GVGrap
 {
     if (!HasArea(points, 5))
         return;
-    m_graph->AddFeedbackPolygon(points, 5, group, index);
-    FillPolygon(points, 5, style, 0);
-    if (pattern != 0 && HasFlag(GVGRAPH_FLAG_SHADE_FACES))
-        ShadeFace(points, 5, pattern, mixMode);
-    OutlinePolygon(points, 5, style, 0);
+    DrawFace(points, 5, group, index, style, 0, pattern, mixMode);
 }
 
 void GVGraphDisplay::DrawManhattan()
@@ -254,8 +250,5 @@ void GVGraphDisplay::DrawRoof(POINT from, POINT to, int fromIndex, int toIndex, 
     const POINT farHalf[5] = {mid, farMid, farFrom, from, mid};
     m_graph->AddFeedbackPolygon(nearHalf, 5, group, toIndex);
     m_graph->AddFeedbackPolygon(farHalf, 5, group, fromIndex);
-    FillPolygon(roof, 5, style, 0);
-    if (pattern != 0 && HasFlag(GVGRAPH_FLAG_SHADE_FACES))
-        ShadeFace(roof, 5, pattern, mixMode);
-    OutlinePolygon(roof, 5, style, 0);
+    PaintFace(roof, 5, style, 0, pattern, mixMode);
 }

@@ -114,8 +114,6 @@ std::vector<POINT> Rim(const Disc& disc, const std::vector<double>& angles, doub
     return out;
 }
 
-int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
-int LineKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF; }
 
 }  // namespace
 
@@ -254,7 +252,7 @@ void GVGraphDisplay::TraceRadialCorners(const RadialCorners& corners, const std:
         GVGraphStyle* style = styles[s];
         if (style == nullptr || !corners[s].has_value())
             continue;
-        const int code = ShapeCode(*style);
+        const int code = style->ShapeCode();
         if (code == 0x00)
             continue;
         const POINT p = *corners[s];
@@ -262,7 +260,7 @@ void GVGraphDisplay::TraceRadialCorners(const RadialCorners& corners, const std:
             DrawWiget(p.x, p.y, style, nullptr);
         if (code != 0x02 && s > 0 && corners[s - 1].has_value()) {
             const POINT q = *corners[s - 1];
-            DrawLineSegment(q.x, q.y, p.x, p.y, style, m_colorIndex, LineKind(*style) == 2 ? 1 : 0, nullptr);
+            DrawLineSegment(q.x, q.y, p.x, p.y, style, m_colorIndex, style->LineKind() == 2 ? 1 : 0, nullptr);
         }
     }
 }

@@ -38,10 +38,8 @@ struct Cell {
 void ShapesByGroup(GVGraph& graph)
 {
     for (int group = 0; group < kGroups; ++group)
-        for (int index = 0; index < kIndexes; ++index) {
-            int& type = graph.GetData(index, group)->GetStyle()->m_typeWord;
-            type = (type & ~0xFF00) | (group < 2 ? 0x0500 : 0x0200);
-        }
+        for (int index = 0; index < kIndexes; ++index)
+            graph.GetData(index, group)->GetStyle()->SetShapeCode(group < 2 ? 0x05 : 0x02);
 }
 
 // Positive values that rise and fall, each group above the one before it on the whole.
@@ -75,8 +73,7 @@ void PriceCandles(GVGraph& graph)
             if (!item->IsNull())
                 item->SetValue(prices[group]);
         }
-        int& type = graph.GetData(index, 0)->GetStyle()->m_typeWord;
-        type = (type & ~0xF) | 1;
+        graph.GetData(index, 0)->GetStyle()->SetLineKind(1);
     }
 }
 
