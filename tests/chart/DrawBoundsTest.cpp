@@ -338,6 +338,17 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              return g;
          },
          std::nullopt},
+        {"an index scale, a window of 3 million indices along a display rectangle 1e308 wide",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 2, 4);
+             GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC);
+             d->SetDataWindow(0, 3000000 - 1, -1, -1);
+             d->SetUnits(GVGraphRect::kPixels);
+             d->SetRect(10, 16, 1e308, 300);
+             return g;
+         },
+         std::nullopt},
         {"2,000-character scale labels on platform scales",
          [] {
              auto g = std::make_unique<GVGraph>();
