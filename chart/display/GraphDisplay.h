@@ -246,7 +246,7 @@ protected:
     void LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT& face, int offset);
     // How many labels a row of that many places across the data area holds: one per place,
     // but never more than the area has pixels along its width and height, where places
-    // closer than a pixel could not be told apart.
+    // closer than a pixel could not be told apart, nor than the largest device has along a side.
     int RowLabelCount(int places) const;
     // A label row ready for a pass: its count texts made anew when refresh asks for it (or
     // it has none), surplus labels deleted, the display's text, kept clear of overlaps.

@@ -21,6 +21,7 @@
 #include "chart/text/TextState.h"
 #include "core/Numeric.h"
 #include "gdi/DC.h"
+#include "gdi/GdiObjectData.h"
 
 namespace {
 
@@ -141,8 +142,11 @@ void GVGraphDisplay::LayOutPlatformValues(GVGDecimalScale& scale, int pass, cons
 
 int GVGraphDisplay::RowLabelCount(int places) const
 {
-    const std::int64_t pixels = std::max<std::int64_t>(ValueFrame::Width(m_dataArea), 0) +
-                                std::max<std::int64_t>(ValueFrame::Height(m_dataArea), 0);
+    // An area far larger than any device (a display rectangle from a template) has no more
+    // places to tell apart than the largest device shows, as a scale has no more labels.
+    const std::int64_t pixels = std::min<std::int64_t>(
+        std::max<std::int64_t>(ValueFrame::Width(m_dataArea), 0) + std::max<std::int64_t>(ValueFrame::Height(m_dataArea), 0),
+        netglass::gdi::kMaxBitmapSide);
     return ClampToInt(std::clamp<std::int64_t>(places, 0, pixels + 1));
 }
 

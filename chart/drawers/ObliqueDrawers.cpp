@@ -38,13 +38,15 @@ POINT At(double x, double y) { return POINT{TruncToInt(x), TruncToInt(y)}; }
 
 // A face whose corners enclose no area (a block of no height, a ribbon of no width) covers no
 // pixel and is not drawn.
+// The corners may lie anywhere an int reaches (a depth far beyond the device), where the sum
+// of the products outgrows 64 bits; in double it is exact for any face a device can show.
 bool HasArea(const POINT* points, int count)
 {
-    long long twiceArea = 0;
+    double twiceArea = 0.0;
     for (int i = 0; i + 1 < count; ++i)
-        twiceArea += static_cast<long long>(points[i].x) * points[i + 1].y -
-                     static_cast<long long>(points[i + 1].x) * points[i].y;
-    return twiceArea != 0;
+        twiceArea += static_cast<double>(points[i].x) * points[i + 1].y -
+                     static_cast<double>(points[i + 1].x) * points[i].y;
+    return twiceArea != 0.0;
 }
 
 // The shading of a roof by its slope: so many pixels across for so many up or down.

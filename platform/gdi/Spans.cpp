@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace netglass::gdi {
 namespace {
@@ -19,6 +20,10 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
     return q;
 }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+// Below this, both factors of a crossing's numerator keep 2 * rows * across - d within 64
+// bits: rows and columns of any shape a device can show are far smaller.
+constexpr std::int64_t kExactFactor = std::int64_t{1} << 30;
 
 struct Edge {
     std::int64_t x0, y0, x1, y1;  // y0 < y1
@@ -96,9 +101,19 @@ void ScanPolygons(std::span<const POINT> points, std::span<const int> counts, in
         crossings.clear();
         for (const Edge* e : active) {
             // x at the centre line, minus half a pixel, rounded up: x0 + (2n - d) / 2d.
-            const std::int64_t n = (2 * y + 1 - 2 * e->y0) * (e->x1 - e->x0);
+            const std::int64_t rows = 2 * y + 1 - 2 * e->y0;
+            const std::int64_t across = e->x1 - e->x0;
             const std::int64_t d = 2 * (e->y1 - e->y0);
-            crossings.push_back({e->x0 + CeilDiv(2 * n - d, 2 * d), e->dir});
+            std::int64_t x = 0;
+            if (std::llabs(rows) < kExactFactor && std::llabs(across) < kExactFactor) {
+                x = e->x0 + CeilDiv(2 * rows * across - d, 2 * d);
+            } else {
+                // An edge from corners near the ends of an int: the product outgrows 64 bits.
+                // Far from any device, a crossing a fraction of a pixel off changes nothing.
+                const long double n = static_cast<long double>(rows) * static_cast<long double>(across);
+                x = e->x0 + static_cast<std::int64_t>(std::ceil((2 * n - d) / (2.0L * d)));
+            }
+            crossings.push_back({x, e->dir});
         }
         std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
         int winding = 0;
