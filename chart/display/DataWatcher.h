@@ -40,6 +40,9 @@ public:
     // vertical lines) and draws them; a limit outside the range places no line.
     void DrawForeground() override;
 
+    // The first hook a watcher adds to those of the grid lines: reserved, it does nothing here;
+    // a subclass may fill it.
+    virtual void Reserved(int) {}
     // Clears the item's highlight code; nothing for an item that does not exist.
     virtual void UnmarkItem(int index, int group);
     // Hook called by MarkItem before it marks; empty here.

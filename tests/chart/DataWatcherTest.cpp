@@ -327,4 +327,29 @@ TEST(DataWatcher, MadeByKindAndReadByClassName)
     EXPECT_EQ(back->GetDrawLines(), 1);
 }
 
+TEST(DataWatcher, TheReservedHookDoesNothingAndCanBeOverridden)
+{
+    class Host : public CountingWatcher {
+    public:
+        void Reserved(int n) override { seen = n; }
+        int seen = -1;
+    };
+    GVGraph graph;
+    Fill(graph, 0, {5, 15});
+    auto* watcher = new CountingWatcher;
+    graph.AddComponent(watcher);
+    watcher->SetMode(0);
+    watcher->SetHighLimit(10);
+    watcher->Reserved(7);
+    EXPECT_EQ(watcher->GetMode(), 0);
+    EXPECT_EQ(watcher->GetHighLimit(), 10.0);
+    EXPECT_EQ(watcher->alarms + watcher->normals, 0);
+    EXPECT_EQ(Highlight(graph, 1, 0), 0);
+
+    Host host;
+    GVGDataWatcher& asWatcher = host;
+    asWatcher.Reserved(3);
+    EXPECT_EQ(host.seen, 3);
+}
+
 }  // namespace
