@@ -490,4 +490,44 @@ TEST(DibPalette, RefusesWhatDoesNotFitItsBytes)
     EXPECT_TRUE(CreateDibPalette(dib.data, dib.size, &palette));
 }
 
+TEST(DibMeasures, SizeColoursAndTableByHeaderKind)
+{
+    struct Case {
+        const char* name;
+        BmpSpec spec;
+        long width, height, colours, tableBytes;
+    };
+    BmpSpec wide = TrueColour();
+    wide.width = 300;
+    wide.height = 7;
+    const Case cases[] = {
+        {"info header, 1 bit", Indexed(1, 2, 0), 2, 2, 2, 8},
+        {"info header, 4 bits", Indexed(4, 16, 0), 2, 2, 16, 64},
+        {"info header, 8 bits", Indexed(8, 256, 0, false, 5, 3), 5, 3, 256, 1024},
+        {"info header, 8 bits, twenty colours used", Indexed(8, 20, 20), 2, 2, 20, 80},
+        {"info header, 24 bits: no table", wide, 300, 7, 0, 0},
+        {"core header, 4 bits: three bytes an entry", Indexed(4, 16, 0, true), 2, 2, 16, 48},
+        {"core header, 8 bits", Indexed(8, 256, 0, true, 6, 4), 6, 4, 256, 768},
+        {"core header, 24 bits", TrueColour(true), 3, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackedDib dib(MakeBmp(c.spec));
+        EXPECT_EQ(static_cast<long>(DibWidth(dib.data, dib.size)), c.width);
+        EXPECT_EQ(static_cast<long>(DibHeight(dib.data, dib.size)), c.height);
+        EXPECT_EQ(static_cast<long>(DibNumColors(dib.data, dib.size)), c.colours);
+        EXPECT_EQ(static_cast<long>(PaletteSize(dib.data, dib.size)), c.tableBytes);
+    }
+    // A header cut short, or none, measures nothing.
+    PackedDib dib(MakeBmp(Indexed(8, 256, 0)));
+    for (const DWORD size : {DWORD{0}, DWORD{11}, DWORD{39}}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(static_cast<long>(DibWidth(dib.data, size)), 0);
+        EXPECT_EQ(static_cast<long>(DibHeight(dib.data, size)), 0);
+        EXPECT_EQ(static_cast<long>(DibNumColors(dib.data, size)), 0);
+        EXPECT_EQ(static_cast<long>(PaletteSize(dib.data, size)), 0);
+    }
+    EXPECT_EQ(static_cast<long>(DibWidth(nullptr, 40)), 0);
+}
+
 }  // namespace
