@@ -88,3 +88,37 @@ BOOL CreateDibPalette(const BYTE* dib, DWORD size, CPalette* palette)
     }
     return palette->CreatePalette(lp);
 }
+
+namespace {
+
+// The header of a packed DIB, or nothing when there is none to read.
+bool ReadHeader(const BYTE* dib, DWORD size, netglass::gdi::DibHeader& header)
+{
+    return dib != nullptr && netglass::gdi::ParseDibHeader({dib, size}, header);
+}
+
+}  // namespace
+
+LONG DibWidth(const BYTE* dib, DWORD size)
+{
+    netglass::gdi::DibHeader header;
+    return ReadHeader(dib, size, header) ? header.width : 0;
+}
+
+LONG DibHeight(const BYTE* dib, DWORD size)
+{
+    netglass::gdi::DibHeader header;
+    return ReadHeader(dib, size, header) ? header.height : 0;
+}
+
+WORD DibNumColors(const BYTE* dib, DWORD size)
+{
+    netglass::gdi::DibHeader header;
+    return ReadHeader(dib, size, header) ? static_cast<WORD>(header.colorCount) : 0;
+}
+
+DWORD PaletteSize(const BYTE* dib, DWORD size)
+{
+    netglass::gdi::DibHeader header;
+    return ReadHeader(dib, size, header) ? static_cast<DWORD>(header.colorCount * header.colorEntrySize) : 0;
+}

@@ -98,7 +98,7 @@ void AddChartDisplay(GVGraph& graph, int largest, double split, bool bErrorMode)
                              GVGRAPH_FLAG_NO_Y_TICKS;
         style->m_auxColor = kErrorLineColor;
         style->m_lineColor = kErrorLineColor;
-        style->m_flags &= ~0xF0;  // no label style: the display draws no scales
+        style->SetLabelStyle(0);  // the display draws no scales
     }
     if (graph.AddComponent(display.get()) != nullptr)
         display.release();

@@ -22,7 +22,7 @@ int StyleFillKind(const GVGraphStyle& style)
 
 int StyleOutlineKind(const GVGraphStyle& style)
 {
-    return style.GetKind() == kComponentStyleKind ? (style.m_frameStyle & 0xF) : (style.m_typeWord & 0xF);
+    return style.GetKind() == kComponentStyleKind ? (style.m_frameStyle & 0xF) : style.LineKind();
 }
 
 // Fill kinds that paint a polygon in one colour: the automatic colour of the component's

@@ -5,6 +5,7 @@
 
 #include "chart/components/DCSelection.h"
 #include "chart/components/GraphComponent.h"
+#include "chart/data/DisplayCodes.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/polygons/CompiledPolygon.h"
@@ -13,11 +14,28 @@
 
 namespace {
 
-constexpr int kShadeFaces = 0x10000000;  // m_flagWord: 3D faces are shaded with patterns
 constexpr UINT kLightenPattern = 21558;
 constexpr UINT kDarkenPattern = 21559;
 
 using netglass::ClampToInt;
+
+// Where a tag stands on a shape's rectangle by its anchor code: a corner, the middle of an
+// edge or the centre; any other code puts it at the middle of the left edge.
+POINT TagAnchor(int left, int top, int right, int bottom, int anchor)
+{
+    const int mx = ClampToInt(left + (1LL * right - left) / 2);
+    const int my = ClampToInt(top + (1LL * bottom - top) / 2);
+    switch (anchor) {
+    case 1: return {left, top};
+    case 2: return {mx, top};
+    case 3: return {right, top};
+    case 4: return {right, my};
+    case 5: return {right, bottom};
+    case 7: return {mx, bottom};
+    case 8: return {mx, my};
+    default: return {left, my};
+    }
+}
 
 }  // namespace
 
@@ -37,13 +55,29 @@ void GVGraphComponent::ShadeFace(POINT* points, int count, UINT pattern, int mix
     dc->Polygon(points, count);
 }
 
+void GVGraphComponent::DrawFace(POINT* points, int count, int group, int index, GVGraphStyle* style,
+                                int outlineKind, UINT pattern, int mixMode)
+{
+    m_graph->AddFeedbackPolygon(points, count, group, index);
+    PaintFace(points, count, style, outlineKind, pattern, mixMode);
+}
+
+void GVGraphComponent::PaintFace(POINT* points, int count, GVGraphStyle* style, int outlineKind, UINT pattern,
+                                 int mixMode)
+{
+    FillPolygon(points, count, style, 0);
+    if (pattern != 0 && (m_style.m_flagWord & GVGRAPH_FLAG_SHADE_FACES) != 0)
+        ShadeFace(points, count, pattern, mixMode);
+    OutlinePolygon(points, count, style, outlineKind);
+}
+
 void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int group, int index,
                                  GVGraphStyle* style, int shape, GVGraphData* tag)
 {
     if (style == nullptr || m_graph == nullptr)
         return;
     GVGraphStyle highlighted;
-    if (((style->m_flags >> 8) & 0xF) != 0) {
+    if (style->HighlightCode() != 0) {
         highlighted = *style;
         HighlightShapeStyle(index, group, &highlighted);
         style = &highlighted;
@@ -52,12 +86,12 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    const int code = ((shape != 0 ? shape : style->m_typeWord) >> 8) & 0xFF;
+    const int code = shape != 0 ? (shape >> 8) & 0xFF : style->ShapeCode();
     if (code == 0)
         return;
     const int mx = ClampToInt(left + (1LL * right - left) / 2);
     const int my = ClampToInt(top + (1LL * bottom - top) / 2);
-    const int outlineKind = (style->m_typeWord & 0xF) == 1 ? 2 : 0;
+    const int outlineKind = style->LineKind() == 1 ? 2 : 0;
 
     switch (code) {
     case 0x06: {
@@ -75,20 +109,9 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         POINT topFace[5] = {{left, top}, {right, top}, {r2, t2}, {l2, t2}, {left, top}};
         POINT sideFace[5] = {{right, top}, {r2, t2}, {r2, b2}, {right, bottom}, {right, top}};
         POINT frontFace[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-        const bool shade = (m_style.m_flagWord & kShadeFaces) != 0;
-        m_graph->AddFeedbackPolygon(topFace, 5, group, index);
-        FillPolygon(topFace, 5, style, 0);
-        if (shade)
-            ShadeFace(topFace, 5, kLightenPattern, R2_MERGEPEN);
-        OutlinePolygon(topFace, 5, style, outlineKind);
-        m_graph->AddFeedbackPolygon(sideFace, 5, group, index);
-        FillPolygon(sideFace, 5, style, 0);
-        if (shade)
-            ShadeFace(sideFace, 5, kDarkenPattern, R2_MASKPEN);
-        OutlinePolygon(sideFace, 5, style, outlineKind);
-        m_graph->AddFeedbackPolygon(frontFace, 5, group, index);
-        FillPolygon(frontFace, 5, style, 0);
-        OutlinePolygon(frontFace, 5, style, outlineKind);
+        DrawFace(topFace, 5, group, index, style, outlineKind, kLightenPattern, R2_MERGEPEN);
+        DrawFace(sideFace, 5, group, index, style, outlineKind, kDarkenPattern, R2_MASKPEN);
+        DrawFace(frontFace, 5, group, index, style, outlineKind, 0, R2_COPYPEN);
         break;
     }
     case 0x07:
@@ -105,9 +128,7 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         const POINT* compiled = polygon->CompileInRect(&box);
         std::vector<POINT> points(compiled, compiled + polygon->GetPointCount());
         const int count = static_cast<int>(points.size());
-        m_graph->AddFeedbackPolygon(points.data(), count, group, index);
-        FillPolygon(points.data(), count, style, 0);
-        OutlinePolygon(points.data(), count, style, named ? outlineKind : 0);
+        DrawFace(points.data(), count, group, index, style, named ? outlineKind : 0, 0, R2_COPYPEN);
         break;
     }
     case 0x13:
@@ -118,25 +139,12 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         break;
     default: {
         POINT points[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-        m_graph->AddFeedbackPolygon(points, 5, group, index);
-        FillPolygon(points, 5, style, 0);
-        OutlinePolygon(points, 5, style, 0);
+        DrawFace(points, 5, group, index, style, 0, 0, R2_COPYPEN);
         break;
     }
     }
     if (tag == nullptr)
         return;
-    int x = left;
-    int y = my;
-    switch ((tag->GetStyle()->m_flags >> 20) & 0xF) {
-    case 1: x = left; y = top; break;
-    case 2: x = mx; y = top; break;
-    case 3: x = right; y = top; break;
-    case 4: x = right; y = my; break;
-    case 5: x = right; y = bottom; break;
-    case 7: x = mx; y = bottom; break;
-    case 8: x = mx; y = my; break;
-    default: break;
-    }
-    AddTagBlock(x, y, tag);
+    const POINT at = TagAnchor(left, top, right, bottom, (tag->GetStyle()->m_flags >> 20) & 0xF);
+    AddTagBlock(at.x, at.y, tag);
 }

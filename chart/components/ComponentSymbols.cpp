@@ -12,6 +12,7 @@
 #include "chart/components/DCSelection.h"
 #include "chart/components/DeviceResolution.h"
 #include "chart/components/GraphComponent.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/polygons/CompiledPolygon.h"
@@ -28,10 +29,7 @@ constexpr UINT kFirstWigetName = 53546;
 // Marker half sizes beyond this cover any device; the bound keeps x +- g inside int.
 constexpr int kLargestHalfSize = 1 << 20;
 
-int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
-int LineKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF; }
 bool HasUserSizes(const GVGraphStyle& style) { return (style.m_flagWord & kUserSizes) != 0; }
-bool IsHighlighted(const GVGraphStyle& style) { return ((style.m_flags >> 8) & 0xF) != 0; }
 
 // The part of text before (first) or after (!first) its first '|'; empty without a '|'.
 CString HalfOfName(const CString& text, bool first)
@@ -43,19 +41,6 @@ CString HalfOfName(const CString& text, bool first)
 }
 
 using netglass::ClampToInt;
-
-// Puts the colour code back after a wiget that drew with the fill's colour code.
-class ColorIndexGuard {
-public:
-    ColorIndexGuard(int& index, int value) : m_index(index), m_saved(index) { m_index = value; }
-    ~ColorIndexGuard() { m_index = m_saved; }
-    ColorIndexGuard(const ColorIndexGuard&) = delete;
-    ColorIndexGuard& operator=(const ColorIndexGuard&) = delete;
-
-private:
-    int& m_index;
-    int m_saved;
-};
 
 }  // namespace
 
@@ -71,7 +56,7 @@ CPen* GVGraphComponent::GetDefaultPen(CPen** out)
 
 void GVGraphComponent::HighlightLineStyle(GVGraphStyle* style)
 {
-    style->m_typeWord = (style->m_typeWord & ~0xF) | 4;
+    style->SetLineKind(4);
     style->m_lineWidth = 3;
     style->m_lineColor ^= 0xFFFFFF;
 }
@@ -85,7 +70,7 @@ void GVGraphComponent::HighlightWigetStyle(GVGraphStyle* style)
 
 void GVGraphComponent::HighlightShapeStyle(int, int, GVGraphStyle* style)
 {
-    style->m_typeWord = (style->m_typeWord & ~0xF) | 4;
+    style->SetLineKind(4);
     style->m_lineWidth = 3;
     style->m_lineColor = 0x0000FF;
 }
@@ -101,10 +86,10 @@ void GVGraphComponent::DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphSt
     CDC* dc = DrawingDC();
     if (dc == nullptr)
         return;
-    const bool band = ShapeCode(*style) == 0x0B;
+    const bool band = style->ShapeCode() == 0x0B;
     SetPenStyle(colorCode, style->m_lineWidth, 16);
     if (lineKind == 0)
-        lineKind = LineKind(*style);
+        lineKind = style->LineKind();
     if (lineKind == 0)
         return;
     CPen* pen = nullptr;
@@ -143,8 +128,8 @@ void GVGraphComponent::DrawDataLine(int x1, int y1, int x2, int y2, GVGraphStyle
 {
     if (style == nullptr)
         return;
-    const int penKind = LineKind(*style) == 2 ? 1 : 0;
-    const int code = ShapeCode(*style);
+    const int penKind = style->LineKind() == 2 ? 1 : 0;
+    const int code = style->ShapeCode();
     switch (code) {
     case 0x00:
         return;
@@ -190,12 +175,12 @@ void GVGraphComponent::DrawWiget(int x, int y, GVGraphStyle* style, GVGraphData*
     if (style == nullptr || m_graph == nullptr)
         return;
     GVGraphStyle highlighted;
-    if (IsHighlighted(*style)) {
+    if (style->HighlightCode() != 0) {
         highlighted = *style;
         HighlightWigetStyle(&highlighted);
         style = &highlighted;
     }
-    const int code = ShapeCode(*style);
+    const int code = style->ShapeCode();
     if (code >= 0x0C && code <= 0x0E) {
         DrawMarker(x, y, style, tag);
         return;
@@ -219,7 +204,9 @@ void GVGraphComponent::DrawWiget(int x, int y, GVGraphStyle* style, GVGraphData*
         return;
     {
         // The wiget fills with the colour code's upper bits while it is drawn.
-        ColorIndexGuard fillCode(m_colorIndex, m_colorIndex >> 3);
+        const int colorIndex = m_colorIndex;
+        m_colorIndex = colorIndex >> 3;
+        GVGScopeExit fillCode([this, colorIndex] { m_colorIndex = colorIndex; });
         const bool printing = m_dc != nullptr && m_dc->IsPrinting();
         if (HasUserSizes(*style) || printing) {
             const int w = HasUserSizes(*style) ? netglass::TruncToInt(style->m_sizeX * 10)
@@ -248,7 +235,7 @@ void GVGraphComponent::DrawMarker(int x, int y, GVGraphStyle* style, GVGraphData
 {
     if (style == nullptr)
         return;
-    const int code = ShapeCode(*style);
+    const int code = style->ShapeCode();
     if (code == 0)
         return;
     CDC* dc = DrawingDC();

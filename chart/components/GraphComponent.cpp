@@ -4,6 +4,7 @@
 #include "chart/components/ColorCode.h"
 #include "chart/components/DCSelection.h"
 #include "chart/components/GraphWindow.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
@@ -27,22 +28,6 @@ int ShadowDepth(int code)
     default: return 0;
     }
 }
-
-// Puts the component's draw state back when its frame ends, also by an exception.
-class DrawStateGuard {
-public:
-    explicit DrawStateGuard(GVGraphComponent& c) : m_c(c) {}
-    ~DrawStateGuard()
-    {
-        m_c.m_inDraw = FALSE;
-        m_c.m_modified = FALSE;
-    }
-    DrawStateGuard(const DrawStateGuard&) = delete;
-    DrawStateGuard& operator=(const DrawStateGuard&) = delete;
-
-private:
-    GVGraphComponent& m_c;
-};
 
 }  // namespace
 
@@ -124,7 +109,10 @@ void GVGraphComponent::Draw(CDC* dc, CWnd* window)
     GVGClipGuard clip(m_graph);
     if (dc != nullptr)
         dc->SelectClipRgn(nullptr);
-    DrawStateGuard state(*this);
+    GVGScopeExit state([this] {
+        m_inDraw = FALSE;
+        m_modified = FALSE;
+    });
     m_window = window;
     m_inDraw = TRUE;
     m_dc = dc;

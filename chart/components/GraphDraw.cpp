@@ -10,6 +10,7 @@
 #include "chart/components/GraphComponent.h"
 #include "chart/components/GraphFeedback.h"
 #include "chart/components/GraphWindow.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphException.h"
 #include "core/MessageBox.h"
@@ -21,19 +22,6 @@ constexpr int kBandRows = 128;
 constexpr const char* kOutOfMemoryText = "There is not enough memory to draw the chart.";
 constexpr const char* kTemporaryTagName = "_XC_TEMPORARY_TAG_OBJECT_";
 constexpr const char* kTagBlockName = "_XC_TAG_BLOCK_";
-
-// Runs a clean-up when the scope ends, on every path.
-template <class F>
-class OnExit {
-public:
-    explicit OnExit(F f) : m_f(std::move(f)) {}
-    ~OnExit() { m_f(); }
-    OnExit(const OnExit&) = delete;
-    OnExit& operator=(const OnExit&) = delete;
-
-private:
-    F m_f;
-};
 
 bool SameRect(const RECT& a, const RECT& b)
 {
@@ -133,7 +121,7 @@ void GVGraph::DrawGraph(CDC* dc, CWnd* window)
     }
     // Whether this draw goes through the bitmap is its own choice; the setting stays.
     const BOOL doubleBuffer = m_doubleBuffer;
-    OnExit restoreBuffering([&] { m_doubleBuffer = doubleBuffer; });
+    GVGScopeExit restoreBuffering([&] { m_doubleBuffer = doubleBuffer; });
     if (m_useCachedImage)
         m_doubleBuffer = TRUE;
     if (printing || m_bandPrinting)
@@ -145,7 +133,7 @@ void GVGraph::DrawGraph(CDC* dc, CWnd* window)
     CDC* drawDC = dc;
     {
         // Whatever the draw sets in the chart's state is cleared however it ends.
-        OnExit clearState([&] {
+        GVGScopeExit clearState([&] {
             m_pDC = nullptr;
             m_pWnd = nullptr;
             m_inDraw = FALSE;
@@ -307,7 +295,7 @@ void GVGraph::PrintGraph(CDC* dc, CWnd* window)
     const BOOL doubleBuffer = m_doubleBuffer;
     const BOOL feedback = m_feedbackEnabled;
     const BOOL ownFixedRect = !m_useFixedRect;
-    OnExit restore([&] {
+    GVGScopeExit restore([&] {
         m_doubleBuffer = doubleBuffer;
         m_feedbackEnabled = feedback;
         if (ownFixedRect) {

@@ -21,8 +21,6 @@ namespace {
 
 // Border style, shadow code and fill kind of the frame word: a part inside an axis draws none.
 constexpr int kFrameBits = 0xFFF;
-// Label style, bits 4-7 of m_flags: a display inside an axis builds no scales of its own.
-constexpr int kLabelStyleBits = 0xF0;
 // The scale's gap between its line and its labels, in tick lengths.
 constexpr double kMarginPerTick = 1.25;
 
@@ -188,7 +186,8 @@ BOOL GVGAxisManager::SetDisplay(GVGraphDisplay* display)
         return FALSE;
     GVGraphStyle* style = display->GetStyle();
     ClearFrame(style);
-    style->m_flags &= ~kLabelStyleBits;
+    // A display inside an axis builds no scales of its own.
+    style->SetLabelStyle(0);
     style->m_flagWord |= GVGRAPH_FLAG_NO_Y_TICKS | GVGRAPH_FLAG_NO_X_TICKS | GVGRAPH_FLAG_NO_Y_GRID |
                          GVGRAPH_FLAG_NO_X_GRID;
     return InstallPart(kDisplayPlace, display);

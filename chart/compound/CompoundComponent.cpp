@@ -1,6 +1,7 @@
 #include "chart/compound/CompoundComponent.h"
 
 #include "chart/components/ClipGuard.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/ArchiveOwnership.h"
 #include "chart/data/DisplayCodes.h"
 #include "chart/data/Graph.h"
@@ -11,26 +12,6 @@
 IMPLEMENT_SERIAL(GVGCompoundComponent, GVGraphComponent, VERSIONABLE_SCHEMA | 1)
 
 namespace {
-
-// Puts the compound's draw state back however a draw ends: not drawing, not modified, and a
-// two-pass compound's drawing switch on again, as after a complete draw.
-class PassStateGuard {
-public:
-    PassStateGuard(GVGCompoundComponent& c, bool twoPass) : m_c(c), m_twoPass(twoPass) {}
-    ~PassStateGuard()
-    {
-        if (m_twoPass)
-            m_c.m_drawEnabled = TRUE;
-        m_c.m_inDraw = FALSE;
-        m_c.m_modified = FALSE;
-    }
-    PassStateGuard(const PassStateGuard&) = delete;
-    PassStateGuard& operator=(const PassStateGuard&) = delete;
-
-private:
-    GVGCompoundComponent& m_c;
-    bool m_twoPass;
-};
 
 // Clears a child's deferred bit for one draw and sets it again afterwards, also when the
 // draw throws, so that a failed draw cannot leave the child shown in every later pass.
@@ -165,7 +146,14 @@ void GVGCompoundComponent::DrawChild(GVGraphComponent* child) { child->Draw(Draw
 void GVGCompoundComponent::Draw(CDC* dc, CWnd* window)
 {
     const bool twoPass = IsTwoPass() != 0;
-    PassStateGuard state(*this, twoPass);
+    // However the draw ends: not drawing, not modified, and a two-pass compound's drawing switch
+    // on again, as after a complete draw.
+    GVGScopeExit state([this, twoPass] {
+        if (twoPass)
+            m_drawEnabled = TRUE;
+        m_inDraw = FALSE;
+        m_modified = FALSE;
+    });
     m_inDraw = TRUE;
     m_dc = dc;
     m_window = window;

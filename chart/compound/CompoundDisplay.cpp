@@ -5,6 +5,7 @@
 
 #include "chart/compound/AxisManager.h"
 #include "chart/data/DisplayCodes.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/GridLines.h"
@@ -87,18 +88,7 @@ void GVGCompoundDisplay::FreePositions()
             delete static_cast<POINT*>(list.RemoveHead());
 }
 
-bool GVGCompoundDisplay::Is3DAxisStyle(int axisStyle)
-{
-    switch (axisStyle) {
-    case GVGRAPH_AXIS_CLASSIC_3D:
-    case GVGRAPH_AXIS_CLASSIC_3D_RIGHT:
-    case GVGRAPH_AXIS_CLASSIC_3D_YX:
-    case GVGRAPH_AXIS_DATE_3D:
-    case GVGRAPH_AXIS_DATE_3D_RIGHT:
-    case GVGRAPH_AXIS_DATE_3D_YX: return true;
-    default: return false;
-    }
-}
+bool GVGCompoundDisplay::Is3DAxisStyle(int axisStyle) { return HasClassicDepth(AxisStyleTraits(axisStyle)); }
 
 void GVGCompoundDisplay::SetDataArea(int left, int top, int right, int bottom, BOOL bFixed)
 {
@@ -255,8 +245,7 @@ void GVGCompoundDisplay::SetUpAround(const Frame& f, int own, GVGraphDisplay& di
     const RECT& a = f.area;
     if (IsHorizontal(own) && depth) {
         if (GVGAxisManager* left = GetAxis(kLeft)) {
-            const int axisStyle = display.GetAxisStyleCode();
-            if (axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT || axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT) {
+            if (AxisStyleTraits(display.GetAxisStyleCode()).rightScale) {
                 left->SetStartPoint(a.left, ClampToInt(1LL * a.bottom - f.dy));
                 left->SetEndPoint(a.left, a.top);
             } else {

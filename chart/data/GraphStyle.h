@@ -52,6 +52,54 @@ public:
     int GetKind() const { return m_flags & kKindMask; }
     void SetKind(int kind) { m_flags = (m_flags & ~kKindMask) | (kind & kKindMask); }
 
+    // The four fields every drawer reads, each decoded here only:
+    //
+    //   m_flags     31        12 11      8 7       4 3     0
+    //              +-----------+----------+---------+-------+
+    //              |    ...    |highlight |  label  | kind  |
+    //              +-----------+----------+---------+-------+
+    //   m_typeWord  31      16 15         8 7       4 3     0
+    //              +----------+------------+---------+-------+
+    //              |   ...    | shape code |  fill   | line  |
+    //              +----------+------------+---------+-------+
+    //
+    // A setter keeps every other bit of its word; a value wider than its field is cut to it.
+
+    // The symbol or shape drawn at an item (0 none).
+    int ShapeCode() const { return Field(m_typeWord, kShapeShift, kShapeMask); }
+    void SetShapeCode(int code) { SetField(m_typeWord, kShapeShift, kShapeMask, code); }
+    // The line kind of an item or group, as a line segment draws it (0 no line).
+    int LineKind() const { return Field(m_typeWord, kLineShift, kLineMask); }
+    void SetLineKind(int kind) { SetField(m_typeWord, kLineShift, kLineMask, kind); }
+    // The highlight code (0 none); pies explode a highlighted slice by it.
+    int HighlightCode() const { return Field(m_flags, kHighlightShift, kHighlightMask); }
+    void SetHighlightCode(int code) { SetField(m_flags, kHighlightShift, kHighlightMask, code); }
+    // The label style: whether a display draws its scales (0 not), which text an item's tag
+    // shows, how a label block treats overlapping labels.
+    int LabelStyle() const { return Field(m_flags, kLabelShift, kLabelMask); }
+    void SetLabelStyle(int labelStyle) { SetField(m_flags, kLabelShift, kLabelMask, labelStyle); }
+
+private:
+    static constexpr int kLineShift = 0;
+    static constexpr unsigned kLineMask = 0xF;
+    static constexpr int kLabelShift = 4;
+    static constexpr unsigned kLabelMask = 0xF;
+    static constexpr int kShapeShift = 8;
+    static constexpr unsigned kShapeMask = 0xFF;
+    static constexpr int kHighlightShift = 8;
+    static constexpr unsigned kHighlightMask = 0xF;
+
+    static int Field(int word, int shift, unsigned mask)
+    {
+        return static_cast<int>((static_cast<unsigned>(word) >> shift) & mask);
+    }
+    static void SetField(int& word, int shift, unsigned mask, int value)
+    {
+        const unsigned bits = static_cast<unsigned>(word) & ~(mask << shift);
+        word = static_cast<int>(bits | ((static_cast<unsigned>(value) & mask) << shift));
+    }
+
+public:
     BOOL m_changed = FALSE;
     int m_flags = 0x1010;
     COLORREF m_auxColor = 0x808000;

@@ -41,6 +41,82 @@ enum class Mode {
     kPlain,     // a table without header row or group texts
 };
 
+// Where the import stands: the column of the next cell, the group that the next row's text
+// names, the group that the next row's values go into, and how the next cell is taken.
+struct ImportState {
+    int column = 0;
+    int row = 0;
+    int group = 0;
+    bool rowBegun = false;
+    bool automaticTexts = false;
+    Mode mode = Mode::kHeaderRow;
+};
+
+// A row ends: the counters move on to the next row, and the header row or a data row hands
+// over to the next row's first cell.
+void EndRow(ImportState& s)
+{
+    s.column = 0;
+    if (s.rowBegun)
+        CountOn(s.row);
+    if (s.mode == Mode::kHeaderRow) {
+        s.mode = Mode::kRowStart;
+    } else if (s.rowBegun) {
+        CountOn(s.group);
+        if (s.mode == Mode::kDataRow)
+            s.mode = Mode::kRowStart;
+    }
+    s.rowBegun = true;
+}
+
+// One cell of a row, taken by the mode: a value, a null item, an index text or a group text.
+void TakeCell(GVGraph& graph, int kind, const CString& cell, double value, ImportState& s)
+{
+    switch (s.mode) {
+    case Mode::kDataRow:
+        if (kind == GVGraph::kValueCell) {
+            graph.SetValue(s.column, s.group, value, FALSE);
+        } else {
+            if (kind == GVGraph::kEmptyCell)
+                graph.SetValue(s.column, s.group, 0.0, FALSE);
+            graph.GetDataCreate(s.column, s.group)->SetNull(TRUE);
+        }
+        CountOn(s.column);
+        break;
+    case Mode::kHeaderRow:
+        if (kind != GVGraph::kEmptyCell) {
+            graph.SetItemText(s.column, s.group, cell);
+            if (kind == GVGraph::kTextCell)
+                graph.GetDataCreate(s.column, s.group)->SetNull(TRUE);
+        }
+        CountOn(s.column);
+        break;
+    case Mode::kRowStart:
+        // An empty first cell is used up without a text.
+        if (kind != GVGraph::kEmptyCell)
+            graph.SetGroupText(s.row, cell, TRUE);
+        s.mode = Mode::kDataRow;
+        break;
+    case Mode::kPlain:
+        if (kind == GVGraph::kValueCell)
+            graph.SetValue(s.column, s.group, value, FALSE);
+        else
+            graph.GetDataCreate(s.column, s.group)->SetNull(TRUE);
+        CountOn(s.column);
+        break;
+    }
+}
+
+// A table without texts of its own: groups are named by their numbers, indices by letters.
+void NameAutomatically(GVGraph& graph)
+{
+    for (int g = 0; g < graph.GetGroupCount(); ++g)
+        graph.SetGroupText(g, std::to_string(g).c_str(), TRUE);
+    const int indices = graph.GetMaxItemCount();
+    for (int i = 0; i < indices; ++i)
+        graph.SetItemText(i, 0, IndexLetters(i).c_str());
+}
+
 }  // namespace
 
 int GVGraph::ReadTextCell(LPCSTR text, CString& cell, int& pos, double* value)
@@ -92,34 +168,28 @@ void GVGraph::ParseText(LPCSTR text)
     if (text == nullptr)
         text = "";
 
-    int column = 0;
-    int row = 0;    // the group that the next row's text names
-    int group = 0;  // the group that the next row's values go into
-    bool rowBegun = false;
-    bool automaticTexts = false;
-    Mode mode = Mode::kHeaderRow;
+    ImportState state;
     CString cell;
     int pos = 0;
     double value = 0.0;
-
     int kind = ReadTextCell(text, cell, pos, &value);
     switch (kind) {
     case kValueCell:
-        mode = Mode::kPlain;
-        automaticTexts = true;
+        state.mode = Mode::kPlain;
+        state.automaticTexts = true;
         SetValue(0, 0, value, FALSE);
-        column = 1;
-        rowBegun = true;
+        state.column = 1;
+        state.rowBegun = true;
         break;
     case kEmptyCell:
         break;
     case kRowEnd:
     case kTextEnd:
         // The empty first line is group 0.
-        mode = Mode::kPlain;
-        automaticTexts = true;
-        group = 1;
-        rowBegun = true;
+        state.mode = Mode::kPlain;
+        state.automaticTexts = true;
+        state.group = 1;
+        state.rowBegun = true;
         break;
     default:
         m_annotations.SetText(1, cell);
@@ -127,61 +197,12 @@ void GVGraph::ParseText(LPCSTR text)
     }
 
     while (kind != kTextEnd && (kind = ReadTextCell(text, cell, pos, &value)) != kTextEnd) {
-        if (kind == kRowEnd) {
-            column = 0;
-            if (rowBegun)
-                CountOn(row);
-            if (mode == Mode::kHeaderRow) {
-                mode = Mode::kRowStart;
-            } else if (rowBegun) {
-                CountOn(group);
-                if (mode == Mode::kDataRow)
-                    mode = Mode::kRowStart;
-            }
-            rowBegun = true;
-            continue;
-        }
-        switch (mode) {
-        case Mode::kDataRow:
-            if (kind == kValueCell) {
-                SetValue(column, group, value, FALSE);
-            } else {
-                if (kind == kEmptyCell)
-                    SetValue(column, group, 0.0, FALSE);
-                GetDataCreate(column, group)->SetNull(TRUE);
-            }
-            CountOn(column);
-            break;
-        case Mode::kHeaderRow:
-            if (kind != kEmptyCell) {
-                SetItemText(column, group, cell);
-                if (kind == kTextCell)
-                    GetDataCreate(column, group)->SetNull(TRUE);
-            }
-            CountOn(column);
-            break;
-        case Mode::kRowStart:
-            // An empty first cell is used up without a text.
-            if (kind != kEmptyCell)
-                SetGroupText(row, cell, TRUE);
-            mode = Mode::kDataRow;
-            break;
-        case Mode::kPlain:
-            if (kind == kValueCell)
-                SetValue(column, group, value, FALSE);
-            else
-                GetDataCreate(column, group)->SetNull(TRUE);
-            CountOn(column);
-            break;
-        }
+        if (kind == kRowEnd)
+            EndRow(state);
+        else
+            TakeCell(*this, kind, cell, value, state);
     }
     m_empty = FALSE;
-
-    if (!automaticTexts)
-        return;
-    for (int g = 0; g < GetGroupCount(); ++g)
-        SetGroupText(g, std::to_string(g).c_str(), TRUE);
-    const int indices = GetMaxItemCount();
-    for (int i = 0; i < indices; ++i)
-        SetItemText(i, 0, IndexLetters(i).c_str());
+    if (state.automaticTexts)
+        NameAutomatically(*this);
 }

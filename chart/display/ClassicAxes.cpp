@@ -12,6 +12,7 @@
 #include "chart/components/DCSelection.h"
 #include "chart/components/DeviceResolution.h"
 #include "chart/data/Graph.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DateScale.h"
 #include "chart/scales/DecimalScale.h"
@@ -30,19 +31,12 @@ constexpr int kTurnedLabelAnchor = 3;
 using netglass::ClampToInt;
 using netglass::SatAdd;
 
-bool HasWidth(const CScale& range) { return range.GetSpan() > GVGRAPH_MIN_SPAN; }
-
-bool IsRightHanded(int axisStyle)
-{
-    return axisStyle == GVGRAPH_AXIS_CLASSIC_RIGHT || axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT ||
-           axisStyle == GVGRAPH_AXIS_DATE_RIGHT || axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
-}
+bool IsRightHanded(int axisStyle) { return AxisStyleTraits(axisStyle).rightScale; }
 
 bool HasDepth(int graphStyle, int axisStyle)
 {
-    return graphStyle == GVGRAPH_STYLE_VBAR_3D || axisStyle == GVGRAPH_AXIS_CLASSIC_3D ||
-           axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT || axisStyle == GVGRAPH_AXIS_DATE_3D ||
-           axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
+    return GraphStyleTraits(graphStyle).depth == GVDepth::Vertical ||
+           AxisStyleTraits(axisStyle).depth == GVDepth::Vertical;
 }
 
 // One line from the first point to the second.
@@ -162,7 +156,7 @@ void GVGraphDisplay::DrawVerticalGroupScales() { DrawColumnScales(true); }
 
 void GVGraphDisplay::DrawColumnScales(bool overGroups)
 {
-    if (!HasWidth(m_yValueRange) || LabelStyle() == 0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     MakeColumnScales(overGroups);
     LayOutColumnScales(overGroups, ClassicScaleRules{});
@@ -368,7 +362,7 @@ void GVGraphDisplay::Draw3DClassicAxes()
     const POINT d = GetDepthOffset();
     const int e = netglass::TruncToInt(GetElementSize());
     const int axisStyle = GetAxisStyleCode();
-    const bool right = axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT || axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
+    const bool right = HasClassicDepth(AxisStyleTraits(axisStyle)) && AxisStyleTraits(axisStyle).rightScale;
     // The front face; the back wall stands d behind it.
     const RECT f{m_dataArea.left, SatAdd(m_dataArea.top, d.y), SatAdd(m_dataArea.right, -std::int64_t{d.x}),
                  m_dataArea.bottom};
@@ -429,7 +423,7 @@ void GVGraphDisplay::Draw3DClassicAxes()
 
 void GVGraphDisplay::DrawScatterScales()
 {
-    if ((!HasWidth(m_yDisplayRange) && !HasWidth(m_xDisplayRange)) || LabelStyle() == 0)
+    if ((!ValueFrame::HasWidth(m_yDisplayRange) && !ValueFrame::HasWidth(m_xDisplayRange)) || LabelStyle() == 0)
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)
@@ -561,6 +555,6 @@ void GVGraphDisplay::EqualizeScatterScales(GVGDecimalScale* x, GVGDecimalScale* 
 
 void GVGraphDisplay::DrawScatterAxes()
 {
-    if (HasWidth(m_yValueRange) && HasWidth(m_xValueRange))
+    if (ValueFrame::HasWidth(m_yValueRange) && ValueFrame::HasWidth(m_xValueRange))
         DrawClassicAxes();
 }

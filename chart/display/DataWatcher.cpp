@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/OwnedAppend.h"
@@ -13,28 +14,6 @@
 #include "core/Numeric.h"
 
 IMPLEMENT_SERIAL(GVGDataWatcher, GVGGridLines, VERSIONABLE_SCHEMA | 1)
-
-namespace {
-
-constexpr int kHighlightMask = 0xF00;
-
-// Ends the watcher's draw state however its draw ends.
-class WatcherDrawGuard {
-public:
-    explicit WatcherDrawGuard(GVGDataWatcher& watcher) : m_watcher(watcher) {}
-    ~WatcherDrawGuard()
-    {
-        m_watcher.EndDraw();
-        m_watcher.m_modified = FALSE;
-    }
-    WatcherDrawGuard(const WatcherDrawGuard&) = delete;
-    WatcherDrawGuard& operator=(const WatcherDrawGuard&) = delete;
-
-private:
-    GVGDataWatcher& m_watcher;
-};
-
-}  // namespace
 
 GVGDataWatcher::GVGDataWatcher()
 {
@@ -68,7 +47,10 @@ void GVGDataWatcher::Serialize(CArchive& ar)
 void GVGDataWatcher::Draw(CDC* dc, CWnd* window)
 {
     BeginDraw(dc, window);
-    WatcherDrawGuard guard(*this);
+    GVGScopeExit state([this] {
+        EndDraw();
+        m_modified = FALSE;
+    });
     if (m_drawEnabled)
         Evaluate();
     if (GetDrawLines() != 0)
@@ -140,15 +122,14 @@ void GVGDataWatcher::MarkItem(int index, int group)
     OnMarkItem(index, group);
     if (m_graph == nullptr)
         return;
-    int& flags = m_graph->GetData(index, group)->GetStyle()->m_flags;
-    flags = (flags & ~kHighlightMask) | (kMarkCode << 8);
+    m_graph->GetData(index, group)->GetStyle()->SetHighlightCode(kMarkCode);
 }
 
 void GVGDataWatcher::UnmarkItem(int index, int group)
 {
     if (m_graph == nullptr)
         return;
-    m_graph->GetData(index, group)->GetStyle()->m_flags &= ~kHighlightMask;
+    m_graph->GetData(index, group)->GetStyle()->SetHighlightCode(0);
 }
 
 // --- the tests -----------------------------------------------------------------------------

@@ -24,7 +24,7 @@
 class GVGDataWatcher : public GVGGridLines {
     DECLARE_SERIAL(GVGDataWatcher)
 public:
-    // The highlight code that marks an offending item (bits 8-11 of its style's m_flags).
+    // The highlight code that marks an offending item (its style's highlight code).
     static constexpr int kMarkCode = 3;
 
     GVGDataWatcher();
@@ -40,6 +40,9 @@ public:
     // vertical lines) and draws them; a limit outside the range places no line.
     void DrawForeground() override;
 
+    // The first hook a watcher adds to those of the grid lines: reserved, it does nothing here;
+    // a subclass may fill it.
+    virtual void Reserved(int) {}
     // Clears the item's highlight code; nothing for an item that does not exist.
     virtual void UnmarkItem(int index, int group);
     // Hook called by MarkItem before it marks; empty here.

@@ -7,9 +7,11 @@
 #include <cstdio>
 
 #include "chart/components/ClipGuard.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/data/TemplateText.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "core/Archive.h"
@@ -29,59 +31,6 @@ constexpr int kMaxTickStrings = 10000;
 using netglass::SatAdd;
 
 int SatCount(int first, int last) { return netglass::ClampToInt(static_cast<long long>(last) - first + 1); }
-
-// Empties the display ranges that AutoRange filled when the draw ends, on every path, so
-// that a range filled for one draw never outlives it and reads as one the caller set.
-class AutoRangeReset {
-public:
-    explicit AutoRangeReset(GVGDisplayBase& display) : m_display(display) {}
-    ~AutoRangeReset()
-    {
-        if (m_display.m_bXRangeAuto)
-            m_display.m_xDisplayRange = CScale();
-        if (m_display.m_bYRangeAuto)
-            m_display.m_yDisplayRange = CScale();
-    }
-    AutoRangeReset(const AutoRangeReset&) = delete;
-    AutoRangeReset& operator=(const AutoRangeReset&) = delete;
-
-private:
-    GVGDisplayBase& m_display;
-};
-
-struct Steps {
-    int index;
-    int group;
-};
-
-// How many indices and groups make one plotted point, by graph style 0-50.
-Steps PointSteps(int graphStyle)
-{
-    switch (graphStyle) {
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE:
-    case GVGRAPH_STYLE_SCATTER_INDEX:
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
-    case GVGRAPH_STYLE_SCATTER_INDEX_EX:
-        return {2, 1};
-    case GVGRAPH_STYLE_SCATTER_GROUP:
-    case GVGRAPH_STYLE_SCATTER_GROUP_EX:
-    case GVGRAPH_STYLE_POLAR:
-    case GVGRAPH_STYLE_POLAR_AREA:
-    case GVGRAPH_STYLE_GANTT:
-        return {1, 2};
-    case GVGRAPH_STYLE_BUBBLE_RADIUS:
-    case GVGRAPH_STYLE_BUBBLE_AREA:
-        return {1, 3};
-    case GVGRAPH_STYLE_CANDLE:
-    case GVGRAPH_STYLE_HLOC:
-    case GVGRAPH_STYLE_VECTOR_END:
-    case GVGRAPH_STYLE_VECTOR_CENTER:
-    case GVGRAPH_STYLE_VECTOR_TWO_POINTS:
-    case GVGRAPH_STYLE_SHADED_CANDLE:
-        return {1, 4};
-    default: return {1, 1};
-    }
-}
 
 constexpr int kDisplayError = 12;
 // Template flags of a display line: bit 0 moves X labels, bit 1 moves Y labels, bit 2 keeps
@@ -192,7 +141,14 @@ void GVGDisplayBase::DrawForeground()
     const BOOL printing = dc != nullptr && dc->IsPrinting();
     RefreshStaleFont(printing);
 
-    AutoRangeReset resetAutoRanges(*this);
+    // The display ranges that AutoRange fills are emptied when the draw ends, on every path, so
+    // that a range filled for one draw never outlives it and reads as one the caller set.
+    GVGScopeExit resetAutoRanges([this] {
+        if (m_bXRangeAuto)
+            m_xDisplayRange = CScale();
+        if (m_bYRangeAuto)
+            m_yDisplayRange = CScale();
+    });
     if (!m_bPrepared) {
         m_bXRangeAuto = FALSE;
         m_bYRangeAuto = FALSE;
@@ -267,7 +223,7 @@ void GVGDisplayBase::Prepare()
     if (graphStyle > GVGRAPH_STYLE_LAST) {
         SetDefaultSteps();
     } else {
-        const Steps steps = PointSteps(graphStyle);
+        const GVPointSteps steps = PointSteps(GraphStyleTraits(graphStyle).reading);
         SetIndexStep(steps.index);
         SetGroupStep(steps.group);
     }
@@ -414,21 +370,6 @@ void GVGDisplayBase::ComputeFallbackRange()
 {
     SetDefaultSteps();
     ComputeDefaultRange();
-}
-
-double GVGDisplayBase::Baseline(double minimum, bool log)
-{
-    if (!log)
-        return minimum;
-    return minimum > 0.0 ? std::log10(minimum) : kLogFloor;
-}
-
-double GVGDisplayBase::LogOnAxis(double v, double base)
-{
-    // A value without a logarithm takes the items' -99, held up at the floor of the area.
-    if (v <= 0.0)
-        return std::max(GVGraphData::kLogOfNothing, base);
-    return GVGraphData::LogOf(v);
 }
 
 bool GVGDisplayBase::IsXYStyle(int graphStyle)

@@ -200,28 +200,6 @@ public:
     // The X-Y graph styles take their X values from the data and fill the display ranges.
     static bool IsXYStyle(int graphStyle);
 
-    // --- values on a logarithmic axis: one rule for every drawer ---------------------------
-    // The floor of a logarithmic axis whose range starts at 0 or below, which has no
-    // logarithm.
-    static constexpr double kLogFloor = -3.0;
-    // The value at the bottom of the data area for a range starting at minimum: the minimum
-    // itself, or on a logarithmic axis its base-10 logarithm (kLogFloor for 0 or below).
-    static double Baseline(double minimum, bool log);
-    // Where v stands on an axis whose data area starts at base (a Baseline): v itself, or on
-    // a logarithmic axis its logarithm as items read it (GVGraphData::LogOf: -99 for a value
-    // of 0 or below), except that a value of 0 or below never stands below base, so that its
-    // -99 draws no stroke or body out of the data area. A value that is not finite has no
-    // place: NaN, for the drawers to leave out as they leave out null items.
-    static double ValueOnAxis(double v, bool log, double base)
-    {
-        // Inline: the drawers ask it for every value they plot.
-        if (!std::isfinite(v))
-            return NAN;
-        return log ? LogOnAxis(v, base) : v;
-    }
-    // ValueOnAxis of a finite value on a logarithmic axis.
-    static double LogOnAxis(double v, double base);
-
     CScale m_yDisplayRange;
     CScale m_xDisplayRange;
     double m_yMinimum = 0.0;

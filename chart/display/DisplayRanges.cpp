@@ -7,6 +7,7 @@
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphDataWalk.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/DisplayBase.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/OleDateTime.h"
@@ -31,10 +32,12 @@ void AddHeadroom(CScale* range, double headroom)
     range->Update(hi);
 }
 
-// The bubble and vector styles: their ranges take no headroom.
+// The bubble and vector styles, whose points reach out by a size or a direction: their ranges
+// take no headroom.
 bool IsBubbleOrVector(int graphStyle)
 {
-    return graphStyle >= GVGRAPH_STYLE_BUBBLE_RADIUS && graphStyle <= GVGRAPH_STYLE_VECTOR_TWO_POINTS;
+    const GVSeriesReading reading = GraphStyleTraits(graphStyle).reading;
+    return reading == GVSeriesReading::Triples || reading == GVSeriesReading::Quadruples;
 }
 
 // The decade of a base-10 logarithm: its integer part, one lower for a negative one.
@@ -128,64 +131,35 @@ void GVGraphDisplay::ComputeScatterRange()
     if (!computeX && !computeY)
         return;
 
-    const auto takePair = [&](GVGraphData* xItem, GVGraphData* yItem) {
-        const BOOL xNull = xItem->IsNull();
-        if (xNull != yItem->IsNull())
+    const auto takePair = [&](const ScatterPair& pair) {
+        const BOOL xNull = pair.x->IsNull();
+        if (xNull != pair.y->IsNull())
             ThrowGraphException(GVGraphException::kUnevenPair);
         if (xNull)
             return;
-        const double x = xItem->GetValue(FALSE);
-        const double y = yItem->GetValue(FALSE);
+        const double x = pair.x->GetValue(FALSE);
+        const double y = pair.y->GetValue(FALSE);
         if (computeX && (computeY || (m_yValueRange.m_min <= y && y <= m_yValueRange.m_max)))
             m_xValueRange.Update(x);
         if (computeY && (computeX || (m_xValueRange.m_min <= x && x <= m_xValueRange.m_max)))
             m_yValueRange.Update(y);
     };
 
-    const int first = m_resolvedFirstIndex;
-    const int graphStyle = GetGraphStyleCode();
-    const WindowSpan groups = ExistingGroups();
-    // Pairs start on even offsets of the window, also where the window starts below 0.
-    const int firstItem = ExistingIndices().begin;
-    const int firstPair = firstItem & ~1;
-    switch (graphStyle) {
+    // Uneven pairs are refused before any pair is read. The layouts differ in what must come
+    // out even: all items of the window, its indices, or its groups.
+    long long paired = 0;
+    switch (GetGraphStyleCode()) {
     case GVGRAPH_STYLE_SCATTER_ALTERNATE:
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
+    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX: paired = static_cast<long long>(m_indexCount) * m_groupCount; break;
     case GVGRAPH_STYLE_SCATTER_INDEX:
-    case GVGRAPH_STYLE_SCATTER_INDEX_EX: {
-        // Both layouts pair neighbouring items of a group; they differ only in what must
-        // come out even: all items of the window, or its indices.
-        const bool alternate =
-            graphStyle == GVGRAPH_STYLE_SCATTER_ALTERNATE || graphStyle == GVGRAPH_STYLE_SCATTER_ALTERNATE_EX;
-        const long long paired = alternate ? static_cast<long long>(m_indexCount) * m_groupCount : m_indexCount;
-        if (paired % 2 != 0)
-            ThrowGraphException(kUnevenPairs);
-        // Past a group's last item both items of a pair are missing and the pair is skipped,
-        // so each group is read only as far as it holds items.
-        for (int g = groups.begin; g < groups.end; ++g) {
-            const int group = m_resolvedFirstGroup + g;
-            const int n = WindowItems(VisibleItemCount(group));
-            for (int i = firstPair; i < n; i += 2)
-                takePair(m_graph->GetData(first + i, group), m_graph->GetData(first + i + 1, group));
-        }
-        break;
-    }
+    case GVGRAPH_STYLE_SCATTER_INDEX_EX: paired = m_indexCount; break;
     case GVGRAPH_STYLE_SCATTER_GROUP:
-    case GVGRAPH_STYLE_SCATTER_GROUP_EX:
-        if (m_groupCount % 2 != 0)
-            ThrowGraphException(kUnevenPairs);
-        // A pair is read while its x group exists: a missing y group is an uneven pair.
-        for (int g = groups.begin & ~1; g < groups.end && g + 1 < m_groupCount; g += 2) {
-            const int xGroup = m_resolvedFirstGroup + g;
-            if (IsGroupHidden(xGroup + 1))
-                continue;
-            const int n = WindowItems(VisibleItemCount(xGroup));
-            for (int i = firstItem; i < n; ++i)
-                takePair(m_graph->GetData(first + i, xGroup), m_graph->GetData(first + i, xGroup + 1));
-        }
-        break;
+    case GVGRAPH_STYLE_SCATTER_GROUP_EX: paired = m_groupCount; break;
     default: break;
     }
+    if (paired % 2 != 0)
+        ThrowGraphException(kUnevenPairs);
+    WalkScatterPairs([](int) {}, takePair);
 
     if (HasFlag(GVGRAPH_FLAG_USER_LIMITS)) {
         if (computeX)
@@ -219,16 +193,14 @@ bool GVGDisplayBase::IsXLog() const
 
 bool GVGDisplayBase::IsYDate()
 {
-    const int axis = GetAxisStyleCode();
-    if ((axis >= GVGRAPH_AXIS_DATE && axis <= GVGRAPH_AXIS_DATE_YX) || axis == GVGRAPH_AXIS_GANTT_DATE ||
-        axis == GVGRAPH_AXIS_SCATTER_DATE_Y)
+    if (AxisStyleTraits(GetAxisStyleCode()).dates == GVDateAxis::Values)
         return true;
     return m_pYScale != nullptr && m_pYScale->GetKindId() == kDateScale;
 }
 
 bool GVGDisplayBase::IsXDate()
 {
-    if (GetAxisStyleCode() == GVGRAPH_AXIS_SCATTER_DATE_X)
+    if (AxisStyleTraits(GetAxisStyleCode()).dates == GVDateAxis::Across)
         return true;
     return m_pXScale != nullptr && m_pXScale->GetKindId() == kDateScale;
 }

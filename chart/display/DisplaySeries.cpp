@@ -1,5 +1,5 @@
 // What several data drawers share when they read the series: the order in which they paint
-// the groups, the value at the floor of the data area, and
+// the groups, the one rule of nothing to plot, the frame of the Y values, and
 // the switch to vertical bars of the chart types that cannot show data below zero.
 #include <algorithm>
 #include <cmath>
@@ -51,15 +51,18 @@ std::vector<GVGraphDisplay::PaintedGroup> GVGraphDisplay::GroupsByAverage()
     return groups;
 }
 
-bool GVGraphDisplay::DrawsNothing()
+bool GVGraphDisplay::DrawsNothing(const CScale& range)
 {
-    if (m_graph != nullptr && m_groupCount > 0 && m_indexCount > 0 && m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN)
+    if (m_graph != nullptr && m_groupCount > 0 && m_indexCount > 0 && ValueFrame::Spans(range, m_ySpan))
         return false;
     DrawNone();
     return true;
 }
 
-double GVGraphDisplay::YBaseline() const { return Baseline(m_yValueRange.m_min, HasFlag(GVGRAPH_FLAG_LOG)); }
+ValueFrame GVGraphDisplay::YFrame(const RECT& area, bool vertical) const
+{
+    return ValueFrame::Over(area, vertical, m_yValueRange.m_min, m_ySpan, HasFlag(GVGRAPH_FLAG_LOG));
+}
 
 void GVGraphDisplay::FallBackToBars()
 {

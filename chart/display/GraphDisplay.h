@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "chart/display/DisplayBase.h"
+#include "chart/display/ValueFrame.h"
 
 class CBrush;
 class GVGDecimalScale;
 class GVGSelection;
 class GVGraphData;
+struct GVGraphStyleBehaviour;
+struct GVAxisStyleBehaviour;
+class GVGraphDataWalk;
 
 class GVGraphDisplay : public GVGDisplayBase {
     DECLARE_SERIAL(GVGraphDisplay)
@@ -41,6 +45,19 @@ public:
     // Chart exception 23 when the pairs do not come out even, 7 when one item of a pair
     // holds a value and the other does not.
     void ComputeScatterRange() override;
+    // One pair of a scatter chart: the item giving X, the one giving Y, and the X item's cell.
+    struct ScatterPair {
+        GVGraphData* x;
+        GVGraphData* y;
+        int index;
+        int group;
+    };
+    // The pairs of the graph style's scatter layout in drawing order: startTrace with the
+    // colour code of each trace before its pairs, then visit for each pair (see
+    // ScatterPairs.cpp for the layouts). Other graph styles, and a display without a chart,
+    // have no pairs.
+    void WalkScatterPairs(const std::function<void(int colorCode)>& startTrace,
+                          const std::function<void(const ScatterPair&)>& visit);
     void DrawPieAlias() override { DrawPie(); }
 
     // Graph styles 1 and 31: one trace per group across the data area, a point per index,
@@ -190,6 +207,12 @@ public:
     void DrawVectors() override;
 
 protected:
+    // A scatter drawer's trace over the frames of its two axes.
+    struct ScatterTrace;
+    // The point of a pair on the trace, joined to the trace's last point. Chart exception 7 when
+    // one of the two items holds a value and the other does not; a pair without a place breaks
+    // the trace when the flag word asks for it.
+    void PlotScatterPoint(ScatterTrace& trace, const ScatterPair& pair);
     // Selects the data area's fill into select: a solid brush of m_fillColor, made in fill,
     // when the flag word asks for it, else the hollow brush. fill must outlive select.
     void SelectAreaBrush(GVGSelection& select, CBrush& fill);
@@ -223,7 +246,7 @@ protected:
     void LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT& face, int offset);
     // How many labels a row of that many places across the data area holds: one per place,
     // but never more than the area has pixels along its width and height, where places
-    // closer than a pixel could not be told apart.
+    // closer than a pixel could not be told apart, nor than the largest device has along a side.
     int RowLabelCount(int places) const;
     // A label row ready for a pass: its count texts made anew when refresh asks for it (or
     // it has none), surplus labels deleted, the display's text, kept clear of overlaps.
@@ -244,11 +267,14 @@ protected:
     // The boxes or the two bands of the j-th group of the window, of n items.
     void DrawHiLoBoxes(const StockLayout& layout, GVGraphStyle& scratch, int j, int n);
     void DrawStockBands(const StockLayout& layout, GVGraphStyle& scratch, int j, int n);
-    // Without groups, indices or a Y span there is nothing to plot: DrawNone, and true.
-    bool DrawsNothing();
-    // The value at the floor of the data area: the Y range's minimum, or on a logarithmic
-    // axis its logarithm (-3 for a minimum of 0 or less).
-    double YBaseline() const;
+    // The one rule of nothing to plot: no chart, groups or indices, or a range (the Y value
+    // range unless given) and Y span that leave nothing to draw (ValueFrame::Spans). Then
+    // DrawNone, and true.
+    bool DrawsNothing() { return DrawsNothing(m_yValueRange); }
+    bool DrawsNothing(const CScale& range);
+    // The frame of the Y values over area, up from its bottom (vertical) or right from its
+    // left: from the Y range's minimum across the Y span, logarithmic by the flag word.
+    ValueFrame YFrame(const RECT& area, bool vertical = true) const;
     // Turns the display into a vertical bar chart on classic axes for the following draws,
     // its scales made anew.
     void FallBackToBars();
@@ -257,7 +283,7 @@ protected:
     // on the points; bar charts put them in the middle of the slots.
     static bool LabelsOnPoints(int graphStyle);
     // The label style (bits 4-7 of the style's m_flags): 0 draws no scales.
-    int LabelStyle() const { return (m_style.m_flags >> 4) & 0xF; }
+    int LabelStyle() const { return m_style.LabelStyle(); }
     // A value scale of the kind the axis needs: logarithmic, dates or plain numbers.
     static GVGraphLabelBlock* NewValueScale(bool log, bool dates);
     // The scale a drawer can lay out, or null for a label block that is no scale.
@@ -396,8 +422,6 @@ protected:
     struct BarFrame;
     // Sets up the frame; FALSE after DrawNone when there is nothing to draw.
     bool PrepareBars(bool vertical, bool depth, BarFrame* frame);
-    // The item's value above the frame's base (ValueOnAxis); NaN for one that cannot be placed.
-    static double BarValue(GVGraphData* item, const BarFrame& frame);
     void DrawBarsBesideEachOther(bool vertical, bool depth);
     void DrawLayeredBars(bool vertical, bool depth);
 
@@ -426,7 +450,19 @@ protected:
     // their limit lines in its data area, by its ranges and styles, clipped to the area.
     void DriveWatchers();
 
-    // The scale and axis drawers that the automatic axis style gives a graph style.
-    void DrawAutomaticScales(int graphStyle);
-    void DrawAutomaticAxes(int graphStyle);
+    // The scale and axis drawers that the automatic axis style gives the graph style.
+    void DrawAutomaticScales();
+    void DrawAutomaticAxes();
+    // The scale drawers of the classic (upright) and horizontal (sideways) frames: the graph
+    // style's own, where it has one in their place.
+    void DrawUprightScales();
+    void DrawSidewaysScales();
+    // The bars' range computer: the 3D bars' on the frames with depth, else the default.
+    void ComputeBarRange();
+    // The default range over the items' own range records too.
+    void ComputeItemRange();
+
+    // The style tables name the operations above.
+    friend struct GVGraphStyleBehaviour;
+    friend struct GVAxisStyleBehaviour;
 };

@@ -3,6 +3,7 @@
 // and then drawn, with the data area shrunk to make room for their labels.
 #include <cstdint>
 
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
 #include "chart/scales/GroupScale.h"
@@ -15,15 +16,15 @@ using netglass::ClampToInt;
 using netglass::SatAdd;
 using netglass::TruncToInt;
 
-bool IsDateAxis(int axisStyle) { return axisStyle == GVGRAPH_AXIS_DATE_3D_YX || axisStyle == GVGRAPH_AXIS_DATE_YX; }
+bool IsDateAxis(int axisStyle) { return AxisStyleTraits(axisStyle).dates == GVDateAxis::Values; }
 
-bool HasDepth(int axisStyle) { return axisStyle == GVGRAPH_AXIS_CLASSIC_3D_YX || axisStyle == GVGRAPH_AXIS_DATE_3D_YX; }
+bool HasDepth(int axisStyle) { return AxisStyleTraits(axisStyle).depth == GVDepth::Horizontal; }
 
 }  // namespace
 
 void GVGraphDisplay::DrawHorizontalGroupScales()
 {
-    if (!(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)

@@ -7,9 +7,11 @@
 #include "chart/components/ClipGuard.h"
 #include "chart/components/DeviceResolution.h"
 #include "chart/components/FeedbackOff.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/data/TemplateText.h"
 #include "chart/display/DisplayBase.h"
 #include "chart/text/TextState.h"
@@ -25,68 +27,12 @@ constexpr int kOutsideDrawSymbolWidth = 30;
 constexpr double kInchesPerMillimetre = 0.03937007874015748;
 constexpr UINT kItemTextFormat = 21608;
 
-// Graph styles whose series are lines or points: their entries are a line with the series'
-// symbol on it.
-constexpr int kLineLikeStyles[] = {
-    GVGRAPH_STYLE_LINE,
-    GVGRAPH_STYLE_HILO,
-    8,  // a code without a name of its own
-    GVGRAPH_STYLE_WEB,
-    GVGRAPH_STYLE_SCATTER_ALTERNATE,
-    GVGRAPH_STYLE_SCATTER_INDEX,
-    GVGRAPH_STYLE_SCATTER_GROUP,
-    GVGRAPH_STYLE_AREA_WEB,
-    GVGRAPH_STYLE_FREESTYLE,
-    GVGRAPH_STYLE_POLAR,
-    GVGRAPH_STYLE_POLAR_AREA,
-    GVGRAPH_STYLE_HLOC,
-    GVGRAPH_STYLE_LINE_ONLY,
-    GVGRAPH_STYLE_SCATTER_ALTERNATE_EX,
-    GVGRAPH_STYLE_SCATTER_INDEX_EX,
-    GVGRAPH_STYLE_SCATTER_GROUP_EX,
-    GVGRAPH_STYLE_STEP,
-    GVGRAPH_STYLE_STEP_LINE_ONLY,
-    GVGRAPH_STYLE_VECTOR_END,
-    GVGRAPH_STYLE_VECTOR_CENTER,
-    GVGRAPH_STYLE_VECTOR_TWO_POINTS,
-};
-// Graph styles that plot by index rather than by group: their automatic legend lists indices.
-constexpr int kByIndexStyles[] = {
-    GVGRAPH_STYLE_SCATTER_INDEX,
-    GVGRAPH_STYLE_SCATTER_INDEX_EX,
-    GVGRAPH_STYLE_STRATA_VBAR_GROUP,
-    GVGRAPH_STYLE_STRATA_HBAR_GROUP,
-    GVGRAPH_STYLE_STRATA_VBAR_GROUP_PERCENT,
-    GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT,
-};
 constexpr int kPlainLineShape = 0x04;
 constexpr int kLegendError = 11;
 
 using netglass::ClampToInt;
 
-bool IsOneOf(int code, const int* first, const int* last) { return std::find(first, last, code) != last; }
-
-int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
 int EntryStyle(const GVGraphStyle& style) { return (style.m_flags >> 12) & 0xF; }
-
-// Ends a legend's draw: the draw state, the layout switch and the rectangle go back, also when
-// a step throws.
-class LegendDrawGuard {
-public:
-    explicit LegendDrawGuard(GVGraphLegend& legend) : m_legend(legend) {}
-    ~LegendDrawGuard()
-    {
-        m_legend.m_layoutPass = FALSE;
-        m_legend.m_inDraw = FALSE;
-        m_legend.m_modified = FALSE;
-        m_legend.m_rect = m_legend.m_savedRect;
-    }
-    LegendDrawGuard(const LegendDrawGuard&) = delete;
-    LegendDrawGuard& operator=(const LegendDrawGuard&) = delete;
-
-private:
-    GVGraphLegend& m_legend;
-};
 
 // The items of a group; a group the chart does not have, or hides while it draws, has none.
 int ItemCount(GVGraph& graph, int group)
@@ -204,11 +150,11 @@ int GVGraphLegend::GetLegendMode()
     const int stored = m_style.m_options & 0xFF;
     if (stored != kModeAutomatic)
         return stored;
-    const int graphStyle = LinkedGraphStyle();
-    if (graphStyle == GVGRAPH_STYLE_PIE || graphStyle == GVGRAPH_STYLE_PIE_3D)
-        return kModePerItem;
-    if (IsOneOf(graphStyle, std::begin(kByIndexStyles), std::end(kByIndexStyles)))
-        return kModePerIndex;
+    switch (GraphStyleTraits(LinkedGraphStyle()).legend) {
+    case GVLegendEntries::PerItem: return kModePerItem;
+    case GVLegendEntries::PerIndex: return kModePerIndex;
+    case GVLegendEntries::PerGroup: break;
+    }
     return kModePerGroup;
 }
 
@@ -334,7 +280,13 @@ void GVGraphLegend::Draw(CDC* dc, CWnd* window)
     if (dc != nullptr)
         dc->SelectClipRgn(nullptr);
     m_savedRect = m_rect;
-    LegendDrawGuard state(*this);
+    // The draw state, the layout switch and the rectangle go back, also when a step throws.
+    GVGScopeExit state([this] {
+        m_layoutPass = FALSE;
+        m_inDraw = FALSE;
+        m_modified = FALSE;
+        m_rect = m_savedRect;
+    });
     m_layoutPass = TRUE;
     DrawForeground();
     m_layoutPass = FALSE;
@@ -542,7 +494,7 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
         e = EntryStyle(*s);
     const int mid = ClampToInt((std::int64_t{top} + bottom) / 2);
     const int cx = ClampToInt((std::int64_t{left} + right) / 2);
-    const int penKind = (s->m_typeWord & 0xF) == 2 ? 1 : 0;
+    const int penKind = s->LineKind() == 2 ? 1 : 0;
     const auto line = [&] { DrawLineSegment(left, mid, right, mid, s, colorCode, penKind, nullptr); };
     const auto shape = [&] { DrawShape(left, top, right, bottom, group, index, s, 0, nullptr); };
     const bool noLine = (m_style.m_flagWord & kNoLine) != 0;
@@ -562,12 +514,12 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
             line();
         return;
     }
-    if (!IsOneOf(graphStyle, std::begin(kLineLikeStyles), std::end(kLineLikeStyles))) {
+    if (!GraphStyleTraits(graphStyle).lineEntry) {
         shape();
         return;
     }
     if (!noLine)
         line();
-    if (ShapeCode(*s) != kPlainLineShape && graphStyle != GVGRAPH_STYLE_LINE_ONLY)
+    if (s->ShapeCode() != kPlainLineShape && graphStyle != GVGRAPH_STYLE_LINE_ONLY)
         DrawWiget(cx, mid, s, nullptr);
 }

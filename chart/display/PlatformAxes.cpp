@@ -15,6 +15,7 @@
 
 #include "chart/components/DCSelection.h"
 #include "chart/data/Graph.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 #include "gdi/DC.h"
@@ -29,10 +30,9 @@ using netglass::ClampToInt;
 
 void GVGraphDisplay::DrawPlatformAxes()
 {
-    const int axisStyle = GetAxisStyleCode();
-    const bool southEast = axisStyle == GVGRAPH_AXIS_PLATFORM_SE || axisStyle == GVGRAPH_AXIS_STAGE_SE;
-    const bool southWest = axisStyle == GVGRAPH_AXIS_AUTOMATIC || axisStyle == GVGRAPH_AXIS_PLATFORM_SW ||
-                           axisStyle == GVGRAPH_AXIS_STAGE_SW;
+    const GVAxisStyleTraits& axis = AxisStyleTraits(GetAxisStyleCode());
+    const bool southEast = axis.lean == GVLean::SouthEast;
+    const bool southWest = axis.lean == GVLean::SouthWest;
     CDC* dc = DrawingDC();
     if (dc == nullptr || (!southEast && !southWest))
         return;
@@ -55,9 +55,7 @@ void GVGraphDisplay::DrawPlatformAxes()
     const std::int64_t farX = southEast ? f.left : f.right;
     const std::int64_t nearX = southEast ? std::int64_t{da.right} - p : std::int64_t{da.left} + p;
     const std::int64_t lean = southEast ? -1 : 1;
-    const bool stage = axisStyle == GVGRAPH_AXIS_STAGE_SE || axisStyle == GVGRAPH_AXIS_STAGE_SW ||
-                       axisStyle == GVGRAPH_AXIS_AUTOMATIC;
-    if (stage) {
+    if (axis.stage) {
         dc->Rectangle(f.left, f.top, f.right, f.bottom);
         const POINT wall[5] = {at(wallX, f.top), at(wallX, f.bottom), at(nearX, da.bottom), at(nearX, da.bottom - fh),
                                at(wallX, f.top)};

@@ -12,6 +12,7 @@
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DateScale.h"
 #include "chart/scales/DecimalScale.h"
@@ -20,6 +21,7 @@
 #include "chart/text/TextState.h"
 #include "core/Numeric.h"
 #include "gdi/DC.h"
+#include "gdi/GdiObjectData.h"
 
 namespace {
 
@@ -30,8 +32,6 @@ constexpr int kIndexRowGap = 10;   // between the blocks and the index row
 
 using netglass::SatAdd;
 
-std::int64_t Width(const RECT& r) { return std::int64_t{r.right} - r.left; }
-std::int64_t Height(const RECT& r) { return std::int64_t{r.bottom} - r.top; }
 bool IsEmptyRect(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
 
 // The scale held in a slot when it is of class T, else a new one from make, which the display
@@ -67,7 +67,7 @@ void GVGraphDisplay::DrawPlatformScales()
 {
     CDC* dc = DrawingDC();
     if (dc == nullptr || m_graph == nullptr || m_groupCount < 1 || m_indexCount <= 0 ||
-        !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0)
+        !ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     GVGTextState text(dc);
     text.Font(&m_font);
@@ -122,14 +122,15 @@ void GVGraphDisplay::LayOutPlatformValues(GVGDecimalScale& scale, int pass, cons
     scale.SetFromMinimum();
     const int x = southEast ? a.right : a.left;
     scale.SetStart(x, a.bottom);
-    scale.SetEnd(x, SatAdd(a.bottom, -Height(face)));
+    scale.SetEnd(x, SatAdd(a.bottom, -ValueFrame::Height(face)));
     scale.SetLabelSide(southEast ? 1 : 0);
     scale.CreateLabels();
     scale.Draw(m_dc, m_window);
     if (pass != 0 || HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA))
         return;
     // The labels need room beside the front corner beyond the blocks' offset.
-    const std::int64_t need = static_cast<std::int64_t>(scale.GetHorzMargin()) + Width(scale.GetBoundingRect()) - offset;
+    const std::int64_t need =
+        static_cast<std::int64_t>(scale.GetHorzMargin()) + ValueFrame::Width(scale.GetBoundingRect()) - offset;
     if (need > 0) {
         if (southEast)
             m_dataArea.right = SatAdd(m_dataArea.right, -need);
@@ -141,8 +142,11 @@ void GVGraphDisplay::LayOutPlatformValues(GVGDecimalScale& scale, int pass, cons
 
 int GVGraphDisplay::RowLabelCount(int places) const
 {
-    const std::int64_t pixels =
-        std::max<std::int64_t>(Width(m_dataArea), 0) + std::max<std::int64_t>(Height(m_dataArea), 0);
+    // An area far larger than any device (a display rectangle from a template) has no more
+    // places to tell apart than the largest device shows, as a scale has no more labels.
+    const std::int64_t pixels = std::min<std::int64_t>(
+        std::max<std::int64_t>(ValueFrame::Width(m_dataArea), 0) + std::max<std::int64_t>(ValueFrame::Height(m_dataArea), 0),
+        netglass::gdi::kMaxBitmapSide);
     return ClampToInt(std::clamp<std::int64_t>(places, 0, pixels + 1));
 }
 
@@ -183,21 +187,21 @@ void GVGraphDisplay::LayOutGroupRow(GVGraphLabelBlock& row, int pass, const RECT
     row.SetMoveFactors(0, 1);
     const RECT& a = m_dataArea;
     // Each label under the middle of its group's front block.
-    const std::int64_t h = Width(face) / m_groupCount / 2;
+    const std::int64_t h = ValueFrame::Width(face) / m_groupCount / 2;
     const int y = SatAdd(a.bottom, kRowGap);
     if (southEast) {
         row.SetLabelAnchor(4);
         row.SetLabelAngle(90);
-        row.SpaceLabels(SatAdd(a.right, -h), y, SatAdd(a.right, h - Width(face)), y);
+        row.SpaceLabels(SatAdd(a.right, -h), y, SatAdd(a.right, h - ValueFrame::Width(face)), y);
     } else {
         row.SetLabelAnchor(0);
         row.SetLabelAngle(270);
-        row.SpaceLabels(SatAdd(a.left, h), y, SatAdd(a.left, Width(face) - h), y);
+        row.SpaceLabels(SatAdd(a.left, h), y, SatAdd(a.left, ValueFrame::Width(face) - h), y);
     }
     row.ShowLabels(pass);
     row.Draw(m_dc, m_window);
     if (pass == 0 && !HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA))
-        m_dataArea.bottom = SatAdd(m_dataArea.bottom, -Height(row.GetBoundingRect()));
+        m_dataArea.bottom = SatAdd(m_dataArea.bottom, -ValueFrame::Height(row.GetBoundingRect()));
 }
 
 void GVGraphDisplay::LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT& face, int offset)
@@ -221,7 +225,7 @@ void GVGraphDisplay::LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT
     if (southEast) {
         row.SetLabelAnchor(3);
         row.SpaceLabels(SatAdd(a.left, std::int64_t{offset} + n - kIndexRowGap), top,
-                        SatAdd(a.right, -Width(face) - offset - n - kIndexRowGap), bottom);
+                        SatAdd(a.right, -ValueFrame::Width(face) - offset - n - kIndexRowGap), bottom);
     } else {
         row.SetLabelAnchor(1);
         row.SpaceLabels(SatAdd(a.right, -n - offset + kIndexRowGap), top,
@@ -244,12 +248,12 @@ void GVGraphDisplay::LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT
 
 void GVGraphDisplay::DrawHorizontalScales()
 {
-    if (m_graph == nullptr || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0)
+    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     const int graphStyle = GetGraphStyleCode();
     const int axisStyle = GetAxisStyleCode();
     const bool log = HasFlag(GVGRAPH_FLAG_LOG);
-    const bool dates = axisStyle == GVGRAPH_AXIS_DATE_3D_YX || axisStyle == GVGRAPH_AXIS_DATE_YX;
+    const bool dates = AxisStyleTraits(axisStyle).dates == GVDateAxis::Values;
     GVGDecimalScale* indices = ScaleOfClass<GVGIndexScale>(m_pXScale.get(), &GVGDisplayBase::SetXScale, *this,
                                                             [] { return new GVGIndexScale; });
     GVGDecimalScale* values = ScaleOfClass<GVGDecimalScale>(m_pYScale.get(), &GVGDisplayBase::SetYScale, *this,
@@ -257,8 +261,8 @@ void GVGraphDisplay::DrawHorizontalScales()
     ShareDataWindow();
     indices->SetGraph(m_graph);
     values->SetGraph(m_graph);
-    const bool depth = graphStyle == GVGRAPH_STYLE_HBAR_3D || axisStyle == GVGRAPH_AXIS_CLASSIC_3D_YX ||
-                       axisStyle == GVGRAPH_AXIS_DATE_3D_YX;
+    const bool depth = GraphStyleTraits(graphStyle).depth == GVDepth::Horizontal ||
+                       AxisStyleTraits(axisStyle).depth == GVDepth::Horizontal;
     const POINT d = depth ? GetDepthOffset() : POINT{0, 0};
     const bool fixed = HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA);
     std::int64_t indexWidth = 0;
@@ -272,7 +276,7 @@ void GVGraphDisplay::DrawHorizontalScales()
                              LabelForm::kScaleOwn);
             const RECT r = indices->GetBoundingRect();
             if (pass == 0 && !fixed) {
-                indexWidth = Width(r);
+                indexWidth = ValueFrame::Width(r);
                 m_dataArea.left = SatAdd(m_dataArea.left, indexWidth + static_cast<std::int64_t>(indices->GetHorzMargin()));
                 MakeRoomAbove(r);
             }
@@ -284,7 +288,8 @@ void GVGraphDisplay::DrawHorizontalScales()
             const RECT r = values->GetBoundingRect();
             if (pass == 0 && !fixed) {
                 m_dataArea.bottom =
-                    SatAdd(m_dataArea.bottom, -(Height(r) + static_cast<std::int64_t>(values->GetHorzMargin())));
+                    SatAdd(m_dataArea.bottom,
+                           -(ValueFrame::Height(r) + static_cast<std::int64_t>(values->GetHorzMargin())));
                 if (IsEmptyRect(r))
                     continue;
                 if (r.right > m_dataArea.right)

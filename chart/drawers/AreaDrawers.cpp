@@ -78,20 +78,18 @@ void GVGraphDisplay::DrawStrata()
 {
     if (DrawsNothing())
         return;
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const RECT& a = m_dataArea;
-    const double scale = (static_cast<double>(a.bottom) - a.top) / m_ySpan;
-    const double base = YBaseline();
+    const ValueFrame values = YFrame(a);
     const double minimum = m_yValueRange.m_min;
     const int count = m_indexCount;
     const double steps = count > 1 ? count - 1 : 1;
     // The edges of a band over the running sum r, in values above the floor.
-    const auto lower = [&](double r) { return minimum > r ? 0.0 : ValueOnAxis(r, log, base) - base; };
-    const auto upper = [&](double v, double r) { return ValueOnAxis(v + r, log, base) - base; };
+    const auto lower = [&](double r) { return minimum > r ? 0.0 : values.Above(r); };
+    const auto upper = [&](double v, double r) { return values.Above(v + r); };
     // A band with an edge that has no place (a sum past the range of numbers) is not drawn.
     bool placed = true;
     const auto y = [&](double above) {
-        const double at = a.bottom - above * scale;
+        const double at = values.At(above);
         placed = placed && std::isfinite(at);
         return RoundToInt(at);
     };
@@ -117,7 +115,7 @@ void GVGraphDisplay::DrawStrata()
             GVGraphData* item = nullptr;
             if (i < n) {
                 item = m_graph->GetData(m_resolvedFirstIndex + i, group);
-                v = item->IsNull() ? (log ? 1.0 : 0.0) : item->GetValue(FALSE);
+                v = item->IsNull() ? (values.log ? 1.0 : 0.0) : item->GetValue(FALSE);
             }
             band[k] = POINT{x, y(lower(r))};
             band[2 * corners - 1 - k] = POINT{x, y(upper(v, r))};
@@ -139,15 +137,13 @@ void GVGraphDisplay::DrawArea()
 {
     if (DrawsNothing())
         return;
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const RECT& a = m_dataArea;
-    const double scale = (static_cast<double>(a.bottom) - a.top) / m_ySpan;
+    const ValueFrame values = YFrame(a);
     const double dx = (static_cast<double>(a.right) - a.left) / (m_indexCount > 1 ? m_indexCount - 1 : 1);
     const double minimum = m_yValueRange.m_min;
     const double maximum = m_yValueRange.m_max;
-    const double base = YBaseline();
     // The polygons close on the zero line when the range crosses it, else on the floor.
-    const double zero = !log && minimum * maximum < 0.0 ? -minimum * scale : 0.0;
+    const double zero = !values.log && minimum * maximum < 0.0 ? -minimum * values.scale : 0.0;
     const int zeroY = RoundToInt(a.bottom - zero);
 
     std::vector<POINT> outline;
@@ -159,11 +155,11 @@ void GVGraphDisplay::DrawArea()
         outline.clear();
         for (int i = firstItem; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
-            const double v = item->IsNull() ? NAN : ValueOnAxis(item->GetValue(FALSE), log, base);
+            const double v = item->IsNull() ? NAN : values.Above(item->GetValue(FALSE));
             if (std::isnan(v))
                 continue;
             const POINT p{netglass::ClampToInt(static_cast<long long>(a.left) + RoundToInt(i * dx)),
-                          RoundToInt(a.bottom - (v - base) * scale)};
+                          RoundToInt(values.At(v))};
             m_graph->AddFeedbackPoint(p.x, p.y, group, m_resolvedFirstIndex + i);
             outline.push_back(p);
         }

@@ -6,103 +6,77 @@
 //   vertical:   slots run left to right from R.left, values up from R.bottom
 //   horizontal: slots run bottom to top from R.bottom, values right from R.left
 //
-// A value v lies (v - base) * scale pixels from the value origin, base being the range's
-// minimum (its logarithm, or -3 for a minimum not above 0, on a log axis).
+// A value v lies (v - base) * scale pixels from the value origin, as the frame of the Y values
+// over R places it (ValueFrame).
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 
 namespace {
 
-constexpr double kBarShare = 0.9090909090909091;
 constexpr int k3DBarShape = 0x600;
 
-bool IsVertical3DAxis(int axisStyle)
-{
-    return axisStyle == GVGRAPH_AXIS_CLASSIC_3D || axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT ||
-           axisStyle == GVGRAPH_AXIS_DATE_3D || axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
-}
+bool IsVertical3DAxis(int axisStyle) { return AxisStyleTraits(axisStyle).depth == GVDepth::Vertical; }
 
-bool IsHorizontal3DAxis(int axisStyle)
-{
-    return axisStyle == GVGRAPH_AXIS_CLASSIC_3D_YX || axisStyle == GVGRAPH_AXIS_DATE_3D_YX;
-}
+bool IsHorizontal3DAxis(int axisStyle) { return AxisStyleTraits(axisStyle).depth == GVDepth::Horizontal; }
 
 }  // namespace
 
 // Where bars of one orientation go: slot positions along the index axis, value positions
-// along the value axis, both in device pixels.
+// along the value axis (the frame of the Y values over R), both in device pixels.
 struct GVGraphDisplay::BarFrame {
-    bool vertical = true;
-    RECT r{0, 0, 0, 0};
+    ValueFrame values;
     int shape = 0;
-    bool log = false;
-    double base = 0.0;
-    double scale = 0.0;       // pixels per value unit
     double slotLength = 0.0;  // the length of R along the slots
     double zero = 0.0;        // the bars' root, in value units above the base
 
     // A slot position d pixels from the slot origin, truncated.
     int Slot(double d) const
     {
-        return netglass::TruncToInt(vertical ? r.left + d : r.bottom - d);
+        return netglass::TruncToInt(values.vertical ? values.area.left + d : values.area.bottom - d);
     }
     // The far side of a bar of that width from a slot position.
-    int SlotEnd(int at, double width) const { return netglass::TruncToInt(vertical ? at + width : at - width); }
-    // The position of a value v units above the base, rounded.
-    int Value(double v) const
+    int SlotEnd(int at, double width) const
     {
-        return netglass::RoundToInt(vertical ? r.bottom - v * scale : r.left + v * scale);
+        return netglass::TruncToInt(values.vertical ? at + width : at - width);
     }
+    // The position of a value v units above the base, rounded.
+    int Value(double v) const { return netglass::RoundToInt(values.At(v)); }
     // The bar between two slot positions and two value positions.
     RECT Bar(int slot1, int slot2, int value1, int value2) const
     {
-        return vertical ? RECT{slot1, value1, slot2, value2} : RECT{value2, slot2, value1, slot1};
+        return values.vertical ? RECT{slot1, value1, slot2, value2} : RECT{value2, slot2, value1, slot1};
     }
 };
 
 bool GVGraphDisplay::PrepareBars(bool vertical, bool depth, BarFrame* frame)
 {
-    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) ||
-        !(m_ySpan > 0.0)) {
-        DrawNone();
+    if (DrawsNothing())
         return false;
-    }
-    frame->vertical = vertical;
-    frame->r = m_dataArea;
+    RECT r = m_dataArea;
     if (depth) {
         // The same depth as the 3D axes, so that the bars stand on their floor.
-        const POINT d = GetDepthOffset();
-        frame->r.right = netglass::ClampToInt(static_cast<long long>(frame->r.right) - d.x);
-        frame->r.top = netglass::ClampToInt(static_cast<long long>(frame->r.top) + d.y);
+        r = ValueFrame::LessDepth(r, GetDepthOffset());
         frame->shape = k3DBarShape;
     }
-    const double width = static_cast<double>(frame->r.right) - frame->r.left;
-    const double height = static_cast<double>(frame->r.bottom) - frame->r.top;
+    frame->values = YFrame(r, vertical);
+    frame->slotLength = static_cast<double>(vertical ? ValueFrame::Width(r) : ValueFrame::Height(r));
     const double minimum = m_yValueRange.m_min;
     const double maximum = m_yValueRange.m_max;
-    frame->log = HasFlag(GVGRAPH_FLAG_LOG);
-    frame->base = Baseline(minimum, frame->log);
-    frame->scale = (vertical ? height : width) / m_ySpan;
-    frame->slotLength = vertical ? width : height;
     frame->zero = 0.0;
-    if (!frame->log) {
+    if (!frame->values.log) {
         if (minimum * maximum < 0.0)
             frame->zero = -minimum;
         else if (maximum <= 0.0)
             frame->zero = m_ySpan;  // an all-negative range hangs its bars from the far edge
     }
     return true;
-}
-
-double GVGraphDisplay::BarValue(GVGraphData* item, const BarFrame& frame)
-{
-    return ValueOnAxis(item->GetValue(FALSE), frame.log, frame.base) - frame.base;
 }
 
 void GVGraphDisplay::DrawBarsBesideEachOther(bool vertical, bool depth)
@@ -113,7 +87,7 @@ void GVGraphDisplay::DrawBarsBesideEachOther(bool vertical, bool depth)
     const double groups = m_groupCount;
     const double cell = f.slotLength / m_indexCount;
     const double share = f.slotLength / (groups * m_indexCount);
-    double width = share * kBarShare;
+    double width = ValueFrame::BarWidth(share);
     if (HasFlag(GVGRAPH_FLAG_USER_SIZES)) {
         CDC* dc = DrawingDC();
         width = std::min(share, (vertical ? GetScaleX(dc) : GetScaleY(dc)) * m_style.m_sizeX);
@@ -130,7 +104,7 @@ void GVGraphDisplay::DrawBarsBesideEachOther(bool vertical, bool depth)
             GVGraphData* item = m_graph->GetData(index, group);
             if (item->IsNull())
                 continue;
-            const double value = BarValue(item, f);
+            const double value = f.values.Above(item->GetValue(FALSE));
             if (std::isnan(value))
                 continue;
             m_colorIndex = group;
@@ -147,7 +121,7 @@ void GVGraphDisplay::DrawLayeredBars(bool vertical, bool depth)
     if (!PrepareBars(vertical, depth, &f))
         return;
     const double slot = f.slotLength / m_indexCount;
-    double width = slot * kBarShare;
+    double width = ValueFrame::BarWidth(slot);
     if (HasFlag(GVGRAPH_FLAG_USER_SIZES)) {
         CDC* dc = DrawingDC();
         width = std::min(slot, m_style.m_sizeX * (vertical ? GetScaleX(dc) : GetScaleY(dc)));
@@ -168,7 +142,7 @@ void GVGraphDisplay::DrawLayeredBars(bool vertical, bool depth)
         // minimum.
         for (int g = groups.begin; g < groups.end; ++g) {
             GVGraphData* item = m_graph->GetData(index, m_resolvedFirstGroup + g);
-            const double value = item->IsNull() ? NAN : BarValue(item, f);
+            const double value = item->IsNull() ? NAN : f.values.Above(item->GetValue(FALSE));
             if (!std::isnan(value))
                 entries.push_back({value, m_resolvedFirstGroup + g});
         }

@@ -34,7 +34,6 @@ constexpr double kNoLength = 2.220446049250313e-14;
 constexpr int kSquareShape = 0x05;
 constexpr int kArrowShape = 0x12;
 
-int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
 
 // The two ends a point takes up on the axes: for a bubble its extent about the centre, for a
 // vector its start and end.
@@ -42,10 +41,12 @@ struct Extent {
     double x0, y0, x1, y1;
 };
 
-// How the display range maps onto the data area: device pixels per unit across (kx) and up
-// (ky), and the device's scale over the screen (sx, sy).
+// How the display ranges map onto the data area: the frames across (x) and up (y), linear (the
+// range computers refuse a logarithmic axis), and the device's scale over the screen (sx, sy).
 struct Units {
-    double kx, ky, sx, sy;
+    ValueFrame x;
+    ValueFrame y;
+    double sx, sy;
 };
 
 // Empty when either display range has no width to scale by: the display then draws what graph
@@ -54,12 +55,14 @@ std::optional<Units> UnitsOf(GVGraphDisplay& display)
 {
     const double xSpan = display.m_xDisplayRange.GetSpan();
     const double ySpan = display.m_yDisplayRange.GetSpan();
-    if (display.m_graph == nullptr || !(ySpan > GVGRAPH_MIN_SPAN) || !(xSpan > GVGRAPH_MIN_SPAN)) {
+    if (display.m_graph == nullptr || !ValueFrame::HasWidth(display.m_yDisplayRange) ||
+        !ValueFrame::HasWidth(display.m_xDisplayRange)) {
         display.DrawNone();
         return std::nullopt;
     }
     const RECT& a = display.m_dataArea;
-    return Units{(static_cast<double>(a.right) - a.left) / xSpan, (static_cast<double>(a.bottom) - a.top) / ySpan,
+    return Units{ValueFrame::Over(a, false, display.m_xDisplayRange.m_min, xSpan, false),
+                 ValueFrame::Over(a, true, display.m_yDisplayRange.m_min, ySpan, false),
                  display.GetScaleX(display.m_dc), display.GetScaleY(display.m_dc)};
 }
 
@@ -147,7 +150,7 @@ void GVGraphDisplay::ComputeSeriesRange(int width)
             if (extent) {
                 r = std::fabs(p.v[2]);
                 if (graphStyle == GVGRAPH_STYLE_BUBBLE_AREA)
-                    r = AreaRadius(r, ShapeCode(*p.xItem->GetStyle()) == kSquareShape);
+                    r = AreaRadius(r, p.xItem->GetStyle()->ShapeCode() == kSquareShape);
             }
             e = Extent{x - r, y - r, x + r, y + r};
         } else if (graphStyle == GVGRAPH_STYLE_VECTOR_TWO_POINTS) {
@@ -223,7 +226,7 @@ void GVGraphDisplay::DrawBubbles()
     const std::optional<Units> units = UnitsOf(*this);
     if (!units)
         return;
-    const auto [kx, ky, sx, sy] = *units;
+    const auto& [X, Y, sx, sy] = *units;
     const RECT a = m_dataArea;
     const bool byArea = GetGraphStyleCode() == GVGRAPH_STYLE_BUBBLE_AREA;
     const bool userSizes = HasFlag(GVGRAPH_FLAG_USER_SIZES);
@@ -251,7 +254,7 @@ void GVGraphDisplay::DrawBubbles()
     for (size_t k = 0; k < points.size(); ++k) {
         const SeriesPoint& p = points[k];
         GVGraphStyle* style = p.xItem->GetStyle();
-        const bool square = ShapeCode(*style) == kSquareShape;
+        const bool square = style->ShapeCode() == kSquareShape;
         double s = std::fabs(p.v[2]);
         double maxR = maxSize;
         if (byArea) {
@@ -259,8 +262,8 @@ void GVGraphDisplay::DrawBubbles()
             maxR = AreaRadius(maxSize, square);
         }
         m_colorIndex = static_cast<int>(std::min<size_t>(k, INT_MAX));
-        const double cxd = a.left + (p.v[0] - m_xDisplayRange.m_min) * kx + 0.5;
-        const double cyd = a.bottom - (p.v[1] - m_yDisplayRange.m_min) * ky + 0.5;
+        const double cxd = X.Position(p.v[0]) + 0.5;
+        const double cyd = Y.Position(p.v[1]) + 0.5;
         if (!std::isfinite(cxd) || !std::isfinite(cyd))
             continue;
         const int cx = TruncToInt(cxd);
@@ -275,8 +278,8 @@ void GVGraphDisplay::DrawBubbles()
             rx = ry = r * std::min(sx, sy);
         } else {
             // Sizes in data units: on axes of different scale a bubble is an ellipse.
-            rx = s * kx;
-            ry = s * ky;
+            rx = s * X.scale;
+            ry = s * Y.scale;
             cross = sx > rx || sy > ry;
         }
         if (cross) {
@@ -304,10 +307,7 @@ void GVGraphDisplay::DrawVectors()
     const std::optional<Units> units = UnitsOf(*this);
     if (!units)
         return;
-    const auto [kx, ky, sx, sy] = *units;
-    const RECT a = m_dataArea;
-    const double xMin = m_xDisplayRange.m_min;
-    const double yMin = m_yDisplayRange.m_min;
+    const auto& [X, Y, sx, sy] = *units;
     const int graphStyle = GetGraphStyleCode();
     const bool userSizes = HasFlag(GVGRAPH_FLAG_USER_SIZES);
 
@@ -318,11 +318,13 @@ void GVGraphDisplay::DrawVectors()
     for (const SeriesPoint& p : points)
         maxLength = std::max(maxLength, std::fabs(p.v[3]));
     const double f = maxLength > 0.0 ? m_style.m_sizeX / maxLength : 0.0;
-    const double unitX = userSizes ? sx * f : kx;
-    const double unitY = userSizes ? sy * f : ky;
-    // The scales are copied in by name: clang before 16 cannot capture a structured binding.
-    const auto toX = [&, kx = kx](double v) { return a.left + (v - xMin) * kx; };
-    const auto toY = [&, ky = ky](double v) { return a.bottom - (v - yMin) * ky; };
+    const double unitX = userSizes ? sx * f : X.scale;
+    const double unitY = userSizes ? sy * f : Y.scale;
+    // Ends past the range of numbers stay at the far end of the device (not NaN, as Position
+    // would make them). The frames are copied in by name: clang before 16 cannot capture a
+    // structured binding.
+    const auto toX = [x = X](double v) { return x.At(v - x.base); };
+    const auto toY = [y = Y](double v) { return y.At(v - y.base); };
     GVGraphStyle work;
 
     for (const SeriesPoint& p : points) {
@@ -361,7 +363,7 @@ void GVGraphDisplay::DrawVectors()
         DrawMarker(origin.x, origin.y, style, nullptr);
         m_graph->AddFeedbackPoint(end.x, end.y, p.group + 2, p.index);
         work.Copy(*style);
-        work.m_typeWord = (work.m_typeWord & ~0xFF00) | (kArrowShape << 8);
+        work.SetShapeCode(kArrowShape);
         DrawDataLine(start.x, start.y, end.x, end.y, &work, 8, nullptr);
     }
 }

@@ -19,13 +19,11 @@ namespace {
 using netglass::ClampToInt;
 using netglass::TruncToInt;
 
-constexpr double kBarShare = 0.9090909090909091;  // a bar fills 1 / 1.1 of its row
-
 }  // namespace
 
 void GVGraphDisplay::DrawGanttScales()
 {
-    if (!(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
         return;
     if (m_pYScale == nullptr)
         SetYScale(NewValueScale(HasFlag(GVGRAPH_FLAG_LOG), GetAxisStyleCode() == GVGRAPH_AXIS_GANTT_DATE));
@@ -36,20 +34,19 @@ void GVGraphDisplay::DrawGanttScales()
 
 void GVGraphDisplay::DrawGantt()
 {
+    if (DrawsNothing())
+        return;
     // A chart without one whole pair has no bar to draw.
-    if (m_graph == nullptr || m_groupCount < 2 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) ||
-        !(m_ySpan > 0.0)) {
+    if (m_groupCount < 2) {
         DrawNone();
         return;
     }
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const RECT a = m_dataArea;
-    const double xs = (static_cast<double>(a.right) - a.left) / m_ySpan;
+    const ValueFrame values = YFrame(a, false);
     const double rowHeight = (static_cast<double>(a.bottom) - a.top) / (m_groupCount / 2);
-    double barHeight = rowHeight * kBarShare;
+    double barHeight = ValueFrame::BarWidth(rowHeight);
     if (HasFlag(GVGRAPH_FLAG_USER_SIZES))
         barHeight = std::min(barHeight, m_style.m_sizeX * GetScaleY(m_dc));
-    const double base = Baseline(m_yValueRange.m_min, log);
 
     // An unpaired last group is left out, and so is a pair the chart lacks a group of.
     const WindowSpan groups = ExistingGroups();
@@ -73,10 +70,10 @@ void GVGraphDisplay::DrawGantt()
                 continue;
             GVGraphStyle* style = (start->GetStyle()->m_typeWord & 0xFF) != 0 ? start->GetStyle() : groupStyle;
             m_colorIndex = row + m_resolvedFirstGroup / 2;
-            const double s = ValueOnAxis(start->GetValue(FALSE), log, base) - base;
-            const double e = ValueOnAxis(end->GetValue(FALSE), log, base) - base;
-            const double left = a.left + s * xs + 0.5;
-            const double right = a.left + e * xs + 0.5;
+            const double s = values.Above(start->GetValue(FALSE));
+            const double e = values.Above(end->GetValue(FALSE));
+            const double left = values.At(s) + 0.5;
+            const double right = values.At(e) + 0.5;
             if (!std::isfinite(left) || !std::isfinite(right))
                 continue;
             int x1 = TruncToInt(left);

@@ -5,13 +5,12 @@
 // item without a value.
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <vector>
 
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphDataWalk.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 
@@ -19,8 +18,6 @@ namespace {
 
 constexpr int kFeedbackRadius = 5;
 
-int LineKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF; }
-int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
 
 // A trace: the last drawn point and whether the next point starts a new line.
 struct Trace {
@@ -41,30 +38,18 @@ void GVGraphDisplay::DrawLine()
 {
     if (DrawsNothing())
         return;
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const bool lineOnly = GetGraphStyleCode() == GVGRAPH_STYLE_LINE_ONLY;
     const bool breakAtNull = HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL);
 
     RECT r = m_dataArea;
-    switch (GetAxisStyleCode()) {
-    case GVGRAPH_AXIS_CLASSIC_3D: case GVGRAPH_AXIS_CLASSIC_3D_RIGHT: case GVGRAPH_AXIS_DATE_3D:
-    case GVGRAPH_AXIS_DATE_3D_RIGHT: {
-        // The points stand on the front face of the 3D axes, which keep their depth within
-        // the data area.
-        const POINT depth = GetDepthOffset();
-        r.right -= depth.x;
-        r.top += depth.y;
-        break;
-    }
-    default: break;
-    }
+    // The points stand on the front face of the upright 3D axes, which keep their depth within
+    // the data area.
+    if (AxisStyleTraits(GetAxisStyleCode()).depth == GVDepth::Vertical)
+        r = ValueFrame::LessDepth(r, GetDepthOffset());
 
-    if (m_ySpan == 0.0)
-        m_ySpan = 1.0;
-    const double yScale = (static_cast<double>(r.bottom) - r.top) / m_ySpan;
+    const ValueFrame values = YFrame(r);
     const int steps = std::max(m_indexCount - 1, 1);
     const double xStep = (static_cast<double>(r.right) - r.left) / steps;
-    const double base = YBaseline();
     const long long areaWidth = static_cast<long long>(m_dataArea.right) - m_dataArea.left;
     const bool feedback = m_graph->IsFeedbackEnabled();
     const WindowSpan groups = ExistingGroups();
@@ -86,8 +71,7 @@ void GVGraphDisplay::DrawLine()
             const int j = static_cast<int>(jj);
             const int index = m_resolvedFirstIndex + j;
             GVGraphData* item = items.At(index);
-            const double yd =
-                item->IsNull() ? NAN : r.bottom - (ValueOnAxis(item->GetValue(FALSE), log, base) - base) * yScale;
+            const double yd = item->IsNull() ? NAN : values.Position(item->GetValue(FALSE));
             if (!std::isfinite(yd)) {
                 if (breakAtNull)
                     trace.fresh = true;
@@ -102,10 +86,10 @@ void GVGraphDisplay::DrawLine()
                 // Line kind 2 draws in the series colour pen rather than the item's own line
                 // colour, as the data line does.
                 if (!trace.fresh)
-                    DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex, LineKind(*style) == 2 ? 1 : 0,
+                    DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex, style->LineKind() == 2 ? 1 : 0,
                                     nullptr);
                 AddTagBlock(x, y, item);
-            } else if (ShapeCode(*style) != 0) {
+            } else if (style->ShapeCode() != 0) {
                 if (trace.fresh)
                     DrawDataLine(x, y, x, y, style, 1, item);
                 else
@@ -116,136 +100,75 @@ void GVGraphDisplay::DrawLine()
     }
 }
 
+// A scatter drawer's trace: the frames of both axes, what the flag word asks of it, and where
+// it stands.
+struct GVGraphDisplay::ScatterTrace {
+    ValueFrame x;
+    ValueFrame y;
+    bool breakAtNull;
+    bool feedback;
+    Trace at;
+};
+
+void GVGraphDisplay::PlotScatterPoint(ScatterTrace& trace, const ScatterPair& pair)
+{
+    GVGraphData* xItem = pair.x;
+    GVGraphData* yItem = pair.y;
+    const BOOL xNull = xItem->IsNull();
+    if (xNull != yItem->IsNull())
+        ThrowGraphException(GVGraphException::kUnevenPair);
+    const double px = xNull ? NAN : trace.x.Position(xItem->GetValue(FALSE));
+    const double py = xNull ? NAN : trace.y.Position(yItem->GetValue(FALSE));
+    if (!std::isfinite(px) || !std::isfinite(py)) {
+        if (trace.breakAtNull)
+            trace.at.fresh = true;
+        return;
+    }
+    const int x = netglass::RoundToInt(px);
+    const int y = netglass::RoundToInt(py);
+    if (trace.feedback)
+        m_graph->AddFeedbackPoint(x, y, pair.group, pair.index);
+    if (trace.at.fresh)
+        DrawWiget(x, y, xItem->GetStyle(), nullptr);
+    else
+        DrawDataLine(trace.at.x, trace.at.y, x, y, xItem->GetStyle(), 1, nullptr);
+    trace.at.MoveTo(x, y);
+}
+
 void GVGraphDisplay::DrawScatter()
 {
-    if (m_graph == nullptr || !(m_yDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) ||
-        !(m_xDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) || m_groupCount <= 0 || m_indexCount <= 0) {
+    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yDisplayRange) || !ValueFrame::HasWidth(m_xDisplayRange) ||
+        m_groupCount <= 0 || m_indexCount <= 0) {
         DrawNone();
         return;
     }
+    // Each axis spans its display range, on a logarithmic axis its decades from the floor.
     const bool yLog = IsYLog();
     const bool xLog = IsXLog();
-    // The minimum and span an axis is scaled by: on a logarithmic axis those of the
-    // logarithms, a minimum of exactly 0 being taken as 0.001.
-    struct Axis {
-        double min;
-        double span;
-    };
-    const auto axisOf = [](const CScale& shown, bool log) {
-        if (!log)
-            return Axis{shown.m_min, shown.GetSpan()};
-        const double lo = std::log10(shown.m_min == 0.0 ? 0.001 : shown.m_min);
-        return Axis{lo, std::log10(shown.m_max) - lo};
-    };
-    const Axis X = axisOf(m_xDisplayRange, xLog);
-    const Axis Y = axisOf(m_yDisplayRange, yLog);
-    const double xScale = (static_cast<double>(m_dataArea.right) - m_dataArea.left) / X.span;
-    const double yScale = (static_cast<double>(m_dataArea.bottom) - m_dataArea.top) / Y.span;
-    const bool breakAtNull = HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL);
-    const bool feedback = m_graph->IsFeedbackEnabled();
-
-    Trace trace;
-    // The x value of a point at xIndex of the x walk's group, its y value at yIndex of the y
-    // walk's.
-    const auto plot = [&](GVGraphDataWalk& xItems, int xIndex, int xGroup, GVGraphDataWalk& yItems, int yIndex) {
-        GVGraphData* xItem = xItems.At(xIndex);
-        GVGraphData* yItem = yItems.At(yIndex);
-        const BOOL xNull = xItem->IsNull();
-        if (xNull != yItem->IsNull())
-            ThrowGraphException(GVGraphException::kUnevenPair);
-        const auto along = [](GVGraphData* item, bool log, const Axis& axis) {
-            return ValueOnAxis(item->GetValue(FALSE), log, axis.min) - axis.min;
-        };
-        const double px = xNull ? NAN : m_dataArea.left + along(xItem, xLog, X) * xScale;
-        const double py = xNull ? NAN : m_dataArea.bottom - along(yItem, yLog, Y) * yScale;
-        if (!std::isfinite(px) || !std::isfinite(py)) {
-            if (breakAtNull)
-                trace.fresh = true;
-            return;
-        }
-        const int x = netglass::RoundToInt(px);
-        const int y = netglass::RoundToInt(py);
-        if (feedback)
-            m_graph->AddFeedbackPoint(x, y, xGroup, xIndex);
-        if (trace.fresh)
-            DrawWiget(x, y, xItem->GetStyle(), nullptr);
-        else
-            DrawDataLine(trace.x, trace.y, x, y, xItem->GetStyle(), 1, nullptr);
-        trace.MoveTo(x, y);
-    };
-
-    const int first = m_resolvedFirstIndex;
-    const WindowSpan groups = ExistingGroups();
-    const WindowSpan indices = ExistingIndices();
-    // Pairs start on even offsets of the window, also where the window starts below 0.
-    const int firstPair = indices.begin & ~1;
-    switch (GetGraphStyleCode()) {
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE:
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
-        for (int g = groups.begin; g < groups.end; ++g) {
-            const int group = m_resolvedFirstGroup + g;
-            m_colorIndex = group;
-            trace = Trace();
-            GVGraphDataWalk items(*m_graph, group);
-            const int n = WindowItems(VisibleItemCount(group));
-            for (int j = firstPair; j < n; j += 2)
-                plot(items, first + j, group, items, first + j + 1);
-        }
-        break;
-    case GVGRAPH_STYLE_SCATTER_INDEX:
-    case GVGRAPH_STYLE_SCATTER_INDEX_EX: {
-        // Past the longest group every pair is empty: nothing more to draw.
-        const int n = indices.end;
-        std::vector<GVGraphDataWalk> walks;
-        walks.reserve(static_cast<std::size_t>(groups.end - groups.begin));
-        for (int g = groups.begin; g < groups.end; ++g)
-            walks.emplace_back(*m_graph, m_resolvedFirstGroup + g);
-        for (int j = firstPair; j < n; j += 2) {
-            m_colorIndex = first + j / 2;
-            trace = Trace();
-            for (int g = groups.begin; g < groups.end; ++g) {
-                const int group = m_resolvedFirstGroup + g;
-                GVGraphDataWalk& walk = walks[static_cast<std::size_t>(g - groups.begin)];
-                if (!IsGroupHidden(group))
-                    plot(walk, first + j, group, walk, first + j + 1);
-            }
-        }
-        break;
-    }
-    case GVGRAPH_STYLE_SCATTER_GROUP:
-    case GVGRAPH_STYLE_SCATTER_GROUP_EX:
-        // A pair is drawn while its x group exists: a missing y group is an uneven pair.
-        for (int g = groups.begin & ~1; g < groups.end && g + 1 < m_groupCount; g += 2) {
-            const int xGroup = m_resolvedFirstGroup + g;
-            m_colorIndex = m_resolvedFirstGroup + g / 2;
-            trace = Trace();
-            if (IsGroupHidden(xGroup + 1))
-                continue;
-            GVGraphDataWalk xItems(*m_graph, xGroup);
-            GVGraphDataWalk yItems(*m_graph, xGroup + 1);
-            const int n = WindowItems(VisibleItemCount(xGroup));
-            for (int j = indices.begin; j < n; ++j)
-                plot(xItems, first + j, xGroup, yItems, first + j);
-        }
-        break;
-    default: break;
-    }
+    ScatterTrace trace{
+        ValueFrame::Over(m_dataArea, false, m_xDisplayRange.m_min, ValueFrame::SpanOf(m_xDisplayRange, xLog), xLog),
+        ValueFrame::Over(m_dataArea, true, m_yDisplayRange.m_min, ValueFrame::SpanOf(m_yDisplayRange, yLog), yLog),
+        HasFlag(GVGRAPH_FLAG_BREAK_AT_NULL), m_graph->IsFeedbackEnabled() != FALSE, Trace()};
+    WalkScatterPairs(
+        [&](int colorCode) {
+            m_colorIndex = colorCode;
+            trace.at = Trace();
+        },
+        [&](const ScatterPair& pair) { PlotScatterPoint(trace, pair); });
 }
 
 void GVGraphDisplay::DrawFreestyle()
 {
     if (DrawsNothing())
         return;
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const RECT& area = m_dataArea;
-    const double yScale = (static_cast<double>(area.bottom) - area.top) / m_ySpan;
+    const ValueFrame values = YFrame(area);
     const double cell = (static_cast<double>(area.right) - area.left) / m_indexCount;
     const double width = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? std::min(GetScaleX(m_dc) * m_style.m_sizeX, cell)
-                                                          : cell * 0.9090909090909091;
+                                                          : ValueFrame::BarWidth(cell);
     const double minimum = m_yValueRange.m_min;
     const double maximum = m_yValueRange.m_max;
-    const double base = Baseline(minimum, log);
-    const double zeroOffset = (!log && minimum * maximum < 0.0) ? -minimum * yScale : 0.0;
+    const double zeroOffset = (!values.log && minimum * maximum < 0.0) ? -minimum * values.scale : 0.0;
     const int y0 = netglass::RoundToInt(area.bottom - zeroOffset);
     const bool feedback = m_graph->IsFeedbackEnabled();
     const WindowSpan groups = ExistingGroups();
@@ -263,16 +186,16 @@ void GVGraphDisplay::DrawFreestyle()
             if (item->IsNull())
                 continue;
             const double xd = area.left + j * cell + cell / 2;
-            const double yd = area.bottom - (ValueOnAxis(item->GetValue(FALSE), log, base) - base) * yScale;
+            const double yd = values.Position(item->GetValue(FALSE));
             if (!std::isfinite(xd) || !std::isfinite(yd))
                 continue;
             const int x = netglass::TruncToInt(xd);
             const int y = netglass::RoundToInt(yd);
             GVGraphStyle* style = item->GetStyle();
-            switch (ShapeCode(*style)) {
+            switch (style->ShapeCode()) {
             case 0x02: case 0x03: case 0x04: case 0x0B:
                 if (!trace.fresh)
-                    DrawLineSegment(trace.x, trace.y, x, y, style, group, LineKind(*style) == 2 ? 1 : 0, nullptr);
+                    DrawLineSegment(trace.x, trace.y, x, y, style, group, style->LineKind() == 2 ? 1 : 0, nullptr);
                 if (feedback)
                     m_graph->AddFeedbackPoint(x, y, group, index);
                 DrawWiget(x, y, style, nullptr);
@@ -290,16 +213,12 @@ void GVGraphDisplay::DrawFreestyle()
 
 void GVGraphDisplay::DrawStep()
 {
-    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN)) {
-        DrawNone();
+    if (DrawsNothing())
         return;
-    }
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const bool lineOnly = GetGraphStyleCode() == GVGRAPH_STYLE_STEP_LINE_ONLY;
     const RECT& area = m_dataArea;
-    const double yScale = (static_cast<double>(area.bottom) - area.top) / m_ySpan;
+    const ValueFrame values = YFrame(area);
     const double xStep = (static_cast<double>(area.right) - area.left) / std::max(m_indexCount - 1, 1);
-    const double base = YBaseline();
     const bool feedback = m_graph->IsFeedbackEnabled();
     const WindowSpan groups = ExistingGroups();
     const int firstItem = ExistingIndices().begin;
@@ -316,7 +235,7 @@ void GVGraphDisplay::DrawStep()
             // An item without a value is stepped over: the level runs on to the next point.
             if (item->IsNull())
                 continue;
-            const double yd = area.bottom - (ValueOnAxis(item->GetValue(FALSE), log, base) - base) * yScale + 0.5;
+            const double yd = values.Position(item->GetValue(FALSE)) + 0.5;
             if (!std::isfinite(yd))
                 continue;
             const int x = netglass::ClampToInt(static_cast<long long>(area.left) + netglass::RoundToInt(i * xStep));
@@ -324,12 +243,12 @@ void GVGraphDisplay::DrawStep()
             if (feedback)
                 m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
             GVGraphStyle* style = item->GetStyle();
-            const int code = ShapeCode(*style);
+            const int code = style->ShapeCode();
             if (code != 0x00) {
                 if (code == 0x02 || (code != 0x04 && !lineOnly))
                     DrawWiget(x, y, style, nullptr);
                 if (code != 0x02 && !trace.fresh) {
-                    const int kind = LineKind(*style) == 2 ? 1 : 0;
+                    const int kind = style->LineKind() == 2 ? 1 : 0;
                     DrawLineSegment(trace.x, trace.y, x, trace.y, style, m_colorIndex, kind, nullptr);
                     DrawLineSegment(x, trace.y, x, y, style, m_colorIndex, kind, nullptr);
                 }

@@ -17,6 +17,7 @@
 
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 #include "gdi/DC.h"
@@ -31,27 +32,21 @@ constexpr UINT kOneInFourLight = 21558;   // one black pixel in four, for lighte
 constexpr UINT kOneInFourDark = 21559;    // the same pattern, for darkening
 constexpr UINT kCheckerDark = 21561;      // one pixel in two, for darkening
 
-bool IsObliqueAxis(int axisStyle)
-{
-    switch (axisStyle) {
-    case GVGRAPH_AXIS_NONE: case GVGRAPH_AXIS_AUTOMATIC: case GVGRAPH_AXIS_PLATFORM_SE:
-    case GVGRAPH_AXIS_PLATFORM_SW: case GVGRAPH_AXIS_STAGE_SE: case GVGRAPH_AXIS_STAGE_SW:
-        return true;
-    default: return false;
-    }
-}
+bool IsObliqueAxis(int axisStyle) { return AxisStyleTraits(axisStyle).oblique; }
 
 POINT At(double x, double y) { return POINT{TruncToInt(x), TruncToInt(y)}; }
 
 // A face whose corners enclose no area (a block of no height, a ribbon of no width) covers no
 // pixel and is not drawn.
+// The corners may lie anywhere an int reaches (a depth far beyond the device), where the sum
+// of the products outgrows 64 bits; in double it is exact for any face a device can show.
 bool HasArea(const POINT* points, int count)
 {
-    long long twiceArea = 0;
+    double twiceArea = 0.0;
     for (int i = 0; i + 1 < count; ++i)
-        twiceArea += static_cast<long long>(points[i].x) * points[i + 1].y -
-                     static_cast<long long>(points[i + 1].x) * points[i].y;
-    return twiceArea != 0;
+        twiceArea += static_cast<double>(points[i].x) * points[i + 1].y -
+                     static_cast<double>(points[i + 1].x) * points[i].y;
+    return twiceArea != 0.0;
 }
 
 // The shading of a roof by its slope: so many pixels across for so many up or down.
@@ -84,63 +79,12 @@ struct GVGraphDisplay::ObliqueLayout {
     bool southEast;
     double step;    // one index along the diagonal, in x
     double width;   // one group across the face
-    double scale;   // pixels per value unit
-    double base;    // the value at the floor
-    bool log;
+    ValueFrame values;  // up the face
     double depth;   // face bottom to data area bottom
 
     // How high the item stands above the floor; NaN for one that cannot be placed.
-    double Height(GVGraphData* item) const
-    {
-        return (GVGDisplayBase::ValueOnAxis(item->GetValue(FALSE), log, base) - base) * scale;
-    }
+    double Height(GVGraphData* item) const { return values.Above(item->GetValue(FALSE)) * values.scale; }
 };
-
-bool GVGraphDisplay::IsSouthEastLayout() const
-{
-    const int axisStyle = GetAxisStyleCode();
-    return axisStyle == GVGRAPH_AXIS_PLATFORM_SE || axisStyle == GVGRAPH_AXIS_STAGE_SE;
-}
-
-int GVGraphDisplay::Get3DFaceRect(RECT* face)
-{
-    const RECT& a = m_dataArea;
-    const double w = static_cast<double>(a.right) - a.left;
-    const double h = static_cast<double>(a.bottom) - a.top;
-    const double steps = GetScaleX(m_dc) * m_indexCount * m_style.m_sizeX;
-    RECT r{a.left, a.top, ClampToInt(a.left + static_cast<long long>(TruncToInt(0.4 * w))),
-           ClampToInt(a.top + (static_cast<long long>(a.bottom) - a.top) / 2)};
-    int offset = 0;
-    if (HasFlag(GVGRAPH_FLAG_USER_SIZES) && 0.6 * w >= steps) {
-        const double groups = GetScaleY(m_dc) * m_groupCount * m_style.m_sizeZ;
-        const double extent = std::min(groups, w - steps);
-        const long long halfWidth = (static_cast<long long>(a.right) - a.left) / 2;
-        offset = TruncToInt(static_cast<double>(halfWidth) - (steps + groups * 0.5));
-        r.right = ClampToInt(a.left + static_cast<long long>(TruncToInt(extent)));
-        r.bottom = ClampToInt(a.top + static_cast<long long>(TruncToInt(h - steps / (w / h))));
-    }
-    if (face != nullptr)
-        *face = r;
-    return offset;
-}
-
-RECT GVGraphDisplay::PlacedFaceRect(int* offset)
-{
-    RECT face{};
-    const int d0 = Get3DFaceRect(&face);
-    if (offset != nullptr)
-        *offset = d0;
-    long long shift = 0;
-    if (IsSouthEastLayout())
-        shift = d0;
-    else if (d0 != 0)
-        shift = TruncToInt(d0 + GetScaleX(m_dc) * m_indexCount * m_style.m_sizeX);
-    else
-        shift = (static_cast<long long>(m_dataArea.right) - m_dataArea.left) - (static_cast<long long>(face.right) - face.left);
-    face.left = ClampToInt(face.left + shift);
-    face.right = ClampToInt(face.right + shift);
-    return face;
-}
 
 bool GVGraphDisplay::PrepareOblique(bool rooftop, ObliqueLayout* layout)
 {
@@ -163,10 +107,7 @@ bool GVGraphDisplay::PrepareOblique(bool rooftop, ObliqueLayout* layout)
         layout->step = 0.6 * w / (rooftop ? m_indexCount - 1 : m_indexCount);
         layout->width = 0.4 * w / m_groupCount;
     }
-    const double span = m_ySpan > 0.0 ? m_ySpan : m_yValueRange.GetSpan();
-    layout->scale = (static_cast<double>(layout->face.bottom) - layout->face.top) / span;
-    layout->log = HasFlag(GVGRAPH_FLAG_LOG);
-    layout->base = YBaseline();
+    layout->values = YFrame(layout->face);
     layout->depth = static_cast<double>(m_dataArea.bottom) - layout->face.bottom;
     return true;
 }
@@ -176,11 +117,7 @@ void GVGraphDisplay::DrawObliqueFace(POINT* points, int group, int index, GVGrap
 {
     if (!HasArea(points, 5))
         return;
-    m_graph->AddFeedbackPolygon(points, 5, group, index);
-    FillPolygon(points, 5, style, 0);
-    if (pattern != 0 && HasFlag(GVGRAPH_FLAG_SHADE_FACES))
-        ShadeFace(points, 5, pattern, mixMode);
-    OutlinePolygon(points, 5, style, 0);
+    DrawFace(points, 5, group, index, style, 0, pattern, mixMode);
 }
 
 void GVGraphDisplay::DrawManhattan()
@@ -315,8 +252,5 @@ void GVGraphDisplay::DrawRoof(POINT from, POINT to, int fromIndex, int toIndex, 
     const POINT farHalf[5] = {mid, farMid, farFrom, from, mid};
     m_graph->AddFeedbackPolygon(nearHalf, 5, group, toIndex);
     m_graph->AddFeedbackPolygon(farHalf, 5, group, fromIndex);
-    FillPolygon(roof, 5, style, 0);
-    if (pattern != 0 && HasFlag(GVGRAPH_FLAG_SHADE_FACES))
-        ShadeFace(roof, 5, pattern, mixMode);
-    OutlinePolygon(roof, 5, style, 0);
+    PaintFace(roof, 5, style, 0, pattern, mixMode);
 }

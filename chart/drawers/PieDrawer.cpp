@@ -43,7 +43,7 @@ struct Explosion {
 
 Explosion ExplosionOf(GVGraphData* item)
 {
-    switch ((item->GetStyle()->m_flags >> 8) & 0xF) {
+    switch (item->GetStyle()->HighlightCode()) {
     case 0: return {false, 0.0};
     case 1: case 3: return {true, 0.1};
     case 2: return {true, 0.05};
@@ -55,15 +55,13 @@ Explosion ExplosionOf(GVGraphData* item)
 // How far a pie label stands out by its item's highlight code, as a share of the radii.
 double LabelDistance(GVGraphData* item)
 {
-    switch ((item->GetStyle()->m_flags >> 8) & 0xF) {
+    switch (item->GetStyle()->HighlightCode()) {
     case 1: case 3: return 1.2;
     case 2: return 1.15;
     case 4: return 1.3;
     default: return 1.1;
     }
 }
-
-int ItemLabelStyle(const GVGraphStyle& style) { return (style.m_flags >> 4) & 0xF; }
 
 }  // namespace
 
@@ -350,7 +348,7 @@ void GVGraphDisplay::DrawPieLabels()
 
     for (const PieSlice& s : slices) {
         const double v = s.item->GetValue(FALSE);
-        const CString text = SliceText(ItemLabelStyle(*s.item->GetStyle()), v, 100.0 / total * v,
+        const CString text = SliceText(s.item->GetStyle()->LabelStyle(), v, 100.0 / total * v,
                                        m_graph->GetItemAnnotation(s.group, s.index, 1));
         auto made = std::make_unique<GVGraphLabel>();
         GVGraphLabel* label = made.get();

@@ -114,8 +114,6 @@ std::vector<POINT> Rim(const Disc& disc, const std::vector<double>& angles, doub
     return out;
 }
 
-int ShapeCode(const GVGraphStyle& style) { return (style.m_typeWord >> 8) & 0xFF; }
-int LineKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF; }
 
 }  // namespace
 
@@ -254,7 +252,7 @@ void GVGraphDisplay::TraceRadialCorners(const RadialCorners& corners, const std:
         GVGraphStyle* style = styles[s];
         if (style == nullptr || !corners[s].has_value())
             continue;
-        const int code = ShapeCode(*style);
+        const int code = style->ShapeCode();
         if (code == 0x00)
             continue;
         const POINT p = *corners[s];
@@ -262,7 +260,7 @@ void GVGraphDisplay::TraceRadialCorners(const RadialCorners& corners, const std:
             DrawWiget(p.x, p.y, style, nullptr);
         if (code != 0x02 && s > 0 && corners[s - 1].has_value()) {
             const POINT q = *corners[s - 1];
-            DrawLineSegment(q.x, q.y, p.x, p.y, style, m_colorIndex, LineKind(*style) == 2 ? 1 : 0, nullptr);
+            DrawLineSegment(q.x, q.y, p.x, p.y, style, m_colorIndex, style->LineKind() == 2 ? 1 : 0, nullptr);
         }
     }
 }
@@ -297,7 +295,7 @@ void GVGraphDisplay::DrawWebAxes()
 void GVGraphDisplay::DrawWebScales()
 {
     const Disc disc(m_dataArea);
-    if (!(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
         return;
     PrepareRadialScales();
     // A spoke past the chart's last index has an empty label, which the block leaves out: the
@@ -329,20 +327,16 @@ void GVGraphDisplay::DrawWebScales()
 
 void GVGraphDisplay::DrawWeb()
 {
-    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 ||
-        !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) || !(m_ySpan > 0.0)) {
-        DrawNone();
+    if (DrawsNothing())
         return;
-    }
     const Disc disc(m_dataArea);
     if (disc.Radius() < 1.0)
         return;
     const int spokes = m_indexCount;
     if (spokes < 3)
         ThrowGraphException(kTooFewGroupsOrIndices);
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
-    const double k = disc.Radius() / m_ySpan;
-    const double base = YBaseline();
+    const ValueFrame radii =
+        ValueFrame::Along(disc.Radius(), m_yValueRange.m_min, m_ySpan, HasFlag(GVGRAPH_FLAG_LOG));
     const bool area = GetGraphStyleCode() == GVGRAPH_STYLE_AREA_WEB;
     const WindowSpan groups = ExistingGroups();
     const int firstItem = ExistingIndices().begin;
@@ -359,9 +353,8 @@ void GVGraphDisplay::DrawWeb()
             outline.Style(s) = item->GetStyle();
             if (item->IsNull())
                 continue;
-            const double v = ValueOnAxis(item->GetValue(FALSE), log, base);
             std::optional<POINT>& corner = outline.Corner(s);
-            corner = disc.Corner(WebAngle(s, spokes), k * (v - base));
+            corner = disc.Corner(WebAngle(s, spokes), radii.Above(item->GetValue(FALSE)) * radii.scale);
             if (corner.has_value())
                 m_graph->AddFeedbackPoint(corner->x, corner->y, group, m_resolvedFirstIndex + s);
         }
@@ -406,7 +399,7 @@ void GVGraphDisplay::DrawPolarAxes()
 void GVGraphDisplay::DrawPolarScales()
 {
     const Disc disc(m_dataArea);
-    if (!(m_yDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
+    if (!ValueFrame::HasWidth(m_yDisplayRange) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
         return;
     PrepareRadialScales();
     GVGraphLabelBlock& labels = *m_pXScale;
@@ -434,19 +427,15 @@ void GVGraphDisplay::DrawPolarScales()
 
 void GVGraphDisplay::DrawPolar()
 {
-    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 ||
-        !(m_yDisplayRange.GetSpan() > GVGRAPH_MIN_SPAN) || !(m_ySpan > 0.0)) {
-        DrawNone();
+    if (DrawsNothing(m_yDisplayRange))
         return;
-    }
     if (m_groupCount % 2 != 0)
         ThrowGraphException(kTooFewGroupsOrIndices);
     const Disc disc(m_dataArea);
     if (disc.Radius() < 1.0)
         return;
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
-    const double k = disc.Radius() / m_ySpan;
-    const double base = Baseline(m_yDisplayRange.m_min, log);
+    const ValueFrame radii =
+        ValueFrame::Along(disc.Radius(), m_yDisplayRange.m_min, m_ySpan, HasFlag(GVGRAPH_FLAG_LOG));
     const bool area = GetGraphStyleCode() == GVGRAPH_STYLE_POLAR_AREA;
     const WindowSpan groups = ExistingGroups();
     const int firstItem = ExistingIndices().begin;
@@ -467,9 +456,8 @@ void GVGraphDisplay::DrawPolar()
             if (angle->IsNull() || radius->IsNull())
                 continue;
             const double t = angle->GetValue(FALSE) * netglass::kDegreesToRadians - kHalfPi;
-            const double v = ValueOnAxis(radius->GetValue(FALSE), log, base);
             std::optional<POINT>& corner = outline.Corner(s);
-            corner = disc.Corner(t, k * (v - base));
+            corner = disc.Corner(t, radii.Above(radius->GetValue(FALSE)) * radii.scale);
             if (corner.has_value())
                 m_graph->AddFeedbackPoint(corner->x, corner->y, angleGroup, index);
         }

@@ -25,7 +25,6 @@ using netglass::TruncToInt;
 
 constexpr int kCandleGroups = 4;  // high, low, open, close
 constexpr int kNotCandleGroups = 21;
-constexpr double kBoxShare = 0.9090909090909091;
 
 constexpr int kAutomaticFill = 0x10;
 constexpr int kSolidFill = 0x20;
@@ -51,34 +50,27 @@ bool Placeable(std::initializer_list<double> prices)
 
 }  // namespace
 
-// How the stock drawers place values and share the width of an index.
+// How the stock drawers place values (the frame of the Y values over the data area) and
+// share the width of an index.
 struct GVGraphDisplay::StockLayout {
-    bool log;
-    double base;
-    double scale;
-    int bottom;
+    ValueFrame values;
     double width;  // one box or candle
     double slot;   // one index
     double offset; // from the slot's left edge to its first box
     int firstItem; // the window's indices that some group reaches: [firstItem, endItem)
     int endItem;
 
-    int Y(double v) const
-    {
-        return RoundToInt(bottom - (GVGDisplayBase::ValueOnAxis(v, log, base) - base) * scale);
-    }
+    int Y(double v) const { return RoundToInt(values.Position(v)); }
 };
 
 GVGraphDisplay::StockLayout GVGraphDisplay::LayOutStock(int perIndex)
 {
     StockLayout L{};
-    L.log = HasFlag(GVGRAPH_FLAG_LOG);
-    L.base = YBaseline();
-    L.scale = (static_cast<double>(m_dataArea.bottom) - m_dataArea.top) / m_ySpan;
-    L.bottom = m_dataArea.bottom;
+    L.values = YFrame(m_dataArea);
     const double w = static_cast<double>(m_dataArea.right) - m_dataArea.left;
     const double share = w / (static_cast<double>(perIndex) * m_indexCount);
-    L.width = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? std::min(share, GetScaleX(m_dc) * m_style.m_sizeX) : share * kBoxShare;
+    L.width = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? std::min(share, GetScaleX(m_dc) * m_style.m_sizeX)
+                                               : ValueFrame::BarWidth(share);
     L.slot = w / m_indexCount;
     L.offset = L.slot * 0.5 - perIndex * L.width * 0.5;
     const WindowSpan indices = ExistingIndices();

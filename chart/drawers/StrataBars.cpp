@@ -10,6 +10,7 @@
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphDataList.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 using netglass::TruncToInt;
 
-constexpr double kBarShare = 0.9090909090909091;  // a bar fills 1 / 1.1 of its slot
 constexpr double kNoTotal = 1.1102230246251565e-14;
 constexpr int kBoxShape = 0x600;
 
@@ -29,10 +29,7 @@ bool IsPercent(int graphStyle)
 
 bool Has3DBoxes(bool horizontal, int axisStyle)
 {
-    if (horizontal)
-        return axisStyle == GVGRAPH_AXIS_CLASSIC_3D_YX || axisStyle == GVGRAPH_AXIS_DATE_3D_YX;
-    return axisStyle == GVGRAPH_AXIS_CLASSIC_3D || axisStyle == GVGRAPH_AXIS_CLASSIC_3D_RIGHT ||
-           axisStyle == GVGRAPH_AXIS_DATE_3D || axisStyle == GVGRAPH_AXIS_DATE_3D_RIGHT;
+    return AxisStyleTraits(axisStyle).depth == (horizontal ? GVDepth::Horizontal : GVDepth::Vertical);
 }
 
 // One segment of a bar: the item at (index, group).
@@ -148,30 +145,25 @@ void GVGraphDisplay::DrawStrataHBarGroups() { DrawStrataStacks(true, true); }
 
 void GVGraphDisplay::DrawStrataStacks(bool horizontal, bool barPerGroup)
 {
-    if (m_graph == nullptr || m_groupCount <= 0 || m_indexCount <= 0 || !(m_yValueRange.GetSpan() > GVGRAPH_MIN_SPAN) ||
-        !(m_ySpan > 0.0)) {
-        DrawNone();
+    if (DrawsNothing())
         return;
-    }
     RECT a = m_dataArea;
     int shape = 0;
     if (Has3DBoxes(horizontal, GetAxisStyleCode())) {
         // The boxes' depth stands out right and up of the bars.
-        const POINT depth = GetDepthOffset();
-        a.right -= depth.x;
-        a.top += depth.y;
+        a = ValueFrame::LessDepth(a, GetDepthOffset());
         shape = kBoxShape;
     }
     const bool percent = IsPercent(GetGraphStyleCode());
-    const bool log = HasFlag(GVGRAPH_FLAG_LOG);
+    const ValueFrame values = YFrame(a, !horizontal);
     const double length = horizontal ? static_cast<double>(a.right) - a.left : static_cast<double>(a.bottom) - a.top;
     const double across = horizontal ? static_cast<double>(a.bottom) - a.top : static_cast<double>(a.right) - a.left;
-    const double e = percent ? length * 0.01 : length / m_ySpan;
+    // In percent a bar's total spans the whole length, whatever the range.
+    const double e = percent ? length * 0.01 : values.scale;
     const double slot = across / (barPerGroup ? m_groupCount : m_indexCount);
-    double thickness = slot * kBarShare;
+    double thickness = ValueFrame::BarWidth(slot);
     if (HasFlag(GVGRAPH_FLAG_USER_SIZES))
         thickness = std::min(slot, horizontal ? m_style.m_sizeY : GetScaleX(m_dc) * m_style.m_sizeX);
-    const double base = Baseline(m_yValueRange.m_min, log);
 
     const int firstItem = ExistingIndices().begin;
     const std::vector<Stack> stacks =
@@ -206,7 +198,7 @@ void GVGraphDisplay::DrawStrataStacks(bool horizontal, bool barPerGroup)
                 style = barPerGroup ? &m_style : m_graph->GetGroup(cell.group, FALSE)->GetStyle();
             if (!item->IsNull())
                 total += item->GetValue(FALSE);
-            double h = (ValueOnAxis(total, log, base) - base) * e;
+            double h = values.Above(total) * e;
             if (percent)
                 h = h * 100.0 / sum;
             if (!std::isfinite(h))

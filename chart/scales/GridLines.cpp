@@ -5,6 +5,7 @@
 #include "chart/components/DCSelection.h"
 #include "chart/data/DisplayCodes.h"
 #include "chart/data/Graph.h"
+#include "chart/data/GraphStyleTable.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
 #include "gdi/DC.h"
@@ -17,23 +18,6 @@ namespace {
 constexpr int kMaxMinorCount = 10000;
 // A dash pattern has at most this many entries.
 constexpr int kMaxDashCount = 16;
-
-// The axis style that the automatic axis style (1) stands for with a graph style; -1 for
-// graph styles without one (0 and above 50).
-int AutomaticAxisStyle(int graphStyle)
-{
-    switch (graphStyle) {
-    case 2: case 12: case 22: case 30: return 10;
-    case 4: case 13: return 9;
-    case 9: case 10: case 17: return 6;
-    case 15: case 16: return 11;
-    case 18: case 23: case 26: case 27: return 14;
-    default: break;
-    }
-    if (graphStyle >= 1 && graphStyle <= GVGRAPH_STYLE_LAST)
-        return 2;
-    return -1;
-}
 
 // The pen of one kind of line for this draw: its own description, its own dashes, or the
 // chart's cached pen. owned receives a pen that the draw made.
@@ -131,8 +115,8 @@ void GVGGridLines::DrawForeground()
 GVGGridLines::LineKind GVGGridLines::ResolveLineKind(bool vertical)
 {
     int axis = (m_style.m_typeWord >> 24) & 0xFF;
-    if (axis == 1) {
-        const int resolved = AutomaticAxisStyle((m_style.m_typeWord >> 16) & 0xFF);
+    if (axis == GVGRAPH_AXIS_AUTOMATIC) {
+        const int resolved = GraphStyleTraits((m_style.m_typeWord >> 16) & 0xFF).gridAxisStyle;
         // Without an entry the style stays automatic and the line is plain.
         if (resolved < 0)
             return LineKind::Plain;
@@ -140,13 +124,14 @@ GVGGridLines::LineKind GVGGridLines::ResolveLineKind(bool vertical)
         m_style.m_changed = TRUE;
         axis = resolved;
     }
-    switch (axis) {
-    case 0: case 4: case 5: case 6: case 7: case 9: case 14: case 17: return LineKind::None;
-    case 11: case 16: case 20: case 22: return LineKind::Depth;
-    case 13: case 21: return vertical ? LineKind::Depth : LineKind::DepthRight;
-    default: break;
+    switch (AxisStyleTraits(axis).gridLines) {
+    case GVGridLineKind::None: return LineKind::None;
+    case GVGridLineKind::Depth: return LineKind::Depth;
+    case GVGridLineKind::DepthRight: return vertical ? LineKind::Depth : LineKind::DepthRight;
+    case GVGridLineKind::Other: return LineKind::Other;
+    case GVGridLineKind::Plain: break;
     }
-    return axis > 27 ? LineKind::Other : LineKind::Plain;
+    return LineKind::Plain;
 }
 
 void GVGGridLines::DrawVerticalLine(int x, int y, CPen* pen) { DrawLine(x, y, pen, true); }

@@ -6,6 +6,7 @@
 
 #include "chart/components/GraphComponent.h"
 #include "core/Numeric.h"
+#include "gdi/GdiObjectData.h"
 
 namespace netglass {
 
@@ -55,7 +56,10 @@ std::vector<IndexLabelSlot> PlanIndexLabels(const IndexLabelInput& in)
         every = n > 1 ? m : 0;
         count = 2;
     }
-    const double units = std::max(length, std::fabs(ex - sx) + std::fabs(ey - sy));
+    // No more labels than the line has pixels, nor than the largest device has along a side
+    // (a line far beyond the device, from a display rectangle of a template), as every scale.
+    const double units =
+        std::min(std::max(length, std::fabs(ex - sx) + std::fabs(ey - sy)), static_cast<double>(gdi::kMaxBitmapSide));
     if (count > units + 2)
         return slots;
     slots.reserve(static_cast<std::size_t>(count));

@@ -8,6 +8,7 @@
 #include "chart/components/ClipGuard.h"
 #include "chart/components/DCSelection.h"
 #include "chart/components/DeviceResolution.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/TemplateText.h"
 #include "chart/polygons/CompiledPolygon.h"
@@ -52,24 +53,25 @@ int Octant(double degrees)
     return std::clamp(netglass::TruncToInt(a / 45), 0, 7);
 }
 
+// How far a frame of a text w x h moves from the anchor point so that the text's anchor,
+// not its centre, stands there: half the text towards the side opposite the anchor.
+POINT FrameShift(int anchor, int w, int h)
+{
+    switch (anchor) {
+    case 0: return {w / 2, 0};
+    case 1: return {w / 2, h / 2};
+    case 2: return {0, h / 2};
+    case 3: return {-w / 2, h / 2};
+    case 4: return {-w / 2, 0};
+    case 5: return {-w / 2, -h / 2};
+    case 6: return {0, -h / 2};
+    case 7: return {w / 2, -h / 2};
+    default: return {0, 0};
+    }
+}
+
 // An index into a table of size entries, reduced into its range (negative ones included).
 int Wrap(int index, int size) { return ((index % size) + size) % size; }
-
-// Clears the label's draw state when its draw ends, also by an exception.
-class LabelDrawGuard {
-public:
-    explicit LabelDrawGuard(GVGraphLabel& label) : m_label(label) {}
-    ~LabelDrawGuard()
-    {
-        m_label.m_inDraw = FALSE;
-        m_label.m_drawMark = 0;
-    }
-    LabelDrawGuard(const LabelDrawGuard&) = delete;
-    LabelDrawGuard& operator=(const LabelDrawGuard&) = delete;
-
-private:
-    GVGraphLabel& m_label;
-};
 
 }  // namespace
 
@@ -325,23 +327,11 @@ void GVGraphLabel::GetFramePolygon(POINT* out, int count)
     box.top -= grow;
     box.right += grow;
     box.bottom += grow;
-    int mx = 0;
-    int my = 0;
-    switch (m_anchor) {
-    case 0: mx = w / 2; break;
-    case 1: mx = w / 2; my = h / 2; break;
-    case 2: my = h / 2; break;
-    case 3: mx = -w / 2; my = h / 2; break;
-    case 4: mx = -w / 2; break;
-    case 5: mx = -w / 2; my = -h / 2; break;
-    case 6: my = -h / 2; break;
-    case 7: mx = w / 2; my = -h / 2; break;
-    default: break;
-    }
-    box.left += mx;
-    box.right += mx;
-    box.top += my;
-    box.bottom += my;
+    const POINT shift = FrameShift(m_anchor, w, h);
+    box.left += shift.x;
+    box.right += shift.x;
+    box.top += shift.y;
+    box.bottom += shift.y;
 
     const POINT* points = polygon->CompileInRect(&box);
     const double theta = Rotation();
@@ -454,7 +444,10 @@ void GVGraphLabel::Draw(CDC* dc, CWnd* window)
     m_window = window;
     m_inDraw = TRUE;
     m_drawMark = 0;
-    LabelDrawGuard state(*this);
+    GVGScopeExit state([this] {
+        m_inDraw = FALSE;
+        m_drawMark = 0;
+    });
     std::optional<GVGClipGuard> clip;
     const BOOL printing = dc != nullptr && dc->IsPrinting();
     if (!InBlock()) {

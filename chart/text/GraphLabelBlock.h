@@ -7,7 +7,7 @@
 // rectangle that the drawn labels cover. Every axis scale is built on it; the legend lays its
 // entries out with one.
 //
-// The label style, bits 4-7 of the block style's m_flags: 10 moves overlapping labels, any
+// The block style's label style: 10 moves overlapping labels, any
 // other value hides them. Bit 26 of the style's m_options draws a marker from each label to
 // the point it was moved from, in the style's m_lineColor.
 //
@@ -93,12 +93,9 @@ public:
     // The block owns region from now on; no label may overlap it.
     void SetKeepClearRegion(std::unique_ptr<CRgn> region) { m_keepClearRegion = std::move(region); }
     CRgn* GetKeepClearRegion() { return m_keepClearRegion.get(); }
-    // The label style (bits 4-7 of the style's m_flags).
-    int GetLabelStyle() { return (m_style.m_flags >> 4) & 0xF; }
-    void SetLabelStyle(int labelStyle)
-    {
-        m_style.m_flags = (m_style.m_flags & ~0xF0) | ((labelStyle & 0xF) << 4);
-    }
+    // The label style of the block's own style.
+    int GetLabelStyle() { return m_style.LabelStyle(); }
+    void SetLabelStyle(int labelStyle) { m_style.SetLabelStyle(labelStyle); }
 
     BOOL m_ownsPositionList = FALSE;
     BOOL m_avoidOverlap = TRUE;

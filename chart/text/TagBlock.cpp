@@ -13,6 +13,7 @@
 #include "gdi/DC.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -53,6 +54,22 @@ int Offset(int base, int sign, int amount)
     return netglass::TruncToInt(static_cast<double>(v));
 }
 
+// The tag's text by its text mode, none for a mode that shows no text. The texts are
+// arguments of fixed formats: nothing from the data is ever a format.
+std::optional<CString> TagText(GVGraphData* tag, int textMode, int annotationId)
+{
+    CString text;
+    switch (textMode) {
+    case kValueText: text.Format("%g", tag->GetValue(FALSE)); break;
+    case kAnnotationText: text.Format("%s", static_cast<LPCSTR>(tag->GetAnnotation(annotationId))); break;
+    case kBothTexts:
+        text.Format("%s (%g)", static_cast<LPCSTR>(tag->GetAnnotation(annotationId)), tag->GetValue(FALSE));
+        break;
+    default: return std::nullopt;
+    }
+    return text;
+}
+
 }  // namespace
 
 void GVGraphComponent::TagLabelDeleter::operator()(GVGraphLabel* label) const { delete label; }
@@ -64,7 +81,7 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
     if (tag == nullptr || m_graph == nullptr || !IsDrawing())
         return;
     GVGraphStyle* tagStyle = tag->GetStyle();
-    const int textMode = (tagStyle->m_flags >> 4) & 0xF;
+    const int textMode = tagStyle->LabelStyle();
     if (textMode == 0 || textMode == 1)
         return;
     if (m_tagLabel == nullptr)
@@ -80,23 +97,10 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
     label->BeginDraw(m_dc, m_window);
     label->SetFromItemStyle(tagStyle);
 
-    // The texts are arguments of fixed formats: nothing from the data is ever a format.
-    CString text;
-    switch (textMode) {
-    case kValueText:
-        text.Format("%g", tag->GetValue(FALSE));
-        break;
-    case kAnnotationText:
-        text.Format("%s", static_cast<LPCSTR>(tag->GetAnnotation(GetGraphAnnotationId())));
-        break;
-    case kBothTexts:
-        text.Format("%s (%g)", static_cast<LPCSTR>(tag->GetAnnotation(GetGraphAnnotationId())),
-                    tag->GetValue(FALSE));
-        break;
-    default:
+    const std::optional<CString> text = TagText(tag, textMode, GetGraphAnnotationId());
+    if (!text)
         return;
-    }
-    label->SetAnnotationText(text);
+    label->SetAnnotationText(*text);
 
     const Placement place = PlacementOf((tagStyle->m_flags >> 20) & 0xF);
     const int px = Offset(x, place.sx, dx);

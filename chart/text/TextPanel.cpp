@@ -5,6 +5,7 @@
 
 #include "chart/components/ClipGuard.h"
 #include "chart/components/DeviceResolution.h"
+#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphException.h"
 #include "chart/data/TemplateText.h"
@@ -26,26 +27,6 @@ constexpr int kTurnedRight = 2700;
 constexpr double kPointsPerInch = 72.0;
 
 using netglass::TruncToInt;
-
-// Ends a panel's draw: the layout switch, the draw state and the stored rectangle go back,
-// also when a step throws.
-class PanelDrawGuard {
-public:
-    explicit PanelDrawGuard(GVGTextPanel& panel) : m_panel(panel), m_saved(panel.m_rect) {}
-    ~PanelDrawGuard()
-    {
-        m_panel.m_layoutPass = FALSE;
-        m_panel.m_rect = m_saved;
-        m_panel.m_inDraw = FALSE;
-        m_panel.m_modified = FALSE;
-    }
-    PanelDrawGuard(const PanelDrawGuard&) = delete;
-    PanelDrawGuard& operator=(const PanelDrawGuard&) = delete;
-
-private:
-    GVGTextPanel& m_panel;
-    GVGraphRect m_saved;
-};
 
 int Height(const RECT& r) { return r.bottom - r.top; }
 int Width(const RECT& r) { return r.right - r.left; }
@@ -108,7 +89,13 @@ void GVGTextPanel::Draw(CDC* dc, CWnd* window)
     GVGClipGuard clip(m_graph);
     if (dc != nullptr)
         dc->SelectClipRgn(nullptr);
-    PanelDrawGuard state(*this);
+    // The layout switch, the draw state and the stored rectangle go back however the draw ends.
+    GVGScopeExit state([this, saved = m_rect] {
+        m_layoutPass = FALSE;
+        m_rect = saved;
+        m_inDraw = FALSE;
+        m_modified = FALSE;
+    });
     m_dc = dc;
     m_window = window;
     m_inDraw = TRUE;
@@ -286,11 +273,7 @@ void GVGTextPanel::DrawTextLines(CString text, RECT* rect)
     // The title draws in its own alignment; the body's stands in for it while the body draws.
     const int titleAlignment = m_alignment;
     m_alignment = m_bodyAlignment;
-    struct Restore {
-        int& alignment;
-        int saved;
-        ~Restore() { alignment = saved; }
-    } restore{m_alignment, titleAlignment};
+    GVGScopeExit restore([this, titleAlignment] { m_alignment = titleAlignment; });
     GVGraphTitle::DrawTextLines(text, rect);
 }
 

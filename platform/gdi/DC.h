@@ -42,7 +42,7 @@ public:
     HDC GetSafeHdc() const { return m_hDC; }
     static CDC* FromHandle(HDC h) { return h; }
 
-    // --- devices ---------------------------------------------------------------------------
+    // --- devices (DC.cpp) ------------------------------------------------------------------
     // A memory device with the resolution of reference (the virtual screen when null).
     [[nodiscard]] BOOL CreateCompatibleDC(CDC* reference);
     // "DISPLAY" makes the virtual screen; any other driver fails.
@@ -53,7 +53,7 @@ public:
     BOOL IsPrinting() const;
     int GetDeviceCaps(int index) const;
 
-    // --- state -----------------------------------------------------------------------------
+    // --- state and selected objects (DeviceState.cpp) --------------------------------------
     // Pushes the whole state (objects, modes, origins, clip, position); returns its level.
     int SaveDC();
     // Restores level saved (negative: relative to the top) and drops the levels above it.
@@ -92,6 +92,7 @@ public:
     int SetStretchBltMode(int mode);
     int GetStretchBltMode() const;
 
+    // --- mapping (Mapping.cpp) -------------------------------------------------------------
     // Only MM_TEXT is supported: extents are kept and reported but do not scale.
     int SetMapMode(int mode);
     int GetMapMode() const;
@@ -111,7 +112,7 @@ public:
     void LPtoDP(LPPOINT points, int count = 1) const;
     void DPtoLP(LPPOINT points, int count = 1) const;
 
-    // --- lines and shapes ------------------------------------------------------------------
+    // --- lines and shapes (Shapes.cpp) -----------------------------------------------------
     CPoint MoveTo(int x, int y);
     CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
     BOOL LineTo(int x, int y);
@@ -132,7 +133,7 @@ public:
     BOOL Ellipse(int left, int top, int right, int bottom);
     BOOL Ellipse(LPCRECT r) { return Ellipse(r->left, r->top, r->right, r->bottom); }
 
-    // --- areas -----------------------------------------------------------------------------
+    // --- areas (Areas.cpp) -----------------------------------------------------------------
     // Paints [l, r) x [t, b) with the brush, ignoring the mix mode; a null brush does nothing.
     void FillRect(LPCRECT rect, CBrush* brush);
     void FillSolidRect(LPCRECT rect, COLORREF color);
@@ -147,7 +148,7 @@ public:
     COLORREF SetPixel(int x, int y, COLORREF color);
     COLORREF SetPixel(POINT p, COLORREF color) { return SetPixel(p.x, p.y, color); }
 
-    // --- block transfers -------------------------------------------------------------------
+    // --- block transfers (BlockTransfer.cpp) -----------------------------------------------
     // rop SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, PATCOPY, BLACKNESS or WHITENESS; other
     // operations fail.
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
@@ -156,7 +157,7 @@ public:
                     int srcHeight, DWORD rop);
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
 
-    // --- clipping --------------------------------------------------------------------------
+    // --- clipping and paths (Clipping.cpp) -------------------------------------------------
     // The region is in device units; null removes the clip. Returns the new clip's kind.
     int SelectClipRgn(CRgn* region);
     int SelectClipRgn(CRgn* region, int mode);
@@ -176,7 +177,7 @@ public:
     BOOL SelectClipPath(int mode);
     BOOL FillPath();
 
-    // --- text ------------------------------------------------------------------------------
+    // --- text (Text.cpp) -------------------------------------------------------------------
     // Texts are UTF-8; count is in bytes (-1: up to the terminating zero).
     BOOL TextOut(int x, int y, LPCSTR text, int count);
     BOOL TextOut(int x, int y, LPCSTR text) { return TextOut(x, y, text, -1); }
@@ -189,6 +190,7 @@ public:
     int GetTextFace(int count, LPSTR face) const;
 
 protected:
+    // --- recording (RecordingDC.cpp) -------------------------------------------------------
     // Makes this a recording device of the given page; with paint the calls also draw.
     void InitRecording(int width, int height, int dpi, bool paint);
     const netglass::gdi::DrawLog* Log() const;

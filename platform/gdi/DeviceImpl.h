@@ -79,51 +79,66 @@ struct DeviceImpl {
     std::vector<POINT> devicePoints;  // a call's points in device pixels
     ShapeMemo shapes;
 
-    // --- set-up ------------------------------------------------------------------------------
+    // --- set-up and surface (DC.cpp) ---------------------------------------------------------
     void Init(DeviceKind k, int dpi, int width, int height, bool ownPage);
     void Reset();
+    Surface GetSurface();
+    // The device's pixel area, whether or not it has pixels yet.
+    CRect Bounds() const;
+    bool Draws();
+
+    // --- selected objects (DeviceState.cpp) --------------------------------------------------
     void Hold(ObjectData* o);
     void Drop(ObjectData* o);
-    template <class T> void SetObject(T*& slot, T* o)
+    // Puts o in slot and returns what was there.
+    template <class T> T* SetObject(T*& slot, T* o)
     {
         Hold(o);
         T* old = slot;
         slot = o;
         Drop(old);
+        return old;
     }
     void ReleaseState(DcState& s);
     void HoldState(const DcState& s);
 
-    // --- geometry ----------------------------------------------------------------------------
-    Surface GetSurface();
-    // The device's pixel area, whether or not it has pixels yet.
-    CRect Bounds() const;
+    // --- mapping (Mapping.cpp) ---------------------------------------------------------------
     CPoint ToDevice(int x, int y) const;
     POINT ToDevicePoint(POINT p) const { return ToDevice(p.x, p.y); }
     // The points in device pixels, in `devicePoints` (valid until the next call).
     std::span<const POINT> ToDevicePoints(const POINT* points, std::size_t count);
     CRect ToDevice(const RECT& r) const;
+
+    // --- clip (Clipping.cpp) -----------------------------------------------------------------
     const Region& Clip();
     // Clip() as painters read it; every shape paints through one, so it is made once per clip.
     const ClipView& PaintClip();
+    // The clip region selected, or the whole device when none is.
+    Region SelectedClip() const;
+    // Makes shape (device pixels) the selected clip by RGN_COPY, or combines it with the
+    // selected clip by RGN_AND, RGN_OR, RGN_XOR or RGN_DIFF.
+    void CombineClip(Region shape, int mode);
     void ClipChanged()
     {
         clipView.reset();
         effectiveClip.reset();
     }
-    bool Draws();
 
-    // --- painting ----------------------------------------------------------------------------
+    // --- painting (DC.cpp) -------------------------------------------------------------------
     bool BrushPaint(HBRUSH brush, Paint& paint) const;
     Paint PenPaint() const;
     // Paint the spans moved by offset.
     void FillSpans(const SpanList& list, const Paint& paint, int rop2, POINT offset = {0, 0});
     void FillWithBrush(const SpanList& list, HBRUSH brush, int rop2, POINT offset = {0, 0});
+    // Paints the region, in device pixels and within the clip, with the brush by the mix mode.
+    void FillRegion(const Region& device, HBRUSH brush);
+
+    // --- strokes (Shapes.cpp) ----------------------------------------------------------------
     // Outlines the device polyline with the selected pen; closed adds the closing segment.
     void Stroke(const POINT* points, int count, bool closed);
     void StrokeSegment(POINT a, POINT b);
 
-    // --- shapes drawn before -----------------------------------------------------------------
+    // --- shapes drawn before (Shapes.cpp) ----------------------------------------------------
     // The spans the memo keeps for the device polygon filled by the fill mode, and for the
     // device polyline stroked with a solid pen one pixel wide (closed: with the closing
     // segment); null when the memo does not keep the shape.
@@ -139,17 +154,19 @@ struct DeviceImpl {
     // one pixel smaller right and below).
     bool EllipseKept(const CRect& box, bool ring);
 
-    // --- recording ---------------------------------------------------------------------------
+    // --- recording (RecordingDC.cpp) ---------------------------------------------------------
     DrawState Snapshot();
     void Record(std::string_view op, std::initializer_list<int> ints, std::vector<std::string> texts = {});
     void RecordPoints(std::string_view op, const POINT* points, int count, std::initializer_list<int> prefix = {});
 
-    // --- paths -------------------------------------------------------------------------------
+    // --- paths (Clipping.cpp) ----------------------------------------------------------------
     void PathMoveTo(POINT device);
     void PathLineTo(POINT device);
     void PathAddFigure(const POINT* device, int count, bool closed);
+    // The ended path's figures as one region by the fill mode; the path is used up.
+    Region TakePath();
 
-    // --- text --------------------------------------------------------------------------------
+    // --- text (Text.cpp) ---------------------------------------------------------------------
     BOOL DrawText(int x, int y, UINT options, const RECT* rect, std::string_view text, const int* dx);
     CSize MeasureText(std::string_view text);
     HFONT CurrentFont() const;

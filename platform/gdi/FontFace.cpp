@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <strings.h>
 
@@ -184,6 +185,17 @@ struct FaceFile {
     bool oblique = false;
 };
 
+struct PatternFree {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternFree>;
+
+// The font system's face: closed by the system when its owner goes.
+struct FaceClose {
+    void operator()(FT_Face face) const;
+};
+using OpenFace = std::unique_ptr<FT_FaceRec_, FaceClose>;
+
 class FontSystem {
 public:
     static FontSystem& Get()
@@ -203,38 +215,10 @@ public:
             out = it->second;
             return !out.path.empty();
         }
-        FaceFile file;
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.empty() ? "Arial" : face.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(m_config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        const Pattern pattern = Request(face, weight, italic);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(m_config, pattern, &result);
-        if (match) {
-            FcChar8* path = nullptr;
-            FcChar8* family = nullptr;
-            int index = 0, gotWeight = FC_WEIGHT_REGULAR, gotSlant = FC_SLANT_ROMAN;
-            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-                file.path = reinterpret_cast<const char*>(path);
-                FcPatternGetInteger(match, FC_INDEX, 0, &index);
-                FcPatternGetInteger(match, FC_WEIGHT, 0, &gotWeight);
-                FcPatternGetInteger(match, FC_SLANT, 0, &gotSlant);
-                if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
-                    file.family = reinterpret_cast<const char*>(family);
-                file.index = index;
-                // fontconfig marks a regular face asked for in bold for emboldening (and may
-                // report the asked weight), so both tell.
-                FcBool embolden = FcFalse;
-                FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
-                file.embolden = weight >= 600 && (embolden || gotWeight < FC_WEIGHT_DEMIBOLD);
-                file.oblique = italic && gotSlant == FC_SLANT_ROMAN;
-            }
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
+        const Pattern match(FcFontMatch(m_config, pattern.get(), &result));
+        const FaceFile file = match ? FileOf(*match, weight, italic) : FaceFile{};
         m_matches[key] = file;
         out = file;
         return !file.path.empty();
@@ -256,13 +240,14 @@ public:
         return id;
     }
 
-    FT_Face Open(const FaceFile& file)
+    // The face of a matched file; null when FreeType cannot open it.
+    OpenFace Open(const FaceFile& file)
     {
         std::lock_guard lock(m_mutex);
         FT_Face face = nullptr;
         if (FT_New_Face(m_library, file.path.c_str(), file.index, &face) != 0)
             return nullptr;
-        return face;
+        return OpenFace(face);
     }
 
     void Close(FT_Face face)
@@ -296,6 +281,45 @@ private:
         }
     }
 
+    // What fontconfig is asked for: a scalable face of the name, weight and slant.
+    Pattern Request(const std::string& face, int weight, bool italic) const
+    {
+        Pattern pattern(FcPatternCreate());
+        FcPatternAddString(pattern.get(), FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(face.empty() ? "Arial" : face.c_str()));
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(m_config, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        return pattern;
+    }
+
+    // The file of fontconfig's match, and what the renderer must add to it for the weight and
+    // slant asked for; an empty path when the match names no file.
+    static FaceFile FileOf(FcPattern& match, int weight, bool italic)
+    {
+        FaceFile file;
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(&match, FC_FILE, 0, &path) != FcResultMatch)
+            return file;
+        file.path = reinterpret_cast<const char*>(path);
+        FcPatternGetInteger(&match, FC_INDEX, 0, &file.index);
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(&match, FC_FAMILY, 0, &family) == FcResultMatch)
+            file.family = reinterpret_cast<const char*>(family);
+        int gotWeight = FC_WEIGHT_REGULAR, gotSlant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(&match, FC_WEIGHT, 0, &gotWeight);
+        FcPatternGetInteger(&match, FC_SLANT, 0, &gotSlant);
+        // fontconfig marks a regular face asked for in bold for emboldening (and may report the
+        // asked weight), so both tell.
+        FcBool embolden = FcFalse;
+        FcPatternGetBool(&match, FC_EMBOLDEN, 0, &embolden);
+        file.embolden = weight >= 600 && (embolden || gotWeight < FC_WEIGHT_DEMIBOLD);
+        file.oblique = italic && gotSlant == FC_SLANT_ROMAN;
+        return file;
+    }
+
     std::mutex m_mutex;
     FT_Library m_library = nullptr;
     FcConfig* m_config = nullptr;
@@ -305,10 +329,13 @@ private:
     std::uint64_t m_lastRenderId = 0;
 };
 
+void FaceClose::operator()(FT_Face face) const { FontSystem::Get().Close(face); }
+
 class FreeTypeFace final : public FontFace {
 public:
-    FreeTypeFace(FT_Face face, const FaceFile& file, const LOGFONT& lf) : m_face(face), m_file(file)
+    FreeTypeFace(OpenFace open, const FaceFile& file, const LOGFONT& lf) : m_face(std::move(open)), m_file(file)
     {
+        const FT_Face face = m_face.get();
         m_family = file.family;
         const int upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
         const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -365,8 +392,6 @@ public:
             m_strikeOffset = -static_cast<int>(ascent / 3);
     }
 
-    ~FreeTypeFace() override { FontSystem::Get().Close(m_face); }
-
     int Advance(char32_t c) override
     {
         // Scale labels are digits and Latin letters: their advances are kept in the face itself,
@@ -378,7 +403,7 @@ public:
         int advance = 0;
         if (!ascii && GlyphCache::Shared().FindAdvance(key, advance))
             return advance;
-        if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+        if (FT_Load_Glyph(m_face.get(), FT_Get_Char_Index(m_face.get(), c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
             advance = static_cast<int>((m_face->glyph->advance.x + m_strength + 32) >> 6);
         if (ascii)
             m_asciiAdvances[c] = advance;
@@ -404,7 +429,7 @@ public:
             return true;
         image = GlyphImage{};
         const FT_Int32 flags = FT_LOAD_NO_BITMAP | (angle == 0.0 ? FT_LOAD_DEFAULT : FT_LOAD_NO_HINTING);
-        if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, c), flags) != 0)
+        if (FT_Load_Glyph(m_face.get(), FT_Get_Char_Index(m_face.get(), c), flags) != 0)
             return false;
         FT_GlyphSlot slot = m_face->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
@@ -438,7 +463,7 @@ public:
     }
 
 private:
-    FT_Face m_face;
+    OpenFace m_face;
     FaceFile m_file;
     FT_Pos m_strength = 0;
     std::uint64_t m_renderId = 0;
@@ -456,8 +481,8 @@ std::unique_ptr<FontFace> FontFace::Create(const LOGFONT& lf)
     FontSystem& system = FontSystem::Get();
     FaceFile file;
     if (system.Ready() && system.Match(face, lf.lfWeight, lf.lfItalic != 0, file))
-        if (FT_Face ft = system.Open(file))
-            return std::make_unique<FreeTypeFace>(ft, file, lf);
+        if (OpenFace ft = system.Open(file))
+            return std::make_unique<FreeTypeFace>(std::move(ft), file, lf);
     return std::make_unique<TestFace>(lf);
 }
 

@@ -5,17 +5,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 using namespace netglass::gdi;
 
 HDC CreateCompatibleDC(HDC reference)
 {
-    auto* dc = new CDC();
-    if (!dc->CreateCompatibleDC(reference)) {
-        delete dc;
+    auto dc = std::make_unique<CDC>();
+    if (!dc->CreateCompatibleDC(reference))
         return nullptr;
-    }
-    return dc;
+    return dc.release();
 }
 
 BOOL DeleteDC(HDC dc)
@@ -128,9 +127,10 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySr
     if (!bitmap.CreateBitmap(img.width, img.height, 1, 32, nullptr))
         return 0;
     static_cast<HBITMAP>(bitmap)->pixels = std::move(img.pixels);
-    CBitmap* old = mem.SelectObject(&bitmap);
+    // The device lets go of the bitmap on every path, before the bitmap goes.
+    const CDCStateGuard selection(&mem);
+    mem.SelectObject(&bitmap);
     const BOOL ok = dc->StretchBlt(x, y, width, height, &mem, xSrc, top, srcWidth, srcHeight, rop);
-    mem.SelectObject(old);
     return ok ? std::abs(srcHeight) : 0;
 }
 
@@ -205,12 +205,10 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     if (!header || header->biWidth <= 0 || header->biHeight == 0)
         return nullptr;
     const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-    HBITMAP b = CreateBitmap(header->biWidth, height, 1, 32, nullptr);
-    if (!b)
+    CBitmap bitmap;
+    if (!bitmap.CreateBitmap(header->biWidth, height, 1, 32, nullptr))
         return nullptr;
-    if ((init & CBM_INIT) && SetDIBits(dc, b, 0, static_cast<UINT>(height), bits, info, usage) != height) {
-        DeleteObject(b);
+    if ((init & CBM_INIT) && SetDIBits(dc, bitmap, 0, static_cast<UINT>(height), bits, info, usage) != height)
         return nullptr;
-    }
-    return b;
+    return static_cast<HBITMAP>(bitmap.Detach());
 }

@@ -2,9 +2,11 @@
 
 #include "gdi/GdiTypes.h"
 #include "gdi/LineSteps.h"
+#include "gdi/Region.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace netglass::gdi {
 namespace {
@@ -19,6 +21,10 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
+// Below this, both factors of a crossing's numerator keep 2 * rows * across - d within 64
+// bits: rows and columns of any shape a device can show are far smaller.
+constexpr std::int64_t kExactFactor = std::int64_t{1} << 30;
+
 struct Edge {
     std::int64_t x0, y0, x1, y1;  // y0 < y1
     int dir;                      // +1 downward in the caller's order, -1 upward
@@ -30,6 +36,22 @@ struct Crossing {
 };
 
 }  // namespace
+
+void ScanBox(const RECT& box, const RECT& limit, SpanList& out)
+{
+    const int x0 = std::max(box.left, limit.left), x1 = std::min(box.right, limit.right);
+    if (x0 >= x1)
+        return;
+    for (int y = std::max(box.top, limit.top); y < std::min(box.bottom, limit.bottom); ++y)
+        out.push_back({y, x0, x1});
+}
+
+void ScanRegion(const Region& region, SpanList& out)
+{
+    for (const pixman_box32_t& b : region.Rects())
+        for (int y = b.y1; y < b.y2; ++y)
+            out.push_back({y, b.x1, b.x2});
+}
 
 // The caller has translated the points to device pixels. A pixel (x, y) is inside when its
 // centre (x + 0.5, y + 0.5) is; a centre exactly on an edge belongs to the pixel right of it,
@@ -79,9 +101,19 @@ void ScanPolygons(std::span<const POINT> points, std::span<const int> counts, in
         crossings.clear();
         for (const Edge* e : active) {
             // x at the centre line, minus half a pixel, rounded up: x0 + (2n - d) / 2d.
-            const std::int64_t n = (2 * y + 1 - 2 * e->y0) * (e->x1 - e->x0);
+            const std::int64_t rows = 2 * y + 1 - 2 * e->y0;
+            const std::int64_t across = e->x1 - e->x0;
             const std::int64_t d = 2 * (e->y1 - e->y0);
-            crossings.push_back({e->x0 + CeilDiv(2 * n - d, 2 * d), e->dir});
+            std::int64_t x = 0;
+            if (std::llabs(rows) < kExactFactor && std::llabs(across) < kExactFactor) {
+                x = e->x0 + CeilDiv(2 * rows * across - d, 2 * d);
+            } else {
+                // An edge from corners near the ends of an int: the product outgrows 64 bits.
+                // Far from any device, a crossing a fraction of a pixel off changes nothing.
+                const long double n = static_cast<long double>(rows) * static_cast<long double>(across);
+                x = e->x0 + static_cast<std::int64_t>(std::ceil((2 * n - d) / (2.0L * d)));
+            }
+            crossings.push_back({x, e->dir});
         }
         std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
         int winding = 0;

@@ -15,6 +15,8 @@
 
 namespace netglass::gdi {
 
+class Region;
+
 struct Span {
     int y;
     int x0;
@@ -26,6 +28,12 @@ using SpanList = std::vector<Span>;
 // saturated to it, which is far outside any device.
 constexpr std::int64_t kCoordLimit = std::int64_t{1} << 29;
 inline int SaturateCoord(std::int64_t v) { return static_cast<int>(std::clamp(v, -kCoordLimit, kCoordLimit)); }
+
+// The pixels of box [l, r) x [t, b) that lie in limit; nothing for an empty or inverted box.
+void ScanBox(const RECT& box, const RECT& limit, SpanList& out);
+
+// The pixels of the region, band by band; the caller has clipped it to what may be painted.
+void ScanRegion(const Region& region, SpanList& out);
 
 // The pixels whose centres lie inside the polygons (ALTERNATE or WINDING), row by row.
 void ScanPolygons(std::span<const POINT> points, std::span<const int> counts, int fillMode, const RECT& limit,

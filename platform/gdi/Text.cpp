@@ -1,11 +1,17 @@
 // Text output: the reference point is placed by the alignment flags along the (possibly
 // rotated) baseline, the glyphs are blended in the text colour as grey-scale coverage, and
 // the background, underline and strike-out are polygons turned with the text.
+#include "gdi/DC.h"
+
 #include "gdi/Angles.h"
 #include "gdi/DeviceImpl.h"
+#include "gdi/GdiFunctions.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+using namespace netglass::gdi;
 
 namespace netglass::gdi {
 
@@ -14,6 +20,11 @@ FaceLock::FaceLock(HFONT font) : m_lock(font->mutex)
     if (!font->face)
         font->face = FontFace::Create(font->logFont);
     m_face = font->face.get();
+}
+
+HFONT DeviceImpl::CurrentFont() const
+{
+    return state.font ? state.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
 namespace {
@@ -52,6 +63,91 @@ Layout LayOut(FontFace& face, std::string_view text, const int* dx)
     return l;
 }
 
+// Where a text's pixels go. Text space: u along the baseline, from the start that the alignment
+// gives, v down across it; the device point of (u, v) is ref + (u cos + v sin, -u sin + v cos).
+struct TextFrame {
+    CPoint ref;
+    double ca, sa;
+    double u0;  // where the text starts along the baseline
+    double v0;  // where the baseline lies below the reference point
+    std::pair<double, double> At(double u, double v) const
+    {
+        return {ref.x + u * ca + v * sa, ref.y - u * sa + v * ca};
+    }
+};
+
+// The frame of a text `width` wide at ref, turned by angle (radians), placed by the TA_ flags.
+TextFrame PlaceText(CPoint ref, double angle, UINT align, int width, const TEXTMETRIC& tm)
+{
+    TextFrame f{ref, std::cos(angle), std::sin(angle), 0, 0};
+    if ((align & TA_CENTER) == TA_CENTER)
+        f.u0 = -(width / 2);
+    else if (align & TA_RIGHT)
+        f.u0 = -width;
+    f.v0 = tm.tmAscent;  // TA_TOP: the baseline lies one ascent below the point
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        f.v0 = 0;
+    else if (align & TA_BOTTOM)
+        f.v0 = -tm.tmDescent;
+    return f;
+}
+
+// Paints one text's parts within the clip of its call: bands of text space (the background,
+// underline and strike-out, turned with the text) and the glyphs.
+class TextPainter {
+public:
+    TextPainter(const Surface& surface, const Region& clip, const TextFrame& frame)
+        : m_surface(surface), m_clip(clip), m_frame(frame)
+    {
+    }
+
+    // Fills [ua, ub) x [va, vb) of text space.
+    void Band(double ua, double ub, double va, double vb, std::uint32_t color) const
+    {
+        POINT pts[4];
+        const double us[4] = {ua, ub, ub, ua}, vs[4] = {va, va, vb, vb};
+        for (int k = 0; k < 4; ++k) {
+            const auto [px, py] = m_frame.At(us[k], vs[k]);
+            pts[k] = {SaturateCoord(std::llround(px)), SaturateCoord(std::llround(py))};
+        }
+        const int count = 4;
+        SpanList band;
+        ScanPolygons({pts, 4}, {&count, 1}, ALTERNATE, m_clip.Box(), band);
+        Paint p;
+        p.color = color;
+        Painter(m_surface, m_clip, p, R2_COPYPEN).Fill(band);
+    }
+
+    // Blends each character's glyph, rendered at its pen position on the baseline, in color.
+    void Glyphs(FontFace& face, const Layout& l, double angle, std::uint32_t color) const
+    {
+        Paint ink;
+        ink.color = color;
+        Painter painter(m_surface, m_clip, ink, R2_COPYPEN);
+        const CRect clipBox = m_clip.Box();
+        GlyphImage image;
+        for (std::size_t k = 0; k < l.chars.size(); ++k) {
+            const auto [ox, oy] = m_frame.At(m_frame.u0 + l.pens[k], m_frame.v0);
+            int baseX = 0, baseY = 0;
+            if (!face.Render(l.chars[k], angle, ox, oy, image, baseX, baseY) || image.width <= 0)
+                continue;
+            const std::int64_t left = static_cast<std::int64_t>(baseX) + image.left;
+            const std::int64_t top = static_cast<std::int64_t>(baseY) + image.top;
+            if (left >= clipBox.right || left + image.width <= clipBox.left || top >= clipBox.bottom ||
+                top + image.height <= clipBox.top)
+                continue;
+            for (int row = 0; row < image.height; ++row)
+                painter.Blend(static_cast<int>(top + row), static_cast<int>(left),
+                              image.coverage.data() + static_cast<std::size_t>(row) * image.width, image.width);
+        }
+    }
+
+private:
+    const Surface m_surface;
+    const Region& m_clip;
+    const TextFrame m_frame;
+};
+
 }  // namespace
 
 CSize DeviceImpl::MeasureText(std::string_view text)
@@ -74,26 +170,10 @@ BOOL DeviceImpl::DrawText(int x, int y, UINT options, const RECT* rect, std::str
         y = state.position.y;
     }
     const double angle = font->logFont.lfEscapement / 10.0 * kDegreesToRadians;
-    const double ca = std::cos(angle), sa = std::sin(angle);
-    // Text space: u along the baseline, v down across it; the device point of (u, v) is
-    // ref + (u cos + v sin, -u sin + v cos).
-    double u0 = 0;
-    if ((align & TA_CENTER) == TA_CENTER)
-        u0 = -(l.width / 2);
-    else if (align & TA_RIGHT)
-        u0 = -l.width;
-    double v0 = tm.tmAscent;  // TA_TOP: the baseline lies one ascent below the point
-    if ((align & TA_BASELINE) == TA_BASELINE)
-        v0 = 0;
-    else if (align & TA_BOTTOM)
-        v0 = -tm.tmDescent;
-    const CPoint ref = ToDevice(x, y);
-    const auto at = [&](double u, double v) {
-        return std::pair<double, double>{ref.x + u * ca + v * sa, ref.y - u * sa + v * ca};
-    };
+    const TextFrame frame = PlaceText(ToDevice(x, y), angle, align, l.width, tm);
     if (align & TA_UPDATECP) {
-        state.position.x = SaturateCoord(static_cast<std::int64_t>(std::lround(x + l.width * ca)));
-        state.position.y = SaturateCoord(static_cast<std::int64_t>(std::lround(y - l.width * sa)));
+        state.position.x = SaturateCoord(static_cast<std::int64_t>(std::lround(x + l.width * frame.ca)));
+        state.position.y = SaturateCoord(static_cast<std::int64_t>(std::lround(y - l.width * frame.sa)));
     }
     if (!Draws())
         return TRUE;
@@ -105,63 +185,83 @@ BOOL DeviceImpl::DrawText(int x, int y, UINT options, const RECT* rect, std::str
         Region area(box);
         area.Intersect(clip);
         SpanList fill;
-        for (const pixman_box32_t& b : area.Rects())
-            for (int row = b.y1; row < b.y2; ++row)
-                fill.push_back({row, b.x1, b.x2});
-        Paint bk;
-        bk.color = ToPixel(state.bkColor);
-        FillSpans(fill, bk, R2_COPYPEN);
+        ScanRegion(area, fill);
+        FillSpans(fill, Paint{.color = ToPixel(state.bkColor)}, R2_COPYPEN);
     }
     if (rect && (options & ETO_CLIPPED))
         clip.Intersect(box);
     if (clip.IsEmpty())
         return TRUE;
-    const Surface surface = GetSurface();
 
-    auto fillBand = [&](double ua, double ub, double va, double vb, std::uint32_t color) {
-        POINT pts[4];
-        const double us[4] = {ua, ub, ub, ua}, vs[4] = {va, va, vb, vb};
-        for (int k = 0; k < 4; ++k) {
-            const auto [px, py] = at(us[k], vs[k]);
-            pts[k] = {SaturateCoord(std::llround(px)), SaturateCoord(std::llround(py))};
-        }
-        const int count = 4;
-        SpanList band;
-        ScanPolygons({pts, 4}, {&count, 1}, ALTERNATE, clip.Box(), band);
-        Paint p;
-        p.color = color;
-        Painter(surface, clip, p, R2_COPYPEN).Fill(band);
-    };
-
+    const TextPainter paint(GetSurface(), clip, frame);
+    const double u0 = frame.u0, u1 = frame.u0 + l.width, v0 = frame.v0;
     if (state.bkMode == OPAQUE && l.width > 0)
-        fillBand(u0, u0 + l.width, v0 - tm.tmAscent, v0 + tm.tmDescent, ToPixel(state.bkColor));
-
-    Paint ink;
-    ink.color = ToPixel(state.textColor);
-    Painter painter(surface, clip, ink, R2_COPYPEN);
-    const CRect clipBox = clip.Box();
-    GlyphImage image;
-    for (std::size_t k = 0; k < l.chars.size(); ++k) {
-        const auto [ox, oy] = at(u0 + l.pens[k], v0);
-        int baseX = 0, baseY = 0;
-        if (!face->Render(l.chars[k], angle, ox, oy, image, baseX, baseY) || image.width <= 0)
-            continue;
-        const std::int64_t left = static_cast<std::int64_t>(baseX) + image.left;
-        const std::int64_t top = static_cast<std::int64_t>(baseY) + image.top;
-        if (left >= clipBox.right || left + image.width <= clipBox.left || top >= clipBox.bottom ||
-            top + image.height <= clipBox.top)
-            continue;
-        for (int row = 0; row < image.height; ++row)
-            painter.Blend(static_cast<int>(top + row), static_cast<int>(left),
-                          image.coverage.data() + static_cast<std::size_t>(row) * image.width, image.width);
-    }
+        paint.Band(u0, u1, v0 - tm.tmAscent, v0 + tm.tmDescent, ToPixel(state.bkColor));
+    const std::uint32_t ink = ToPixel(state.textColor);
+    paint.Glyphs(*face, l, angle, ink);
+    const int line = face->UnderlineThickness();
     if (font->logFont.lfUnderline && l.width > 0)
-        fillBand(u0, u0 + l.width, v0 + face->UnderlineOffset(),
-                 v0 + face->UnderlineOffset() + face->UnderlineThickness(), ink.color);
+        paint.Band(u0, u1, v0 + face->UnderlineOffset(), v0 + face->UnderlineOffset() + line, ink);
     if (font->logFont.lfStrikeOut && l.width > 0)
-        fillBand(u0, u0 + l.width, v0 + face->StrikeOffset(), v0 + face->StrikeOffset() + face->UnderlineThickness(),
-                 ink.color);
+        paint.Band(u0, u1, v0 + face->StrikeOffset(), v0 + face->StrikeOffset() + line, ink);
     return TRUE;
 }
 
 }  // namespace netglass::gdi
+
+// --- CDC -------------------------------------------------------------------------------------
+
+BOOL CDC::TextOut(int x, int y, LPCSTR text, int count)
+{
+    DeviceImpl& d = *m_impl;
+    if (!text || !m_hDC)
+        return FALSE;
+    const std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+    const std::string_view s(text, n);
+    d.Record("TextOut", {x, y}, {std::string(s)});
+    return d.DrawText(x, y, 0, nullptr, s, nullptr);
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, LPINT dx)
+{
+    DeviceImpl& d = *m_impl;
+    if (!m_hDC)
+        return FALSE;
+    const std::string_view s = text ? std::string_view(text, count) : std::string_view();
+    if (d.log) {
+        const CRect r = rect ? CRect(*rect) : CRect();
+        d.Record("ExtTextOut", {x, y, static_cast<int>(options), r.left, r.top, r.right, r.bottom}, {std::string(s)});
+    }
+    return d.DrawText(x, y, options, rect, s, dx);
+}
+
+CSize CDC::GetTextExtent(LPCSTR text, int count) const
+{
+    if (!text || !m_hDC)
+        return {};
+    const std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+    return m_impl->MeasureText(std::string_view(text, n));
+}
+
+BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const
+{
+    if (!metrics || !m_hDC)
+        return FALSE;
+    FaceLock face(m_impl->CurrentFont());
+    *metrics = face->Metrics();
+    return TRUE;
+}
+
+int CDC::GetTextFace(int count, LPSTR out) const
+{
+    if (!m_hDC)
+        return 0;
+    FaceLock face(m_impl->CurrentFont());
+    const std::string& name = face->FamilyName();
+    if (!out || count <= 0)
+        return static_cast<int>(name.size()) + 1;
+    const std::size_t n = std::min(name.size(), static_cast<std::size_t>(count - 1));
+    std::memcpy(out, name.data(), n);
+    out[n] = '\0';
+    return static_cast<int>(n);
+}

@@ -480,9 +480,16 @@ TEST(DibPalette, FollowsTheColourTableOrTheColourCube)
     }
 }
 
-// Waits for DibWidth, DibHeight, DibNumColors and PaletteSize to be declared in about/Dib.h;
-// remove the guard with them.
-#ifdef NETGLASS_PENDING_NAMES
+TEST(DibPalette, RefusesWhatDoesNotFitItsBytes)
+{
+    PackedDib dib(MakeBmp(Indexed(8, 256, 0)));
+    CPalette palette;
+    EXPECT_FALSE(CreateDibPalette(dib.data, 40 + 1023, &palette));  // the table cut short
+    EXPECT_FALSE(CreateDibPalette(nullptr, 0, &palette));
+    EXPECT_FALSE(CreateDibPalette(dib.data, dib.size, nullptr));
+    EXPECT_TRUE(CreateDibPalette(dib.data, dib.size, &palette));
+}
+
 TEST(DibMeasures, SizeColoursAndTableByHeaderKind)
 {
     struct Case {
@@ -521,17 +528,6 @@ TEST(DibMeasures, SizeColoursAndTableByHeaderKind)
         EXPECT_EQ(static_cast<long>(PaletteSize(dib.data, size)), 0);
     }
     EXPECT_EQ(static_cast<long>(DibWidth(nullptr, 40)), 0);
-}
-#endif
-
-TEST(DibPalette, RefusesWhatDoesNotFitItsBytes)
-{
-    PackedDib dib(MakeBmp(Indexed(8, 256, 0)));
-    CPalette palette;
-    EXPECT_FALSE(CreateDibPalette(dib.data, 40 + 1023, &palette));  // the table cut short
-    EXPECT_FALSE(CreateDibPalette(nullptr, 0, &palette));
-    EXPECT_FALSE(CreateDibPalette(dib.data, dib.size, nullptr));
-    EXPECT_TRUE(CreateDibPalette(dib.data, dib.size, &palette));
 }
 
 }  // namespace

@@ -384,8 +384,6 @@ TEST(DataWatcher, ReadBackByClassName)
     EXPECT_EQ(back->GetDrawLines(), 1);
 }
 
-// Waits for the watcher's first hook, Reserved(int), to be declared; remove the guard with it.
-#ifdef NETGLASS_PENDING_NAMES
 TEST(DataWatcher, TheReservedHookDoesNothingAndCanBeOverridden)
 {
     class Host : public CountingWatcher {
@@ -410,6 +408,5 @@ TEST(DataWatcher, TheReservedHookDoesNothingAndCanBeOverridden)
     asWatcher.Reserved(3);
     EXPECT_EQ(host.seen, 3);
 }
-#endif
 
 }  // namespace

@@ -478,44 +478,6 @@ TEST(DisplayBase, TickMagnitude)
     }
 }
 
-TEST(DisplayBase, ValuesOnALogAxisKeepToTheDataArea)
-{
-    // The floor of a log axis: the logarithm of the range's minimum, -3 for one of 0 or below.
-    EXPECT_EQ(GVGDisplayBase::Baseline(-5.0, false), -5.0);
-    EXPECT_DOUBLE_EQ(GVGDisplayBase::Baseline(100.0, true), 2.0);
-    EXPECT_EQ(GVGDisplayBase::Baseline(0.0, true), -3.0);
-    EXPECT_EQ(GVGDisplayBase::Baseline(-7.0, true), -3.0);
-
-    struct Case {
-        const char* name;
-        double v;
-        bool log;
-        double base;
-        double want;  // NaN: no place
-    };
-    const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {
-        {"a plain value stands where it is", -12.5, false, 0.0, -12.5},
-        {"a plain value below the floor too", -12.5, false, 3.0, -12.5},
-        {"a logarithm", 1000.0, true, 0.0, 3.0},
-        {"a logarithm below the floor stays (the clip cuts it)", 0.01, true, 0.0, -2.0},
-        {"0 on a log axis stands at the floor", 0.0, true, 1.0, 1.0},
-        {"a value below 0 on a log axis stands at the floor", -5.0, true, -3.0, -3.0},
-        {"under a floor below -99, -99 is inside the area", 0.0, true, -120.0, -99.0},
-        {"not a number has no place", NAN, false, 0.0, NAN},
-        {"nor has an infinite value", inf, true, 0.0, NAN},
-        {"nor one below all numbers", -inf, false, 0.0, NAN},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const double got = GVGDisplayBase::ValueOnAxis(c.v, c.log, c.base);
-        if (std::isnan(c.want))
-            EXPECT_TRUE(std::isnan(got)) << got;
-        else
-            EXPECT_DOUBLE_EQ(got, c.want);
-    }
-}
-
 TEST(DisplayBase, ArchiveRecordKeepsLimitsAndDataArea)
 {
     GVGraphDisplay written;

@@ -408,6 +408,7 @@ TEST(DisplayRanges, ScatterLeavesHiddenGroupsOut)
     };
     // Groups {1, 10}, {2, 20}, {3, 30}, {4, 40}.
     const Case cases[] = {
+        {"alternate pairs: the hidden group's pair", 19, 1, 1, 4, 10, 40},
         {"index pairs: the hidden group's pair", 20, 1, 1, 4, 10, 40},
         {"group pairs: the pair with a hidden Y group", 21, 1, 3, 30, 4, 40},
         {"group pairs: the pair with a hidden X group", 21, 2, 1, 10, 2, 20},

@@ -145,6 +145,8 @@ void DrawRow(const Row& row)
     Canvas canvas(row.width, row.height);
     ASSERT_TRUE(canvas.Ready());
     EXPECT_NO_THROW(g->DrawGraph(canvas.Dc(), nullptr));
+    // Running out of memory ends a draw as a reported failure: a last line, not a bound.
+    EXPECT_FALSE(g->DrawRanOutOfMemory());
 
     // The hit-test areas of the shapes stop at the device, however far the shapes reach.
     CObList* records = g->GetFeedbackList();
@@ -305,6 +307,48 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              EXPECT_LE(start.x, end.x);
              EXPECT_GE(start.x, 0);
          }},
+        {"Manhattan blocks of log 0 in a compound display, spaced by a user size of -1e12",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             for (int group = 0; group < 2; ++group)
+                 for (int index = 0; index < 8; ++index)
+                     g->SetValue(index, group, 0.0, TRUE);
+             g->SetValue(7, 1, 10.0, TRUE);
+             const RECT r{0, 0, 400, 300};
+             GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPixels, &r, 0,
+                                                       0, 0, GVGRAPH_STYLE_MANHATTAN << 16, GVGRAPH_AXIS_STAGE_SW << 24);
+             c->GetStyle()->m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+             c->GetStyle()->m_sizeZ = 0.0;
+             GVGraphDisplay* d =
+                 static_cast<GVGCompoundDisplay*>(c)->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
+             GVGraphStyle* style = d->GetStyle();
+             style->m_flagWord |= GVGRAPH_FLAG_USER_SIZES | GVGRAPH_FLAG_LOG;
+             style->m_sizeX = -1e12;
+             return g;
+         },
+         std::nullopt},
+        {"a platform's group row, a window of 2e9 groups over a display rectangle 1e12 pixels wide",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 3, 4);
+             GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_PLATFORM_SE);
+             d->SetDataWindow(0, 1, 0, 2000000000);
+             d->SetUnits(GVGraphRect::kPixels);
+             d->SetRect(-75, 20, 1e12, 54);
+             return g;
+         },
+         std::nullopt},
+        {"an index scale, a window of 3 million indices along a display rectangle 1e308 wide",
+         [] {
+             auto g = std::make_unique<GVGraph>();
+             Fill(*g, 2, 4);
+             GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC);
+             d->SetDataWindow(0, 3000000 - 1, -1, -1);
+             d->SetUnits(GVGraphRect::kPixels);
+             d->SetRect(10, 16, 1e308, 300);
+             return g;
+         },
+         std::nullopt},
         {"2,000-character scale labels on platform scales",
          [] {
              auto g = std::make_unique<GVGraph>();

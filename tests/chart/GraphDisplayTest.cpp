@@ -8,6 +8,7 @@
 #include "DrawerChart.h"
 #include "GraphTestSupport.h"
 #include "chart/data/Graph.h"
+#include "chart/data/GraphStyleTable.h"
 #include "core/MessageBox.h"
 
 namespace {
@@ -366,6 +367,58 @@ TEST(GraphDisplay, HiLoStylesTakeTheItemRanges)
     line.SetCodes(1, 2);
     line.ComputeRanges();
     EXPECT_FALSE(line.m_useItemRanges);
+}
+
+// The traits rows and the behaviour rows are written apart: a style whose traits say one thing
+// and whose drawers do another (a 3D frame drawing flat axes, a scatter reading ranged by
+// the default computer) shows here. Every row of both tables is visited.
+TEST(GraphDisplay, GraphStyleTraitsAgreeWithWhatTheStyleReaches)
+{
+    for (int code = 0; code < static_cast<int>(kGraphStyleCount); ++code) {
+        const GVGraphStyleTraits& t = GraphStyleTraits(code);
+        SCOPED_TRACE(std::to_string(code) + " " + t.name);
+        LoggingDisplay d;
+        d.SetCodes(code, GVGRAPH_AXIS_AUTOMATIC);
+        const std::string data = d.Reached([&] { d.DrawData(); });
+        const std::string ranges = d.Reached([&] { d.ComputeRanges(); });
+        const std::string axes = d.Reached([&] { d.DrawAxes(); });
+        EXPECT_EQ(t.depth == GVDepth::Oblique, axes == "DrawPlatformAxes");
+        EXPECT_EQ(t.depth == GVDepth::Vertical || t.depth == GVDepth::Horizontal, axes == "Draw3DClassicAxes");
+        EXPECT_EQ(t.legend == GVLegendEntries::PerItem, data == "DrawPie");
+        EXPECT_EQ(t.reading == GVSeriesReading::ItemRange, static_cast<bool>(d.m_useItemRanges));
+        // The scatter range reads pairs: of neighbouring items, or of groups where the pairs
+        // are drawn as scatter points.
+        EXPECT_EQ(ranges == "ComputeScatterRange",
+                  t.reading == GVSeriesReading::ItemPairs ||
+                      (t.reading == GVSeriesReading::GroupPairs && data == "DrawScatter"));
+        EXPECT_EQ(t.reading == GVSeriesReading::Triples, ranges == "ComputeBubbleRange");
+        EXPECT_EQ(t.reading == GVSeriesReading::Quadruples, ranges == "ComputeVectorRange");
+        EXPECT_EQ(t.reading == GVSeriesReading::HighLowOpenClose, data == "DrawCandles");
+        // Prepare takes the steps of a point from the reading.
+        d.Prepare();
+        const GVPointSteps steps = PointSteps(t.reading);
+        EXPECT_EQ(d.GetIndexStep(), steps.index);
+        EXPECT_EQ(d.GetGroupStep(), steps.group);
+    }
+}
+
+TEST(GraphDisplay, AxisStyleTraitsAgreeWithWhatTheStyleReaches)
+{
+    for (int code = 0; code < static_cast<int>(kAxisStyleCount); ++code) {
+        const GVAxisStyleTraits& t = AxisStyleTraits(code);
+        SCOPED_TRACE(std::to_string(code) + " " + t.name);
+        LoggingDisplay d;
+        d.SetCodes(GVGRAPH_STYLE_LINE, code);
+        const std::string axes = d.Reached([&] { d.DrawAxes(); });
+        EXPECT_EQ(HasClassicDepth(t), axes == "Draw3DClassicAxes");
+        EXPECT_EQ(t.depth == GVDepth::Oblique, axes == "DrawPlatformAxes");
+        // A lean belongs to the oblique frames (and to the automatic style, which stands the
+        // oblique data on a stage).
+        EXPECT_EQ(t.lean != GVLean::None, t.oblique && code != GVGRAPH_AXIS_NONE);
+        EXPECT_TRUE(!t.stage || t.lean != GVLean::None);
+        // A scale on the right belongs to a classic frame.
+        EXPECT_TRUE(!t.rightScale || d.Reached([&] { d.DrawScales(); }) == "DrawClassicScales");
+    }
 }
 
 TEST(GraphDisplay, BaseOperationsAreEmpty)

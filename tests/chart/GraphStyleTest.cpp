@@ -150,4 +150,57 @@ TEST(GraphStyleTest, KindLivesInTheLowNibble)
     EXPECT_EQ(s.m_flags, 0x30001012);
 }
 
+// Each field reads its own bits, and a setter leaves every other bit of both words alone: a
+// word of all ones around the field shows a mask that is one bit too wide or too narrow.
+TEST(GraphStyleTest, BitFieldsReadAndWriteOnlyTheirOwnBits)
+{
+    struct Case {
+        const char* name;
+        int GVGraphStyle::*word;
+        int (GVGraphStyle::*get)() const;
+        void (GVGraphStyle::*set)(int);
+        int fieldMask;  // the field's bits within its word
+    };
+    const Case cases[] = {
+        {"shape code", &GVGraphStyle::m_typeWord, &GVGraphStyle::ShapeCode, &GVGraphStyle::SetShapeCode, 0xFF00},
+        {"line kind", &GVGraphStyle::m_typeWord, &GVGraphStyle::LineKind, &GVGraphStyle::SetLineKind, 0x000F},
+        {"highlight code", &GVGraphStyle::m_flags, &GVGraphStyle::HighlightCode, &GVGraphStyle::SetHighlightCode,
+         0x0F00},
+        {"label style", &GVGraphStyle::m_flags, &GVGraphStyle::LabelStyle, &GVGraphStyle::SetLabelStyle, 0x00F0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shift = 0;
+        while (((c.fieldMask >> shift) & 1) == 0)
+            ++shift;
+        const int widest = c.fieldMask >> shift;
+
+        GVGraphStyle style;
+        style.m_typeWord = -1;
+        style.m_flags = -1;
+        EXPECT_EQ((style.*c.get)(), widest);
+
+        (style.*c.set)(0);
+        EXPECT_EQ((style.*c.get)(), 0);
+        EXPECT_EQ(style.*c.word, ~c.fieldMask);
+        const int other = c.word == &GVGraphStyle::m_flags ? style.m_typeWord : style.m_flags;
+        EXPECT_EQ(other, -1);
+
+        // A value wider than the field is cut to it and never spills into the bits above.
+        (style.*c.set)(widest + 1 + 2);
+        EXPECT_EQ((style.*c.get)(), 2);
+        EXPECT_EQ(style.*c.word, ~c.fieldMask | (2 << shift));
+    }
+}
+
+// The default words decode to shape code 1, line kind 2, label style 1 and no highlight.
+TEST(GraphStyleTest, BitFieldsOfTheDefaultStyle)
+{
+    const GVGraphStyle style;
+    EXPECT_EQ(style.ShapeCode(), 1);
+    EXPECT_EQ(style.LineKind(), 2);
+    EXPECT_EQ(style.LabelStyle(), 1);
+    EXPECT_EQ(style.HighlightCode(), 0);
+}
+
 }  // namespace

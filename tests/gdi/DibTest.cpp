@@ -347,6 +347,43 @@ TEST(Dib, StretchDIBitsDrawsRunLengthRowsOfAGivenLength)
     EXPECT_EQ(DrawPacked(Packed(4, 3, 8, BI_RLE8, {5, 1, 0, 1}), bitsAt, 4, 3), 0);
 }
 
+TEST(Dib, CreateDIBitmapFillsFromTheCallersRowsOrMakesNothing)
+{
+    struct Case {
+        const char* name;
+        DWORD init;
+        std::vector<std::uint8_t> dib;
+        const char* picture;  // null: no bitmap comes back
+    };
+    const std::size_t bitsAt = 40 + 16 * 4;
+    const Case cases[] = {
+        {"filled from run-length rows", CBM_INIT, Packed(4, 3, 8, BI_RLE8, {4, 1, 0, 1}), "0000\n0000\n1111\n"},
+        {"not filled: the rows are not read", 0, Packed(4, 3, 8, BI_RLE8, {5, 1, 0, 1}), "0000\n0000\n0000\n"},
+        // Without an image size the stream has no known end.
+        {"rows of no known length", CBM_INIT, Packed(4, 3, 8, BI_RLE8, {4, 1, 0, 1}, 40, 0), nullptr},
+        // A run of five on a row of four.
+        {"rows that leave the bitmap", CBM_INIT, Packed(4, 3, 8, BI_RLE8, {5, 1, 0, 1}), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* info = reinterpret_cast<const BITMAPINFO*>(c.dib.data());
+        const HBITMAP made = ::CreateDIBitmap(nullptr, &info->bmiHeader, c.init, c.dib.data() + bitsAt, info,
+                                              DIB_RGB_COLORS);
+        if (!c.picture) {
+            // A bitmap given up half-filled is freed, as the sanitizer build checks.
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        DecodedImage img;
+        img.width = made->width;
+        img.height = made->height;
+        img.pixels = made->pixels;
+        EXPECT_EQ(Indices(img), c.picture);
+        EXPECT_TRUE(DeleteObject(made));
+    }
+}
+
 TEST(Dib, LongerHeadersAndTablesBeforeDeepRowsDecode)
 {
     struct Case {

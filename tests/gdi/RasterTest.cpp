@@ -503,6 +503,51 @@ TEST(Raster, ClipsByRegionAndByPath)
              dc.FillRect(&r, &black);
          },
          {"######.", "######.", "######."}},
+        {"a region joined to the clip by RGN_OR", 6, 1,
+         [](CDC& dc) {
+             CRgn left, right;
+             EXPECT_TRUE(left.CreateRectRgn(0, 0, 2, 1));
+             EXPECT_TRUE(right.CreateRectRgn(4, 0, 6, 1));
+             dc.SelectClipRgn(&left);
+             EXPECT_EQ(dc.SelectClipRgn(&right, RGN_OR), COMPLEXREGION);
+             CBrush black(RGB(0, 0, 0));
+             const CRect r(0, 0, 6, 1);
+             dc.FillRect(&r, &black);
+         },
+         {"##..##"}},
+        {"RGN_DIFF without a clip takes the region from the whole device", 6, 1,
+         [](CDC& dc) {
+             CRgn middle;
+             EXPECT_TRUE(middle.CreateRectRgn(2, 0, 4, 1));
+             EXPECT_EQ(dc.SelectClipRgn(&middle, RGN_DIFF), COMPLEXREGION);
+             CBrush black(RGB(0, 0, 0));
+             const CRect r(0, 0, 6, 1);
+             dc.FillRect(&r, &black);
+         },
+         {"##..##"}},
+        {"IntersectClipRect narrows the clip, ExcludeClipRect cuts from it", 8, 1,
+         [](CDC& dc) {
+             CRgn clip;
+             EXPECT_TRUE(clip.CreateRectRgn(0, 0, 7, 1));
+             dc.SelectClipRgn(&clip);
+             EXPECT_EQ(dc.IntersectClipRect(1, 0, 8, 1), SIMPLEREGION);
+             EXPECT_EQ(dc.ExcludeClipRect(3, 0, 5, 1), COMPLEXREGION);
+             CBrush black(RGB(0, 0, 0));
+             const CRect r(0, 0, 8, 1);
+             dc.FillRect(&r, &black);
+         },
+         {".##..##."}},
+        {"FillPath fills the closed path with the brush and uses it up", 7, 6,
+         [](CDC& dc) {
+             dc.BeginPath();
+             const POINT pts[] = {{0, 0}, {6, 0}, {0, 6}};
+             dc.Polygon(pts, 3);
+             dc.EndPath();
+             dc.SelectStockObject(BLACK_BRUSH);
+             EXPECT_TRUE(dc.FillPath());
+             EXPECT_FALSE(dc.FillPath());
+         },
+         {"#####..", "####...", "###....", "##.....", "#......", "......."}},
         {"drawing inside a path bracket paints nothing", 4, 1,
          [](CDC& dc) {
              dc.BeginPath();
@@ -568,6 +613,87 @@ TEST(Raster, StretchBltScalesByNearestPixel)
     EXPECT_TRUE(canvas.dc().BitBlt(1, 0, 2, 1, &source.dc(), 0, 0, SRCCOPY));
     EXPECT_EQ(canvas.Rows(), std::vector<std::string>{".#."});
     EXPECT_FALSE(canvas.dc().BitBlt(0, 0, 1, 1, &source.dc(), 0, 0, 0x00123456));  // unknown operation
+}
+
+TEST(Raster, BlockTransfersByOperation)
+{
+    // Source rows: "#.#." (and "..##" below it); the destination starts as "##.." in each row.
+    Canvas source(4, 2);
+    source.dc().SetPixel(0, 0, RGB(0, 0, 0));
+    source.dc().SetPixel(2, 0, RGB(0, 0, 0));
+    source.dc().SetPixel(2, 1, RGB(0, 0, 0));
+    source.dc().SetPixel(3, 1, RGB(0, 0, 0));
+    CDC& src = source.dc();
+    const auto blit = [&src](DWORD rop) {
+        return [&src, rop](CDC& dc) {
+            const CRect left(0, 0, 2, 1);
+            dc.FillSolidRect(&left, RGB(0, 0, 0));
+            EXPECT_TRUE(dc.BitBlt(0, 0, 4, 1, &src, 0, 0, rop));
+        };
+    };
+    const GridCase cases[] = {
+        {"SRCCOPY", 4, 1, blit(SRCCOPY), {"#.#."}},
+        {"SRCAND", 4, 1, blit(SRCAND), {"###."}},
+        {"SRCPAINT", 4, 1, blit(SRCPAINT), {"#..."}},
+        {"SRCINVERT", 4, 1, blit(SRCINVERT), {"#..#"}},
+        {"BLACKNESS", 4, 1, blit(BLACKNESS), {"####"}},
+        {"WHITENESS", 4, 1, blit(WHITENESS), {"...."}},
+        {"PATCOPY paints the brush", 4, 1,
+         [](CDC& dc) {
+             CBrush red(kRed);
+             WithBrush(dc, red, [&] { EXPECT_TRUE(dc.PatBlt(1, 0, 2, 1, PATCOPY)); });
+         },
+         {".rr."}},
+        {"PATCOPY of a hatch paints its gaps in the background colour", 9, 1,
+         [](CDC& dc) {
+             dc.SetBkColor(kGrey);
+             CBrush hatch(HS_VERTICAL, RGB(0, 0, 0));
+             WithBrush(dc, hatch, [&] { EXPECT_TRUE(dc.PatBlt(0, 0, 9, 1, PATCOPY)); });
+         },
+         {"#ggggggg#"}},
+        {"PATCOPY with the hollow brush leaves the pixels", 4, 1,
+         [](CDC& dc) {
+             const CRect left(0, 0, 2, 1);
+             dc.FillSolidRect(&left, RGB(0, 0, 0));
+             dc.SelectStockObject(NULL_BRUSH);
+             EXPECT_TRUE(dc.PatBlt(0, 0, 4, 1, PATCOPY));
+         },
+         {"##.."}},
+        {"a negative source width mirrors", 4, 1,
+         [&src](CDC& dc) { EXPECT_TRUE(dc.StretchBlt(0, 0, 4, 1, &src, 3, 0, -4, 1, SRCCOPY)); }, {".#.#"}},
+        {"a negative height turns the rows over", 4, 2,
+         [&src](CDC& dc) { EXPECT_TRUE(dc.StretchBlt(0, 1, 4, -2, &src, 0, 0, 4, 2, SRCCOPY)); },
+         {"..##", "#.#."}},
+        {"pixels that would come from outside the source are left", 4, 1,
+         [&src](CDC& dc) {
+             const CRect all(0, 0, 4, 1);
+             dc.FillSolidRect(&all, kRed);
+             EXPECT_TRUE(dc.StretchBlt(0, 0, 4, 1, &src, 3, 0, 2, 1, SRCCOPY));
+         },
+         {"..rr"}},
+        {"a device copied onto itself reads its pixels before any is written", 4, 1,
+         [](CDC& dc) {
+             dc.SetPixel(0, 0, RGB(0, 0, 0));
+             EXPECT_TRUE(dc.BitBlt(1, 0, 3, 1, &dc, 0, 0, SRCCOPY));
+         },
+         {"##.."}},
+        {"a clip of two parts lets through only its parts", 6, 1,
+         [](CDC& dc) {
+             CRgn clip, right;
+             EXPECT_TRUE(clip.CreateRectRgn(0, 0, 2, 1));
+             EXPECT_TRUE(right.CreateRectRgn(4, 0, 5, 1));
+             clip.CombineRgn(&clip, &right, RGN_OR);
+             dc.SelectClipRgn(&clip);
+             EXPECT_TRUE(dc.PatBlt(0, 0, 6, 1, BLACKNESS));
+         },
+         {"##..#."}},
+    };
+    for (const GridCase& c : cases)
+        RunGrid(c);
+    Canvas canvas(2, 1);
+    EXPECT_FALSE(canvas.dc().PatBlt(0, 0, 2, 1, SRCCOPY));  // needs a source it is not given
+    EXPECT_FALSE(canvas.dc().StretchBlt(0, 0, 2, 1, nullptr, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_FALSE(canvas.dc().StretchBlt(0, 0, 0, 1, &src, 0, 0, 2, 1, SRCCOPY));  // an empty target
 }
 
 TEST(Raster, DevicesReportTheirCapabilities)

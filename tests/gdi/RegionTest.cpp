@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -107,11 +108,15 @@ TEST(Region, ShapesMadeWithinARectangleKeepOnlyItsPixels)
         bool reaches;  // the shape has pixels in the rectangle
     };
     constexpr int kFar = 1 << 28;
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
     const Case cases[] = {
         {"a triangle across the rectangle", {{0, 0}, {9, 0}, {0, 9}}, {}, true},
         {"a bar hundreds of millions of rows tall", {{3, 6}, {5, 6}, {5, -kFar}, {3, -kFar}}, {}, true},
         {"a slanted face reaching far right and up", {{1, 4}, {kFar, -kFar}, {kFar, 4}}, {}, true},
         {"a polygon wholly outside", {{20, 20}, {30, 20}, {30, 30}}, {}, false},
+        // Rows and columns both four billion apart: their product outgrows 64 bits.
+        {"a triangle between the ends of an int", {{kMin, kMin}, {kMax, kMax}, {kMin, kMax}}, {}, true},
         {"an ellipse in the rectangle's corner", {}, {0, 0, 6, 6}, true},
         {"an ellipse far larger than the rectangle", {}, {-kFar, -kFar, kFar, kFar}, true},
     };

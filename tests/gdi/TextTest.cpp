@@ -165,4 +165,28 @@ TEST(Text, UnderlineRunsUnderTheWholeText)
     EXPECT_EQ(canvas.Pixel(15, 9), RGB(255, 255, 255));
 }
 
+TEST(Text, StrikeOutAndTheCurrentPosition)
+{
+    // The test font's stroke lies half an ascent above the baseline: row 4 of text at the top.
+    Canvas canvas(20, 10);
+    CFont font;
+    LOGFONT lf = TestFont(-10);
+    lf.lfStrikeOut = TRUE;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    canvas.dc().SelectObject(&font);
+    canvas.dc().SetBkMode(TRANSPARENT);
+    canvas.dc().SetTextAlign(TA_LEFT | TA_TOP | TA_UPDATECP);
+    canvas.dc().MoveTo(2, 0);
+    // With TA_UPDATECP the text starts at the current position, not at the point given, and
+    // moves it on by the text's width.
+    ASSERT_TRUE(canvas.dc().TextOut(15, 5, "A"));
+    EXPECT_EQ(canvas.dc().GetCurrentPosition(), CPoint(7, 0));
+    ASSERT_TRUE(canvas.dc().TextOut(15, 5, "B"));
+    EXPECT_EQ(canvas.dc().GetCurrentPosition(), CPoint(12, 0));
+    EXPECT_EQ(InkBox(canvas), CRect(2, 0, 12, 8));
+    EXPECT_EQ(canvas.Pixel(6, 4), RGB(0, 0, 0));  // the stroke crosses the gap between glyphs
+    EXPECT_EQ(canvas.Pixel(6, 3), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.Pixel(6, 5), RGB(255, 255, 255));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "chart/compound/CompoundDisplay.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphStyleTable.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
@@ -27,60 +28,6 @@ namespace netglass::gallery {
 
 namespace {
 
-constexpr const char* kListNames[kLastStyle + 1] = {
-    "None",
-    "Line plot",
-    "Horizontal bar chart",
-    "Vertical bar chart",
-    "Pie chart",
-    "Reserved (unused)",
-    "Area under curve",
-    "High - Low - Quotes",
-    "Reserved (unused)",
-    "3D bar chart \"Manhattan\"",
-    "3D area chart \"Rooftop\"",
-    "2D vertical stacked bar chart",
-    "2D horizontal stacked bar chart",
-    "3D pie chart",
-    "Strata graph",
-    "3D Vertical bars",
-    "3D Horizontal bars",
-    "3D Ribbon chart",
-    "Web chart",
-    "Scatter graph (alternate)",
-    "Scatter graph (indeces)",
-    "Scatter graph (groups)",
-    "Reserved (unused)",
-    "Area Web chart",
-    "Area Stock (hi-lo-now)",
-    "Freestyle",
-    "Polar chart",
-    "Polar chart (area fill)",
-    "Candle chart",
-    "Hi-Lo-Open-Close",
-    "Gantt",
-    "LineOnly",
-    "Scatter-Alternate-EX",
-    "Scatter-Index-EX",
-    "Scatter-Group-EX",
-    "Step",
-    "Step-LineOnly",
-    "Strata VBar",
-    "Strata HBar",
-    "Strata VBar (group)",
-    "Strata HBar (group)",
-    "Bubble (radius)",
-    "Bubble (area)",
-    "Vector (end)",
-    "Vector (center)",
-    "Vector (two points)",
-    "Shaded Candle",
-    "Strata VBar in percent",
-    "Strata HBar in percent",
-    "Strata VBar (group) in percent",
-    "Strata HBar (group) in percent",
-};
-
 struct Cell {
     int index;
     int group;
@@ -91,10 +38,8 @@ struct Cell {
 void ShapesByGroup(GVGraph& graph)
 {
     for (int group = 0; group < kGroups; ++group)
-        for (int index = 0; index < kIndexes; ++index) {
-            int& type = graph.GetData(index, group)->GetStyle()->m_typeWord;
-            type = (type & ~0xFF00) | (group < 2 ? 0x0500 : 0x0200);
-        }
+        for (int index = 0; index < kIndexes; ++index)
+            graph.GetData(index, group)->GetStyle()->SetShapeCode(group < 2 ? 0x05 : 0x02);
 }
 
 // Positive values that rise and fall, each group above the one before it on the whole.
@@ -128,8 +73,7 @@ void PriceCandles(GVGraph& graph)
             if (!item->IsNull())
                 item->SetValue(prices[group]);
         }
-        int& type = graph.GetData(index, 0)->GetStyle()->m_typeWord;
-        type = (type & ~0xF) | 1;
+        graph.GetData(index, 0)->GetStyle()->SetLineKind(1);
     }
 }
 
@@ -312,12 +256,7 @@ bool WriteSheet(const std::string& path, const std::vector<std::vector<std::uint
 
 }  // namespace
 
-const char* GraphStyleListName(int graphStyle)
-{
-    if (graphStyle < kFirstStyle || graphStyle > kLastStyle)
-        return nullptr;
-    return kListNames[graphStyle];
-}
+const char* GraphStyleListName(int graphStyle) { return GraphStyleTraits(graphStyle).name; }
 
 COLORREF SeriesColor(int group) { return ColorCodeColor(group); }
 

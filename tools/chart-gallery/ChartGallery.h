@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "chart/data/DisplayCodes.h"
 #include "core/WinTypes.h"
 #include "gdi/GdiTypes.h"
 
@@ -23,7 +24,7 @@ class KitImage;
 namespace netglass::gallery {
 
 inline constexpr int kFirstStyle = 0;
-inline constexpr int kLastStyle = 50;
+inline constexpr int kLastStyle = GVGRAPH_STYLE_LAST;
 inline constexpr int kWidth = 1000;
 inline constexpr int kHeight = 800;
 inline constexpr int kGroups = 4;
@@ -31,8 +32,9 @@ inline constexpr int kIndexes = 12;
 // The compound display's place on the contact sheet: after the last graph style.
 inline constexpr int kCompoundCell = kLastStyle + 1;
 
-// The name of a graph style in the chart's editing lists ("Reserved (unused)" for 5, 8 and
-// 22; a plain description for 47-50, which have no list entry); null past 50.
+// The name of a graph style in the chart's editing lists, from the engine's table of graph
+// styles ("Reserved (unused)" for 5, 8 and 22; a plain description for 47-50, which have no
+// list entry); null past 50.
 const char* GraphStyleListName(int graphStyle);
 
 // The colour that a series of the fixture draws in: the colour code of its group.
