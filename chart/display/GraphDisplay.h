@@ -355,9 +355,8 @@ protected:
     // labels sticking out right, and its left edge in from labels sticking out left beyond
     // the leftTaken already made room for.
     void MakeRoomBelow(const RECT& labels, int margin, std::int64_t leftTaken);
-    // The groups of the window that exist and are shown, each with the number of its items
-    // in the window (groups without any are left out).
-    std::vector<std::pair<int, int>> ShownGroups();
+    // The groups of the window that exist and are not hidden, those without items included.
+    std::vector<int> ShownGroups();
     void ComputeStrataStackRange(bool barPerGroup);
     void DrawStrataStacks(bool horizontal, bool barPerGroup);
     // One whole point of a series of consecutive groups: its values, its x item (whose style

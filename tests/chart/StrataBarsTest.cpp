@@ -11,6 +11,7 @@
 
 #include "DrawerChart.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphDataList.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
 #include "gdi/RecordingDC.h"
@@ -90,6 +91,34 @@ TEST(StrataBars, Segments)
         StrataChart chart(c.graphStyle);
         for (size_t g = 0; g < c.groups.size(); ++g)
             chart.Values(static_cast<int>(g), c.groups[g]);
+        chart.Draw();
+        EXPECT_EQ(chart.Boxes(), c.boxes) << chart.Dump();
+    }
+}
+
+TEST(StrataBars, AGroupWithoutItemsHasSegmentsAndAHiddenOneHasNone)
+{
+    struct Case {
+        const char* name;
+        int hidden;  // a group hidden from the draw, or -1
+        std::vector<Box> boxes;
+    };
+    // Groups {1, 2}, {} (made, but holding no item) and {3}: two bars over 0..6.
+    const Case cases[] = {
+        {"the group without items draws its empty segments", -1,
+         {{14, 93, 104, 110}, {14, 93, 104, 93}, {14, 43, 104, 93},
+          {114, 77, 204, 110}, {114, 77, 204, 77}, {114, 77, 204, 77}}},
+        {"a hidden group has no segment", 2,
+         {{14, 93, 104, 110}, {14, 93, 104, 93}, {114, 77, 204, 110}, {114, 77, 204, 77}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StrataChart chart(GVGRAPH_STYLE_STRATA_VBAR);
+        chart.Values(0, {1, 2});
+        chart.graph.GetGroup(1, TRUE);
+        chart.Values(2, {3});
+        if (c.hidden >= 0)
+            chart.graph.GetGroup(c.hidden, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
         chart.Draw();
         EXPECT_EQ(chart.Boxes(), c.boxes) << chart.Dump();
     }
