@@ -369,9 +369,25 @@ protected:
         int offset;
         int group;
     };
-    // Each point of the window's series of width groups whose items all hold finite values,
-    // series by series in index order; groups after the last whole series are not read.
+    // The series of width groups of the window whose x group the chart has and none of whose
+    // groups is hidden: each series' number and first group. Groups after the last whole
+    // series belong to none.
+    std::vector<std::pair<int, int>> ShownSeries(int width);
+    // Each point of the shown series whose items all hold finite values, series by series in
+    // index order.
     void ForEachSeriesPoint(int width, const std::function<void(const SeriesPoint&)>& visit);
+    // The largest magnitude of the values held by the k-th group of the shown series in the
+    // window; 0 when none holds a value.
+    double LargestInSeries(int width, int k);
+    // A bubble of the window, whole or not: its size (0 when the size item holds no value),
+    // its index and its series' first group.
+    struct BubbleRecord {
+        double size;
+        int index;
+        int group;
+    };
+    // A record for every index of the window in every shown bubble series, largest size first.
+    std::vector<BubbleRecord> RankedBubbles();
     // The X and Y value ranges of the bubble (width 3) or vector (width 4) points.
     void ComputeSeriesRange(int width);
     // The small cross of a point too small to draw, unless it lies wholly outside the area.

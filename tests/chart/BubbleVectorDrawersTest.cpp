@@ -13,6 +13,7 @@
 #include "GraphTestSupport.h"
 #include "chart/components/ColorCode.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphDataList.h"
 #include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
 
@@ -123,6 +124,39 @@ TEST(BubbleDrawer, EqualSizesKeepTheirOrderAndNullsAreSkipped)
     ASSERT_EQ(polygons.size(), 3u);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(polygons[static_cast<size_t>(k)]->state.brush.color, ColorCodeColor(k + 1)) << k;
+}
+
+TEST(BubbleDrawer, EveryIndexOfAShownSeriesIsRankedAndNoHiddenOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<double>> groups;
+        int hidden;               // a group hidden from the draw, or -1
+        std::vector<int> ranks;   // the colour indices of the bubbles drawn, in order
+        int radius;               // of the first bubble drawn
+    };
+    const Case cases[] = {
+        // The size 9 at index 2 has no x item at all, the x group ending first: it still ranks
+        // first and sets the scale, so size 4 is 4 / 9 of 20 pixels.
+        {"past the end of the x group", {{10, 50}, {50, 50, 50}, {4, 4, 9}}, -1, {1, 2}, 9},
+        // The second series' y group is hidden: its size 9 neither ranks nor sets the scale.
+        {"a hidden series", {{10, 50}, {50, 50}, {4, 4}, {90}, {50}, {9}}, 4, {0, 1}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointChart chart(GVGRAPH_STYLE_BUBBLE_RADIUS, GVGRAPH_FLAG_USER_SIZES);
+        for (size_t g = 0; g < c.groups.size(); ++g)
+            chart.Values(static_cast<int>(g), c.groups[g]);
+        if (c.hidden >= 0)
+            chart.graph.GetGroup(c.hidden, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+        chart.Draw();
+        const auto shapes = chart.Shapes();
+        ASSERT_EQ(shapes.size(), c.ranks.size()) << chart.Dump();
+        EXPECT_EQ(shapes[0].rx, c.radius);
+        const auto polygons = chart.dc->GetLog().Find("Polygon");
+        for (size_t k = 0; k < c.ranks.size(); ++k)
+            EXPECT_EQ(polygons[k]->state.brush.color, ColorCodeColor(c.ranks[k])) << k;
+    }
 }
 
 TEST(BubbleDrawer, DataUnitsAndCrosses)
