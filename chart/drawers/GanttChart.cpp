@@ -66,6 +66,8 @@ void GVGraphDisplay::DrawGantt()
             const int index = m_resolvedFirstIndex + j;
             GVGraphData* start = m_graph->GetData(index, startGroup);
             GVGraphData* end = m_graph->GetData(index, endGroup);
+            // A start or end without a value draws no bar, rather than one running to whatever
+            // value the item still holds (0 for one never set).
             if (start->IsNull() || end->IsNull())
                 continue;
             GVGraphStyle* style = (start->GetStyle()->m_typeWord & 0xFF) != 0 ? start->GetStyle() : groupStyle;
