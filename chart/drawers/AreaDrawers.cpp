@@ -61,7 +61,8 @@ void GVGraphDisplay::ComputeStrataRange()
         const int n = WindowItems(VisibleItemCount(group));
         for (int i = indices.begin; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
-            // A null item adds nothing to the stack, as it is drawn.
+            // A null item adds nothing to the stack, as it is drawn: the value it still holds
+            // (its last, or 0) would set a range the bands never reach.
             const double v = item->IsNull() ? 0.0 : item->GetValue(FALSE);
             if (g == 0)
                 m_yValueRange.Update(v);

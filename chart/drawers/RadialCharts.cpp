@@ -380,6 +380,8 @@ void GVGraphDisplay::ComputePolarRange()
         const int n = WindowItems(VisibleItemCount(group));
         for (int i = firstItem; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
+            // A radius without a value draws no point, so the value it still holds (its last,
+            // or 0) must not stretch the rings either.
             if (!item->IsNull())
                 m_yValueRange.Update(item->GetValue(FALSE));
         }

@@ -1,11 +1,12 @@
 // The factory that builds a component by its kind id, with a display's graph and axis style
-// and a compound display's axes as a new one has them; it knows every kind of component.
+// and a compound display's axes as a new one has them. It builds the chart's own kinds; a data
+// watcher is not one of them: a host derives its own and adds it (the template reader makes
+// its own too).
 #include "chart/components/GraphBackground.h"
 #include "chart/components/GraphComponent.h"
 #include "chart/compound/AxisManager.h"
 #include "chart/compound/CompoundDisplay.h"
 #include "chart/data/Graph.h"
-#include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/display/Legend.h"
 #include "chart/scales/DecimalScale.h"
@@ -86,7 +87,6 @@ GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* re
     case GVGraphComponent::kLabel: c = std::make_unique<GVGraphLabel>(); break;
     case GVGraphComponent::kLabelBlock: c = std::make_unique<GVGraphLabelBlock>(); break;
     case GVGraphComponent::kTextPanel: c = std::make_unique<GVGTextPanel>(); break;
-    case GVGraphComponent::kDataWatcher: c = std::make_unique<GVGDataWatcher>(); break;
     case GVGraphComponent::kDisplay: c = NewDisplay(graphStyle, axisStyle); break;
     case GVGraphComponent::kCompoundDisplay: c = NewCompoundDisplay(graphStyle, axisStyle); break;
     default: return nullptr;

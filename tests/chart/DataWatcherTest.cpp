@@ -153,6 +153,40 @@ TEST(DataWatcher, ItemsPastTheEndOfAShortGroupAreNotTested)
     }
 }
 
+TEST(DataWatcher, AGroupHiddenWhileTheChartDrawsIsNotTested)
+{
+    // Group 1 holds a value above the high limit. While the chart draws, a hidden group is
+    // refused to every reader; the watcher tests the groups it is given and no stand-in 0s.
+    struct Case {
+        const char* name;
+        bool hidden;
+        int lowLimit;
+        int alarms;
+    };
+    const Case cases[] = {
+        {"shown: its value alarms", false, -1, 1},
+        {"hidden: its value is not tested", true, -1, 0},
+        {"hidden: nor is a 0 for its items", true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph graph;
+        Fill(graph, 0, {5});
+        Fill(graph, 1, {50});
+        if (c.hidden)
+            graph.GetGroup(1, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+        auto* watcher = new CountingWatcher;
+        graph.AddComponent(watcher);
+        watcher->SetMode(5);
+        watcher->SetLowLimit(c.lowLimit);
+        watcher->SetHighLimit(10);
+        CRecordingDC dc(200, 100);
+        graph.DrawGraph(&dc, nullptr);
+        EXPECT_EQ(watcher->alarms, c.alarms);
+        EXPECT_EQ(watcher->alarms + watcher->normals, 1);
+    }
+}
+
 TEST(DataWatcher, ALaterEvaluationUnmarksWhatNoLongerOffends)
 {
     GVGraph graph;
