@@ -255,10 +255,8 @@ protected:
     // switch to bars, or on an axis style that is not theirs).
     struct ObliqueLayout;
     bool PrepareOblique(bool rooftop, ObliqueLayout* layout);
-    // One face of a block or ribbon with its hit-test record, fill, shading and outline; a
-    // face without width or height draws nothing.
-    void DrawObliqueFace(POINT* points, int group, int index, GVGraphStyle* style, UINT pattern, int mixMode);
-    // The roof of a ribbon between two profile points, each half recorded for its point.
+    // The roof of a ribbon between two profile points, each half recorded for its point; a
+    // roof seen edge on (level with its own width) is drawn and recorded as any other.
     void DrawRoof(POINT from, POINT to, int fromIndex, int toIndex, double across, int group, GVGraphStyle* style,
                   UINT pattern, int mixMode);
     // Where the stock drawers put values and boxes, perIndex boxes sharing an index.
