@@ -206,22 +206,21 @@ void GVGraphDisplay::DrawCandles()
         return;
     if (m_groupCount % kCandleGroups != 0)
         ThrowGraphException(kNotCandleGroups);
+    RequireWindowGroups();
     const int candles = m_groupCount / kCandleGroups;
     const StockLayout L = LayOutStock(candles);
     const int graphStyle = GetGraphStyleCode();
-    // Candles whose high group the chart has, at indices some group reaches.
-    const WindowSpan groups = ExistingGroups();
-    const int firstCandle = (groups.begin + kCandleGroups - 1) / kCandleGroups;
-    const int endCandle = std::min(candles, (groups.end + kCandleGroups - 1) / kCandleGroups);
+    // Every candle's groups exist; the indices are those some group reaches.
     for (int i = L.firstItem; i < L.endItem; ++i) {
         const int index = m_resolvedFirstIndex + i;
-        for (int c = firstCandle; c < endCandle; ++c) {
+        for (int c = 0; c < candles; ++c) {
             const int first = m_resolvedFirstGroup + kCandleGroups * c;
             GVGraphData* high = m_graph->GetData(index, first);
             GVGraphData* low = m_graph->GetData(index, first + 1);
             GVGraphData* open = m_graph->GetData(index, first + 2);
             GVGraphData* close = m_graph->GetData(index, first + 3);
             // A candle is drawn from all four prices or not at all: a missing one is no price of 0.
+            // A hidden group's items read as without value: its candles are left out, unreported.
             if (high->IsNull() || low->IsNull() || open->IsNull() || close->IsNull())
                 continue;
             GVGraphStyle* style = ShapeStyle(high, first);

@@ -246,8 +246,10 @@ TEST(BarDrawers, StackedHorizontalBandsRunRightFromTheLeft)
 
 TEST(BarDrawers, RaggedAndMissingDataDrawsWithoutNewItems)
 {
-    // Groups of 5, 2 and 0 items, a window that asks for more groups and indexes than exist,
-    // and a hidden group: every bar drawer draws what exists and adds nothing to the chart.
+    // Groups of 5, 2 and 0 items, a window that asks for more indexes (and, for the vertical
+    // drawers, more groups) than exist, and a hidden group: every bar drawer draws what exists
+    // and adds nothing to the chart. The horizontal drawers report a group the chart lacks
+    // (GraphDisplay.DrawersReportTheGroupsTheChartLacks): their window ends at the last group.
     for (const int style : {GVGRAPH_STYLE_VBAR, GVGRAPH_STYLE_HBAR, GVGRAPH_STYLE_STACKED_VBAR,
                             GVGRAPH_STYLE_STACKED_HBAR, GVGRAPH_STYLE_VBAR_3D, GVGRAPH_STYLE_HBAR_3D}) {
         SCOPED_TRACE(style);
@@ -257,7 +259,9 @@ TEST(BarDrawers, RaggedAndMissingDataDrawsWithoutNewItems)
         chart.graph.GetGroup(2, TRUE);
         chart.Values(3, {1, 1, 1});
         chart.graph.GetGroup(3, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
-        chart.display->SetDataWindow(0, 9, 0, 6);
+        const bool horizontal = style == GVGRAPH_STYLE_HBAR || style == GVGRAPH_STYLE_STACKED_HBAR ||
+                                style == GVGRAPH_STYLE_HBAR_3D;
+        chart.display->SetDataWindow(0, 9, 0, horizontal ? 3 : 6);
         chart.Draw();
         EXPECT_EQ(chart.graph.GetGroupCount(), 4);
         EXPECT_EQ(chart.graph.GetGroup(0, FALSE)->GetItemCount(), 5);

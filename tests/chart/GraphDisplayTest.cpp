@@ -249,6 +249,42 @@ TEST(GraphDisplay, DrawersReportTheGroupsTheChartLacks)
     }
 }
 
+TEST(GraphDisplay, AnAutomaticRangeMakesNoGroupTheWindowNames)
+{
+    // The same windows under an automatic range: the range is read from the groups the chart
+    // has, making none, so the drawer still meets the ones it lacks and reports them. A window
+    // that starts before the first group names groups the chart lacks as well.
+    struct Case {
+        const char* name;
+        int graphStyle;
+        std::vector<std::vector<double>> groups;
+        int firstGroup;
+        int lastGroup;  // -1 the chart's last
+    };
+    const Case cases[] = {
+        {"horizontal bars", GVGRAPH_STYLE_HBAR, {{1, 2}, {3, 4}}, 0, 2},
+        {"stacked horizontal bars", GVGRAPH_STYLE_STACKED_HBAR, {{1, 2}, {3, 4}}, 0, 2},
+        {"strata", GVGRAPH_STYLE_STRATA, {{1, 2}, {3, 4}}, 0, 2},
+        {"area", GVGRAPH_STYLE_AREA, {{1, 2}, {3, 4}}, 0, 2},
+        {"candles", GVGRAPH_STYLE_CANDLE, {{8}, {2}, {3}, {7}}, 0, 7},
+        {"polar", GVGRAPH_STYLE_POLAR, {{0, 90}, {5, 5}}, 0, 3},
+        {"Gantt, an unpaired last group", GVGRAPH_STYLE_GANTT, {{10}, {20}, {30}}, 0, -1},
+        {"strata, a window from before the first group", GVGRAPH_STYLE_STRATA, {{1, 2}, {3, 4}}, -2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportedMessages reported;
+        DrawerChart chart(c.graphStyle);
+        chart.display->GetStyle()->m_flagWord &= ~GVGRAPH_FLAG_FIXED_RANGE;
+        for (size_t g = 0; g < c.groups.size(); ++g)
+            chart.Values(static_cast<int>(g), c.groups[g]);
+        chart.display->SetDataWindow(-1, -1, c.firstGroup, c.lastGroup);
+        chart.Draw();
+        EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{"Out of range accessing GROUP"});
+        EXPECT_EQ(chart.graph.GetGroupCount(), static_cast<int>(c.groups.size()));
+    }
+}
+
 TEST(GraphDisplay, GraphStyleReachesItsDrawers)
 {
     for (const GraphCase& c : kGraphCases) {
