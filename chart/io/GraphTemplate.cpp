@@ -131,7 +131,9 @@ private:
     }
 
     // "annotation <id> <text>": the text is the rest of the line after the blanks that follow
-    // the id, unescaped. Only the label read last takes annotations.
+    // the id, unescaped: the writer escapes line ends and leading blanks, so that a text of
+    // several lines stays on its one line and comes back whole. Only the label read last
+    // takes annotations.
     void ReadAnnotation(const char* rest)
     {
         if (m_annotated == nullptr)
@@ -180,9 +182,11 @@ void GVGraph::LoadTemplate(LPCSTR name)
 void GVGraph::LoadTemplateText(std::string_view text)
 {
     TemplateReader reader(*this);
-    int lineNumber = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // A line is read whole, however long: cut at a fixed length, its rest would be read
+        // as a line of its own (an annotation losing its tail, the rest an unknown command).
+        // CR, LF and CR LF all end a line, so a template edited on any system reads the same.
         std::size_t end = pos;
         while (end < text.size() && text[end] != '\r' && text[end] != '\n')
             ++end;
@@ -195,19 +199,18 @@ void GVGraph::LoadTemplateText(std::string_view text)
         } else if (pos < text.size() && text[pos] == '\n') {
             ++pos;
         }
-        ++lineNumber;
         if (line.empty() || line.starts_with("//"))
             continue;
         try {
             reader.ReadLine(line);
         } catch (GVGraphException* e) {
             CExceptionGuard guard(e);
+            // An unknown word goes to the chart's hook first, and is reported like every other
+            // error after it, so that a typo does not end the read unnoticed.
             if (e->m_code == kUnknownCommand)
                 OnUnknownTemplateCommand(line.c_str());
             e->Report();
-            CString where;
-            where.Format("line %d: %s", lineNumber, line.c_str());
-            ShowTemplateError(where);
+            ShowTemplateError(line.c_str());
             return;
         }
     }
