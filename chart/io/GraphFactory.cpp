@@ -1,5 +1,7 @@
 // The factory that builds a component by its kind id, with a display's graph and axis style
 // and a compound display's axes as a new one has them; it knows every kind of component.
+#include "chart/io/GraphFactory.h"
+
 #include "chart/components/GraphBackground.h"
 #include "chart/components/GraphComponent.h"
 #include "chart/compound/AxisManager.h"
@@ -14,8 +16,6 @@
 #include "chart/scales/TickMarks.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/TextPanel.h"
-
-#include <memory>
 
 namespace {
 
@@ -41,8 +41,8 @@ void Install(GVGCompoundDisplay& compound, BOOL (GVGCompoundDisplay::*set)(int, 
         part.release();
 }
 
-// A compound display as the factory assembles it: the display on the left axis, an index
-// scale below and a decimal scale on the left, each with tick marks and grid lines.
+}  // namespace
+
 std::unique_ptr<GVGCompoundDisplay> NewCompoundDisplay(int graphStyle, int axisStyle)
 {
     constexpr int kAnchorTopMiddle = 2;
@@ -72,8 +72,6 @@ std::unique_ptr<GVGCompoundDisplay> NewCompoundDisplay(int graphStyle, int axisS
             std::make_unique<GVGGridLines>());
     return compound;
 }
-
-}  // namespace
 
 GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* rect, int border, int shadow, int fill,
                                            int graphStyle, int axisStyle)

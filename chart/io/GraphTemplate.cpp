@@ -10,12 +10,14 @@
 
 #include "chart/components/GraphBackground.h"
 #include "chart/components/SmallFile.h"
+#include "chart/compound/CompoundDisplay.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphException.h"
 #include "chart/data/TemplateText.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/display/Legend.h"
+#include "chart/io/GraphFactory.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/TextPanel.h"
 #include "core/MessageBox.h"
@@ -29,7 +31,10 @@ constexpr int kUnknownCommand = 13;
 constexpr int kCommandError = 16;
 constexpr std::size_t kMostKeywordBytes = 43;
 
-enum class Keyword { Surface, Background, Title, Legend, Data, Label, LabelBlock, Annotation, EndBlock, TextPanel, DataWatcher };
+enum class Keyword {
+    Surface, Background, Title, Legend, Data, Label, LabelBlock, Annotation, EndBlock, TextPanel, DataWatcher,
+    CompoundDisplay
+};
 
 struct KeywordEntry {
     std::string_view word;
@@ -37,14 +42,16 @@ struct KeywordEntry {
 };
 
 // Compared with case. "rect", "font" and "style" are words of the format that no reader
-// ever took: they fail like any unknown word.
+// ever took: they fail like any unknown word. A compound display writes "compounddisplay":
+// a line without a keyword would fail the read there, losing the display and every line after
+// it.
 constexpr KeywordEntry kKeywords[] = {
-    {"surface", Keyword::Surface},       {"background", Keyword::Background},
-    {"title", Keyword::Title},           {"legend", Keyword::Legend},
-    {"data", Keyword::Data},             {"label", Keyword::Label},
-    {"labelblock", Keyword::LabelBlock}, {"annotation", Keyword::Annotation},
-    {"endblock", Keyword::EndBlock},     {"textpanel", Keyword::TextPanel},
-    {"datawatcher", Keyword::DataWatcher},
+    {"surface", Keyword::Surface},         {"background", Keyword::Background},
+    {"title", Keyword::Title},             {"legend", Keyword::Legend},
+    {"data", Keyword::Data},               {"label", Keyword::Label},
+    {"labelblock", Keyword::LabelBlock},   {"annotation", Keyword::Annotation},
+    {"endblock", Keyword::EndBlock},       {"textpanel", Keyword::TextPanel},
+    {"datawatcher", Keyword::DataWatcher}, {"compounddisplay", Keyword::CompoundDisplay},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
@@ -106,6 +113,8 @@ private:
         // The watcher's line is its common part alone, so it reads back as the watcher it
         // was written from.
         case Keyword::DataWatcher: return std::make_unique<GVGDataWatcher>();
+        // Its axes and parts as the factory makes them; its line then gives the display's styles.
+        case Keyword::CompoundDisplay: return NewCompoundDisplay(0, 0);
         default: return std::make_unique<GVGTextPanel>();
         }
     }
