@@ -128,6 +128,8 @@ public:
     void LoadTemplateText(std::string_view text);
     // Every component's template line, in list order.
     void WriteTemplate(CFile* file);
+    // A template is a few lines of text; the bound keeps a huge or endless file (a device, a
+    // file named by mistake) from being read into memory whole.
     static constexpr std::size_t kMostTemplateBytes = 1 << 20;
 
     // --- drawing cycle ---------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // and a compound display's axes as a new one has them. It builds the chart's own kinds; a data
 // watcher is not one of them: a host derives its own and adds it (the template reader makes
 // its own too).
+#include "chart/io/GraphFactory.h"
+
 #include "chart/components/GraphBackground.h"
 #include "chart/components/GraphComponent.h"
 #include "chart/compound/AxisManager.h"
@@ -15,8 +17,6 @@
 #include "chart/scales/TickMarks.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/TextPanel.h"
-
-#include <memory>
 
 namespace {
 
@@ -42,8 +42,8 @@ void Install(GVGCompoundDisplay& compound, BOOL (GVGCompoundDisplay::*set)(int, 
         part.release();
 }
 
-// A compound display as the factory assembles it: the display on the left axis, an index
-// scale below and a decimal scale on the left, each with tick marks and grid lines.
+}  // namespace
+
 std::unique_ptr<GVGCompoundDisplay> NewCompoundDisplay(int graphStyle, int axisStyle)
 {
     constexpr int kAnchorTopMiddle = 2;
@@ -73,8 +73,6 @@ std::unique_ptr<GVGCompoundDisplay> NewCompoundDisplay(int graphStyle, int axisS
             std::make_unique<GVGGridLines>());
     return compound;
 }
-
-}  // namespace
 
 GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* rect, int border, int shadow, int fill,
                                            int graphStyle, int axisStyle)

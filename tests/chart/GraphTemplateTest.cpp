@@ -8,11 +8,15 @@
 
 #include "ChartPicture.h"
 #include "chart/components/GraphBackground.h"
+#include "chart/compound/AxisManager.h"
+#include "chart/compound/CompoundDisplay.h"
 #include "chart/data/DisplayCodes.h"
 #include "chart/data/TemplateText.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/display/Legend.h"
+#include "chart/scales/DecimalScale.h"
+#include "chart/scales/IndexScale.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/TextPanel.h"
 #include "core/MessageBox.h"
@@ -239,6 +243,38 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(p->GetBodyFace(), "Body");
              EXPECT_EQ(p->GetHeadingFace(), "Arial");
          }},
+        {"compound display, its display's parts on the left axis",
+         "compounddisplay 5 10 95 90 3 1 1 0 255 255 240 0 0 128 \"Arial\" 11 1 0 2 1 1 0",
+         [](ReadingGraph& g) {
+             auto* c = Component<GVGCompoundDisplay>(g, 0);
+             ASSERT_NE(c, nullptr);
+             EXPECT_EQ(c->GetKindId(), GVGraphComponent::kCompoundDisplay);
+             EXPECT_EQ(c->GetRect()->GetUnits(), 3);
+             EXPECT_EQ(c->GetRect()->m_bottom, 90);
+             EXPECT_EQ(c->GetStyle()->m_frameStyle, 0x101);
+             EXPECT_EQ(c->GetStyle()->m_fillColor, 0xF0FFFFu);
+             GVGraphDisplay* d = c->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
+             ASSERT_NE(d, nullptr);
+             EXPECT_EQ(d->GetAxisStyleCode(), GVGRAPH_AXIS_CLASSIC);
+             EXPECT_EQ(d->GetGraphStyleCode(), GVGRAPH_STYLE_LINE);
+             EXPECT_TRUE(d->HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS));
+             EXPECT_EQ(d->m_textColor, 0x800000u);
+             EXPECT_EQ(d->m_fontHeight, 11);
+             // The axes carry the factory's parts.
+             EXPECT_NE(dynamic_cast<GVGIndexScale*>(c->GetAxis(GVGCompoundDisplay::kBottom)->GetScale()), nullptr);
+             EXPECT_NE(dynamic_cast<GVGDecimalScale*>(c->GetAxis(GVGCompoundDisplay::kLeft)->GetScale()), nullptr);
+         }},
+        {"compound display without a display",
+         "compounddisplay 0 0 100 100 3 0 0 0 \r\n"
+         "title 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0",
+         [](ReadingGraph& g) {
+             ASSERT_EQ(g.GetComponentList()->GetCount(), 2);
+             auto* c = Component<GVGCompoundDisplay>(g, 0);
+             ASSERT_NE(c, nullptr);
+             for (int k = 0; k < GVGCompoundDisplay::kAxisCount; ++k)
+                 EXPECT_EQ(c->GetAxis(k)->GetDisplay(), nullptr) << k;
+             EXPECT_NE(c->GetAxis(GVGCompoundDisplay::kLeft)->GetScale(), nullptr);
+         }},
         {"comments, empty lines, surface and every line end",
          "// a chart\r\n\r\nsurface anything\rtitle 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0\n"
          "//title 0 0 1 1 0 0 0 0 0 0 0 \"B\" 9 0 0\r\n"
@@ -300,6 +336,8 @@ TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheLine)
          "legend declaration"},
         {"a display part of three values", "data 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 2 1 0", 0, 1,
          "data component declaration"},
+        {"a compound display whose display part stops",
+         "compounddisplay 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 2 1 0", 0, 1, "data component declaration"},
         {"a text panel whose heading group stops", "textpanel 0 0 1 1 0 0 0 0 1 2 3 \"B\" 9 1 2 4 5", 0, 1,
          "font declaration"},
         {"an annotation after a title", title + "annotation 2 Sales total", 1, 2, "Unrecognised"},
@@ -664,6 +702,89 @@ TEST(GraphTemplateTest, WrittenChartReadsBackToTheSamePicture)
     // Written again, the chart read back gives the same template.
     EXPECT_EQ(ChartTemplateText(readBack), text);
     ExpectSamePicture(original, readBack, 480, 360, "template-round-trip");
+}
+
+// A compound display as the factory builds it, between a title and a legend, with the settings
+// of its display and its own frame that its template line carries.
+void BuildCompoundChart(GVGraph& graph)
+{
+    for (int g = 0; g < 3; ++g) {
+        for (int i = 0; i < 6; ++i)
+            graph.SetValue(i, g, 10 + 7 * g + ((i * (g + 2)) % 5) * 3, TRUE);
+        graph.SetGroupText(g, g == 0 ? "in" : g == 1 ? "out" : "drops", TRUE);
+    }
+    const char* polls[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
+    for (int i = 0; i < 6; ++i)
+        graph.SetItemText(i, 0, polls[i]);
+    graph.SetGraphAnnotation("Compound, then read", 1);
+
+    auto* title = new GVGraphTitle;
+    title->SetUnits(3);
+    title->SetRect(10, 1, 90, 12);
+    title->SetFont(14, 1, "Arial");
+    graph.AddComponent(title);
+
+    const RECT area{3, 14, 97, 84};
+    auto* compound = static_cast<GVGCompoundDisplay*>(
+        graph.CreateComponent(GVGraphComponent::kCompoundDisplay, 3, &area, 0x1, 0x10, 0x100,
+                              GVGRAPH_STYLE_VBAR << 16, GVGRAPH_AXIS_CLASSIC << 24));
+    ASSERT_NE(compound, nullptr);
+    compound->SetFillColors(0xF0FFF0, 0);
+    GVGraphDisplay* display = compound->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
+    ASSERT_NE(display, nullptr);
+    display->SetFont(9, 0, "Arial");
+    display->SetTextColor(0x400000);
+    display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_MOVE_Y_LABELS;
+
+    auto* legend = new GVGraphLegend;
+    legend->SetUnits(3);
+    legend->SetRect(3, 86, 97, 98);
+    legend->SetFont(9, 0, "Arial");
+    graph.AddComponent(legend);
+}
+
+// The class of every part in its place, axis by axis.
+std::vector<std::string> AxisParts(GVGraph& graph)
+{
+    std::vector<std::string> parts;
+    auto* compound = dynamic_cast<GVGCompoundDisplay*>(graph.FindComponentByKind(0, GVGraphComponent::kCompoundDisplay));
+    if (compound == nullptr)
+        return parts;
+    for (int k = 0; k < GVGCompoundDisplay::kAxisCount; ++k) {
+        GVGAxisManager* axis = compound->GetAxis(k);
+        for (int place = 0; axis != nullptr && axis->GetChildAt(place) != nullptr; ++place)
+            parts.push_back(std::to_string(k) + ": " + axis->GetChildAt(place)->GetRuntimeClass()->m_lpszClassName);
+    }
+    return parts;
+}
+
+TEST(GraphTemplateTest, ACompoundChartReadsBackToTheSamePicture)
+{
+    // The compound display's line is read back into a compound display with the same axes
+    // and parts, and the lines after it are read too.
+    GVGraph original;
+    BuildCompoundChart(original);
+    const std::string text = ChartTemplateText(original);
+    ASSERT_NE(text.find("\r\ncompounddisplay "), std::string::npos) << text;
+
+    MessageCapture messages;
+    ReadingGraph readBack;
+    BuildCompoundChart(readBack);
+    readBack.RemoveAllComponents();
+    readBack.LoadTemplateText(text);
+    ASSERT_TRUE(readBack.errors.empty()) << readBack.errors.front() << "\n" << text;
+    ASSERT_EQ(readBack.GetComponentList()->GetCount(), original.GetComponentList()->GetCount()) << text;
+    for (int n = 0; n < original.GetComponentList()->GetCount(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Component<GVGraphComponent>(readBack, n)->GetKindId(),
+                  Component<GVGraphComponent>(original, n)->GetKindId());
+    }
+    const std::vector<std::string> parts = AxisParts(original);
+    ASSERT_EQ(parts.size(), 24u);
+    EXPECT_EQ(AxisParts(readBack), parts);
+
+    EXPECT_EQ(ChartTemplateText(readBack), text);
+    ExpectSamePicture(original, readBack, 480, 360, "compound-template-round-trip");
 }
 
 TEST(GraphTemplateTest, ScalesAndWatchlessKindsWriteTheirLines)
