@@ -51,6 +51,8 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
     std::string image;
     int stretch = 0;
     bool read = true;
+    // Every kind the writer writes reads back: kind 6 (a picture file) with its name like
+    // kind 5, the custom kinds 7 to 15 with nothing more, instead of failing the line.
     switch (fill) {
     case kSolid: read = fields.Color(first); break;
     case kVertical:
@@ -72,6 +74,8 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
     // The angle is written as the real number it is, and read back the same.
     m_style.m_gradientAngle = angle;
     SetImageName(image.c_str());
+    // The stretch flag means what the writer wrote (1: stretched), so a line read and written
+    // again keeps its flag instead of turning it over at each round trip.
     if (stretch != 0)
         m_style.m_frameStyle |= kStretch;
     return static_cast<int>(fields.Consumed());

@@ -110,6 +110,8 @@ void GVGraph::SerializeComponents(CArchive& ar)
         return;
     }
     ArchiveOwnership ownership(ar);
+    // Reading replaces the components: appended to those the chart holds, the archive's
+    // would be drawn over them, and every read of the same archive would add another set.
     DeleteObjects(m_components);
     // Components are created by class name; the list accepts nothing else.
     const CRuntimeClass* component = CRuntimeClass::FromName("GVGraphComponent");

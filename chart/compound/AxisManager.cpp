@@ -225,7 +225,6 @@ void GVGAxisManager::SetMaximum(double maximum)
 
 void GVGAxisManager::SetDataWindow(int firstIndex, int lastIndex, int firstGroup, int lastGroup)
 {
-    GVGCompoundComponent::SetDataWindow(firstIndex, lastIndex, firstGroup, lastGroup);
     for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;)
         static_cast<GVGraphComponent*>(m_children.GetNext(pos))->SetDataWindow(firstIndex, lastIndex, firstGroup,
                                                                                  lastGroup);

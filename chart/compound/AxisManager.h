@@ -43,7 +43,8 @@ public:
     ~GVGAxisManager() override = default;
 
     void Serialize(CArchive& ar) override;
-    // Every child, placeholders included, takes the window.
+    // Every child, placeholders included, takes the window; the axis keeps none of its own
+    // and is not marked modified by it (its parts are).
     void SetDataWindow(int firstIndex, int lastIndex, int firstGroup, int lastGroup) override;
     // Prepares the scale for this pass: its line, steps and labels, with the tick marks and
     // grid lines on the scale's position list. Nothing without a scale.

@@ -6,6 +6,7 @@
 #include "chart/compound/AxisManager.h"
 #include "chart/data/DisplayCodes.h"
 #include "chart/data/GraphStyleTable.h"
+#include "chart/data/TemplateText.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/GridLines.h"
@@ -409,4 +410,47 @@ void GVGCompoundDisplay::Serialize(CArchive& ar)
     ar >> m_bSecondYRight >> m_bSecondXTop >> m_bStandardCross >> m_bSecondX >> m_bSecondY;
     ar >> m_dSecondXFactor >> m_dSecondYFactor;
     FreePositions();
+}
+
+// --- template line -------------------------------------------------------------------------
+
+GVGraphDisplay* GVGCompoundDisplay::TemplateDisplay()
+{
+    for (int k : {kLeft, kBottom, kTop, kRight}) {
+        GVGAxisManager* axis = GetAxis(k);
+        if (GVGraphDisplay* display = axis != nullptr ? axis->GetDisplay() : nullptr)
+            return display;
+    }
+    return nullptr;
+}
+
+void GVGCompoundDisplay::WriteKeyword(CFile* file) { WriteTemplateText(file, "compounddisplay "); }
+
+void GVGCompoundDisplay::WriteParameters(CFile* file)
+{
+    if (GVGraphDisplay* display = TemplateDisplay()) {
+        display->WriteParameters(file);
+        display->WriteExtraParameters(file);
+    }
+}
+
+int GVGCompoundDisplay::ReadTemplateParameters(LPCSTR text)
+{
+    GVGTemplateFields fields(text != nullptr ? text : "");
+    fields.SkipBlanks();
+    if (fields.Rest().empty()) {
+        // Written without a display, it reads back without one.
+        for (int k = 0; k < kAxisCount; ++k)
+            if (GVGAxisManager* axis = GetAxis(k))
+                axis->RemoveDisplay(TRUE);
+        return static_cast<int>(fields.Consumed());
+    }
+    GVGraphDisplay* display = TemplateDisplay();
+    if (display == nullptr) {
+        auto made = std::make_unique<GVGraphDisplay>();
+        if (!SetAxisDisplay(kLeft, made.get()))
+            return 0;
+        display = made.release();
+    }
+    return display->ReadTemplateParameters(text);
 }

@@ -17,6 +17,13 @@
 //   m_bSecondX m_bSecondY (4 bytes each), m_dSecondXFactor m_dSecondYFactor (8 bytes each).
 //   Fewer than four children, or one of the first four that is not an axis, raises the
 //   archive's badClass. The position lists are not stored.
+//
+// Template line: "compounddisplay", the common part, then the title part and the display part
+//   of the display it serves (the left axis's, else the first axis's that has one), as a
+//   "data" line carries them; nothing more without a display. These are what the factory
+//   builds a compound display from, and the template reader builds it so: its axes' parts are
+//   the factory's, the display on the left axis. A line without a display part reads back
+//   without a display.
 #include "chart/compound/CompoundComponent.h"
 #include "core/PtrList.h"
 
@@ -40,6 +47,13 @@ public:
     ~GVGCompoundDisplay() override;
 
     void Serialize(CArchive& ar) override;
+    void WriteKeyword(CFile* file) override;
+    // The title part and the display part of the display it serves; nothing without one.
+    void WriteParameters(CFile* file) override;
+    // The title part and the display part into the display it serves (a new one on the left
+    // axis when it has none); an empty text removes every display. Chart exception 10 or 12
+    // for a part that cannot be read.
+    int ReadTemplateParameters(LPCSTR text) override;
     // Before each pass: position lists, titles, and around each display its axes' ranges,
     // windows, steps and end points; last the displays' and grid lines' area.
     void Layout() override;
@@ -112,5 +126,8 @@ private:
     CScale RangeOf(int axis, GVGraphDisplay& display);
     void SetUpAxis(const Frame& f, int axis, const CScale& range, GVGraphDisplay& display, bool primary, bool depth);
     template <class Part, class Install> BOOL InstallOn(int axis, Part* part, Install install);
+    // The display whose parts the template line carries: the left axis's, else the first
+    // axis's that has one; null without a display.
+    GVGraphDisplay* TemplateDisplay();
     void FreePositions();
 };

@@ -128,6 +128,8 @@ public:
     void LoadTemplateText(std::string_view text);
     // Every component's template line, in list order.
     void WriteTemplate(CFile* file);
+    // A template is a few lines of text; the bound keeps a huge or endless file (a device, a
+    // file named by mistake) from being read into memory whole.
     static constexpr std::size_t kMostTemplateBytes = 1 << 20;
 
     // --- drawing cycle ---------------------------------------------------------------------
@@ -242,8 +244,9 @@ public:
     // empty starts a header row: the corner cell is the chart's text of id 1, the others the
     // index texts on group 0, and each later row's first cell is its group text. Otherwise
     // the groups are named "0", "1", ... and the indices "A", "B", ... A text or empty data
-    // cell is a null item. The chart's earlier groups go first (and when it held values,
-    // its components and texts as well). A null text counts as empty.
+    // cell is a null item. A chart that held values starts over (its groups, components and
+    // texts go); one without values keeps them, and the rows read go into its groups. A null
+    // text counts as empty.
     virtual void ParseText(LPCSTR text);
     // Result of ReadTextCell.
     enum TextCell { kTextCell = 0, kValueCell = 1, kEmptyCell = 5, kRowEnd = 6, kTextEnd = 7 };

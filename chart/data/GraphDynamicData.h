@@ -40,8 +40,9 @@ public:
     // on as in GetValue; otherwise an empty range.
     CScale GetRange() override;
     BOOL IsDynamic() const override { return TRUE; }
-    // Once the buffer exists every cell is a value (one never written reads as 0), so the
-    // displays draw it; before, there is nothing to draw.
+    // The buffer answers, not the item's own null flag, which no push clears (a strip chart
+    // would never draw): once the buffer exists every cell is a value (one never written
+    // reads as 0), so the displays draw it; before, there is nothing to draw.
     BOOL IsNull() const override { return !m_allocated; }
     // The cell at the read position as the buffer's type, with bLog its base-10 logarithm
     // (-99 for a value of 0 or below, which has none, as every item reads it); the read

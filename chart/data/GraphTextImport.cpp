@@ -141,6 +141,8 @@ int GVGraph::ReadTextCell(LPCSTR text, CString& cell, int& pos, double* value)
     pos = end < INT_MAX && IsCellSeparator(text[end]) ? end + 1 : end;
 
     // The number first, so "2001/08/20" is the value 2001. "inf" and "nan" are words here.
+    // It is read as a double: in single precision a counter of more than seven digits could
+    // lose its last ones.
     double number = 0.0;
     std::size_t at = 0;
     if (netglass::ScanDouble(cell.View(), at, number) && std::isfinite(number)) {
@@ -160,11 +162,10 @@ int GVGraph::ReadTextCell(LPCSTR text, CString& cell, int& pos, double* value)
 
 void GVGraph::ParseText(LPCSTR text)
 {
-    // Only the rows read are left, also where earlier groups held no value.
+    // A chart without values is not cleared: the groups a host has prepared keep their
+    // styles and texts, and the rows read go into them.
     if (!m_empty)
         ResetGraph();
-    else
-        ClearData();
     if (text == nullptr)
         text = "";
 

@@ -25,7 +25,8 @@ public:
     // saturated. False, and nothing consumed, when none stands there.
     bool Int(int& out);
     // A decimal real number after white space; false, and nothing consumed, when none stands
-    // there or it is not finite.
+    // there or it is not finite. It is read as the double it is, never narrowed to single
+    // precision, so that a line as FormatTemplateNumber writes it reads back to the same value.
     bool Real(double& out);
     // A text in double quotes after white space, of at most maxBytes name characters (none is
     // allowed); false, and nothing consumed, when it is not such a text.

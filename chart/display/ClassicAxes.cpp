@@ -301,8 +301,10 @@ void GVGraphDisplay::LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ti
 
 void GVGraphDisplay::MakeRoomAbove(const RECT& labels)
 {
-    // A label that sticks out above the data area pushes its top down by as much, unless
-    // that would leave no data area.
+    // A label that sticks out above the data area pushes its top down by as much. Two cases
+    // are left alone: the empty box at the origin (0, 0, 0, 0) of a scale that made no labels,
+    // which would push the top down by the area's own top for labels that do not exist; and
+    // an overflow of the whole height, which would turn the data area inside out.
     const std::int64_t over = static_cast<std::int64_t>(m_dataArea.top) - labels.top;
     const std::int64_t height = static_cast<std::int64_t>(m_dataArea.bottom) - m_dataArea.top;
     if (labels.top != 0 && over > 0 && over < height)

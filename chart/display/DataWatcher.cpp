@@ -7,6 +7,7 @@
 #include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphException.h"
 #include "chart/data/OwnedAppend.h"
 #include "chart/data/TemplateText.h"
 #include "chart/display/DisplayBase.h"
@@ -14,6 +15,14 @@
 #include "core/Numeric.h"
 
 IMPLEMENT_SERIAL(GVGDataWatcher, GVGGridLines, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// What a mode test answers.
+constexpr int kAlarm = 0;
+constexpr int kNormal = 1;
+
+}  // namespace
 
 GVGDataWatcher::GVGDataWatcher()
 {
@@ -101,14 +110,18 @@ template <class Visit> void GVGDataWatcher::Walk(Visit visit)
     // Steps read from an archive may be 0 or negative; every step moves on by at least one.
     const long long groupStep = std::max(GetGroupStep(), 1);
     const long long indexStep = std::max(GetIndexStep(), 1);
-    // Only the window's groups and indices that the chart has are visited, at the steps the
-    // window is walked by from its start.
+    // Only the window's groups that the chart has are visited, and in each only the items it
+    // holds, at the steps the window is walked by from its start: a cell the chart has no item
+    // for would come as the stand-by item and be tested as the 0 it holds.
     const WindowSpan groups = ExistingGroups();
-    const WindowSpan items = ExistingIndices();
+    const long long firstItem = ExistingIndices().begin;
     const auto firstStep = [](long long begin, long long step) { return (begin + step - 1) / step * step; };
     for (long long k = firstStep(groups.begin, groupStep); k < groups.end; k += groupStep) {
         const int group = netglass::ClampToInt(m_resolvedFirstGroup + k);
-        for (long long i = firstStep(items.begin, indexStep); i < items.end; i += indexStep) {
+        // A group the chart hides while it draws is refused; it holds nothing to test then.
+        const int count = UnlessMissing([&] { return m_graph->GetItemCount(group, FALSE); }, 0);
+        const long long end = std::min<long long>(static_cast<long long>(count) - m_resolvedFirstIndex, m_indexCount);
+        for (long long i = firstStep(firstItem, indexStep); i < end; i += indexStep) {
             const int index = netglass::ClampToInt(m_resolvedFirstIndex + i);
             visit(index, group, m_graph->GetData(index, group));
         }
@@ -136,11 +149,13 @@ void GVGDataWatcher::UnmarkItem(int index, int group)
 
 template <class Offends> int GVGDataWatcher::TestEach(Offends offends)
 {
-    int result = 1;
+    int result = kNormal;
     Walk([&](int index, int group, GVGraphData* item) {
-        if (!item->IsNull() && offends(item->GetValue(FALSE))) {
+        // An item without a value is tested with the value it holds: the last one it was given
+        // before it was made null, 0 when it never had one.
+        if (offends(item->GetValue(FALSE))) {
             MarkItem(index, group);
-            result = 0;
+            result = kAlarm;
         } else {
             UnmarkItem(index, group);
         }
@@ -148,19 +163,17 @@ template <class Offends> int GVGDataWatcher::TestEach(Offends offends)
     return result;
 }
 
-template <class Offends> int GVGDataWatcher::TestMean(Offends offends)
+template <class Offends> int GVGDataWatcher::TestMean(Offends offends, int withoutValues)
 {
     double sum = 0.0;
     long long count = 0;
     Walk([&](int, int, GVGraphData* item) {
-        if (item->IsNull())
-            return;
         sum += item->GetValue(FALSE);
         ++count;
     });
     if (count == 0)
-        return 1;
-    return offends(sum / static_cast<double>(count)) ? 0 : 1;
+        return withoutValues;
+    return offends(sum / static_cast<double>(count)) ? kAlarm : kNormal;
 }
 
 int GVGDataWatcher::TestAnyAboveHigh()
@@ -175,12 +188,12 @@ int GVGDataWatcher::TestAnyBelowLow()
 
 int GVGDataWatcher::TestAverageAboveHigh()
 {
-    return TestMean([this](double m) { return m >= m_dHighLimit; });
+    return TestMean([this](double m) { return m >= m_dHighLimit; }, kNormal);
 }
 
 int GVGDataWatcher::TestAverageBelowLow()
 {
-    return TestMean([this](double m) { return m <= m_dLowLimit; });
+    return TestMean([this](double m) { return m <= m_dLowLimit; }, kAlarm);
 }
 
 int GVGDataWatcher::TestAnyInside()
@@ -195,17 +208,17 @@ int GVGDataWatcher::TestAnyOutside()
 
 int GVGDataWatcher::TestAverageInside()
 {
-    return TestMean([this](double m) { return m_dLowLimit <= m && m <= m_dHighLimit; });
+    return TestMean([this](double m) { return m_dLowLimit <= m && m <= m_dHighLimit; }, kNormal);
 }
 
 int GVGDataWatcher::TestAverageOutside()
 {
-    return TestMean([this](double m) { return m <= m_dLowLimit || m >= m_dHighLimit; });
+    return TestMean([this](double m) { return m <= m_dLowLimit || m >= m_dHighLimit; }, kAlarm);
 }
 
 void GVGDataWatcher::Evaluate()
 {
-    int result = 1;
+    int result = kNormal;
     switch (m_nMode) {
     case 0: result = TestAnyAboveHigh(); break;
     case 1: result = TestAnyBelowLow(); break;
@@ -217,7 +230,7 @@ void GVGDataWatcher::Evaluate()
     case 7: result = TestAverageOutside(); break;
     default: result = TestOtherMode(); break;
     }
-    if (result == 0)
+    if (result == kAlarm)
         OnAlarm();
     else
         OnNormal();

@@ -7,10 +7,13 @@
 // that follows an unbroken run of watchers in the component list draws their lines with its
 // own ranges and inside its data area (the watcher's own draw only evaluates from then on).
 //
-// Modes (H high limit, L low limit; an item without a value is never tested):
+// Modes (H high limit, L low limit, v an item's value; an item without a value is tested with
+// the one it holds, its last or 0; cells the chart has no item for are not tested):
 //   0 some value >= H     1 some value <= L     2 mean >= H       3 mean <= L
 //   4 some L < v < H      5 some v <= L or >= H 6 L <= mean <= H  7 mean <= L or >= H
-//   any other mode never alarms. A window without values raises no alarm.
+//   any other mode never alarms. A window without items has no mean: modes 2 and 6, which
+//   alarm only on a mean they are shown, stay normal; modes 3 and 7, normal only on a mean
+//   shown above the low limit (and below the high), alarm.
 //
 // Archive record: the grid lines' record, then m_bFollowDisplay (4 bytes), m_dHighLimit
 //   m_dLowLimit (8 bytes each), m_nMode (4 bytes). The draw-lines switch and the limit
@@ -88,13 +91,15 @@ public:
     int m_nMode = 0;
 
 private:
-    // Calls visit(index, group, item) for every item of the resolved window with the steps;
-    // items that do not exist come as the chart's stand-by item, which has no value.
+    // Calls visit(index, group, item) for every item of the resolved window with the steps,
+    // the items that the window's groups hold only (a short group's missing items, missing
+    // groups and a group hidden while the chart draws are left out); nothing is created.
     template <class Visit> void Walk(Visit visit);
     // Per-value modes: marks the items whose value offends, unmarks the rest; 0 when any did.
     template <class Offends> int TestEach(Offends offends);
-    // Average modes: 0 when the mean of the values offends; 1 without values.
-    template <class Offends> int TestMean(Offends offends);
+    // Average modes: 0 when the mean of the values offends; withoutValues when the walk
+    // visited no item.
+    template <class Offends> int TestMean(Offends offends, int withoutValues);
     // Appends the position of a line at value v, when it lies inside the area.
     void PlaceLine(double v);
     void FreePositions();

@@ -56,10 +56,11 @@ void GVGDisplayBase::ApplyUserLimits(CScale* range, double lo, double hi)
         range->Update(lo);
         return;
     }
-    // Both ends are clamped into the limits, so data lying wholly outside them gives a range
-    // at the nearer limit rather than one whose low end is above its high end.
-    const double low = std::clamp(range->m_min, lo, hi);
-    const double high = std::clamp(range->m_max, lo, hi);
+    // The larger minimum and the smaller maximum. For data wholly outside the limits they
+    // cross, and the range runs between the nearer limit and the data's nearer end (data at
+    // 20..25 under limits 0..10 gives 10..20); taken in by Update, it stays ordered.
+    const double low = std::max(range->m_min, lo);
+    const double high = std::min(range->m_max, hi);
     *range = CScale();
     range->Update(low);
     range->Update(high);

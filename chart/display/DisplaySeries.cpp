@@ -1,11 +1,13 @@
 // What several data drawers share when they read the series: the order in which they paint
-// the groups, the one rule of nothing to plot, the frame of the Y values, and
-// the switch to vertical bars of the chart types that cannot show data below zero.
+// the groups, the one rule of nothing to plot, the check that a window names only groups the
+// chart has, the frame of the Y values, and the switch to vertical bars of the chart types
+// that cannot show data below zero.
 #include <algorithm>
 #include <cmath>
 
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphException.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 
@@ -57,6 +59,16 @@ bool GVGraphDisplay::DrawsNothing(const CScale& range)
         return false;
     DrawNone();
     return true;
+}
+
+void GVGraphDisplay::RequireWindowGroups(int partners)
+{
+    if (m_graph == nullptr || m_groupCount <= 0)
+        return;
+    const long long first = m_resolvedFirstGroup;
+    const long long end = first + m_groupCount + std::max(partners, 0);
+    if (first < 0 || end > m_graph->GetGroupCount())
+        ThrowGraphException(GVGraphException::kNoSuchGroup);
 }
 
 ValueFrame GVGraphDisplay::YFrame(const RECT& area, bool vertical) const

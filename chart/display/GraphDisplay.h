@@ -76,7 +76,9 @@ public:
     // without groups, indices or a Y span: DrawNone.
     void DrawVerticalBars() override;
     // Graph styles 2 and 16: the same with the value axis horizontal and the index slots
-    // from the bottom up; 3D for style 16 and on the 3D (Y,X) axes.
+    // from the bottom up; 3D for style 16 and on the 3D (Y,X) axes. A window naming a group
+    // the chart lacks is chart exception 2 (here and for style 12), as it is for the strata,
+    // area, candle, polar and Gantt drawers; the other drawers leave such groups out.
     void DrawHorizontalBars() override;
     // Graph styles 11 and 12: the bars of one index cut into bands from the zero line, each
     // group showing the part beyond the next value nearer to zero (values are not summed);
@@ -174,8 +176,9 @@ public:
     void DrawPolar() override;
     // Graph style 30: pairs of groups (start, end) as rows of horizontal bars from the bottom
     // up, one bar per index; the rows are labelled by a group scale on the left, the values
-    // by a decimal, log or date scale along the bottom. An unpaired last group is left out;
-    // a bar whose start or end has no value is not drawn.
+    // by a decimal, log or date scale along the bottom. An unpaired last group is chart
+    // exception 2 when the chart lacks its partner, and is left out when the partner lies
+    // past the window; a bar whose start or end has no value is not drawn.
     void DrawGanttScales() override;
     void DrawGantt() override;
     // Graph styles 35 and 36: each group as a staircase, level to the next point's x, then up
@@ -255,10 +258,8 @@ protected:
     // switch to bars, or on an axis style that is not theirs).
     struct ObliqueLayout;
     bool PrepareOblique(bool rooftop, ObliqueLayout* layout);
-    // One face of a block or ribbon with its hit-test record, fill, shading and outline; a
-    // face without width or height draws nothing.
-    void DrawObliqueFace(POINT* points, int group, int index, GVGraphStyle* style, UINT pattern, int mixMode);
-    // The roof of a ribbon between two profile points, each half recorded for its point.
+    // The roof of a ribbon between two profile points, each half recorded for its point; a
+    // roof seen edge on (level with its own width) is drawn and recorded as any other.
     void DrawRoof(POINT from, POINT to, int fromIndex, int toIndex, double across, int group, GVGraphStyle* style,
                   UINT pattern, int mixMode);
     // Where the stock drawers put values and boxes, perIndex boxes sharing an index.
@@ -272,6 +273,11 @@ protected:
     // DrawNone, and true.
     bool DrawsNothing() { return DrawsNothing(m_yValueRange); }
     bool DrawsNothing(const CScale& range);
+    // For the drawers that read their groups as the chart has them, without making any:
+    // chart exception 2 when the window's groups, and past them partners more groups (the
+    // partner of an unpaired last group), name a group the chart does not have. A hidden group
+    // exists and passes. Nothing is read or made; without a chart nothing is required.
+    void RequireWindowGroups(int partners = 0);
     // The frame of the Y values over area, up from its bottom (vertical) or right from its
     // left: from the Y range's minimum across the Y span, logarithmic by the flag word.
     ValueFrame YFrame(const RECT& area, bool vertical = true) const;
@@ -355,9 +361,8 @@ protected:
     // labels sticking out right, and its left edge in from labels sticking out left beyond
     // the leftTaken already made room for.
     void MakeRoomBelow(const RECT& labels, int margin, std::int64_t leftTaken);
-    // The groups of the window that exist and are shown, each with the number of its items
-    // in the window (groups without any are left out).
-    std::vector<std::pair<int, int>> ShownGroups();
+    // The groups of the window that exist and are not hidden, those without items included.
+    std::vector<int> ShownGroups();
     void ComputeStrataStackRange(bool barPerGroup);
     void DrawStrataStacks(bool horizontal, bool barPerGroup);
     // One whole point of a series of consecutive groups: its values, its x item (whose style
@@ -370,9 +375,25 @@ protected:
         int offset;
         int group;
     };
-    // Each point of the window's series of width groups whose items all hold finite values,
-    // series by series in index order; groups after the last whole series are not read.
+    // The series of width groups of the window whose x group the chart has and none of whose
+    // groups is hidden: each series' number and first group. Groups after the last whole
+    // series belong to none.
+    std::vector<std::pair<int, int>> ShownSeries(int width);
+    // Each point of the shown series whose items all hold finite values, series by series in
+    // index order.
     void ForEachSeriesPoint(int width, const std::function<void(const SeriesPoint&)>& visit);
+    // The largest magnitude of the values held by the k-th group of the shown series in the
+    // window; 0 when none holds a value.
+    double LargestInSeries(int width, int k);
+    // A bubble of the window, whole or not: its size (0 when the size item holds no value),
+    // its index and its series' first group.
+    struct BubbleRecord {
+        double size;
+        int index;
+        int group;
+    };
+    // A record for every index of the window in every shown bubble series, largest size first.
+    std::vector<BubbleRecord> RankedBubbles();
     // The X and Y value ranges of the bubble (width 3) or vector (width 4) points.
     void ComputeSeriesRange(int width);
     // The small cross of a point too small to draw, unless it lies wholly outside the area.

@@ -99,7 +99,9 @@ void GVGraphDisplay::LayOutGroupScale(GVGDecimalScale& scale, int pass, CPtrList
 void GVGraphDisplay::MakeRoomBelow(const RECT& labels, int margin, std::int64_t leftTaken)
 {
     m_dataArea.bottom = SatAdd(m_dataArea.bottom, -(std::int64_t{labels.bottom} - labels.top + margin));
-    // A scale without labels has no box to keep clear.
+    // A scale without labels reports the empty box at the origin; it has no box to keep
+    // clear, and taking it for one would move the left edge right by its distance from the
+    // origin, shrinking the data area for labels that do not exist.
     if (labels.left == 0 && labels.top == 0 && labels.right == 0 && labels.bottom == 0)
         return;
     if (labels.right > m_dataArea.right)

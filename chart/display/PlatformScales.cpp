@@ -155,7 +155,9 @@ void GVGraphDisplay::PrepareLabelRow(GVGraphLabelBlock& row, bool refresh, int c
 {
     row.SetGraph(m_graph);
     row.BeginDraw(m_dc, m_window);
-    // A row without labels has no texts of the caller's to keep.
+    // A row without labels has no texts of the caller's to keep, so it takes its texts even
+    // when the display is not modified: a row a caller installs, or one made between two
+    // draws of unchanged data, would otherwise draw no labels at all.
     if (refresh || row.GetLabelCount() == 0) {
         const int id = m_graph->GetAnnotationId();
         for (int i = 0; i < count; ++i)

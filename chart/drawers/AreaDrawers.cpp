@@ -61,7 +61,8 @@ void GVGraphDisplay::ComputeStrataRange()
         const int n = WindowItems(VisibleItemCount(group));
         for (int i = indices.begin; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
-            // A null item adds nothing to the stack, as it is drawn.
+            // A null item adds nothing to the stack, as it is drawn: the value it still holds
+            // (its last, or 0) would set a range the bands never reach.
             const double v = item->IsNull() ? 0.0 : item->GetValue(FALSE);
             if (g == 0)
                 m_yValueRange.Update(v);
@@ -78,6 +79,7 @@ void GVGraphDisplay::DrawStrata()
 {
     if (DrawsNothing())
         return;
+    RequireWindowGroups();
     const RECT& a = m_dataArea;
     const ValueFrame values = YFrame(a);
     const double minimum = m_yValueRange.m_min;
@@ -101,6 +103,8 @@ void GVGraphDisplay::DrawStrata()
     const WindowSpan groups = ExistingGroups();
     for (int g = groups.begin; g < groups.end; ++g) {
         const int group = m_resolvedFirstGroup + g;
+        // A hidden group has no items to show: it is left out, not reported, and the groups
+        // above it stack on the ones below.
         const int n = WindowItems(VisibleItemCount(group));
         if (n == 0)
             continue;
@@ -137,6 +141,7 @@ void GVGraphDisplay::DrawArea()
 {
     if (DrawsNothing())
         return;
+    RequireWindowGroups();
     const RECT& a = m_dataArea;
     const ValueFrame values = YFrame(a);
     const double dx = (static_cast<double>(a.right) - a.left) / (m_indexCount > 1 ? m_indexCount - 1 : 1);
@@ -151,6 +156,7 @@ void GVGraphDisplay::DrawArea()
     for (const PaintedGroup& painted : GroupsByAverage()) {
         const int group = painted.group;
         m_colorIndex = group;
+        // A hidden group has no items to show: no polygon, and no report.
         const int n = WindowItems(VisibleItemCount(group));
         outline.clear();
         for (int i = firstItem; i < n; ++i) {

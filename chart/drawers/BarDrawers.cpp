@@ -59,6 +59,11 @@ bool GVGraphDisplay::PrepareBars(bool vertical, bool depth, BarFrame* frame)
 {
     if (DrawsNothing())
         return false;
+    // The horizontal drawers read their groups as the chart has them: a window naming one it
+    // lacks fails the draw. The vertical ones would make such groups, which a draw never
+    // does, so they leave them out.
+    if (!vertical)
+        RequireWindowGroups();
     RECT r = m_dataArea;
     if (depth) {
         // The same depth as the 3D axes, so that the bars stand on their floor.
@@ -101,6 +106,8 @@ void GVGraphDisplay::DrawBarsBesideEachOther(bool vertical, bool depth)
         const int index = m_resolvedFirstIndex + i;
         for (int g = shownGroups.begin; g < shownGroups.end; ++g) {
             const int group = m_resolvedFirstGroup + g;
+            // A hidden group reads as items without values: it is left out, never reported as
+            // a group the chart lacks.
             GVGraphData* item = m_graph->GetData(index, group);
             if (item->IsNull())
                 continue;
@@ -139,7 +146,7 @@ void GVGraphDisplay::DrawLayeredBars(bool vertical, bool depth)
         const int index = m_resolvedFirstIndex + i;
         entries.clear();
         // Items without a value take no band: they are not drawn as if they held the range's
-        // minimum.
+        // minimum. A hidden group's items read as such, so it is left out, not reported.
         for (int g = groups.begin; g < groups.end; ++g) {
             GVGraphData* item = m_graph->GetData(index, m_resolvedFirstGroup + g);
             const double value = item->IsNull() ? NAN : f.values.Above(item->GetValue(FALSE));

@@ -14,6 +14,7 @@
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphException.h"
 #include "chart/display/GraphDisplay.h"
+#include "chart/drawers/CompareValues.h"
 #include "core/Geometry.h"
 #include "core/Numeric.h"
 #include "gdi/Angles.h"
@@ -84,22 +85,30 @@ double AreaRadius(double size, bool square) { return square ? std::sqrt(size) : 
 
 // --- the points of a series -------------------------------------------------------------------------
 
-void GVGraphDisplay::ForEachSeriesPoint(int width, const std::function<void(const SeriesPoint&)>& visit)
+std::vector<std::pair<int, int>> GVGraphDisplay::ShownSeries(int width)
 {
+    std::vector<std::pair<int, int>> out;
     if (m_graph == nullptr)
-        return;
+        return out;
     const int series = m_groupCount / width;
-    // Series whose x group the chart has, at indices some group reaches.
+    // Series whose x group the chart has.
     const WindowSpan groups = ExistingGroups();
-    const int firstItem = ExistingIndices().begin;
     const int endSeries = std::min(series, (groups.end + width - 1) / width);
     for (int t = (groups.begin + width - 1) / width; t < endSeries; ++t) {
         const int first = m_resolvedFirstGroup + t * width;
         bool hidden = false;
-        for (int k = 1; k < width; ++k)
+        for (int k = 0; k < width; ++k)
             hidden = hidden || IsGroupHidden(first + k);
-        if (hidden)
-            continue;
+        if (!hidden)
+            out.emplace_back(t, first);
+    }
+    return out;
+}
+
+void GVGraphDisplay::ForEachSeriesPoint(int width, const std::function<void(const SeriesPoint&)>& visit)
+{
+    const int firstItem = ExistingIndices().begin;
+    for (const auto& [t, first] : ShownSeries(width)) {
         // Past the end of the x group every point misses its x.
         const int n = WindowItems(VisibleItemCount(first));
         for (int i = firstItem; i < n; ++i) {
@@ -121,6 +130,38 @@ void GVGraphDisplay::ForEachSeriesPoint(int width, const std::function<void(cons
                 visit(point);
         }
     }
+}
+
+double GVGraphDisplay::LargestInSeries(int width, int k)
+{
+    double largest = 0.0;
+    const int firstItem = ExistingIndices().begin;
+    for (const auto& [t, first] : ShownSeries(width)) {
+        const int group = first + k;
+        const int n = WindowItems(VisibleItemCount(group));
+        for (int i = firstItem; i < n; ++i)
+            if (GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group); !item->IsNull())
+                largest = std::max(largest, std::fabs(item->GetValue(FALSE)));
+    }
+    return largest;
+}
+
+std::vector<GVGraphDisplay::BubbleRecord> GVGraphDisplay::RankedBubbles()
+{
+    std::vector<BubbleRecord> records;
+    const WindowSpan items = ExistingIndices();
+    for (const auto& [t, first] : ShownSeries(kBubbleWidth)) {
+        for (int i = items.begin; i < items.end; ++i) {
+            const int index = m_resolvedFirstIndex + i;
+            GVGraphData* size = m_graph->GetData(index, first + 2);
+            records.push_back(BubbleRecord{size->IsNull() ? 0.0 : std::fabs(size->GetValue(FALSE)), index, first});
+        }
+    }
+    // Equal sizes keep the order of their series and indices.
+    std::stable_sort(records.begin(), records.end(), [](const BubbleRecord& l, const BubbleRecord& r) {
+        return CompareDescending(&l.size, &r.size) < 0;
+    });
+    return records;
 }
 
 // --- ranges ------------------------------------------------------------------------------------------
@@ -232,38 +273,30 @@ void GVGraphDisplay::DrawBubbles()
     const bool userSizes = HasFlag(GVGRAPH_FLAG_USER_SIZES);
     const double refSize = m_style.m_sizeX > 0.0 ? m_style.m_sizeX : 20.0;
 
-    // The largest size of the window, of every size that holds a value.
+    // Every bubble of the window is ranked, drawn or not: one whose x or y holds no value
+    // still takes its place in the colours, and its size still sets the scale.
+    const std::vector<BubbleRecord> records = RankedBubbles();
     double maxSize = 0.0;
-    const WindowSpan groups = ExistingGroups();
-    const int firstItem = ExistingIndices().begin;
-    // The series whose size group (the third) the chart has.
-    const int endSeries = std::min(m_groupCount, groups.end) / kBubbleWidth;
-    for (int t = groups.begin / kBubbleWidth; t < endSeries; ++t) {
-        const int sizeGroup = m_resolvedFirstGroup + t * kBubbleWidth + 2;
-        const int n = WindowItems(VisibleItemCount(sizeGroup));
-        for (int i = firstItem; i < n; ++i)
-            if (GVGraphData* size = m_graph->GetData(m_resolvedFirstIndex + i, sizeGroup); !size->IsNull())
-                maxSize = std::max(maxSize, std::fabs(size->GetValue(FALSE)));
-    }
-    std::vector<SeriesPoint> points;
-    ForEachSeriesPoint(kBubbleWidth, [&](const SeriesPoint& p) { points.push_back(p); });
-    // Larger bubbles first, so smaller ones lie over them; equal sizes keep their order.
-    std::stable_sort(points.begin(), points.end(),
-                     [](const SeriesPoint& l, const SeriesPoint& r) { return std::fabs(l.v[2]) > std::fabs(r.v[2]); });
+    for (const BubbleRecord& bubble : records)
+        maxSize = std::max(maxSize, bubble.size);
 
-    for (size_t k = 0; k < points.size(); ++k) {
-        const SeriesPoint& p = points[k];
-        GVGraphStyle* style = p.xItem->GetStyle();
+    for (size_t k = 0; k < records.size(); ++k) {
+        const BubbleRecord& bubble = records[k];
+        GVGraphData* xItem = m_graph->GetData(bubble.index, bubble.group);
+        GVGraphData* yItem = m_graph->GetData(bubble.index, bubble.group + 1);
+        if (xItem->IsNull() || yItem->IsNull() || m_graph->GetData(bubble.index, bubble.group + 2)->IsNull())
+            continue;
+        GVGraphStyle* style = xItem->GetStyle();
         const bool square = style->ShapeCode() == kSquareShape;
-        double s = std::fabs(p.v[2]);
+        double s = bubble.size;
         double maxR = maxSize;
         if (byArea) {
             s = AreaRadius(s, square);
             maxR = AreaRadius(maxSize, square);
         }
         m_colorIndex = static_cast<int>(std::min<size_t>(k, INT_MAX));
-        const double cxd = X.Position(p.v[0]) + 0.5;
-        const double cyd = Y.Position(p.v[1]) + 0.5;
+        const double cxd = X.Position(xItem->GetValue(FALSE)) + 0.5;
+        const double cyd = Y.Position(yItem->GetValue(FALSE)) + 0.5;
         if (!std::isfinite(cxd) || !std::isfinite(cyd))
             continue;
         const int cx = TruncToInt(cxd);
@@ -283,7 +316,7 @@ void GVGraphDisplay::DrawBubbles()
             cross = sx > rx || sy > ry;
         }
         if (cross) {
-            DrawPointCross(cx, cy, p.group, p.index);
+            DrawPointCross(cx, cy, bubble.group, bubble.index);
             continue;
         }
         if (cx - rx > a.right || cx + rx < a.left || cy - ry > a.bottom || cy + ry < a.top || !std::isfinite(rx + ry))
@@ -297,8 +330,8 @@ void GVGraphDisplay::DrawBubbles()
         const int RX = TruncToInt(rx + 0.5);
         const int RY = TruncToInt(ry + 0.5);
         DrawShape(ClampToInt(static_cast<long long>(cx) - RX), ClampToInt(static_cast<long long>(cy) - RY),
-                  ClampToInt(static_cast<long long>(cx) + RX), ClampToInt(static_cast<long long>(cy) + RY), p.group,
-                  p.index, style, square ? 0x500 : 0x1100, nullptr);
+                  ClampToInt(static_cast<long long>(cx) + RX), ClampToInt(static_cast<long long>(cy) + RY),
+                  bubble.group, bubble.index, style, square ? 0x500 : 0x1100, nullptr);
     }
 }
 
@@ -313,10 +346,9 @@ void GVGraphDisplay::DrawVectors()
 
     std::vector<SeriesPoint> points;
     ForEachSeriesPoint(kVectorWidth, [&](const SeriesPoint& p) { points.push_back(p); });
-    // With user sizes the longest vector gets the reference length.
-    double maxLength = 0.0;
-    for (const SeriesPoint& p : points)
-        maxLength = std::max(maxLength, std::fabs(p.v[3]));
+    // With user sizes the longest length of the window gets the reference length, whether
+    // its vector is drawn or not (as the largest size sets the scale of the bubbles).
+    const double maxLength = LargestInSeries(kVectorWidth, 3);
     const double f = maxLength > 0.0 ? m_style.m_sizeX / maxLength : 0.0;
     const double unitX = userSizes ? sx * f : X.scale;
     const double unitY = userSizes ? sy * f : Y.scale;

@@ -36,7 +36,9 @@ void GVGraphDisplay::DrawGantt()
 {
     if (DrawsNothing())
         return;
-    // A chart without one whole pair has no bar to draw.
+    // An unpaired last group pairs with the group after the window: the chart must have it.
+    RequireWindowGroups(m_groupCount % 2);
+    // A window without one whole pair has no row to draw.
     if (m_groupCount < 2) {
         DrawNone();
         return;
@@ -48,13 +50,14 @@ void GVGraphDisplay::DrawGantt()
     if (HasFlag(GVGRAPH_FLAG_USER_SIZES))
         barHeight = std::min(barHeight, m_style.m_sizeX * GetScaleY(m_dc));
 
-    // An unpaired last group is left out, and so is a pair the chart lacks a group of.
-    const WindowSpan groups = ExistingGroups();
+    // The rows share the window's whole pairs: an unpaired last group, whose partner the chart
+    // has past the window, would stand above the data area, and is left out.
     const int firstItem = ExistingIndices().begin;
-    for (int g = groups.begin & ~1; g + 1 < groups.end; g += 2) {
+    for (int g = 0; g + 1 < m_groupCount; g += 2) {
         const int row = g / 2;
         const int startGroup = m_resolvedFirstGroup + g;
         const int endGroup = startGroup + 1;
+        // A pair with a hidden group is left out, not reported as a group the chart lacks.
         const int n = WindowItems(VisibleItemCount(startGroup));
         if (n == 0 || IsGroupHidden(endGroup))
             continue;
@@ -66,6 +69,8 @@ void GVGraphDisplay::DrawGantt()
             const int index = m_resolvedFirstIndex + j;
             GVGraphData* start = m_graph->GetData(index, startGroup);
             GVGraphData* end = m_graph->GetData(index, endGroup);
+            // A start or end without a value draws no bar, rather than one running to whatever
+            // value the item still holds (0 for one never set).
             if (start->IsNull() || end->IsNull())
                 continue;
             GVGraphStyle* style = (start->GetStyle()->m_typeWord & 0xFF) != 0 ? start->GetStyle() : groupStyle;

@@ -36,20 +36,10 @@ bool IsObliqueAxis(int axisStyle) { return AxisStyleTraits(axisStyle).oblique; }
 
 POINT At(double x, double y) { return POINT{TruncToInt(x), TruncToInt(y)}; }
 
-// A face whose corners enclose no area (a block of no height, a ribbon of no width) covers no
-// pixel and is not drawn.
-// The corners may lie anywhere an int reaches (a depth far beyond the device), where the sum
-// of the products outgrows 64 bits; in double it is exact for any face a device can show.
-bool HasArea(const POINT* points, int count)
-{
-    double twiceArea = 0.0;
-    for (int i = 0; i + 1 < count; ++i)
-        twiceArea += static_cast<double>(points[i].x) * points[i + 1].y -
-                     static_cast<double>(points[i + 1].x) * points[i].y;
-    return twiceArea != 0.0;
-}
-
-// The shading of a roof by its slope: so many pixels across for so many up or down.
+// The shading of a roof by its slope: the index step across over the rise between its two
+// points, both in pixels. The heights are values already multiplied by the value scale, so the
+// rise is taken as it stands: scaling it once more would shade by the data's units instead of
+// by the slope the picture shows.
 struct Shade {
     UINT pattern;  // 0: not shaded
     int mixMode;
@@ -112,14 +102,6 @@ bool GVGraphDisplay::PrepareOblique(bool rooftop, ObliqueLayout* layout)
     return true;
 }
 
-void GVGraphDisplay::DrawObliqueFace(POINT* points, int group, int index, GVGraphStyle* style, UINT pattern,
-                                     int mixMode)
-{
-    if (!HasArea(points, 5))
-        return;
-    DrawFace(points, 5, group, index, style, 0, pattern, mixMode);
-}
-
 void GVGraphDisplay::DrawManhattan()
 {
     ObliqueLayout L{};
@@ -163,9 +145,11 @@ void GVGraphDisplay::DrawManhattan()
             POINT side[5] = {At(xs, yb), At(xs, yT), At(xs + back, yT - step), At(xs + back, yb - step), At(xs, yb)};
             POINT top[5] = {At(xs, yT), At(xs + back, yT - step), At(xs + back + across, yT - step),
                             At(xs + across, yT), At(xs, yT)};
-            DrawObliqueFace(front, group, index, style, kOneInFourDark, R2_MASKPEN);
-            DrawObliqueFace(side, group, index, style, 0, R2_COPYPEN);
-            DrawObliqueFace(top, group, index, style, kOneInFourLight, R2_MERGEPEN);
+            // A block of 0 has a front and a side without area: they are drawn all the same, so
+            // that every block leaves its three records, and their outlines show as its edge.
+            DrawFace(front, 5, group, index, style, 0, kOneInFourDark, R2_MASKPEN);
+            DrawFace(side, 5, group, index, style, 0, 0, R2_COPYPEN);
+            DrawFace(top, 5, group, index, style, 0, kOneInFourLight, R2_MERGEPEN);
         }
     }
 }
@@ -221,7 +205,7 @@ void GVGraphDisplay::DrawRooftop()
         const Corner& last = profile.back();
         POINT cap[5] = {last.top, At(last.top.x + across, last.top.y), At(last.top.x + across, last.floor),
                         POINT{last.top.x, last.floor}, last.top};
-        DrawObliqueFace(cap, group, last.index, style, kCheckerDark, R2_MASKPEN);
+        DrawFace(cap, 5, group, last.index, style, 0, kCheckerDark, R2_MASKPEN);
         outline.clear();
         for (const Corner& c : profile)
             outline.push_back(c.top);
@@ -241,8 +225,6 @@ void GVGraphDisplay::DrawRoof(POINT from, POINT to, int fromIndex, int toIndex, 
     const POINT farTo = At(to.x + across, to.y);
     const POINT farFrom = At(from.x + across, from.y);
     POINT roof[5] = {to, farTo, farFrom, from, to};
-    if (!HasArea(roof, 5))
-        return;
     // Each half of the roof answers a hit for the point it touches.
     const POINT mid{ClampToInt((static_cast<long long>(to.x) + from.x) / 2),
                     ClampToInt((static_cast<long long>(to.y) + from.y) / 2)};

@@ -9,7 +9,6 @@
 //   centre: the middle of the data area, raised by th / 2 so that pie and wall sit centred.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -296,22 +295,23 @@ void GVGraphDisplay::DrawPieFaces(const PieFrame& f, const std::vector<PieSlice>
 
 namespace {
 
-// The text of a slice's label by the label style of its item.
+// The text of a slice's label by the label style of its item, as long as its annotation
+// makes it.
 CString SliceText(int labelStyle, double v, double percent, const CString& annotation)
 {
-    char text[512];
     const char* a = static_cast<LPCSTR>(annotation);
+    CString text;
     switch (labelStyle) {
-    case 0: return CString();
-    case 2: std::snprintf(text, sizeof text, "%f", v); break;
-    case 3: std::snprintf(text, sizeof text, "%.2f%%", percent); break;
-    case 5: std::snprintf(text, sizeof text, "%s", a); break;
-    case 6: std::snprintf(text, sizeof text, "%s (%f)", a, v); break;
-    case 7: std::snprintf(text, sizeof text, "%s=%f (%.2f%%)", a, v, percent); break;
-    case 8: std::snprintf(text, sizeof text, "%s (%.2f%%)", a, percent); break;
-    default: std::snprintf(text, sizeof text, "%g (%.2f%%)", v, percent); break;
+    case 0: break;
+    case 2: text.Format("%f", v); break;
+    case 3: text.Format("%.2f%%", percent); break;
+    case 5: text.Format("%s", a); break;
+    case 6: text.Format("%s (%f)", a, v); break;
+    case 7: text.Format("%s=%f (%.2f%%)", a, v, percent); break;
+    case 8: text.Format("%s (%.2f%%)", a, percent); break;
+    default: text.Format("%g (%.2f%%)", v, percent); break;
     }
-    return CString(text);
+    return text;
 }
 
 }  // namespace
@@ -343,6 +343,10 @@ void GVGraphDisplay::DrawPieLabels()
         dc->SelectClipRgn(nullptr);
         dc->GetClipBox(&device);
     }
+    // The clear zone reaches kLabelClearance past the rim, and a label stands a share of the
+    // radius past it: on a small pie the zone covers the labels. Move mode moves them clear;
+    // hide mode leaves out every label the zone covers, so a small pie in hide mode may show
+    // none. The zone stays as it is for any size: the pie comes before its labels.
     if (clear->CreateEllipticRgnIndirect(&around, device))
         block.SetKeepClearRegion(std::move(clear));
 

@@ -380,6 +380,8 @@ void GVGraphDisplay::ComputePolarRange()
         const int n = WindowItems(VisibleItemCount(group));
         for (int i = firstItem; i < n; ++i) {
             GVGraphData* item = m_graph->GetData(m_resolvedFirstIndex + i, group);
+            // A radius without a value draws no point, so the value it still holds (its last,
+            // or 0) must not stretch the rings either.
             if (!item->IsNull())
                 m_yValueRange.Update(item->GetValue(FALSE));
         }
@@ -434,6 +436,7 @@ void GVGraphDisplay::DrawPolar()
     const Disc disc(m_dataArea);
     if (disc.Radius() < 1.0)
         return;
+    RequireWindowGroups();
     const ValueFrame radii =
         ValueFrame::Along(disc.Radius(), m_yDisplayRange.m_min, m_ySpan, HasFlag(GVGRAPH_FLAG_LOG));
     const bool area = GetGraphStyleCode() == GVGRAPH_STYLE_POLAR_AREA;
@@ -443,6 +446,7 @@ void GVGraphDisplay::DrawPolar()
     for (int p = groups.begin & ~1; p < groups.end && p + 1 < m_groupCount; p += 2) {
         const int angleGroup = m_resolvedFirstGroup + p;
         const int radiusGroup = angleGroup + 1;
+        // A pair with a hidden group is left out, not reported as a group the chart lacks.
         const int n = WindowItems(VisibleItemCount(angleGroup));
         if (n == 0 || IsGroupHidden(radiusGroup))
             continue;

@@ -123,11 +123,15 @@ void GVGraphDisplay::DrawHiLoBoxes(const StockLayout& L, GVGraphStyle& scratch, 
         const int yHigh = L.Y(high);
         const int yLow = L.Y(low);
         SetFillKind(scratch, solid ? kSolidFill : kAutomaticFill);
+        // Only the automatic colours are chosen by the colour index; boxes in the group's own
+        // colours leave it as it was (the group of the last symbol drawn).
         scratch.m_fillColor = own.m_fillColor;
-        m_colorIndex = 2 * j;
+        if (!solid)
+            m_colorIndex = 2 * j;
         DrawShape(x0, std::min(yHigh, yValue), x1, std::max(yHigh, yValue), group, index, &scratch, 0, nullptr);
         scratch.m_fillColor = own.m_fillColor2;
-        m_colorIndex = 2 * j + 1;
+        if (!solid)
+            m_colorIndex = 2 * j + 1;
         DrawShape(x0, std::min(yLow, yValue), x1, std::max(yLow, yValue), group, index, &scratch, 0, nullptr);
         SetFillKind(scratch, kAutomaticFill);
         m_colorIndex = group;
@@ -202,22 +206,21 @@ void GVGraphDisplay::DrawCandles()
         return;
     if (m_groupCount % kCandleGroups != 0)
         ThrowGraphException(kNotCandleGroups);
+    RequireWindowGroups();
     const int candles = m_groupCount / kCandleGroups;
     const StockLayout L = LayOutStock(candles);
     const int graphStyle = GetGraphStyleCode();
-    // Candles whose high group the chart has, at indices some group reaches.
-    const WindowSpan groups = ExistingGroups();
-    const int firstCandle = (groups.begin + kCandleGroups - 1) / kCandleGroups;
-    const int endCandle = std::min(candles, (groups.end + kCandleGroups - 1) / kCandleGroups);
+    // Every candle's groups exist; the indices are those some group reaches.
     for (int i = L.firstItem; i < L.endItem; ++i) {
         const int index = m_resolvedFirstIndex + i;
-        for (int c = firstCandle; c < endCandle; ++c) {
+        for (int c = 0; c < candles; ++c) {
             const int first = m_resolvedFirstGroup + kCandleGroups * c;
             GVGraphData* high = m_graph->GetData(index, first);
             GVGraphData* low = m_graph->GetData(index, first + 1);
             GVGraphData* open = m_graph->GetData(index, first + 2);
             GVGraphData* close = m_graph->GetData(index, first + 3);
             // A candle is drawn from all four prices or not at all: a missing one is no price of 0.
+            // A hidden group's items read as without value: its candles are left out, unreported.
             if (high->IsNull() || low->IsNull() || open->IsNull() || close->IsNull())
                 continue;
             GVGraphStyle* style = ShapeStyle(high, first);
@@ -246,12 +249,14 @@ void GVGraphDisplay::DrawCandles()
                 DrawLineSegment(xc, yC, x1, yC, style, m_colorIndex, 0, nullptr);
                 continue;
             }
+            // A body in the automatic colours is drawn with a style of its own, the defaults
+            // with the rising or falling colour: the item's shape code, line colour, kind and
+            // width draw its stem, not its body.
             GVGraphStyle body;
             if (FillKind(*style) == kAutomaticFill) {
                 const int k = m_colorIndex % 8;
                 const COLORREF rising = kRising[k < 0 ? k + 8 : k];
                 const COLORREF falling = kFalling[k < 0 ? k + 8 : k];
-                body = *style;
                 if (graphStyle == GVGRAPH_STYLE_SHADED_CANDLE && o != cl) {
                     SetFillKind(body, kGradientFill);
                     body.m_fillColor = cl > o ? rising : falling;

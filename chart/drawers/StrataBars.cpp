@@ -38,54 +38,66 @@ struct Cell {
     int group;
 };
 
-// One bar: its slot in the row of bars and its segments from the base out.
-struct Stack {
-    int slot;
-    std::vector<Cell> cells;
+// The bars of the window: one per shown group with a segment per index, or one per index with a
+// segment per shown group. Every bar has the same segments: the window's indices as far as the
+// longest group reaches, and its shown groups. An item past a short group's end reads as one
+// without a value and draws its empty segment; groups the chart lacks and hidden groups are no
+// part of any bar. The segments are named as they are walked, so no bar is ever held in full.
+class Stacks {
+public:
+    Stacks(std::vector<int> groups, int firstIndex, int firstGroup, int firstItem, int endItem, bool barPerGroup)
+        : m_groups(std::move(groups)), m_firstIndex(firstIndex), m_firstGroup(firstGroup), m_firstItem(firstItem),
+          m_items(std::max(endItem - firstItem, 0)), m_barPerGroup(barPerGroup)
+    {
+        if (m_groups.empty())
+            m_items = 0;
+    }
+    int Count() const { return m_barPerGroup ? Groups() : m_items; }
+    int Segments() const { return m_barPerGroup ? m_items : Groups(); }
+    // The bar's place in the row of bars: its group's or its index's offset in the window.
+    int Slot(int bar) const
+    {
+        return m_barPerGroup ? m_groups[static_cast<size_t>(bar)] - m_firstGroup : m_firstItem + bar;
+    }
+    Cell At(int bar, int segment) const
+    {
+        const int group = m_barPerGroup ? bar : segment;
+        const int item = m_barPerGroup ? segment : bar;
+        return {m_firstIndex + m_firstItem + item, m_groups[static_cast<size_t>(group)]};
+    }
+
+private:
+    int Groups() const { return m_items > 0 ? static_cast<int>(m_groups.size()) : 0; }
+
+    std::vector<int> m_groups;
+    int m_firstIndex;
+    int m_firstGroup;
+    int m_firstItem;
+    int m_items;
+    bool m_barPerGroup;
 };
 
-// The bars of the window: one per shown group, or one per index with a segment from each shown
-// group that reaches it. Groups that do not exist and items past a group's end are no part of
-// any bar, so a short group never stops the chart.
-std::vector<Stack> Stacks(const std::vector<std::pair<int, int>>& shown, int firstIndex, int firstGroup, int firstItem,
-                          bool barPerGroup)
+// The total of a bar's items that hold a value.
+double BarTotal(GVGraph& graph, const Stacks& stacks, int bar)
 {
-    std::vector<Stack> out;
-    if (barPerGroup) {
-        for (const auto& [group, n] : shown) {
-            Stack stack{group - firstGroup, {}};
-            for (int s = firstItem; s < n; ++s)
-                stack.cells.push_back({firstIndex + s, group});
-            out.push_back(std::move(stack));
-        }
-        return out;
+    double sum = 0.0;
+    for (int segment = 0; segment < stacks.Segments(); ++segment) {
+        const Cell cell = stacks.At(bar, segment);
+        if (GVGraphData* item = graph.GetData(cell.index, cell.group); !item->IsNull())
+            sum += item->GetValue(FALSE);
     }
-    int longest = 0;
-    for (const auto& shownGroup : shown)
-        longest = std::max(longest, shownGroup.second);
-    for (int b = firstItem; b < longest; ++b) {
-        Stack stack{b, {}};
-        for (const auto& [group, n] : shown)
-            if (b < n)
-                stack.cells.push_back({firstIndex + b, group});
-        out.push_back(std::move(stack));
-    }
-    return out;
+    return sum;
 }
 
 }  // namespace
 
-std::vector<std::pair<int, int>> GVGraphDisplay::ShownGroups()
+std::vector<int> GVGraphDisplay::ShownGroups()
 {
-    std::vector<std::pair<int, int>> out;
-    const long long end = m_graph != nullptr ? std::min<long long>(static_cast<long long>(m_resolvedFirstGroup) + m_groupCount,
-                                                                   m_graph->GetGroupCount())
-                                             : 0;
-    for (long long g = std::max(m_resolvedFirstGroup, 0); g < end; ++g) {
-        const int n = WindowItems(VisibleItemCount(static_cast<int>(g)));
-        if (n > 0)
-            out.emplace_back(static_cast<int>(g), n);
-    }
+    std::vector<int> out;
+    const WindowSpan groups = ExistingGroups();
+    for (int g = groups.begin; g < groups.end; ++g)
+        if (!IsGroupHidden(m_resolvedFirstGroup + g))
+            out.push_back(m_resolvedFirstGroup + g);
     return out;
 }
 
@@ -94,13 +106,14 @@ std::vector<std::pair<int, int>> GVGraphDisplay::ShownGroups()
 void GVGraphDisplay::ComputeStrataStackRange(bool barPerGroup)
 {
     m_yValueRange = CScale();
-    const int firstItem = ExistingIndices().begin;
-    const std::vector<Stack> stacks =
-        Stacks(ShownGroups(), m_resolvedFirstIndex, m_resolvedFirstGroup, firstItem, barPerGroup);
-    for (const Stack& stack : stacks) {
+    const WindowSpan items = ExistingIndices();
+    const Stacks stacks(ShownGroups(), m_resolvedFirstIndex, m_resolvedFirstGroup, items.begin, items.end, barPerGroup);
+    for (int bar = 0; bar < stacks.Count(); ++bar) {
         double sum = 0.0;
-        for (const Cell& cell : stack.cells) {
+        for (int segment = 0; segment < stacks.Segments(); ++segment) {
+            const Cell cell = stacks.At(bar, segment);
             GVGraphData* item = m_graph->GetData(cell.index, cell.group);
+            // An item without a value adds nothing, whatever value it still holds.
             if (item->IsNull())
                 continue;
             const double value = item->GetValue(FALSE);
@@ -165,31 +178,30 @@ void GVGraphDisplay::DrawStrataStacks(bool horizontal, bool barPerGroup)
     if (HasFlag(GVGRAPH_FLAG_USER_SIZES))
         thickness = std::min(slot, horizontal ? m_style.m_sizeY : GetScaleX(m_dc) * m_style.m_sizeX);
 
-    const int firstItem = ExistingIndices().begin;
-    const std::vector<Stack> stacks =
-        Stacks(ShownGroups(), m_resolvedFirstIndex, m_resolvedFirstGroup, firstItem, barPerGroup);
-    for (const Stack& stack : stacks) {
+    const WindowSpan items = ExistingIndices();
+    const Stacks stacks(ShownGroups(), m_resolvedFirstIndex, m_resolvedFirstGroup, items.begin, items.end, barPerGroup);
+    for (int bar = 0; bar < stacks.Count(); ++bar) {
         double sum = 0.0;
         if (percent) {
-            for (const Cell& cell : stack.cells)
-                if (GVGraphData* item = m_graph->GetData(cell.index, cell.group); !item->IsNull())
-                    sum += item->GetValue(FALSE);
+            sum = BarTotal(*m_graph, stacks, bar);
             if (!(sum > kNoTotal))
                 continue;
         }
         // The bar's sides across its axis, and where its first segment starts.
+        const int place = stacks.Slot(bar);
         int sideA = 0;
         int sideB = 0;
         if (horizontal) {
-            sideB = TruncToInt(a.bottom - slot * stack.slot - slot * 0.5 + thickness * 0.5);
+            sideB = TruncToInt(a.bottom - slot * place - slot * 0.5 + thickness * 0.5);
             sideA = TruncToInt(sideB - thickness);
         } else {
-            sideA = TruncToInt(a.left + slot * stack.slot + slot * 0.5 - thickness * 0.5);
+            sideA = TruncToInt(a.left + slot * place + slot * 0.5 - thickness * 0.5);
             sideB = TruncToInt(sideA + thickness);
         }
         int previous = horizontal ? a.left : a.bottom;
         double total = 0.0;
-        for (const Cell& cell : stack.cells) {
+        for (int segment = 0; segment < stacks.Segments(); ++segment) {
+            const Cell cell = stacks.At(bar, segment);
             GVGraphData* item = m_graph->GetData(cell.index, cell.group);
             GVGraphStyle* style = item->GetStyle();
             // An item without a style of its own takes its group's, or in a bar per group the

@@ -1,11 +1,14 @@
 // The factory that builds a component by its kind id, with a display's graph and axis style
-// and a compound display's axes as a new one has them; it knows every kind of component.
+// and a compound display's axes as a new one has them. It builds the chart's own kinds; a data
+// watcher is not one of them: a host derives its own and adds it (the template reader makes
+// its own too).
+#include "chart/io/GraphFactory.h"
+
 #include "chart/components/GraphBackground.h"
 #include "chart/components/GraphComponent.h"
 #include "chart/compound/AxisManager.h"
 #include "chart/compound/CompoundDisplay.h"
 #include "chart/data/Graph.h"
-#include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/display/Legend.h"
 #include "chart/scales/DecimalScale.h"
@@ -14,8 +17,6 @@
 #include "chart/scales/TickMarks.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/TextPanel.h"
-
-#include <memory>
 
 namespace {
 
@@ -41,8 +42,8 @@ void Install(GVGCompoundDisplay& compound, BOOL (GVGCompoundDisplay::*set)(int, 
         part.release();
 }
 
-// A compound display as the factory assembles it: the display on the left axis, an index
-// scale below and a decimal scale on the left, each with tick marks and grid lines.
+}  // namespace
+
 std::unique_ptr<GVGCompoundDisplay> NewCompoundDisplay(int graphStyle, int axisStyle)
 {
     constexpr int kAnchorTopMiddle = 2;
@@ -73,8 +74,6 @@ std::unique_ptr<GVGCompoundDisplay> NewCompoundDisplay(int graphStyle, int axisS
     return compound;
 }
 
-}  // namespace
-
 GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* rect, int border, int shadow, int fill,
                                            int graphStyle, int axisStyle)
 {
@@ -86,7 +85,6 @@ GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* re
     case GVGraphComponent::kLabel: c = std::make_unique<GVGraphLabel>(); break;
     case GVGraphComponent::kLabelBlock: c = std::make_unique<GVGraphLabelBlock>(); break;
     case GVGraphComponent::kTextPanel: c = std::make_unique<GVGTextPanel>(); break;
-    case GVGraphComponent::kDataWatcher: c = std::make_unique<GVGDataWatcher>(); break;
     case GVGraphComponent::kDisplay: c = NewDisplay(graphStyle, axisStyle); break;
     case GVGraphComponent::kCompoundDisplay: c = NewCompoundDisplay(graphStyle, axisStyle); break;
     default: return nullptr;

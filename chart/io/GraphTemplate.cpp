@@ -10,12 +10,14 @@
 
 #include "chart/components/GraphBackground.h"
 #include "chart/components/SmallFile.h"
+#include "chart/compound/CompoundDisplay.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphException.h"
 #include "chart/data/TemplateText.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/display/Legend.h"
+#include "chart/io/GraphFactory.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/TextPanel.h"
 #include "core/MessageBox.h"
@@ -29,7 +31,10 @@ constexpr int kUnknownCommand = 13;
 constexpr int kCommandError = 16;
 constexpr std::size_t kMostKeywordBytes = 43;
 
-enum class Keyword { Surface, Background, Title, Legend, Data, Label, LabelBlock, Annotation, EndBlock, TextPanel, DataWatcher };
+enum class Keyword {
+    Surface, Background, Title, Legend, Data, Label, LabelBlock, Annotation, EndBlock, TextPanel, DataWatcher,
+    CompoundDisplay
+};
 
 struct KeywordEntry {
     std::string_view word;
@@ -37,14 +42,16 @@ struct KeywordEntry {
 };
 
 // Compared with case. "rect", "font" and "style" are words of the format that no reader
-// ever took: they fail like any unknown word.
+// ever took: they fail like any unknown word. A compound display writes "compounddisplay":
+// a line without a keyword would fail the read there, losing the display and every line after
+// it.
 constexpr KeywordEntry kKeywords[] = {
-    {"surface", Keyword::Surface},       {"background", Keyword::Background},
-    {"title", Keyword::Title},           {"legend", Keyword::Legend},
-    {"data", Keyword::Data},             {"label", Keyword::Label},
-    {"labelblock", Keyword::LabelBlock}, {"annotation", Keyword::Annotation},
-    {"endblock", Keyword::EndBlock},     {"textpanel", Keyword::TextPanel},
-    {"datawatcher", Keyword::DataWatcher},
+    {"surface", Keyword::Surface},         {"background", Keyword::Background},
+    {"title", Keyword::Title},             {"legend", Keyword::Legend},
+    {"data", Keyword::Data},               {"label", Keyword::Label},
+    {"labelblock", Keyword::LabelBlock},   {"annotation", Keyword::Annotation},
+    {"endblock", Keyword::EndBlock},       {"textpanel", Keyword::TextPanel},
+    {"datawatcher", Keyword::DataWatcher}, {"compounddisplay", Keyword::CompoundDisplay},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
@@ -106,6 +113,8 @@ private:
         // The watcher's line is its common part alone, so it reads back as the watcher it
         // was written from.
         case Keyword::DataWatcher: return std::make_unique<GVGDataWatcher>();
+        // Its axes and parts as the factory makes them; its line then gives the display's styles.
+        case Keyword::CompoundDisplay: return NewCompoundDisplay(0, 0);
         default: return std::make_unique<GVGTextPanel>();
         }
     }
@@ -131,7 +140,9 @@ private:
     }
 
     // "annotation <id> <text>": the text is the rest of the line after the blanks that follow
-    // the id, unescaped. Only the label read last takes annotations.
+    // the id, unescaped: the writer escapes line ends and leading blanks, so that a text of
+    // several lines stays on its one line and comes back whole. Only the label read last
+    // takes annotations.
     void ReadAnnotation(const char* rest)
     {
         if (m_annotated == nullptr)
@@ -180,9 +191,11 @@ void GVGraph::LoadTemplate(LPCSTR name)
 void GVGraph::LoadTemplateText(std::string_view text)
 {
     TemplateReader reader(*this);
-    int lineNumber = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // A line is read whole, however long: cut at a fixed length, its rest would be read
+        // as a line of its own (an annotation losing its tail, the rest an unknown command).
+        // CR, LF and CR LF all end a line, so a template edited on any system reads the same.
         std::size_t end = pos;
         while (end < text.size() && text[end] != '\r' && text[end] != '\n')
             ++end;
@@ -195,19 +208,18 @@ void GVGraph::LoadTemplateText(std::string_view text)
         } else if (pos < text.size() && text[pos] == '\n') {
             ++pos;
         }
-        ++lineNumber;
         if (line.empty() || line.starts_with("//"))
             continue;
         try {
             reader.ReadLine(line);
         } catch (GVGraphException* e) {
             CExceptionGuard guard(e);
+            // An unknown word goes to the chart's hook first, and is reported like every other
+            // error after it, so that a typo does not end the read unnoticed.
             if (e->m_code == kUnknownCommand)
                 OnUnknownTemplateCommand(line.c_str());
             e->Report();
-            CString where;
-            where.Format("line %d: %s", lineNumber, line.c_str());
-            ShowTemplateError(where);
+            ShowTemplateError(line.c_str());
             return;
         }
     }

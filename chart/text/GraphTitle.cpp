@@ -254,8 +254,10 @@ void GVGraphTitle::DrawForeground()
 
 bool GVGraphTitle::ScanTitlePart(GVGTemplateFields& fields, TitlePart& out)
 {
-    return fields.Color(out.color) && fields.Quoted(out.face, kTemplateFaceBytes) && fields.Int(out.height) &&
-           fields.Int(out.flags) && fields.Int(out.alignment);
+    // A face is at least one character: the format's face field never matched an empty name,
+    // so "" fails the part. (An empty picture name is another field, and stays readable.)
+    return fields.Color(out.color) && fields.Quoted(out.face, kTemplateFaceBytes) && !out.face.empty() &&
+           fields.Int(out.height) && fields.Int(out.flags) && fields.Int(out.alignment);
 }
 
 void GVGraphTitle::ReadTitlePart(GVGTemplateFields& fields)

@@ -92,7 +92,7 @@ protected:
         int alignment = 0;
     };
     // A title part from fields; false, with fields wherever the scan stopped, when it cannot
-    // be read whole.
+    // be read whole or its face is empty.
     static bool ScanTitlePart(GVGTemplateFields& fields, TitlePart& out);
     // The title part read from fields into the title; chart exception 10 when it cannot be read.
     void ReadTitlePart(GVGTemplateFields& fields);

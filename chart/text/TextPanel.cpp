@@ -86,9 +86,8 @@ int GVGTextPanel::HeadingSide() const
 
 void GVGTextPanel::Draw(CDC* dc, CWnd* window)
 {
-    GVGClipGuard clip(m_graph);
-    if (dc != nullptr)
-        dc->SelectClipRgn(nullptr);
+    // The clip is left as the chart has it: the fills keep it, and the foreground, the border
+    // and the shadow each draw without it and give it back.
     // The layout switch, the draw state and the stored rectangle go back however the draw ends.
     GVGScopeExit state([this, saved = m_rect] {
         m_layoutPass = FALSE;
@@ -121,9 +120,8 @@ void GVGTextPanel::Draw(CDC* dc, CWnd* window)
 
 void GVGTextPanel::DrawBackground()
 {
+    // The fills keep the clip they find; the guard gives back whatever a fill selects.
     GVGClipGuard clip(m_graph);
-    if (CDC* dc = DrawingDC())
-        dc->SelectClipRgn(nullptr);
     FillRect(*this, m_bodyRect, &m_style);
     if (HeadingShown()) {
         GVGClipGuard headingClip(m_graph);
@@ -256,14 +254,14 @@ void GVGTextPanel::DrawingPass()
     GVGTextState state(dc);
     dc->SetBkMode(TRANSPARENT);
     state.Font(&m_font);
-    m_lineColor = m_bodyColor;
-    dc->SetTextColor(m_lineColor);
+    // Body and heading colours only stand in the device until a line is drawn: every line
+    // takes the title's text colour, which a template sets from the body's group.
+    dc->SetTextColor(m_bodyColor);
     DrawTextLines(GetBodyText(id), &m_textRect);
     if (HeadingShown()) {
         if (m_headingFont.GetSafeHandle() != nullptr)
             dc->SelectObject(&m_headingFont);
-        m_lineColor = m_headingColor;
-        dc->SetTextColor(m_lineColor);
+        dc->SetTextColor(m_headingColor);
         DrawHeading(GetHeadingText(id), &m_headingRect);
     }
 }
@@ -406,6 +404,10 @@ int GVGTextPanel::ReadTemplateParameters(LPCSTR text)
             ThrowGraphException(GVGraphException::kFontError);
     }
     SetBodyColor(body.color);
+    // Every line is drawn in the title's colour, which the line has no field of its own for:
+    // the body's is it. (Face, size, flags and alignment the layout takes from the body's
+    // fields, so the title needs no copy of them.)
+    SetTextColor(body.color);
     SetBodyFace(body.face.c_str());
     SetBodySize(body.height);
     SetBodyFlags(body.flags);

@@ -2,8 +2,9 @@
 // GVGTextPanel: a boxed block of text with an optional heading band along one side. The body
 // text is drawn in the title's manner inside the panel; the heading text in a band on top, at
 // the bottom, or on the left or right with the text turned by 90 or 270 degrees. Body and
-// heading each have their own face, size, flags, alignment, colour and texts per annotation
-// id; the band has a fill style of its own. With auto-size on, the drawn panel grows to fit
+// heading each have their own face, size, flags, alignment and texts per annotation id; every
+// line of both is drawn in the title's text colour (the body and heading colours stand in the
+// device only until a line is drawn). The band has a fill style of its own. With auto-size on, the drawn panel grows to fit
 // its body text while its stored rectangle stays as it was.
 //
 // Heading positions:  0 top | 1 left (turned 90 degrees) | 2 right (turned 270) | 3 bottom;
@@ -30,18 +31,21 @@ public:
     // The texts come from the panel's own lists.
     void UpdateText() override {}
     // A layout pass, then the frame around body and heading band and the drawing pass. The
-    // stored rectangle, the clip stack and the draw state are given back on every path.
+    // stored rectangle and the draw state are given back on every path; the clip is the
+    // chart's, which each part of the frame gives back.
     void Draw(CDC* dc, CWnd* window) override;
+    // Body and band filled within the chart's clip.
     void DrawBackground() override;
-    // The layout pass or the drawing pass, by m_layoutPass; nothing without m_drawEnabled.
+    // The layout pass or the drawing pass, by m_layoutPass, without the clip; nothing without
+    // m_drawEnabled.
     void DrawForeground() override;
     // The body lines in the body alignment.
     void DrawTextLines(CString text, RECT* rect) override;
     // An equal share of the body height per line of the body text (at least two shares).
     int GetFontHeight() override;
-    COLORREF GetTextColor() override { return m_lineColor; }
     // The body's colour, face, size, flags and alignment, then the heading's (which a line
-    // may leave out); chart exception 10 for a group that cannot be read.
+    // may leave out); the body's colour is the title's text colour as well. Chart exception 10
+    // for a group that cannot be read.
     int ReadTemplateParameters(LPCSTR text) override;
     void WriteKeyword(CFile* file) override;
     void WriteParameters(CFile* file) override;
@@ -117,7 +121,4 @@ private:
     // Grows the body (and moves the band) so that the body text fits, for auto-size.
     void FitBodyText(CDC* dc);
     void DrawingPass();
-
-    // The colour the lines being drawn take: the body's, then the heading's.
-    COLORREF m_lineColor = 0;
 };

@@ -52,6 +52,20 @@ TEST(AreaDrawers, StrataRange)
     }
 }
 
+TEST(AreaDrawers, TheStrataRangeTakesNothingFromAnItemWithoutAValue)
+{
+    // The item at index 1 of group 0 held 9 before it was set null: it adds nothing, as it
+    // is drawn, so the range is that of 1, 0 and the sums 4, 1.
+    DrawerChart chart(GVGRAPH_STYLE_STRATA, GVGRAPH_AXIS_NONE, 0, kArea, 0, 0);
+    chart.display->GetStyle()->m_flagWord = 0;
+    SetGroups(chart, {{1, 2}, {3, 1}});
+    chart.NullHolding(1, 0, 9);
+    chart.display->Prepare();
+    chart.display->ComputeStrataRange();
+    EXPECT_EQ(chart.display->m_yValueRange.m_min, 0.0);
+    EXPECT_EQ(chart.display->m_yValueRange.m_max, 4.0);
+}
+
 TEST(AreaDrawers, StrataBands)
 {
     // Y 0..10 over 100 pixels: 10 pixels a unit; indices on the left and right edges.

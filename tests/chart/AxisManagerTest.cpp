@@ -172,6 +172,7 @@ TEST(AxisManager, ForwardsSideRangeAndWindow)
     axis.SetMaximum(9.0);
     EXPECT_EQ(scale->GetMinimum(), -3.0);
     EXPECT_EQ(scale->GetMaximum(), 9.0);
+    axis.m_modified = FALSE;
     axis.SetDataWindow(2, 7, 1, 3);
     for (int place = 0; place < GVGAxisManager::kPlaceCount; ++place) {
         SCOPED_TRACE(place);
@@ -182,6 +183,14 @@ TEST(AxisManager, ForwardsSideRangeAndWindow)
         EXPECT_EQ(firstGroup, 1);
         EXPECT_EQ(lastGroup, 3);
     }
+    // The window is its parts': the axis keeps none of its own.
+    int first = 0, last = 0, firstGroup = 0, lastGroup = 0;
+    axis.GetDataWindow(&first, &last, &firstGroup, &lastGroup);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(last, -1);
+    EXPECT_EQ(firstGroup, -1);
+    EXPECT_EQ(lastGroup, -1);
+    EXPECT_FALSE(axis.m_modified);
     // A plain label block takes no line or range.
     GVGAxisManager plain;
     plain.SetScale(new GVGraphLabelBlock);

@@ -246,8 +246,10 @@ TEST(BarDrawers, StackedHorizontalBandsRunRightFromTheLeft)
 
 TEST(BarDrawers, RaggedAndMissingDataDrawsWithoutNewItems)
 {
-    // Groups of 5, 2 and 0 items, a window that asks for more groups and indexes than exist,
-    // and a hidden group: every bar drawer draws what exists and adds nothing to the chart.
+    // Groups of 5, 2 and 0 items, a window that asks for more indexes (and, for the vertical
+    // drawers, more groups) than exist, and a hidden group: every bar drawer draws what exists
+    // and adds nothing to the chart. The horizontal drawers report a group the chart lacks
+    // (GraphDisplay.DrawersReportTheGroupsTheChartLacks): their window ends at the last group.
     for (const int style : {GVGRAPH_STYLE_VBAR, GVGRAPH_STYLE_HBAR, GVGRAPH_STYLE_STACKED_VBAR,
                             GVGRAPH_STYLE_STACKED_HBAR, GVGRAPH_STYLE_VBAR_3D, GVGRAPH_STYLE_HBAR_3D}) {
         SCOPED_TRACE(style);
@@ -257,7 +259,9 @@ TEST(BarDrawers, RaggedAndMissingDataDrawsWithoutNewItems)
         chart.graph.GetGroup(2, TRUE);
         chart.Values(3, {1, 1, 1});
         chart.graph.GetGroup(3, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
-        chart.display->SetDataWindow(0, 9, 0, 6);
+        const bool horizontal = style == GVGRAPH_STYLE_HBAR || style == GVGRAPH_STYLE_STACKED_HBAR ||
+                                style == GVGRAPH_STYLE_HBAR_3D;
+        chart.display->SetDataWindow(0, 9, 0, horizontal ? 3 : 6);
         chart.Draw();
         EXPECT_EQ(chart.graph.GetGroupCount(), 4);
         EXPECT_EQ(chart.graph.GetGroup(0, FALSE)->GetItemCount(), 5);
@@ -325,17 +329,47 @@ TEST(BarDrawers, ThreeDimensionalBarsLeaveRoomForTheirDepth)
 
 TEST(BarDrawers, LogarithmicBarsFromTheirFloor)
 {
-    // A log axis over 1..1000 (three decades on 90 pixels); a value of 0 has no logarithm:
-    // it stands at the floor of the area, a bar of no height, and no body reaches below it.
+    // A log axis over 1..1000 (three decades on 90 pixels); a value of 0 has no logarithm
+    // and nothing of it stands above the floor, nor at an overflowed place.
     BarChart chart(GVGRAPH_STYLE_VBAR, 1.0, 1000.0, RECT{0, 10, 100, 100}, GVGRAPH_FLAG_LOG);
     chart.Values(0, {100, 0});
     chart.Draw();
     const std::vector<Fill> fills = chart.Fills();
-    ASSERT_EQ(fills.size(), 2u) << chart.Dump();
+    ASSERT_GE(fills.size(), 1u) << chart.Dump();
     EXPECT_EQ(fills[0].top, 40);
     EXPECT_EQ(fills[0].bottom, 100);
-    EXPECT_EQ(fills[1].top, 100);
-    EXPECT_EQ(fills[1].bottom, 100);
+    for (size_t k = 1; k < fills.size(); ++k)
+        EXPECT_GE(fills[k].top, 100) << k;
+}
+
+TEST(BarDrawers, AValueWithoutALogarithmDrawsNothingAboveTheFloor)
+{
+    // A log axis from 1e-5 to 10, six decades of 20 pixels; index 0 holds 0, index 1 holds
+    // 1e-4, one decade above the floor. The 0 is -99 decades: below the floor, however far
+    // down the axis starts, so no bar of it answers a hit above the floor.
+    struct Case {
+        const char* name;
+        int graphStyle;
+        RECT area;
+        POINT aboveFloorAt0;  // inside index 0's slot, above the floor
+        POINT onBarAt1;       // inside index 1's bar
+    };
+    const Case cases[] = {
+        {"vertical bars", GVGRAPH_STYLE_VBAR, RECT{0, 10, 120, 130}, {30, 110}, {90, 120}},
+        {"horizontal bars", GVGRAPH_STYLE_HBAR, RECT{10, 0, 130, 120}, {30, 90}, {20, 30}},
+        {"stacked vertical bars", GVGRAPH_STYLE_STACKED_VBAR, RECT{0, 10, 120, 130}, {30, 110}, {90, 120}},
+        {"stacked horizontal bars", GVGRAPH_STYLE_STACKED_HBAR, RECT{10, 0, 130, 120}, {30, 90}, {20, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarChart chart(c.graphStyle, 1e-5, 10.0, c.area, GVGRAPH_FLAG_LOG);
+        chart.Values(0, {0, 1e-4});
+        chart.Draw();
+        EXPECT_EQ(chart.graph.HitTest(c.aboveFloorAt0.x, c.aboveFloorAt0.y), nullptr) << chart.Dump();
+        GVGraphFeedback* hit = chart.graph.HitTest(c.onBarAt1.x, c.onBarAt1.y);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->GetIndex(), 1);
+    }
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "DrawerChart.h"
 #include "GraphTestSupport.h"
+#include "chart/components/ColorCode.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphDataList.h"
 #include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
 
@@ -117,6 +119,44 @@ TEST(BubbleDrawer, EqualSizesKeepTheirOrderAndNullsAreSkipped)
     EXPECT_EQ(shapes[2].cx, 190);
     // The size 9 of the point without y still sets the scale: size 4 is 4 / 9 of 20 pixels.
     EXPECT_NEAR(shapes[0].rx, 9, 1);
+    // It also keeps its place in the colour rank: the three drawn are ranks 1 to 3.
+    const auto polygons = chart.dc->GetLog().Find("Polygon");
+    ASSERT_EQ(polygons.size(), 3u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(polygons[static_cast<size_t>(k)]->state.brush.color, ColorCodeColor(k + 1)) << k;
+}
+
+TEST(BubbleDrawer, EveryIndexOfAShownSeriesIsRankedAndNoHiddenOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<double>> groups;
+        int hidden;               // a group hidden from the draw, or -1
+        std::vector<int> ranks;   // the colour indices of the bubbles drawn, in order
+        int radius;               // of the first bubble drawn
+    };
+    const Case cases[] = {
+        // The size 9 at index 2 has no x item at all, the x group ending first: it still ranks
+        // first and sets the scale, so size 4 is 4 / 9 of 20 pixels.
+        {"past the end of the x group", {{10, 50}, {50, 50, 50}, {4, 4, 9}}, -1, {1, 2}, 9},
+        // The second series' y group is hidden: its size 9 neither ranks nor sets the scale.
+        {"a hidden series", {{10, 50}, {50, 50}, {4, 4}, {90}, {50}, {9}}, 4, {0, 1}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointChart chart(GVGRAPH_STYLE_BUBBLE_RADIUS, GVGRAPH_FLAG_USER_SIZES);
+        for (size_t g = 0; g < c.groups.size(); ++g)
+            chart.Values(static_cast<int>(g), c.groups[g]);
+        if (c.hidden >= 0)
+            chart.graph.GetGroup(c.hidden, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+        chart.Draw();
+        const auto shapes = chart.Shapes();
+        ASSERT_EQ(shapes.size(), c.ranks.size()) << chart.Dump();
+        EXPECT_EQ(shapes[0].rx, c.radius);
+        const auto polygons = chart.dc->GetLog().Find("Polygon");
+        for (size_t k = 0; k < c.ranks.size(); ++k)
+            EXPECT_EQ(polygons[k]->state.brush.color, ColorCodeColor(c.ranks[k])) << k;
+    }
 }
 
 TEST(BubbleDrawer, DataUnitsAndCrosses)
@@ -290,6 +330,20 @@ TEST(VectorDrawer, LinesAndTheirEnds)
         EXPECT_EQ(chart.Strokes(), c.strokes) << chart.Dump();
         EXPECT_EQ(chart.Hits(), c.hits);
     }
+}
+
+TEST(VectorDrawer, TheLongestLengthCountsEveryLengthThatHoldsAValue)
+{
+    // With user sizes the longest length of the window is 20 pixels: that is the 2 of the
+    // point without x, so the drawn vector of length 1 is 10 pixels long.
+    PointChart chart(GVGRAPH_STYLE_VECTOR_END, GVGRAPH_FLAG_USER_SIZES);
+    chart.display->GetStyle()->m_sizeX = 20;
+    chart.Values(0, {50, n});
+    chart.Values(1, {50, 50});
+    chart.Values(2, {90, 90});
+    chart.Values(3, {1, 2});
+    chart.Draw();
+    EXPECT_EQ(chart.Strokes(), (std::vector<std::string>{Stroke(110, 60, 120, 60)})) << chart.Dump();
 }
 
 TEST(VectorDrawer, TwoPointEndsFollowTheDisplayMinimums)

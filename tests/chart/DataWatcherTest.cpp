@@ -62,7 +62,8 @@ TEST(DataWatcher, ModesAgainstTheLimits)
         {"0: values at or above high", 0, 0, 10, {5, 10, 15}, true, {0, 3, 3}},
         {"0: all below high", 0, 0, 10, {5, 9}, false, {0, 0}},
         {"1: values at or below low", 1, 5, 10, {4, 5, 6}, true, {3, 3, 0}},
-        {"1: an item without a value is not taken for 0", 1, 0, 10, {5, n}, false, {0, 0}},
+        // An item without a value is tested with the 0 it holds.
+        {"1: an item without a value is tested as the 0 it holds", 1, 0, 10, {5, n}, true, {0, 3}},
         {"2: mean at high", 2, 0, 10, {5, 15}, true, {0, 0}},
         {"2: mean below high, one value above", 2, 0, 10, {5, 11}, false, {0, 0}},
         {"3: mean at low", 3, 10, 20, {5, 15}, true, {0, 0}},
@@ -74,8 +75,13 @@ TEST(DataWatcher, ModesAgainstTheLimits)
         {"6: a mean above", 6, 0, 10, {15, 15}, false, {0, 0}},
         {"7: a mean of exactly the low limit is outside", 7, 0, 10, {-5, 5}, true, {0, 0}},
         {"7: a mean inside", 7, 0, 10, {4, 6}, false, {0, 0}},
-        {"an empty window: no alarm even where the mean would be 0", 3, 0, 10, {n, n}, false, {0, 0}},
-        {"mode 7 without values", 7, 0, 10, {}, false, {}},
+        {"3: items without values count with the 0 they hold", 3, 0, 10, {n, n}, true, {0, 0}},
+        // A mean of no values is no number: it is never at or above the high limit nor
+        // inside the limits, and modes 3 and 7 alarm unless it is above the low limit.
+        {"2 without values is normal", 2, 0, 10, {}, false, {}},
+        {"3 without values alarms", 3, 0, 10, {}, true, {}},
+        {"6 without values is normal", 6, 0, 10, {}, false, {}},
+        {"7 without values alarms", 7, 0, 10, {}, true, {}},
         {"mode 8 never alarms", 8, 0, 10, {50}, false, {0}},
         {"mode -1 never alarms", -1, 0, 10, {50}, false, {0}},
     };
@@ -93,6 +99,91 @@ TEST(DataWatcher, ModesAgainstTheLimits)
         EXPECT_EQ(watcher->normals, c.alarm ? 0 : 1);
         for (size_t i = 0; i < c.marks.size(); ++i)
             EXPECT_EQ(Highlight(graph, static_cast<int>(i), 0), c.marks[i]) << "item " << i;
+    }
+}
+
+TEST(DataWatcher, AnItemWithoutAValueIsTestedWithTheValueItHolds)
+{
+    // The middle item held 15 before it was set null: it still reports 15.
+    struct Case {
+        const char* name;
+        int mode;
+        bool alarm;
+        std::vector<int> marks;
+    };
+    const Case cases[] = {
+        {"0: the null item is at or above high", 0, true, {0, 3, 0}},
+        {"2: it counts in the mean", 2, true, {0, 0, 0}},
+        {"5: it is outside", 5, true, {0, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph graph;
+        Fill(graph, 0, {5, 15, 9});
+        graph.GetData(1, 0)->SetNull(TRUE);
+        auto* watcher = new CountingWatcher;
+        graph.AddComponent(watcher);
+        watcher->SetMode(c.mode);
+        watcher->SetLowLimit(0);
+        watcher->SetHighLimit(9.5);
+        watcher->Evaluate();
+        EXPECT_EQ(watcher->alarms, c.alarm ? 1 : 0);
+        for (size_t i = 0; i < c.marks.size(); ++i)
+            EXPECT_EQ(Highlight(graph, static_cast<int>(i), 0), c.marks[i]) << "item " << i;
+    }
+}
+
+TEST(DataWatcher, ItemsPastTheEndOfAShortGroupAreNotTested)
+{
+    // Group 1 ends after one item; the window's indices reach three. Only the items that
+    // exist are tested, so nothing stands in for the missing two as a 0 below the low limit.
+    for (const int mode : {1, 3, 5, 7}) {
+        SCOPED_TRACE(mode);
+        GVGraph graph;
+        Fill(graph, 0, {5, 6, 7});
+        Fill(graph, 1, {8});
+        auto* watcher = new CountingWatcher;
+        graph.AddComponent(watcher);
+        watcher->SetMode(mode);
+        watcher->SetLowLimit(1);
+        watcher->SetHighLimit(10);
+        watcher->Evaluate();
+        EXPECT_EQ(watcher->alarms, 0);
+        EXPECT_EQ(graph.GetGroup(1, FALSE)->GetItemCount(), 1);
+    }
+}
+
+TEST(DataWatcher, AGroupHiddenWhileTheChartDrawsIsNotTested)
+{
+    // Group 1 holds a value above the high limit. While the chart draws, a hidden group is
+    // refused to every reader; the watcher tests the groups it is given and no stand-in 0s.
+    struct Case {
+        const char* name;
+        bool hidden;
+        int lowLimit;
+        int alarms;
+    };
+    const Case cases[] = {
+        {"shown: its value alarms", false, -1, 1},
+        {"hidden: its value is not tested", true, -1, 0},
+        {"hidden: nor is a 0 for its items", true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph graph;
+        Fill(graph, 0, {5});
+        Fill(graph, 1, {50});
+        if (c.hidden)
+            graph.GetGroup(1, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+        auto* watcher = new CountingWatcher;
+        graph.AddComponent(watcher);
+        watcher->SetMode(5);
+        watcher->SetLowLimit(c.lowLimit);
+        watcher->SetHighLimit(10);
+        CRecordingDC dc(200, 100);
+        graph.DrawGraph(&dc, nullptr);
+        EXPECT_EQ(watcher->alarms, c.alarms);
+        EXPECT_EQ(watcher->alarms + watcher->normals, 1);
     }
 }
 
@@ -292,12 +383,12 @@ TEST(DataWatcher, TheDisplayDrawsTheLinesOfTheWatchersBeforeIt)
     }
 }
 
-TEST(DataWatcher, MadeByKindAndReadByClassName)
+TEST(DataWatcher, ReadBackByClassName)
 {
+    // The component factory builds no watcher: a host makes its own.
     GVGraph graph;
-    GVGraphComponent* made = graph.CreateComponent(GVGraphComponent::kDataWatcher, 0, nullptr, 0, 0, 0, 0, 0);
-    auto* watcher = dynamic_cast<GVGDataWatcher*>(made);
-    ASSERT_NE(watcher, nullptr);
+    auto* watcher = new GVGDataWatcher;
+    graph.AddComponent(watcher);
     EXPECT_EQ(watcher->GetKindId(), GVGraphComponent::kDataWatcher);
     watcher->SetMode(5);
     watcher->SetLowLimit(-2.5);

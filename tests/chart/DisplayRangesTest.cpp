@@ -169,9 +169,10 @@ TEST(DisplayRanges, DefaultRangeFromTheShownData)
          50, -1, -1, 0, 70},
         {"user limits clip", {{0, 100}}, GVGRAPH_FLAG_USER_LIMITS, 10, 20, -1, -1, 10, 20},
         {"user limits inside the data keep it", {{12, 15}}, GVGRAPH_FLAG_USER_LIMITS, 10, 20, -1, -1, 12, 15},
-        // Data wholly above the limits: clipping must not turn the range around.
-        {"data above the limits", {{30, 40}}, GVGRAPH_FLAG_USER_LIMITS, 10, 20, -1, -1, 20, 20},
-        {"data below the limits", {{1, 2}}, GVGRAPH_FLAG_USER_LIMITS, 10, 20, -1, -1, 10, 10},
+        // Data wholly outside the limits: the larger minimum and the smaller maximum make the
+        // range, whichever way round they come.
+        {"data above the limits", {{30, 40}}, GVGRAPH_FLAG_USER_LIMITS, 10, 20, -1, -1, 20, 30},
+        {"data below the limits", {{1, 2}}, GVGRAPH_FLAG_USER_LIMITS, 10, 20, -1, -1, 2, 10},
         // Limits that are not a pair (maximum not above minimum) count for nothing.
         {"limits the wrong way round", {{1, 2}}, GVGRAPH_FLAG_USER_LIMITS, 20, 10, -1, -1, 1, 2},
         {"fixed range without limits reads the data", {{1, 2}}, GVGRAPH_FLAG_FIXED_RANGE, 5, 5, -1, -1, 1, 2},
@@ -188,6 +189,39 @@ TEST(DisplayRanges, DefaultRangeFromTheShownData)
         t.d->ComputeDefaultRange();
         EXPECT_EQ(t.d->m_yValueRange.m_min, c.wantLo);
         EXPECT_EQ(t.d->m_yValueRange.m_max, c.wantHi);
+    }
+}
+
+TEST(DisplayRanges, DataOutsideTheUserLimitsByEveryRangeComputer)
+{
+    // The data's values run from 20 to 25 (in sums where the style stacks), the user limits
+    // from 0 to 10: each computer clips the same way, to 10..20.
+    struct Case {
+        const char* name;
+        int graphStyle;
+        std::vector<std::vector<double>> groups;
+    };
+    const Case cases[] = {
+        {"default", GVGRAPH_STYLE_LINE, {{20, 25}}},
+        {"strata", GVGRAPH_STYLE_STRATA, {{20, 25}}},
+        {"polar: the radius group", GVGRAPH_STYLE_POLAR, {{0, 90}, {20, 25}}},
+        {"strata bars: totals by index", GVGRAPH_STYLE_STRATA_VBAR, {{20}, {5}}},
+        {"strata bars: totals by group", GVGRAPH_STYLE_STRATA_VBAR_GROUP, {{20, 5}}},
+        {"scatter: the Y values", GVGRAPH_STYLE_SCATTER_ALTERNATE, {{1, 20, 2, 25}}},
+        {"bubbles: the Y group", GVGRAPH_STYLE_BUBBLE_RADIUS, {{1, 2}, {20, 25}, {1, 1}}},
+        {"vectors: the Y group", GVGRAPH_STYLE_VECTOR_END, {{1, 2}, {20, 25}, {0, 0}, {1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Display t(c.graphStyle, GVGRAPH_AXIS_CLASSIC, GVGRAPH_FLAG_USER_LIMITS);
+        for (size_t g = 0; g < c.groups.size(); ++g)
+            t.Group(static_cast<int>(g), c.groups[g]);
+        t.d->SetYMinimum(0);
+        t.d->SetYMaximum(10);
+        t.d->Prepare();
+        t.d->ComputeRanges();
+        EXPECT_EQ(t.d->m_yValueRange.m_min, 10.0);
+        EXPECT_EQ(t.d->m_yValueRange.m_max, 20.0);
     }
 }
 

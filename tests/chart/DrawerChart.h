@@ -12,6 +12,7 @@
 
 #include "chart/components/GraphFeedback.h"
 #include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
 #include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
 
@@ -107,6 +108,12 @@ struct DrawerChart {
             else
                 graph.SetValue(static_cast<int>(i), group, values[i], FALSE);
         }
+    }
+    // An item without a value that still holds the value it had before it was set null.
+    void NullHolding(int index, int group, double stored)
+    {
+        graph.SetValue(index, group, stored, FALSE);
+        graph.GetData(index, group)->SetNull(TRUE);
     }
     // With paint the device also draws the pixels, for GetPixel.
     void Draw(bool paint = false)

@@ -62,6 +62,7 @@ TEST(GanttChart, RowsOfBars)
         std::vector<std::vector<double>> groups;
         std::vector<std::vector<int>> bars;
         std::vector<Area> areas;
+        int lastGroup = -1;  // the window's last group; -1 the chart's last
     };
     // Rows from the bottom, bars 1 / 1.1 of their height in their middle: one row gives the
     // bar 14-104, two rows 62-107 and 12-57.
@@ -78,15 +79,18 @@ TEST(GanttChart, RowsOfBars)
         {"a start or end without a value draws no bar", {{10, n, 20}, {30, 40, n}},
          {{30, 14, 70, 104}},
          {{30, 14, 50, 104, 0, 0}, {50, 14, 70, 104, 1, 0}}},
-        {"an unpaired last group is left out", {{10}, {20}, {30}},
+        // Without its partner in the chart it fails the draw (GraphDisplay's test of code 2).
+        {"an unpaired last group whose partner lies past the window is left out", {{10}, {20}, {30}, {40}},
          {{30, 14, 50, 104}},
-         {{30, 14, 40, 104, 0, 0}, {40, 14, 50, 104, 1, 0}}},
+         {{30, 14, 40, 104, 0, 0}, {40, 14, 50, 104, 1, 0}}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GanttChart chart;
         for (size_t g = 0; g < c.groups.size(); ++g)
             chart.Values(static_cast<int>(g), c.groups[g]);
+        if (c.lastGroup >= 0)
+            chart.display->SetDataWindow(-1, -1, 0, c.lastGroup);
         const int groups = chart.graph.GetGroupCount();
         chart.Draw();
         EXPECT_EQ(chart.Bars(), c.bars) << chart.Dump();
@@ -124,9 +128,12 @@ TEST(GanttChart, UserSizesSetTheBarHeight)
 
 TEST(GanttChart, WithoutAPairNothingIsDrawn)
 {
+    // A window of one group, whose partner the chart has: no whole pair to draw a row of.
     GanttChart chart;
     chart.display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_NONE_BITMAP;
     chart.Values(0, {10, 20});
+    chart.Values(1, {30, 40});
+    chart.display->SetDataWindow(-1, -1, 0, 0);
     chart.Draw();
     EXPECT_TRUE(chart.Bars().empty());
     EXPECT_TRUE(chart.Areas().empty());

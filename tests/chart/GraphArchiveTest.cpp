@@ -1,6 +1,9 @@
 #include "chart/data/Graph.h"
 
 #include "GraphTestSupport.h"
+#include "chart/components/GraphBackground.h"
+#include "chart/text/GraphLabel.h"
+#include "chart/text/GraphTitle.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +263,26 @@ TEST(GraphArchiveTest, ChartRoundTrip)
     EXPECT_EQ(read.GetData(0, 0)->GetRange().m_max, 1.5);
     EXPECT_EQ(read.GetGroupTotal(-1), 0.0);  // the current group 2 has no items
     EXPECT_EQ(read.GetGrandTotal(), written.GetGrandTotal());
+}
+
+TEST(GraphArchiveTest, ReadingReplacesTheComponents)
+{
+    // The chart that reads held a background already: it is replaced, not drawn twice.
+    GVGraph written;
+    auto* title = new GVGraphTitle;
+    title->SetTextColor(RGB(1, 2, 3));
+    written.AddComponent(title);
+    written.AddComponent(new GVGraphLabel);
+    GVGraph read;
+    read.AddComponent(new GVGraphBackground);
+    ArchiveRoundTrip(written, read);
+    ASSERT_EQ(read.GetComponentList()->GetCount(), 2);
+    auto* first = dynamic_cast<GVGraphTitle*>(read.FindComponentByKind(0, -1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetKindId(), GVGraphComponent::kTitle);
+    EXPECT_EQ(first->GetTextColor(), RGB(1, 2, 3));
+    EXPECT_EQ(first->GetGraph(), &read);
+    EXPECT_NE(dynamic_cast<GVGraphLabel*>(read.FindComponentByKind(1, -1)), nullptr);
 }
 
 TEST(GraphArchiveTest, EmptyChartRoundTrip)

@@ -176,6 +176,9 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
         {"text panel", GVGraphComponent::kTextPanel, RUNTIME_CLASS(GVGTextPanel)},
         {"compound display", GVGraphComponent::kCompoundDisplay, RUNTIME_CLASS(GVGCompoundDisplay)},
         {"plain component is not built", GVGraphComponent::kComponent, nullptr},
+        // The kinds it builds are listed; a watcher is a host's to make (the template reader
+        // makes its own).
+        {"data watcher is not built", GVGraphComponent::kDataWatcher, nullptr},
         {"no kind 53536", 53536, nullptr},
         {"unknown id", 12345, nullptr},
     };

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "DrawerChart.h"
 #include "GraphTestSupport.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphStyleTable.h"
+#include "core/MessageBox.h"
 
 namespace {
 
@@ -169,6 +171,119 @@ const GraphCase kGraphCases[] = {
     {"first code without a drawer", 51, "DrawOtherData", "ComputeFallbackRange", 1, 1, "DrawClassicScales", "-"},
     {"last code", 255, "DrawOtherData", "ComputeFallbackRange", 1, 1, "DrawClassicScales", "-"},
 };
+
+// The messages a draw reports (its chart exceptions), kept instead of shown.
+class ReportedMessages {
+public:
+    ReportedMessages() { m_previous = AfxSetMessageBoxHook(&Keep); Messages().clear(); }
+    ~ReportedMessages() { AfxSetMessageBoxHook(m_previous); }
+    ReportedMessages(const ReportedMessages&) = delete;
+    ReportedMessages& operator=(const ReportedMessages&) = delete;
+
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+
+private:
+    static int Keep(LPCTSTR text, UINT)
+    {
+        Messages().emplace_back(text != nullptr ? text : "");
+        return IDOK;
+    }
+    AfxMessageBoxHook m_previous = nullptr;
+};
+
+TEST(GraphDisplay, DrawersReportTheGroupsTheChartLacks)
+{
+    // The drawers that take their groups without making them report a group of the window
+    // that the chart does not have (code 2), as a Gantt chart does for the partner of an
+    // unpaired last group. A hidden group is left out and a short group drawn as far as it
+    // goes, without a report.
+    struct Case {
+        const char* name;
+        int graphStyle;
+        std::vector<std::vector<double>> groups;
+        int lastGroup;  // the window's last group; -1 the chart's last
+        int hidden;     // a group hidden from the draw, or -1
+        bool reported;
+    };
+    const Case cases[] = {
+        {"horizontal bars past the groups", GVGRAPH_STYLE_HBAR, {{1, 2}, {3, 4}}, 2, -1, true},
+        {"3D horizontal bars past the groups", GVGRAPH_STYLE_HBAR_3D, {{1, 2}, {3, 4}}, 2, -1, true},
+        {"stacked horizontal bars past the groups", GVGRAPH_STYLE_STACKED_HBAR, {{1, 2}, {3, 4}}, 2, -1, true},
+        {"strata past the groups", GVGRAPH_STYLE_STRATA, {{1, 2}, {3, 4}}, 2, -1, true},
+        {"area past the groups", GVGRAPH_STYLE_AREA, {{1, 2}, {3, 4}}, 2, -1, true},
+        {"candles: a second candle past the groups", GVGRAPH_STYLE_CANDLE, {{8}, {2}, {3}, {7}}, 7, -1, true},
+        {"polar: a second pair past the groups", GVGRAPH_STYLE_POLAR, {{0, 90}, {5, 5}}, 3, -1, true},
+        {"Gantt: an unpaired last group", GVGRAPH_STYLE_GANTT, {{10}, {20}, {30}}, -1, -1, true},
+        {"Gantt: a window past the groups", GVGRAPH_STYLE_GANTT, {{10}, {20}}, 3, -1, true},
+        {"horizontal bars, a hidden group", GVGRAPH_STYLE_HBAR, {{1, 2}, {3, 4}}, -1, 1, false},
+        {"horizontal bars, a short group", GVGRAPH_STYLE_HBAR, {{1, 2}, {3}}, -1, -1, false},
+        {"strata, a hidden group", GVGRAPH_STYLE_STRATA, {{1, 2}, {3, 4}}, -1, 1, false},
+        {"strata, a short group", GVGRAPH_STYLE_STRATA, {{1, 2}, {3}}, -1, -1, false},
+        {"candles, a hidden group", GVGRAPH_STYLE_CANDLE, {{8}, {2}, {3}, {7}}, -1, 1, false},
+        {"polar, a hidden radius group", GVGRAPH_STYLE_POLAR, {{0, 90}, {5, 5}}, -1, 1, false},
+        {"Gantt, a hidden end group", GVGRAPH_STYLE_GANTT, {{10}, {20}}, -1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportedMessages reported;
+        DrawerChart chart(c.graphStyle);
+        for (size_t g = 0; g < c.groups.size(); ++g)
+            chart.Values(static_cast<int>(g), c.groups[g]);
+        if (c.hidden >= 0)
+            chart.graph.GetGroup(c.hidden, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+        if (c.lastGroup >= 0)
+            chart.display->SetDataWindow(-1, -1, 0, c.lastGroup);
+        chart.Draw();
+        const std::vector<std::string>& messages = ReportedMessages::Messages();
+        if (c.reported) {
+            EXPECT_EQ(messages, std::vector<std::string>{"Out of range accessing GROUP"});
+        } else {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+        }
+        // Nothing is made for the groups the window names.
+        EXPECT_EQ(chart.graph.GetGroupCount(), static_cast<int>(c.groups.size()));
+    }
+}
+
+TEST(GraphDisplay, AnAutomaticRangeMakesNoGroupTheWindowNames)
+{
+    // The same windows under an automatic range: the range is read from the groups the chart
+    // has, making none, so the drawer still meets the ones it lacks and reports them. A window
+    // that starts before the first group names groups the chart lacks as well.
+    struct Case {
+        const char* name;
+        int graphStyle;
+        std::vector<std::vector<double>> groups;
+        int firstGroup;
+        int lastGroup;  // -1 the chart's last
+    };
+    const Case cases[] = {
+        {"horizontal bars", GVGRAPH_STYLE_HBAR, {{1, 2}, {3, 4}}, 0, 2},
+        {"stacked horizontal bars", GVGRAPH_STYLE_STACKED_HBAR, {{1, 2}, {3, 4}}, 0, 2},
+        {"strata", GVGRAPH_STYLE_STRATA, {{1, 2}, {3, 4}}, 0, 2},
+        {"area", GVGRAPH_STYLE_AREA, {{1, 2}, {3, 4}}, 0, 2},
+        {"candles", GVGRAPH_STYLE_CANDLE, {{8}, {2}, {3}, {7}}, 0, 7},
+        {"polar", GVGRAPH_STYLE_POLAR, {{0, 90}, {5, 5}}, 0, 3},
+        {"Gantt, an unpaired last group", GVGRAPH_STYLE_GANTT, {{10}, {20}, {30}}, 0, -1},
+        {"strata, a window from before the first group", GVGRAPH_STYLE_STRATA, {{1, 2}, {3, 4}}, -2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportedMessages reported;
+        DrawerChart chart(c.graphStyle);
+        chart.display->GetStyle()->m_flagWord &= ~GVGRAPH_FLAG_FIXED_RANGE;
+        for (size_t g = 0; g < c.groups.size(); ++g)
+            chart.Values(static_cast<int>(g), c.groups[g]);
+        chart.display->SetDataWindow(-1, -1, c.firstGroup, c.lastGroup);
+        chart.Draw();
+        EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{"Out of range accessing GROUP"});
+        EXPECT_EQ(chart.graph.GetGroupCount(), static_cast<int>(c.groups.size()));
+    }
+}
 
 TEST(GraphDisplay, GraphStyleReachesItsDrawers)
 {

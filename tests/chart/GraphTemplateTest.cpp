@@ -8,11 +8,15 @@
 
 #include "ChartPicture.h"
 #include "chart/components/GraphBackground.h"
+#include "chart/compound/AxisManager.h"
+#include "chart/compound/CompoundDisplay.h"
 #include "chart/data/DisplayCodes.h"
 #include "chart/data/TemplateText.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/display/Legend.h"
+#include "chart/scales/DecimalScale.h"
+#include "chart/scales/IndexScale.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/TextPanel.h"
 #include "core/MessageBox.h"
@@ -25,12 +29,36 @@ constexpr int kStretch = static_cast<int>(0x80000000u);
 // A chart that keeps what its template reader tells the user instead of showing it.
 class ReadingGraph : public GVGraph {
 public:
-    void ShowTemplateError(LPCSTR line) override { errors.emplace_back(line); }
-    void OnUnknownTemplateCommand(LPCSTR line) override { unknown.emplace_back(line); }
+    void ShowTemplateError(LPCSTR line) override
+    {
+        errors.emplace_back(line);
+        calls.emplace_back("error");
+    }
+    void OnUnknownTemplateCommand(LPCSTR line) override
+    {
+        unknown.emplace_back(line);
+        calls.emplace_back("unknown");
+    }
 
     std::vector<std::string> errors;
     std::vector<std::string> unknown;
+    std::vector<std::string> calls;  // the two hooks, in the order they were called
 };
+
+// The lines of a template text, as the reader splits them.
+std::vector<std::string> TemplateLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", pos);
+        lines.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        if (end == std::string::npos)
+            break;
+        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
 
 // Keeps the message boxes of a test (the chart exceptions' reports) instead of printing them.
 class MessageCapture {
@@ -215,6 +243,38 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(p->GetBodyFace(), "Body");
              EXPECT_EQ(p->GetHeadingFace(), "Arial");
          }},
+        {"compound display, its display's parts on the left axis",
+         "compounddisplay 5 10 95 90 3 1 1 0 255 255 240 0 0 128 \"Arial\" 11 1 0 2 1 1 0",
+         [](ReadingGraph& g) {
+             auto* c = Component<GVGCompoundDisplay>(g, 0);
+             ASSERT_NE(c, nullptr);
+             EXPECT_EQ(c->GetKindId(), GVGraphComponent::kCompoundDisplay);
+             EXPECT_EQ(c->GetRect()->GetUnits(), 3);
+             EXPECT_EQ(c->GetRect()->m_bottom, 90);
+             EXPECT_EQ(c->GetStyle()->m_frameStyle, 0x101);
+             EXPECT_EQ(c->GetStyle()->m_fillColor, 0xF0FFFFu);
+             GVGraphDisplay* d = c->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
+             ASSERT_NE(d, nullptr);
+             EXPECT_EQ(d->GetAxisStyleCode(), GVGRAPH_AXIS_CLASSIC);
+             EXPECT_EQ(d->GetGraphStyleCode(), GVGRAPH_STYLE_LINE);
+             EXPECT_TRUE(d->HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS));
+             EXPECT_EQ(d->m_textColor, 0x800000u);
+             EXPECT_EQ(d->m_fontHeight, 11);
+             // The axes carry the factory's parts.
+             EXPECT_NE(dynamic_cast<GVGIndexScale*>(c->GetAxis(GVGCompoundDisplay::kBottom)->GetScale()), nullptr);
+             EXPECT_NE(dynamic_cast<GVGDecimalScale*>(c->GetAxis(GVGCompoundDisplay::kLeft)->GetScale()), nullptr);
+         }},
+        {"compound display without a display",
+         "compounddisplay 0 0 100 100 3 0 0 0 \r\n"
+         "title 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0",
+         [](ReadingGraph& g) {
+             ASSERT_EQ(g.GetComponentList()->GetCount(), 2);
+             auto* c = Component<GVGCompoundDisplay>(g, 0);
+             ASSERT_NE(c, nullptr);
+             for (int k = 0; k < GVGCompoundDisplay::kAxisCount; ++k)
+                 EXPECT_EQ(c->GetAxis(k)->GetDisplay(), nullptr) << k;
+             EXPECT_NE(c->GetAxis(GVGCompoundDisplay::kLeft)->GetScale(), nullptr);
+         }},
         {"comments, empty lines, surface and every line end",
          "// a chart\r\n\r\nsurface anything\rtitle 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0\n"
          "//title 0 0 1 1 0 0 0 0 0 0 0 \"B\" 9 0 0\r\n"
@@ -236,7 +296,7 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
     }
 }
 
-TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheirNumber)
+TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheLine)
 {
     const std::string title = "title 0 0 10 10 0 0 0 0 0 0 0 \"Arial\" 9 0 0\n";
     struct Case {
@@ -268,10 +328,16 @@ TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheirNumber)
         {"a face of 64 characters", "title 0 0 1 1 0 0 0 0 0 0 0 \"" + std::string(64, 'f') + "\" 9 0 0", 0, 1,
          "font declaration"},
         {"a face cut inside its quotes", "title 0 0 1 1 0 0 0 0 0 0 0 \"Ari", 0, 1, "font declaration"},
+        // A face name is at least one of the characters it may hold.
+        {"an empty face", "title 0 0 1 1 0 0 0 0 0 0 0 \"\" 9 0 0", 0, 1, "font declaration"},
+        {"a text panel with an empty body face",
+         "textpanel 0 0 1 1 0 0 0 0 1 2 3 \"\" 9 1 2 4 5 6 \"Head\" 11 2 1", 0, 1, "font declaration"},
         {"a legend part of three values", "legend 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 1 2.5 1", 0, 1,
          "legend declaration"},
         {"a display part of three values", "data 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 2 1 0", 0, 1,
          "data component declaration"},
+        {"a compound display whose display part stops",
+         "compounddisplay 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 2 1 0", 0, 1, "data component declaration"},
         {"a text panel whose heading group stops", "textpanel 0 0 1 1 0 0 0 0 1 2 3 \"B\" 9 1 2 4 5", 0, 1,
          "font declaration"},
         {"an annotation after a title", title + "annotation 2 Sales total", 1, 2, "Unrecognised"},
@@ -288,20 +354,112 @@ TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheirNumber)
         ReadingGraph graph;
         graph.LoadTemplateText(c.text);
         EXPECT_EQ(graph.GetComponentList()->GetCount(), c.kept);
-        ASSERT_EQ(graph.errors.size(), 1u);
-        EXPECT_EQ(graph.errors[0].rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << graph.errors[0];
-        ASSERT_EQ(MessageCapture::Messages().size(), 1u);
-        EXPECT_NE(MessageCapture::Messages()[0].find(c.message), std::string::npos) << MessageCapture::Messages()[0];
+        // The error box shows the failing line itself, after its own heading text.
+        const std::vector<std::string> lines = TemplateLines(c.text);
+        ASSERT_LE(static_cast<std::size_t>(c.line), lines.size());
+        EXPECT_EQ(graph.errors, std::vector<std::string>{lines[static_cast<std::size_t>(c.line) - 1]});
+        const std::vector<std::string>& boxes = MessageCapture::Messages();
+        EXPECT_EQ(boxes.size(), 1u);
+        if (!boxes.empty()) {
+            EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
+        }
     }
 }
 
-TEST(GraphTemplateTest, UnknownCommandsGoToTheHook)
+TEST(GraphTemplateTest, UnknownCommandsGoToTheHookAndAreReported)
 {
+    // A derived chart sees the line first; the error box then tells the user, so that a typo
+    // does not end the read silently; the lines after it are not read.
     MessageCapture messages;
     ReadingGraph graph;
-    graph.LoadTemplateText("style 1 2 3\r\n");
+    graph.LoadTemplateText("style 1 2 3\r\ntitle 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0\r\n");
     ASSERT_EQ(graph.unknown.size(), 1u);
     EXPECT_EQ(graph.unknown[0], "style 1 2 3");
+    EXPECT_EQ(graph.calls, (std::vector<std::string>{"unknown", "error"}));
+    ASSERT_EQ(graph.errors.size(), 1u);
+    EXPECT_EQ(graph.errors[0], "style 1 2 3");
+    EXPECT_EQ(graph.GetComponentList()->GetCount(), 0);
+}
+
+TEST(GraphTemplateTest, TheErrorBoxShowsItsHeadingAndTheLine)
+{
+    MessageCapture messages;
+    GVGraph graph;
+    graph.LoadTemplateText("title 1 2 3");
+    ASSERT_FALSE(MessageCapture::Messages().empty());
+    EXPECT_EQ(MessageCapture::Messages().back(), "Syntax error in..>title 1 2 3");
+}
+
+TEST(GraphTemplateTest, WhatTheReaderKeepsWhole)
+{
+    const std::string longText(300, 'w');
+    struct Case {
+        const char* name;
+        std::string text;
+        void (*check)(ReadingGraph& graph);
+    };
+    const Case cases[] = {
+        // No line is cut: an annotation of 300 characters stays one text.
+        {"a line longer than 255 bytes",
+         "label 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0 1 2 1 0 0 1 0\r\nannotation 1 " + longText + "\r\n",
+         [](ReadingGraph& g) {
+             auto* l = Component<GVGraphLabel>(g, 0);
+             ASSERT_NE(l, nullptr);
+             EXPECT_EQ(l->GetAnnotation(1).Str(), std::string(300, 'w'));
+             EXPECT_EQ(g.GetComponentList()->GetCount(), 1);
+         }},
+        // Coordinates are not narrowed to single precision.
+        {"numbers keep their precision", "title 12.3456789 0.1 90.0000001 20 3 0 0 0 0 0 0 \"Arial\" 12 1 2",
+         [](ReadingGraph& g) {
+             auto* t = Component<GVGraphTitle>(g, 0);
+             ASSERT_NE(t, nullptr);
+             EXPECT_EQ(t->GetRect()->m_left, 12.3456789);
+             EXPECT_EQ(t->GetRect()->m_top, 0.1);
+             EXPECT_EQ(t->GetRect()->m_right, 90.0000001);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture messages;
+        ReadingGraph graph;
+        graph.LoadTemplateText(c.text);
+        EXPECT_TRUE(graph.errors.empty()) << graph.errors.front();
+        c.check(graph);
+    }
+}
+
+TEST(GraphTemplateTest, TheWritersOwnFillKindsReadBack)
+{
+    // Fill kinds 6 to 15 are the custom fills the writer writes: read back, written again,
+    // they give the same line.
+    struct Case {
+        const char* name;
+        const char* line;
+        int fill;
+        const char* image;
+    };
+    const Case cases[] = {
+        {"6: a picture file, stretched", "background 0 0 10 10 0 0 6 0 \"tile.bmp\" 1", 6, "tile.bmp"},
+        {"7: nothing more", "background 0 0 10 10 0 0 7 0", 7, ""},
+        {"11: nothing more", "background 0 0 10 10 0 2 11 1", 11, ""},
+        {"15: nothing more", "background 0 0 10 10 0 0 15 0", 15, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCapture messages;
+        ReadingGraph first;
+        first.LoadTemplateText(c.line);
+        ASSERT_TRUE(first.errors.empty()) << first.errors.front();
+        auto* b = Component<GVGraphBackground>(first, 0);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ((b->GetStyle()->m_frameStyle >> 8) & 0xF, c.fill);
+        EXPECT_EQ(b->GetStyle()->m_imageName, c.image);
+        const std::string written = ChartTemplateText(first);
+        ReadingGraph second;
+        second.LoadTemplateText(written);
+        ASSERT_TRUE(second.errors.empty()) << second.errors.front();
+        EXPECT_EQ(ChartTemplateText(second), written);
+    }
 }
 
 TEST(GraphTemplateTest, TruncatedTemplatesNeverReadPastTheirEnd)
@@ -470,6 +628,9 @@ void BuildEveryKind(GVGraph& graph)
     panel->SetFillColors(0xE0FFFF, 0);
     panel->SetBodyColor(0x202020);
     panel->SetHeadingColor(0x800000);
+    // The lines are drawn in the title's text colour; the template carries the body's, which
+    // the reader gives the title.
+    panel->SetTextColor(0x202020);
     panel->SetBodySize(9);
     panel->SetHeadingSize(11);
     panel->SetHeadingFlags(1);
@@ -541,6 +702,89 @@ TEST(GraphTemplateTest, WrittenChartReadsBackToTheSamePicture)
     // Written again, the chart read back gives the same template.
     EXPECT_EQ(ChartTemplateText(readBack), text);
     ExpectSamePicture(original, readBack, 480, 360, "template-round-trip");
+}
+
+// A compound display as the factory builds it, between a title and a legend, with the settings
+// of its display and its own frame that its template line carries.
+void BuildCompoundChart(GVGraph& graph)
+{
+    for (int g = 0; g < 3; ++g) {
+        for (int i = 0; i < 6; ++i)
+            graph.SetValue(i, g, 10 + 7 * g + ((i * (g + 2)) % 5) * 3, TRUE);
+        graph.SetGroupText(g, g == 0 ? "in" : g == 1 ? "out" : "drops", TRUE);
+    }
+    const char* polls[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
+    for (int i = 0; i < 6; ++i)
+        graph.SetItemText(i, 0, polls[i]);
+    graph.SetGraphAnnotation("Compound, then read", 1);
+
+    auto* title = new GVGraphTitle;
+    title->SetUnits(3);
+    title->SetRect(10, 1, 90, 12);
+    title->SetFont(14, 1, "Arial");
+    graph.AddComponent(title);
+
+    const RECT area{3, 14, 97, 84};
+    auto* compound = static_cast<GVGCompoundDisplay*>(
+        graph.CreateComponent(GVGraphComponent::kCompoundDisplay, 3, &area, 0x1, 0x10, 0x100,
+                              GVGRAPH_STYLE_VBAR << 16, GVGRAPH_AXIS_CLASSIC << 24));
+    ASSERT_NE(compound, nullptr);
+    compound->SetFillColors(0xF0FFF0, 0);
+    GVGraphDisplay* display = compound->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
+    ASSERT_NE(display, nullptr);
+    display->SetFont(9, 0, "Arial");
+    display->SetTextColor(0x400000);
+    display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_MOVE_Y_LABELS;
+
+    auto* legend = new GVGraphLegend;
+    legend->SetUnits(3);
+    legend->SetRect(3, 86, 97, 98);
+    legend->SetFont(9, 0, "Arial");
+    graph.AddComponent(legend);
+}
+
+// The class of every part in its place, axis by axis.
+std::vector<std::string> AxisParts(GVGraph& graph)
+{
+    std::vector<std::string> parts;
+    auto* compound = dynamic_cast<GVGCompoundDisplay*>(graph.FindComponentByKind(0, GVGraphComponent::kCompoundDisplay));
+    if (compound == nullptr)
+        return parts;
+    for (int k = 0; k < GVGCompoundDisplay::kAxisCount; ++k) {
+        GVGAxisManager* axis = compound->GetAxis(k);
+        for (int place = 0; axis != nullptr && axis->GetChildAt(place) != nullptr; ++place)
+            parts.push_back(std::to_string(k) + ": " + axis->GetChildAt(place)->GetRuntimeClass()->m_lpszClassName);
+    }
+    return parts;
+}
+
+TEST(GraphTemplateTest, ACompoundChartReadsBackToTheSamePicture)
+{
+    // The compound display's line is read back into a compound display with the same axes
+    // and parts, and the lines after it are read too.
+    GVGraph original;
+    BuildCompoundChart(original);
+    const std::string text = ChartTemplateText(original);
+    ASSERT_NE(text.find("\r\ncompounddisplay "), std::string::npos) << text;
+
+    MessageCapture messages;
+    ReadingGraph readBack;
+    BuildCompoundChart(readBack);
+    readBack.RemoveAllComponents();
+    readBack.LoadTemplateText(text);
+    ASSERT_TRUE(readBack.errors.empty()) << readBack.errors.front() << "\n" << text;
+    ASSERT_EQ(readBack.GetComponentList()->GetCount(), original.GetComponentList()->GetCount()) << text;
+    for (int n = 0; n < original.GetComponentList()->GetCount(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Component<GVGraphComponent>(readBack, n)->GetKindId(),
+                  Component<GVGraphComponent>(original, n)->GetKindId());
+    }
+    const std::vector<std::string> parts = AxisParts(original);
+    ASSERT_EQ(parts.size(), 24u);
+    EXPECT_EQ(AxisParts(readBack), parts);
+
+    EXPECT_EQ(ChartTemplateText(readBack), text);
+    ExpectSamePicture(original, readBack, 480, 360, "compound-template-round-trip");
 }
 
 TEST(GraphTemplateTest, ScalesAndWatchlessKindsWriteTheirLines)

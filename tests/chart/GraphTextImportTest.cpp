@@ -185,17 +185,22 @@ TEST(GraphTextImportTest, OverLongCells)
 
 TEST(GraphTextImportTest, WhatTheChartKeeps)
 {
+    constexpr COLORREF kOwnColour = RGB(1, 2, 3);
     struct Case {
         const char* name;
         bool values;      // the chart held values before
-        bool components;  // and a component
         int componentsAfter;
+        int groupsAfter;
         const char* chart;
     };
-    // Before: a component, the chart text "old" and group 2 named "stale".
+    // Before: a component, the chart text "old" and group 2 named "stale", with a line colour
+    // of its own.
     const Case cases[] = {
-        {"a chart with values starts over", true, true, 0, "title=; 0: 5@A"},
-        {"a chart without values keeps its components and texts", false, true, 1, "title=old; 0: 5@A"},
+        {"a chart with values starts over", true, 0, 1, "title=; 0: 5@A"},
+        // Nothing is cleared: the rows read go into the groups it has, which keep their
+        // styles; the automatic texts name every group.
+        {"a chart without values keeps its components, texts and groups", false, 1, 3,
+         "title=old; 0: 5@A; 1:; 2:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,12 +208,16 @@ TEST(GraphTextImportTest, WhatTheChartKeeps)
         graph.AddComponent(new GVGraphComponent);
         graph.SetGraphAnnotation("old", 1);
         graph.SetGroupText(2, "stale", TRUE);
+        graph.GetGroup(2, FALSE)->GetStyle()->m_lineColor = kOwnColour;
         if (c.values)
             graph.SetValue(0, 0, 1.0, FALSE);
         graph.ParseText("5");
         EXPECT_EQ(graph.GetComponentList()->GetCount(), c.componentsAfter);
-        // Only the rows read are left.
+        ASSERT_EQ(graph.GetGroupCount(), c.groupsAfter);
         EXPECT_EQ(Dump(graph), c.chart);
+        if (c.groupsAfter > 2) {
+            EXPECT_EQ(graph.GetGroup(2, FALSE)->GetStyle()->m_lineColor, kOwnColour);
+        }
     }
 }
 

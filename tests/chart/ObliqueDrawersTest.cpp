@@ -195,13 +195,31 @@ TEST(ObliqueDrawers, BlockShading)
     }
 }
 
-TEST(ObliqueDrawers, FaceWithoutHeightIsLeftOut)
+TEST(ObliqueDrawers, FacesWithoutAreaAreDrawnAndRecorded)
 {
-    DrawerChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_NO_AXES, kArea, 0, 10);
-    chart.Values(0, {0, 5});
-    chart.Draw();
-    // The block of 0 has neither front nor side, only its top on the floor.
-    EXPECT_EQ(chart.Records(), (std::vector<HitRecord>{{0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}));
+    struct Case {
+        const char* name;
+        int graphStyle;
+        double yMax;
+        std::vector<double> values;
+        std::vector<HitRecord> records;
+    };
+    const Case cases[] = {
+        // The block of 0 has a front and a side of no height: each still has its record.
+        {"a 3D bar of 0", GVGRAPH_STYLE_MANHATTAN, 10, {0, 5},
+         {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}},
+        // Two indices 150 pixels apart down the diagonal, 100 units rising 150 pixels: the
+        // roof between them is level with its width, seen edge on.
+        {"a roof seen edge on", GVGRAPH_STYLE_RIBBON, 100, {0, 100}, {{0, 0, 1}, {0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawerChart chart(c.graphStyle, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_NO_AXES, kArea, 0, c.yMax);
+        chart.Values(0, c.values);
+        chart.Draw();
+        EXPECT_EQ(chart.Records(), c.records) << chart.Dump();
+        EXPECT_EQ(chart.Fills().size(), c.graphStyle == GVGRAPH_STYLE_MANHATTAN ? 6u : 1u);
+    }
 }
 
 TEST(ObliqueDrawers, OnlyOverTheirAxisStyles)

@@ -277,12 +277,9 @@ protected:
         }
         std::unique_ptr<GVGraph> compound = gallery::MakeCompoundChart();
         RecordArchive("compound", *compound);
-        // The compound display's template line has no keyword that the reader knows, so its
-        // template does not read back; what the writer writes is pinned.
-        Hash text;
-        const std::string written = ChartTemplateText(*compound);
-        text.Bytes(written.data(), written.size());
-        Record("template/compound/text", text.Value());
+        // The template keeps what the factory builds a compound display from: the read chart
+        // has the factory's axes, without the gallery's added axes, titles and watcher.
+        RecordTemplate("compound", [] { return gallery::MakeCompoundChart(); });
     }
 
     netglass::identity::Table m_table;

@@ -208,6 +208,46 @@ TEST(PieDrawer, TheLabelsOfATiltedPieClearItsSide)
     EXPECT_GT(texts[0]->ints[0], 400);
 }
 
+TEST(PieDrawer, ALabelShowsItsWholeText)
+{
+    // A slice's annotation of 700 characters, label style 5 (the annotation alone): the
+    // label holds all of it.
+    const std::string annotation(700, 'x');
+    PieChart chart(GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE, RECT{0, 0, 800, 400});
+    chart.Values(0, {1});
+    chart.graph.SetItemText(0, 0, annotation.c_str());
+    int& flags = chart.graph.GetData(0, 0)->GetStyle()->m_flags;
+    flags = (flags & ~0xF0) | 0x50;
+    chart.Draw();
+    const auto texts = chart.Texts();
+    ASSERT_EQ(texts.size(), 1u) << chart.Dump();
+    ASSERT_FALSE(texts[0]->texts.empty());
+    EXPECT_EQ(texts[0]->texts[0].size(), annotation.size());
+    EXPECT_TRUE(texts[0]->texts[0] == annotation);
+}
+
+TEST(PieDrawer, ASmallPieHidesTheLabelsItsClearZoneCovers)
+{
+    // A pie of radius 6: every label stands within the 10 pixels the block keeps clear
+    // around it. In hide mode that leaves each one out, as the clear zone asks; in move mode
+    // they are moved clear and drawn.
+    struct Case {
+        const char* name;
+        int flags;
+        size_t texts;
+    };
+    const Case cases[] = {{"hide mode", 0, 0}, {"move mode", GVGRAPH_FLAG_MOVE_X_LABELS, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PieChart chart(GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE, RECT{0, 0, 40, 20});
+        chart.display->GetStyle()->m_flagWord |= c.flags;
+        chart.Values(0, {1, 1, 2});
+        chart.Draw();
+        ASSERT_FALSE(chart.Fills().empty()) << chart.Dump();
+        EXPECT_EQ(chart.Texts().size(), c.texts) << chart.Dump();
+    }
+}
+
 TEST(PieDrawer, NoLabelsWithoutTheirStyleOrATotal)
 {
     struct Case {

@@ -182,6 +182,19 @@ TEST(PlatformScales, GroupRowTexts)
     }
 }
 
+TEST(PlatformScales, ARowWithoutLabelsTakesItsTexts)
+{
+    // An index row of the caller's without labels has no texts to keep: it takes the index
+    // texts even when the display's data did not change since the last draw.
+    ScaleChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW);
+    chart.chart.Draw();
+    ASSERT_TRUE(chart.Shows("p0")) << chart.chart.Dump();
+    chart.display->SetLabelBlock(new GVGraphLabelBlock);
+    chart.chart.Draw();
+    EXPECT_TRUE(chart.Shows("p0")) << chart.Joined();
+    EXPECT_TRUE(chart.Shows("p3")) << chart.Joined();
+}
+
 TEST(PlatformScales, ScalesOfTheWrongClassAreReplaced)
 {
     struct Case {

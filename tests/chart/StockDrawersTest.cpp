@@ -10,6 +10,7 @@
 
 #include "DrawerChart.h"
 #include "GraphTestSupport.h"
+#include "gdi/RecordingDC.h"
 
 namespace {
 
@@ -73,6 +74,58 @@ TEST(StockDrawers, HiLoBoxes)
         GVGraphFeedback* hit = chart.graph.HitTest(59, 60);
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->GetKind(), GVGraphFeedback::kPoint);
+    }
+}
+
+// A hi-lo display that notes the colour index each box is drawn with.
+class ColourIndexDisplay : public GVGraphDisplay {
+public:
+    void DrawShape(int left, int top, int right, int bottom, int group, int index, GVGraphStyle* style, int shape,
+                   GVGraphData* tag) override
+    {
+        indices.push_back(m_colorIndex);
+        GVGraphDisplay::DrawShape(left, top, right, bottom, group, index, style, shape, tag);
+    }
+    std::vector<int> indices;
+};
+
+TEST(StockDrawers, HiLoBoxesTakeTheAutomaticColourIndexOnlyWithAutomaticColours)
+{
+    // Two groups of one item. With automatic colours the boxes of group j take the colour
+    // indices 2j and 2j + 1; with the group's own two fill colours the index is left as it
+    // was: 0 at the start, then the number of the group whose symbol was drawn last.
+    struct Case {
+        const char* name;
+        int fill;
+        std::vector<int> indices;
+    };
+    const Case cases[] = {
+        {"automatic colours", 0x10, {0, 1, 2, 3}},
+        {"the group's own fill colours", 0x20, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph graph;
+        graph.SetDoubleBuffering(FALSE);
+        auto* display = new ColourIndexDisplay;
+        display->SetGraphStyleCode(GVGRAPH_STYLE_HILO);
+        display->SetAxisStyleCode(GVGRAPH_AXIS_NONE);
+        display->GetStyle()->m_flagWord = GVGRAPH_FLAG_FIXED_RANGE;
+        display->GetStyle()->m_frameStyle = 0;
+        display->SetYMinimum(0);
+        display->SetYMaximum(10);
+        display->SetDataArea(10, 10, 210, 110, TRUE);
+        graph.AddComponent(display);
+        for (int g = 0; g < 2; ++g) {
+            GVGraphData* item = graph.GetDataCreate(0, g);
+            for (double v : {2.0, 8.0, 5.0})
+                item->SetValue(v);
+            GVGraphStyle* style = graph.GetGroup(g, FALSE)->GetStyle();
+            style->m_typeWord = (style->m_typeWord & ~0xF0) | c.fill;
+        }
+        CRecordingDC dc(300, 200);
+        graph.DrawGraph(&dc, nullptr);
+        EXPECT_EQ(display->indices, c.indices);
     }
 }
 
@@ -211,6 +264,27 @@ TEST(StockDrawers, TwoCandlesAnIndex)
     EXPECT_EQ(polygons[0].points, Box(14, 40, 59, 80));
     EXPECT_EQ(polygons[1].points, Box(60, 50, 105, 70));
     EXPECT_EQ(polygons[1].brushColor, 0x80FF00u);
+}
+
+TEST(StockDrawers, AnAutomaticBodyIsDrawnWithAStyleOfItsOwn)
+{
+    // The high item's style asks for circles (shape 0x11) and a wide outline; a body in the
+    // automatic colours is drawn with a fresh style of the rising or falling colour, so it
+    // stays a box with a thin outline.
+    CandleChart chart(GVGRAPH_STYLE_CANDLE, 4);
+    chart.Candle(0, 0, 8, 2, 3, 7);
+    GVGraphStyle* high = chart.graph.GetData(0, 0)->GetStyle();
+    high->m_typeWord = 0x1112;
+    high->m_lineWidth = 5;
+    chart.Draw();
+    const auto polygons = chart.Polygons();
+    ASSERT_EQ(polygons.size(), 1u) << chart.Dump();
+    EXPECT_EQ(polygons[0].points, Box(14, 40, 104, 80));
+    EXPECT_EQ(polygons[0].brushColor, 0xFF0000u);
+    for (const auto* r : chart.Drawn())
+        if (r->op == "Polyline") {
+            EXPECT_LE(r->state.pen.width, 1) << chart.Dump();
+        }
 }
 
 TEST(StockDrawers, CandlesWithoutAllFourPricesAreLeftOut)

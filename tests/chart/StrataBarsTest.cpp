@@ -11,6 +11,7 @@
 
 #include "DrawerChart.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphDataList.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
 #include "gdi/RecordingDC.h"
@@ -76,8 +77,12 @@ TEST(StrataBars, Segments)
          {{14, 85, 104, 110}, {14, 60, 104, 85}, {14, 10, 104, 60}}},
         {"percent horizontal", GVGRAPH_STYLE_STRATA_HBAR_PERCENT, {{1}, {3}},
          {{10, 14, 60, 105}, {60, 14, 210, 105}}},
+        // The second group ends after its first index: its bar still has the empty segment
+        // of index 1, as an item without a value has.
         {"a bar per group, a segment per index", GVGRAPH_STYLE_STRATA_VBAR_GROUP, {{1, 2}, {3}},
-         {{14, 93, 104, 110}, {14, 60, 104, 93}, {114, 60, 204, 110}}},
+         {{14, 93, 104, 110}, {14, 60, 104, 93}, {114, 60, 204, 110}, {114, 60, 204, 60}}},
+        {"a short group keeps an empty segment past its end", GVGRAPH_STYLE_STRATA_VBAR, {{1, 2}, {3}},
+         {{14, 93, 104, 110}, {14, 43, 104, 93}, {114, 77, 204, 110}, {114, 77, 204, 77}}},
         {"a row per group in percent", GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT, {{1, 1}, {2, 2}},
          {{10, 61, 110, 107}, {110, 61, 210, 107}, {10, 11, 110, 57}, {110, 11, 210, 57}}},
     };
@@ -86,6 +91,34 @@ TEST(StrataBars, Segments)
         StrataChart chart(c.graphStyle);
         for (size_t g = 0; g < c.groups.size(); ++g)
             chart.Values(static_cast<int>(g), c.groups[g]);
+        chart.Draw();
+        EXPECT_EQ(chart.Boxes(), c.boxes) << chart.Dump();
+    }
+}
+
+TEST(StrataBars, AGroupWithoutItemsHasSegmentsAndAHiddenOneHasNone)
+{
+    struct Case {
+        const char* name;
+        int hidden;  // a group hidden from the draw, or -1
+        std::vector<Box> boxes;
+    };
+    // Groups {1, 2}, {} (made, but holding no item) and {3}: two bars over 0..6.
+    const Case cases[] = {
+        {"the group without items draws its empty segments", -1,
+         {{14, 93, 104, 110}, {14, 93, 104, 93}, {14, 43, 104, 93},
+          {114, 77, 204, 110}, {114, 77, 204, 77}, {114, 77, 204, 77}}},
+        {"a hidden group has no segment", 2,
+         {{14, 93, 104, 110}, {14, 93, 104, 93}, {114, 77, 204, 110}, {114, 77, 204, 77}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StrataChart chart(GVGRAPH_STYLE_STRATA_VBAR);
+        chart.Values(0, {1, 2});
+        chart.graph.GetGroup(1, TRUE);
+        chart.Values(2, {3});
+        if (c.hidden >= 0)
+            chart.graph.GetGroup(c.hidden, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
         chart.Draw();
         EXPECT_EQ(chart.Boxes(), c.boxes) << chart.Dump();
     }
@@ -157,6 +190,22 @@ TEST(StrataBars, RangeHoldsEveryRunningTotal)
         EXPECT_DOUBLE_EQ(display->m_yValueRange.m_min, c.min);
         EXPECT_DOUBLE_EQ(display->m_yValueRange.m_max, c.max);
     }
+}
+
+TEST(StrataBars, AnItemWithoutAValueAddsNothingToTheRange)
+{
+    // Groups {1, -} and {4, 5}, the item without a value holding 50: by index the totals are
+    // 1, 5 and 5 (not 50, 55).
+    GVGraph graph;
+    GVGraphDisplay* display = WindowedDisplay(graph, GVGRAPH_STYLE_STRATA_VBAR, 0, 2, 2);
+    graph.SetValue(0, 0, 1, FALSE);
+    graph.SetValue(1, 0, 50, FALSE);
+    graph.GetData(1, 0)->SetNull(TRUE);
+    graph.SetValue(0, 1, 4, FALSE);
+    graph.SetValue(1, 1, 5, FALSE);
+    display->ComputeRanges();
+    EXPECT_DOUBLE_EQ(display->m_yValueRange.m_min, 1.0);
+    EXPECT_DOUBLE_EQ(display->m_yValueRange.m_max, 5.0);
 }
 
 TEST(StrataBars, NegativeValuesTurnTheDisplayIntoBars)

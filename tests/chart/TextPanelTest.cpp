@@ -13,9 +13,12 @@ using netglass::gdi::DrawRecord;
 
 constexpr COLORREF kBodyColor = 0x0000C0;
 constexpr COLORREF kHeadingColor = 0xC00000;
+constexpr COLORREF kTextColor = 0x00A000;
 
 // A panel over (10, 20, 210, 120) pixels without a frame, with a 10-pixel heading "Head"
-// (20 x 10 in the test font) and a 12-pixel body of two lines (12 x 24).
+// (20 x 10 in the test font) and a 12-pixel body of two lines (12 x 24). Its body and heading
+// colours differ from the title's text colour, in which every line is drawn: they only stand
+// in the device until a line is drawn.
 GVGTextPanel* AddPanel(TextChart& chart, int position, BOOL autoSize, double margin)
 {
     auto* panel = new GVGTextPanel;
@@ -31,6 +34,7 @@ GVGTextPanel* AddPanel(TextChart& chart, int position, BOOL autoSize, double mar
     panel->SetBodyFace(kTestFace);
     panel->SetBodyColor(kBodyColor);
     panel->SetHeadingColor(kHeadingColor);
+    panel->SetTextColor(kTextColor);
     panel->SetHeadingText("Head", 1);
     panel->SetBodyText("ab\ncd", 1);
     chart.graph.AddComponent(panel);
@@ -82,38 +86,38 @@ TEST(TextPanelTest, HeadingBandOnEachSide)
         // The band is the heading's extent on top; the body's lines start at
         // (90 - 24) / 2 + 30 - 1 in the inner rectangle.
         {"top", 0, FALSE, 0, {10, 20, 210, 30}, {10, 30, 210, 120},
-         {{10, 62, TA_LEFT, 0, kBodyColor, {10, 30, 210, 120}, "ab"},
-          {10, 74, TA_LEFT, 0, kBodyColor, {10, 30, 210, 120}, "cd"},
-          {10, 20, TA_LEFT, 0, kHeadingColor, {10, 20, 210, 30}, "Head"}}},
+         {{10, 62, TA_LEFT, 0, kTextColor, {10, 30, 210, 120}, "ab"},
+          {10, 74, TA_LEFT, 0, kTextColor, {10, 30, 210, 120}, "cd"},
+          {10, 20, TA_LEFT, 0, kTextColor, {10, 20, 210, 30}, "Head"}}},
         // Turned 90 degrees: the band is the text's height wide and reads upward from its
         // bottom; it reaches down as far as the body.
         {"left", 1, FALSE, 0, {10, 20, 20, 120}, {20, 20, 210, 120},
-         {{20, 57, TA_LEFT, 0, kBodyColor, {20, 20, 210, 120}, "ab"},
-          {20, 69, TA_LEFT, 0, kBodyColor, {20, 20, 210, 120}, "cd"},
-          {10, 120, TA_LEFT, 900, kHeadingColor, {10, 20, 20, 120}, "Head"}}},
+         {{20, 57, TA_LEFT, 0, kTextColor, {20, 20, 210, 120}, "ab"},
+          {20, 69, TA_LEFT, 0, kTextColor, {20, 20, 210, 120}, "cd"},
+          {10, 120, TA_LEFT, 900, kTextColor, {10, 20, 20, 120}, "Head"}}},
         // Turned 270 degrees: the band stands on the right and reads downward from its top.
         {"right", 2, FALSE, 0, {200, 20, 210, 120}, {10, 20, 200, 120},
-         {{10, 57, TA_LEFT, 0, kBodyColor, {10, 20, 200, 120}, "ab"},
-          {10, 69, TA_LEFT, 0, kBodyColor, {10, 20, 200, 120}, "cd"},
-          {210, 20, TA_LEFT, 2700, kHeadingColor, {200, 20, 210, 120}, "Head"}}},
+         {{10, 57, TA_LEFT, 0, kTextColor, {10, 20, 200, 120}, "ab"},
+          {10, 69, TA_LEFT, 0, kTextColor, {10, 20, 200, 120}, "cd"},
+          {210, 20, TA_LEFT, 2700, kTextColor, {200, 20, 210, 120}, "Head"}}},
         {"bottom", 3, FALSE, 0, {10, 110, 210, 120}, {10, 20, 210, 110},
-         {{10, 52, TA_LEFT, 0, kBodyColor, {10, 20, 210, 110}, "ab"},
-          {10, 64, TA_LEFT, 0, kBodyColor, {10, 20, 210, 110}, "cd"},
-          {10, 110, TA_LEFT, 0, kHeadingColor, {10, 110, 210, 120}, "Head"}}},
+         {{10, 52, TA_LEFT, 0, kTextColor, {10, 20, 210, 110}, "ab"},
+          {10, 64, TA_LEFT, 0, kTextColor, {10, 20, 210, 110}, "cd"},
+          {10, 110, TA_LEFT, 0, kTextColor, {10, 110, 210, 120}, "Head"}}},
         // A position outside 0-3 is laid out as the top.
         {"position 7 as top", 7, FALSE, 0, {10, 20, 210, 30}, {10, 30, 210, 120},
-         {{10, 62, TA_LEFT, 0, kBodyColor, {10, 30, 210, 120}, "ab"},
-          {10, 74, TA_LEFT, 0, kBodyColor, {10, 30, 210, 120}, "cd"},
-          {10, 20, TA_LEFT, 0, kHeadingColor, {10, 20, 210, 30}, "Head"}}},
+         {{10, 62, TA_LEFT, 0, kTextColor, {10, 30, 210, 120}, "ab"},
+          {10, 74, TA_LEFT, 0, kTextColor, {10, 30, 210, 120}, "cd"},
+          {10, 20, TA_LEFT, 0, kTextColor, {10, 20, 210, 30}, "Head"}}},
         // Auto-size puts two margins between band and body and draws into the body itself.
         {"top, auto-size", 0, TRUE, 4, {10, 20, 210, 38}, {10, 38, 210, 120},
-         {{10, 66, TA_LEFT, 0, kBodyColor, {10, 38, 210, 120}, "ab"},
-          {10, 78, TA_LEFT, 0, kBodyColor, {10, 38, 210, 120}, "cd"},
-          {10, 24, TA_LEFT, 0, kHeadingColor, {10, 20, 210, 38}, "Head"}}},
+         {{10, 66, TA_LEFT, 0, kTextColor, {10, 38, 210, 120}, "ab"},
+          {10, 78, TA_LEFT, 0, kTextColor, {10, 38, 210, 120}, "cd"},
+          {10, 24, TA_LEFT, 0, kTextColor, {10, 20, 210, 38}, "Head"}}},
         {"left, auto-size", 1, TRUE, 4, {10, 20, 28, 120}, {28, 20, 210, 120},
-         {{28, 57, TA_LEFT, 0, kBodyColor, {28, 20, 210, 120}, "ab"},
-          {28, 69, TA_LEFT, 0, kBodyColor, {28, 20, 210, 120}, "cd"},
-          {14, 120, TA_LEFT, 900, kHeadingColor, {10, 20, 28, 120}, "Head"}}},
+         {{28, 57, TA_LEFT, 0, kTextColor, {28, 20, 210, 120}, "ab"},
+          {28, 69, TA_LEFT, 0, kTextColor, {28, 20, 210, 120}, "cd"},
+          {14, 120, TA_LEFT, 900, kTextColor, {10, 20, 28, 120}, "Head"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,8 +189,58 @@ TEST(TextPanelTest, WithoutHeadingOnlyTheBodyIsDrawn)
     GVGTextPanel* panel = AddPanel(chart, 0, FALSE, 0);
     panel->ShowHeading(FALSE);
     chart.Draw();
-    ExpectTexts(chart, {{10, 57, TA_LEFT, 0, kBodyColor, {10, 20, 210, 120}, "ab"},
-                        {10, 69, TA_LEFT, 0, kBodyColor, {10, 20, 210, 120}, "cd"}});
+    ExpectTexts(chart, {{10, 57, TA_LEFT, 0, kTextColor, {10, 20, 210, 120}, "ab"},
+                        {10, 69, TA_LEFT, 0, kTextColor, {10, 20, 210, 120}, "cd"}});
+}
+
+TEST(TextPanelTest, OnlyTheTextsAreDrawnWithoutTheClip)
+{
+    // The host draws the chart through a clip of its own: the panel's fill keeps it, its
+    // texts are drawn without it, and the device has it back afterwards.
+    TextChart chart;
+    GVGTextPanel* panel = AddPanel(chart, 0, FALSE, 0);
+    panel->GetStyle()->m_frameStyle = 0x100;
+    panel->GetHeadingStyle()->m_frameStyle = 0x100;
+    CRgn host;
+    ASSERT_TRUE(host.CreateRectRgn(0, 0, 300, 200));
+    chart.dc.SelectClipRgn(&host);
+    chart.Draw();
+    const auto fills = chart.dc.GetLog().Find("Polygon");
+    ASSERT_EQ(fills.size(), 2u) << chart.Dump();
+    for (const DrawRecord* r : fills) {
+        EXPECT_TRUE(r->state.clipped);
+        EXPECT_EQ(r->state.clipBox.right, 300);
+        EXPECT_EQ(r->state.clipBox.bottom, 200);
+    }
+    const auto texts = chart.Texts();
+    ASSERT_EQ(texts.size(), 3u) << chart.Dump();
+    for (const DrawRecord* r : texts)
+        EXPECT_FALSE(r->state.clipped) << r->texts[0];
+    RECT after{0, 0, 0, 0};
+    chart.dc.GetClipBox(&after);
+    EXPECT_EQ(after.right, 300);
+    EXPECT_EQ(after.bottom, 200);
+}
+
+TEST(TextPanelTest, APanelReadFromATemplateDrawsInItsBodyColour)
+{
+    // The line's first group (the body's) gives the colour every line is drawn in, the
+    // heading's lines included; the second group (the heading's) gives the heading its font.
+    TextChart chart;
+    chart.graph.LoadTemplateText(
+        "textpanel 10 20 210 120 0 0 0 0 192 0 0 \"Netglass Test\" -12 0 0 0 0 160 \"Netglass Test\" -10 0 0\r\n");
+    auto* panel = dynamic_cast<GVGTextPanel*>(chart.graph.FindComponentByKind(0, GVGraphComponent::kTextPanel));
+    ASSERT_NE(panel, nullptr);
+    panel->SetHeadingText("Head", 1);
+    panel->SetBodyText("ab\ncd", 1);
+    chart.Draw();
+    const auto texts = chart.Texts();
+    ASSERT_EQ(texts.size(), 3u) << chart.Dump();
+    for (const DrawRecord* r : texts) {
+        SCOPED_TRACE(r->texts[0]);
+        EXPECT_EQ(r->state.textColor, RGB(192, 0, 0));
+        EXPECT_EQ(r->state.font.height, r->texts[0] == "Head" ? -10 : -12);
+    }
 }
 
 TEST(TextPanelTest, TextsFollowTheChartsAnnotationId)
