@@ -17,7 +17,7 @@ constexpr int kComponentStyleKind = 1;
 // its frame word, item and group styles in bits 4-7 of their type word.
 int StyleFillKind(const GVGraphStyle& style)
 {
-    return style.GetKind() == kComponentStyleKind ? (style.m_frameStyle & 0xF00) : (style.m_typeWord & 0xF0);
+    return style.GetKind() == kComponentStyleKind ? (style.m_frameStyle & 0xF00) : style.FillKind();
 }
 
 int StyleOutlineKind(const GVGraphStyle& style)

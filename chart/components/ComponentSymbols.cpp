@@ -246,7 +246,7 @@ void GVGraphComponent::DrawMarker(int x, int y, GVGraphStyle* style, GVGraphData
     CBrush ownBrush;
     CPen* pen = nullptr;
     CBrush* brush = nullptr;
-    if ((style->m_typeWord & 0xF0) == 0x10) {
+    if (style->FillKind() == 0x10) {
         SetBrushColor(m_colorIndex, colorCount);
         SetPenStyle(m_colorIndex, 1, colorCount);
         pen = m_pen;

@@ -25,8 +25,6 @@ using netglass::ClampToInt;
 // Anchors of the title label: the middle of its top edge and of its bottom edge.
 constexpr int kAnchorTopMiddle = 2;
 constexpr int kAnchorBottomMiddle = 6;
-// The graph-style and axis-style bytes of a type word.
-constexpr unsigned kStyleBytes = 0xFFFF0000u;
 
 bool IsHorizontal(int axis) { return axis == GVGCompoundDisplay::kBottom || axis == GVGCompoundDisplay::kTop; }
 
@@ -41,12 +39,10 @@ int CrossAxis(int own, bool standard)
     }
 }
 
-// The graph-style and axis-style bytes of the display go into another part's type word.
+// The display's graph and axis style go into the style of a part that serves it.
 void TakeStyleBytes(GVGraphComponent& part, const GVGraphDisplay& display)
 {
-    int& type = part.GetStyle()->m_typeWord;
-    type = static_cast<int>((static_cast<unsigned>(type) & ~kStyleBytes) |
-                            (static_cast<unsigned>(display.m_style.m_typeWord) & kStyleBytes));
+    part.GetStyle()->TakeStyleCodes(display.m_style);
     part.GetStyle()->m_changed = TRUE;
 }
 

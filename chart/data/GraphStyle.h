@@ -52,7 +52,7 @@ public:
     int GetKind() const { return m_flags & kKindMask; }
     void SetKind(int kind) { m_flags = (m_flags & ~kKindMask) | (kind & kKindMask); }
 
-    // The four fields every drawer reads, each decoded here only:
+    // The fields every drawer reads, each decoded here only:
     //
     //   m_flags     31        12 11      8 7       4 3     0
     //              +-----------+----------+---------+-------+
@@ -60,8 +60,12 @@ public:
     //              +-----------+----------+---------+-------+
     //   m_typeWord  31      16 15         8 7       4 3     0
     //              +----------+------------+---------+-------+
-    //              |   ...    | shape code |  fill   | line  |
+    //   (items)    |   ...    | shape code |  fill   | line  |
     //              +----------+------------+---------+-------+
+    //   m_typeWord  31      24 23        16 15                0
+    //              +----------+------------+-----------------+
+    //   (displays) |   axis   |   graph    |       ...       |
+    //              +----------+------------+-----------------+
     //
     // A setter keeps every other bit of its word; a value wider than its field is cut to it.
 
@@ -78,6 +82,25 @@ public:
     // shows, how a label block treats overlapping labels.
     int LabelStyle() const { return Field(m_flags, kLabelShift, kLabelMask); }
     void SetLabelStyle(int labelStyle) { SetField(m_flags, kLabelShift, kLabelMask, labelStyle); }
+    // A display's graph style (what it plots) and axis style (what frames it); the parts that
+    // serve a display carry its two codes in their own style.
+    int GraphStyleCode() const { return Field(m_typeWord, kGraphShift, kCodeMask); }
+    void SetGraphStyleCode(int code) { SetField(m_typeWord, kGraphShift, kCodeMask, code); }
+    int AxisStyleCode() const { return Field(m_typeWord, kAxisShift, kCodeMask); }
+    void SetAxisStyleCode(int code) { SetField(m_typeWord, kAxisShift, kCodeMask, code); }
+    // The fill of an item's symbol or shape, kept in place in bits 7-4 (0x10 the automatic
+    // colours, 0x20 solid, 0x30 gradient, ...), as the drawers name them.
+    int FillKind() const { return m_typeWord & kFillBits; }
+    void SetFillKind(int kind) { m_typeWord = (m_typeWord & ~kFillBits) | (kind & kFillBits); }
+    // Whether an item sets a fill or line of its own; one that sets neither is drawn in its
+    // group's style.
+    bool HasOwnFillOrLine() const { return (m_typeWord & kFillAndLineBits) != 0; }
+    // Both codes of another style, every other bit kept.
+    void TakeStyleCodes(const GVGraphStyle& from)
+    {
+        SetGraphStyleCode(from.GraphStyleCode());
+        SetAxisStyleCode(from.AxisStyleCode());
+    }
 
 private:
     static constexpr int kLineShift = 0;
@@ -88,6 +111,11 @@ private:
     static constexpr unsigned kShapeMask = 0xFF;
     static constexpr int kHighlightShift = 8;
     static constexpr unsigned kHighlightMask = 0xF;
+    static constexpr int kGraphShift = 16;
+    static constexpr int kAxisShift = 24;
+    static constexpr unsigned kCodeMask = 0xFF;
+    static constexpr int kFillBits = 0xF0;
+    static constexpr int kFillAndLineBits = 0xFF;
 
     static int Field(int word, int shift, unsigned mask)
     {

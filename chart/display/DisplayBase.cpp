@@ -65,9 +65,8 @@ int GVGDisplayBase::ReadTemplateParameters(LPCSTR text)
     if (!fields.Int(axisStyle) || !fields.Int(graphStyle) || !fields.Int(flags) || !fields.Int(log))
         ThrowGraphException(kDisplayError);
     fields.SkipBlanks();
-    const auto type = static_cast<unsigned>(m_style.m_typeWord);
-    m_style.m_typeWord = static_cast<int>((type & 0x0000FFFFu) | ((static_cast<unsigned>(graphStyle) & 0xFFu) << 16) |
-                                          ((static_cast<unsigned>(axisStyle) & 0xFFu) << 24));
+    m_style.SetGraphStyleCode(graphStyle);
+    m_style.SetAxisStyleCode(axisStyle);
     m_style.m_changed = TRUE;
     const auto setBit = [](int& word, int bit, bool on) { word = on ? (word | bit) : (word & ~bit); };
     setBit(m_style.m_flagWord, GVGRAPH_FLAG_MOVE_X_LABELS, (flags & kTemplateMoveX) != 0);
@@ -109,7 +108,7 @@ void GVGDisplayBase::SetGraphStyleCode(int code)
     code &= 0xFF;
     if (code == GetGraphStyleCode())
         return;
-    m_style.m_typeWord = (m_style.m_typeWord & ~0x00FF0000) | (code << 16);
+    m_style.SetGraphStyleCode(code);
     m_style.m_changed = TRUE;
 }
 
@@ -118,8 +117,7 @@ void GVGDisplayBase::SetAxisStyleCode(int code)
     code &= 0xFF;
     if (code == GetAxisStyleCode())
         return;
-    m_style.m_typeWord = static_cast<int>((static_cast<unsigned>(m_style.m_typeWord) & 0x00FFFFFFu) |
-                                          (static_cast<unsigned>(code) << 24));
+    m_style.SetAxisStyleCode(code);
     m_style.m_changed = TRUE;
 }
 
@@ -422,7 +420,7 @@ bool GVGDisplayBase::IsGroupHidden(int group)
 GVGraphStyle* GVGDisplayBase::ShapeStyle(GVGraphData* item, int group)
 {
     GVGraphStyle* own = item->GetStyle();
-    if ((own->m_typeWord & 0xFF) != 0)
+    if (own->HasOwnFillOrLine())
         return own;
     bool hidden = false;
     GVGraphDataList* list = FindGroup(m_graph, group, &hidden);

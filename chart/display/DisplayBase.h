@@ -49,8 +49,8 @@ public:
 
     // The graph style and axis style bytes of the type word; a change marks the style changed,
     // so that the scales are made anew on the next draw.
-    int GetGraphStyleCode() const { return (m_style.m_typeWord >> 16) & 0xFF; }
-    int GetAxisStyleCode() const { return (m_style.m_typeWord >> 24) & 0xFF; }
+    int GetGraphStyleCode() const { return m_style.GraphStyleCode(); }
+    int GetAxisStyleCode() const { return m_style.AxisStyleCode(); }
     void SetGraphStyleCode(int code);
     void SetAxisStyleCode(int code);
     bool HasFlag(int flag) const { return (m_style.m_flagWord & flag) != 0; }

@@ -301,9 +301,7 @@ void GVGraphDisplay::DriveWatchers()
         DrivenWatcher driven(*watcher, m_dc, m_window);
         watcher->m_xValueRange = m_xValueRange;
         watcher->m_yValueRange = m_yValueRange;
-        int& type = watcher->GetStyle()->m_typeWord;
-        type = static_cast<int>((static_cast<unsigned>(type) & 0x0000FFFFu) |
-                                (static_cast<unsigned>(m_style.m_typeWord) & 0xFFFF0000u));
+        watcher->GetStyle()->TakeStyleCodes(m_style);
         watcher->GetStyle()->m_changed = TRUE;
         watcher->DrawForeground();
     }

@@ -73,7 +73,7 @@ void GVGraphDisplay::DrawGantt()
             // value the item still holds (0 for one never set).
             if (start->IsNull() || end->IsNull())
                 continue;
-            GVGraphStyle* style = (start->GetStyle()->m_typeWord & 0xFF) != 0 ? start->GetStyle() : groupStyle;
+            GVGraphStyle* style = start->GetStyle()->HasOwnFillOrLine() ? start->GetStyle() : groupStyle;
             m_colorIndex = row + m_resolvedFirstGroup / 2;
             const double s = values.Above(start->GetValue(FALSE));
             const double e = values.Above(end->GetValue(FALSE));

@@ -35,8 +35,6 @@ constexpr int kBitmapFill = 0x60;
 constexpr COLORREF kRising[8] = {0xFF0000, 0x80FF00, 0xC0C0FF, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0x8000FF, 0x00FF80};
 constexpr COLORREF kFalling[8] = {0x800000, 0x008000, 0x0000FF, 0x008080, 0xFF8000, 0x800080, 0x000080, 0x0080FF};
 
-int FillKind(const GVGraphStyle& style) { return style.m_typeWord & 0xF0; }
-void SetFillKind(GVGraphStyle& style, int kind) { style.m_typeWord = (style.m_typeWord & ~0xF0) | kind; }
 
 // The highest and lowest value an item has held; its value when it has no range record.
 double High(GVGraphData* item) { return item->GetRange().IsEmpty() ? item->GetValue(FALSE) : item->GetRange().m_max; }
@@ -104,7 +102,7 @@ void GVGraphDisplay::DrawHiLoBoxes(const StockLayout& L, GVGraphStyle& scratch, 
 {
     const int group = m_resolvedFirstGroup + j;
     const GVGraphStyle& own = *m_graph->GetGroup(group, FALSE)->GetStyle();
-    const bool solid = FillKind(own) == kSolidFill;
+    const bool solid = own.FillKind() == kSolidFill;
     GVGSelection select(DrawingDC());
     select.Pen(GetPen(PS_SOLID, 1, own.m_lineColor));
     for (int i = L.firstItem; i < n; ++i) {
@@ -122,7 +120,7 @@ void GVGraphDisplay::DrawHiLoBoxes(const StockLayout& L, GVGraphStyle& scratch, 
         const int yValue = L.Y(value);
         const int yHigh = L.Y(high);
         const int yLow = L.Y(low);
-        SetFillKind(scratch, solid ? kSolidFill : kAutomaticFill);
+        scratch.SetFillKind(solid ? kSolidFill : kAutomaticFill);
         // Only the automatic colours are chosen by the colour index; boxes in the group's own
         // colours leave it as it was (the group of the last symbol drawn).
         scratch.m_fillColor = own.m_fillColor;
@@ -133,7 +131,7 @@ void GVGraphDisplay::DrawHiLoBoxes(const StockLayout& L, GVGraphStyle& scratch, 
         if (!solid)
             m_colorIndex = 2 * j + 1;
         DrawShape(x0, std::min(yLow, yValue), x1, std::max(yLow, yValue), group, index, &scratch, 0, nullptr);
-        SetFillKind(scratch, kAutomaticFill);
+        scratch.SetFillKind(kAutomaticFill);
         m_colorIndex = group;
         const int xm = TruncToInt(x0 + L.width * 0.5);
         const int ym = std::min(yLow, yValue);
@@ -178,17 +176,17 @@ void GVGraphDisplay::DrawStockBands(const StockLayout& L, GVGraphStyle& scratch,
     upper.push_back(upper.front());
     lower.push_back(lower.front());
     const auto paint = [&](std::vector<POINT>& band, COLORREF solid, const CString& image, int colorIndex) {
-        switch (FillKind(own)) {
+        switch (own.FillKind()) {
         case kSolidFill:
-            SetFillKind(scratch, kSolidFill);
+            scratch.SetFillKind(kSolidFill);
             scratch.m_fillColor = solid;
             break;
         case kBitmapFill:
-            SetFillKind(scratch, kBitmapFill);
+            scratch.SetFillKind(kBitmapFill);
             scratch.SetImageName(image);
             break;
         default:
-            SetFillKind(scratch, kAutomaticFill);
+            scratch.SetFillKind(kAutomaticFill);
             m_colorIndex = colorIndex;
             break;
         }
@@ -253,16 +251,16 @@ void GVGraphDisplay::DrawCandles()
             // with the rising or falling colour: the item's shape code, line colour, kind and
             // width draw its stem, not its body.
             GVGraphStyle body;
-            if (FillKind(*style) == kAutomaticFill) {
+            if (style->FillKind() == kAutomaticFill) {
                 const int k = m_colorIndex % 8;
                 const COLORREF rising = kRising[k < 0 ? k + 8 : k];
                 const COLORREF falling = kFalling[k < 0 ? k + 8 : k];
                 if (graphStyle == GVGRAPH_STYLE_SHADED_CANDLE && o != cl) {
-                    SetFillKind(body, kGradientFill);
+                    body.SetFillKind(kGradientFill);
                     body.m_fillColor = cl > o ? rising : falling;
                     body.m_fillColor2 = cl > o ? falling : rising;
                 } else {
-                    SetFillKind(body, kSolidFill);
+                    body.SetFillKind(kSolidFill);
                     body.m_fillColor = graphStyle == GVGRAPH_STYLE_SHADED_CANDLE || cl <= o ? falling : rising;
                 }
                 style = &body;

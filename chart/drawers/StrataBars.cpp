@@ -206,7 +206,7 @@ void GVGraphDisplay::DrawStrataStacks(bool horizontal, bool barPerGroup)
             GVGraphStyle* style = item->GetStyle();
             // An item without a style of its own takes its group's, or in a bar per group the
             // display's.
-            if ((style->m_typeWord & 0xFF) == 0)
+            if (!style->HasOwnFillOrLine())
                 style = barPerGroup ? &m_style : m_graph->GetGroup(cell.group, FALSE)->GetStyle();
             if (!item->IsNull())
                 total += item->GetValue(FALSE);

@@ -24,10 +24,9 @@ namespace {
 std::unique_ptr<GVGraphDisplay> NewDisplay(int graphStyle, int axisStyle)
 {
     auto display = std::make_unique<GVGraphDisplay>();
-    int& type = display->GetStyle()->m_typeWord;
-    type = static_cast<int>((static_cast<unsigned>(type) & 0x0000FFFFu) |
-                            (static_cast<unsigned>(graphStyle) & 0x00FF0000u) |
-                            (static_cast<unsigned>(axisStyle) & 0xFF000000u));
+    GVGraphStyle* style = display->GetStyle();
+    style->SetGraphStyleCode(static_cast<int>(static_cast<unsigned>(graphStyle) >> 16));
+    style->SetAxisStyleCode(static_cast<int>(static_cast<unsigned>(axisStyle) >> 24));
     display->GetStyle()->m_changed = TRUE;
     return display;
 }

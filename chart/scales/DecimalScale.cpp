@@ -43,7 +43,7 @@ bool DrawsPercentages(GVGraph* graph)
     GVGraphComponent* current = graph != nullptr ? graph->GetCurrentComponent() : nullptr;
     if (current == nullptr)
         return false;
-    const int style = (static_cast<unsigned>(current->GetStyle()->m_typeWord) >> 16) & 0xFF;
+    const int style = current->GetStyle()->GraphStyleCode();
     if (current->GetKindId() == GVGraphComponent::kDisplay && style == kPercentStyle)
         return true;
     return style >= kFirstStackedPercentStyle && style <= kLastStackedPercentStyle;

@@ -114,13 +114,13 @@ void GVGGridLines::DrawForeground()
 
 GVGGridLines::LineKind GVGGridLines::ResolveLineKind(bool vertical)
 {
-    int axis = (m_style.m_typeWord >> 24) & 0xFF;
+    int axis = m_style.AxisStyleCode();
     if (axis == GVGRAPH_AXIS_AUTOMATIC) {
-        const int resolved = GraphStyleTraits((m_style.m_typeWord >> 16) & 0xFF).gridAxisStyle;
+        const int resolved = GraphStyleTraits(m_style.GraphStyleCode()).gridAxisStyle;
         // Without an entry the style stays automatic and the line is plain.
         if (resolved < 0)
             return LineKind::Plain;
-        m_style.m_typeWord = (m_style.m_typeWord & 0x00FFFFFF) | (resolved << 24);
+        m_style.SetAxisStyleCode(resolved);
         m_style.m_changed = TRUE;
         axis = resolved;
     }
