@@ -11,7 +11,9 @@ namespace {
 TEST(TextPanelPictureTest, HeadingBandOnEachSide)
 {
     const COLORREF paper = RGB(240, 244, 250);
-    const COLORREF band = RGB(64, 64, 128);
+    // Every line of a panel, heading and body alike, is drawn in its title's one text colour, so
+    // the band is light enough for the dark text to read on it.
+    const COLORREF band = RGB(176, 196, 222);
     const COLORREF body = RGB(255, 255, 224);
     GVGraph g;
     const RECT whole{-1, -1, -1, -1};
@@ -37,10 +39,10 @@ TEST(TextPanelPictureTest, HeadingBandOnEachSide)
         panel->GetStyle()->m_fillColor = body;
         panel->GetHeadingStyle()->m_fillColor = band;
         panel->SetHeadingPosition(p.position);
-        panel->SetHeadingColor(RGB(255, 255, 255));
         panel->SetHeadingSize(11);
         panel->SetHeadingFlags(GVGraphTitle::kBold);
         panel->SetBodyColor(RGB(0, 0, 96));
+        panel->SetTextColor(RGB(0, 0, 96));
         panel->SetBodySize(9);
         panel->SetBodyAlignment(GVGraphTitle::kCentre);
         panel->SetHeadingText(p.heading, 1);
