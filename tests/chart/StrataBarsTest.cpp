@@ -14,6 +14,7 @@
 #include "chart/data/GraphDataList.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
+#include "core/MessageBox.h"
 #include "gdi/RecordingDC.h"
 
 namespace {
@@ -308,6 +309,62 @@ TEST(StrataGroupScales, LabelsAndRoom)
         if (c.groupLabels) {
             EXPECT_LT(area.bottom, 290);
         }
+    }
+}
+
+// What the draw reports, kept instead of shown.
+std::vector<std::string>& Reported()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+int KeepReported(LPCTSTR text, UINT)
+{
+    Reported().emplace_back(text != nullptr ? text : "");
+    return IDOK;
+}
+
+TEST(StrataGroupScales, AHiddenGroupLeavesItsSlotAndLabelEmpty)
+{
+    const std::pair<int, int> styles[] = {{GVGRAPH_STYLE_STRATA_VBAR_GROUP, GVGRAPH_AXIS_CLASSIC},
+                                          {GVGRAPH_STYLE_STRATA_HBAR_GROUP, GVGRAPH_AXIS_HORIZONTAL},
+                                          {GVGRAPH_STYLE_STRATA_VBAR_GROUP_PERCENT, GVGRAPH_AXIS_AUTOMATIC},
+                                          {GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT, GVGRAPH_AXIS_AUTOMATIC}};
+    for (const auto& [style, axis] : styles) {
+        SCOPED_TRACE(style);
+        GVGraph graph;
+        auto* display = new GVGraphDisplay;
+        display->SetGraphStyleCode(style);
+        display->SetAxisStyleCode(axis);
+        display->SetRect(RECT{0, 0, 400, 300});
+        graph.AddComponent(display);
+        graph.SetDoubleBuffering(FALSE);
+        for (int g = 0; g < 3; ++g) {
+            for (int i = 0; i < 4; ++i)
+                graph.SetValue(i, g, 1.0 + g + i, FALSE);
+            graph.SetGroupText(g, ("team " + std::to_string(g)).c_str(), FALSE);
+        }
+        graph.GetGroup(1, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+        Reported().clear();
+        const AfxMessageBoxHook previous = AfxSetMessageBoxHook(&KeepReported);
+        CRecordingDC dc(400, 300);
+        graph.DrawGraph(&dc, nullptr);
+        AfxSetMessageBoxHook(previous);
+
+        EXPECT_TRUE(Reported().empty()) << Reported().front();
+        std::vector<std::string> texts;
+        for (const auto* r : dc.GetLog().Find("ExtTextOut"))
+            if (!r->texts.empty())
+                texts.push_back(r->texts[0]);
+        const auto has = [&](const std::string& t) {
+            return std::any_of(texts.begin(), texts.end(), [&](const std::string& s) { return s.find(t) != std::string::npos; });
+        };
+        EXPECT_TRUE(has("team 0"));
+        EXPECT_FALSE(has("team 1"));
+        EXPECT_TRUE(has("team 2"));
+        // The two shown groups draw a segment for each of their four indices.
+        EXPECT_GE(dc.GetLog().Find("Polygon").size(), 8u);
     }
 }
 
