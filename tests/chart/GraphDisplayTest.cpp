@@ -9,7 +9,6 @@
 #include "GraphTestSupport.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphStyleTable.h"
-#include "core/MessageBox.h"
 
 namespace {
 
@@ -170,29 +169,6 @@ const GraphCase kGraphCases[] = {
      "DrawHorizontalGroupScales", "DrawHorizontalAxes"},
     {"first code without a drawer", 51, "DrawOtherData", "ComputeFallbackRange", 1, 1, "DrawClassicScales", "-"},
     {"last code", 255, "DrawOtherData", "ComputeFallbackRange", 1, 1, "DrawClassicScales", "-"},
-};
-
-// The messages a draw reports (its chart exceptions), kept instead of shown.
-class ReportedMessages {
-public:
-    ReportedMessages() { m_previous = AfxSetMessageBoxHook(&Keep); Messages().clear(); }
-    ~ReportedMessages() { AfxSetMessageBoxHook(m_previous); }
-    ReportedMessages(const ReportedMessages&) = delete;
-    ReportedMessages& operator=(const ReportedMessages&) = delete;
-
-    static std::vector<std::string>& Messages()
-    {
-        static std::vector<std::string> messages;
-        return messages;
-    }
-
-private:
-    static int Keep(LPCTSTR text, UINT)
-    {
-        Messages().emplace_back(text != nullptr ? text : "");
-        return IDOK;
-    }
-    AfxMessageBoxHook m_previous = nullptr;
 };
 
 TEST(GraphDisplay, DrawersReportTheGroupsTheChartLacks)

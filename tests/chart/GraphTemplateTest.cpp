@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChartPicture.h"
+#include "GraphTestSupport.h"
 #include "chart/components/GraphBackground.h"
 #include "chart/compound/AxisManager.h"
 #include "chart/compound/CompoundDisplay.h"
@@ -19,7 +20,6 @@
 #include "chart/scales/IndexScale.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/TextPanel.h"
-#include "core/MessageBox.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -59,29 +59,6 @@ std::vector<std::string> TemplateLines(const std::string& text)
     }
     return lines;
 }
-
-// Keeps the message boxes of a test (the chart exceptions' reports) instead of printing them.
-class MessageCapture {
-public:
-    MessageCapture() { m_previous = AfxSetMessageBoxHook(&Keep); Messages().clear(); }
-    ~MessageCapture() { AfxSetMessageBoxHook(m_previous); }
-    MessageCapture(const MessageCapture&) = delete;
-    MessageCapture& operator=(const MessageCapture&) = delete;
-
-    static std::vector<std::string>& Messages()
-    {
-        static std::vector<std::string> messages;
-        return messages;
-    }
-
-private:
-    static int Keep(LPCTSTR text, UINT)
-    {
-        Messages().emplace_back(text != nullptr ? text : "");
-        return IDOK;
-    }
-    AfxMessageBoxHook m_previous = nullptr;
-};
 
 template <class T>
 T* Component(GVGraph& graph, int n)
@@ -288,7 +265,7 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MessageCapture messages;
+        ReportedMessages messages;
         ReadingGraph graph;
         graph.LoadTemplateText(c.text);
         EXPECT_TRUE(graph.errors.empty()) << graph.errors.front();
@@ -350,7 +327,7 @@ TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MessageCapture messages;
+        ReportedMessages messages;
         ReadingGraph graph;
         graph.LoadTemplateText(c.text);
         EXPECT_EQ(graph.GetComponentList()->GetCount(), c.kept);
@@ -358,7 +335,7 @@ TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheLine)
         const std::vector<std::string> lines = TemplateLines(c.text);
         ASSERT_LE(static_cast<std::size_t>(c.line), lines.size());
         EXPECT_EQ(graph.errors, std::vector<std::string>{lines[static_cast<std::size_t>(c.line) - 1]});
-        const std::vector<std::string>& boxes = MessageCapture::Messages();
+        const std::vector<std::string>& boxes = ReportedMessages::Messages();
         EXPECT_EQ(boxes.size(), 1u);
         if (!boxes.empty()) {
             EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
@@ -370,7 +347,7 @@ TEST(GraphTemplateTest, UnknownCommandsGoToTheHookAndAreReported)
 {
     // A derived chart sees the line first; the error box then tells the user, so that a typo
     // does not end the read silently; the lines after it are not read.
-    MessageCapture messages;
+    ReportedMessages messages;
     ReadingGraph graph;
     graph.LoadTemplateText("style 1 2 3\r\ntitle 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0\r\n");
     ASSERT_EQ(graph.unknown.size(), 1u);
@@ -383,11 +360,11 @@ TEST(GraphTemplateTest, UnknownCommandsGoToTheHookAndAreReported)
 
 TEST(GraphTemplateTest, TheErrorBoxShowsItsHeadingAndTheLine)
 {
-    MessageCapture messages;
+    ReportedMessages messages;
     GVGraph graph;
     graph.LoadTemplateText("title 1 2 3");
-    ASSERT_FALSE(MessageCapture::Messages().empty());
-    EXPECT_EQ(MessageCapture::Messages().back(), "Syntax error in..>title 1 2 3");
+    ASSERT_FALSE(ReportedMessages::Messages().empty());
+    EXPECT_EQ(ReportedMessages::Messages().back(), "Syntax error in..>title 1 2 3");
 }
 
 TEST(GraphTemplateTest, WhatTheReaderKeepsWhole)
@@ -420,7 +397,7 @@ TEST(GraphTemplateTest, WhatTheReaderKeepsWhole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MessageCapture messages;
+        ReportedMessages messages;
         ReadingGraph graph;
         graph.LoadTemplateText(c.text);
         EXPECT_TRUE(graph.errors.empty()) << graph.errors.front();
@@ -446,7 +423,7 @@ TEST(GraphTemplateTest, TheWritersOwnFillKindsReadBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MessageCapture messages;
+        ReportedMessages messages;
         ReadingGraph first;
         first.LoadTemplateText(c.line);
         ASSERT_TRUE(first.errors.empty()) << first.errors.front();
@@ -477,7 +454,7 @@ TEST(GraphTemplateTest, TruncatedTemplatesNeverReadPastTheirEnd)
         "endblock\r\n"
         "textpanel 0 0 50 50 0 0 0 0 1 2 3 \"Body\" 9 1 2 4 5 6 \"Head\" 11 2 1 \r\n";
     for (std::size_t n = 0; n <= text.size(); ++n) {
-        MessageCapture messages;
+        ReportedMessages messages;
         ReadingGraph graph;
         const std::string prefix = text.substr(0, n);
         // A copy in a buffer of exactly its length, so that the sanitizer sees any read past it.
@@ -516,14 +493,14 @@ TEST(GraphTemplateTest, TemplateFileAndResource)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MessageCapture messages;
+        ReportedMessages messages;
         ReadingGraph graph;
         graph.LoadTemplate(c.path.c_str());
         EXPECT_EQ(graph.GetComponentList()->GetCount(), c.components);
         EXPECT_EQ(graph.errors.size(), c.errors);
         if (c.message != nullptr) {
-            ASSERT_EQ(MessageCapture::Messages().size(), 1u);
-            EXPECT_EQ(MessageCapture::Messages()[0], c.message);
+            ASSERT_EQ(ReportedMessages::Messages().size(), 1u);
+            EXPECT_EQ(ReportedMessages::Messages()[0], c.message);
         }
     }
 }
@@ -684,7 +661,7 @@ TEST(GraphTemplateTest, WrittenChartReadsBackToTheSamePicture)
         }
     }
 
-    MessageCapture messages;
+    ReportedMessages messages;
     ReadingGraph readBack;
     BuildEveryKind(readBack);
     readBack.RemoveAllComponents();
@@ -767,7 +744,7 @@ TEST(GraphTemplateTest, ACompoundChartReadsBackToTheSamePicture)
     const std::string text = ChartTemplateText(original);
     ASSERT_NE(text.find("\r\ncompounddisplay "), std::string::npos) << text;
 
-    MessageCapture messages;
+    ReportedMessages messages;
     ReadingGraph readBack;
     BuildCompoundChart(readBack);
     readBack.RemoveAllComponents();
@@ -811,7 +788,7 @@ TEST(GraphTemplateTest, ADisplayStretchedPastEveryDeviceDrawsBoundedScales)
 {
     // The display's bottom lies 7.7e24 percent down: its value axis is two billion pixels
     // long, and its scale takes no more labels than the largest device could show.
-    MessageCapture messages;
+    ReportedMessages messages;
     ReadingGraph graph;
     for (int g = 0; g < 2; ++g)
         for (int i = 0; i < 4; ++i)

@@ -1,10 +1,14 @@
 #pragma once
 // Helpers shared by the chart tests: the code of a chart exception that an operation raises,
-// and an archive round trip through a memory file.
+// the messages a draw reports, and an archive round trip through a memory file.
+#include <string>
+#include <vector>
+
 #include "chart/data/GraphException.h"
 #include "core/Archive.h"
 #include "core/ArchiveException.h"
 #include "core/MemFile.h"
+#include "core/MessageBox.h"
 
 // The code of the chart exception that f raises, or -1 when it raises none.
 template <class F>
@@ -19,6 +23,30 @@ int ChartExceptionCode(F&& f)
     }
     return -1;
 }
+
+// The messages the chart reports while it lives (its chart exceptions' message boxes), kept
+// instead of shown.
+class ReportedMessages {
+public:
+    ReportedMessages() { m_previous = AfxSetMessageBoxHook(&Keep); Messages().clear(); }
+    ~ReportedMessages() { AfxSetMessageBoxHook(m_previous); }
+    ReportedMessages(const ReportedMessages&) = delete;
+    ReportedMessages& operator=(const ReportedMessages&) = delete;
+
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+
+private:
+    static int Keep(LPCTSTR text, UINT)
+    {
+        Messages().emplace_back(text != nullptr ? text : "");
+        return IDOK;
+    }
+    AfxMessageBoxHook m_previous = nullptr;
+};
 
 // Reads object from file, from its start: the cause of the archive error the load raises, or -1
 // when it reads cleanly.

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "DrawerChart.h"
+#include "GraphTestSupport.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphDataList.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
-#include "core/MessageBox.h"
 #include "gdi/RecordingDC.h"
 
 namespace {
@@ -249,6 +249,41 @@ TEST(StrataBars, ThreeDimensionalBoxesLeaveRoomForTheirDepth)
     EXPECT_EQ(boxes[2], (Box{18, 20, 190, 110}));
 }
 
+namespace {
+
+// Three groups of four values, named "team 0" to "team 2", on a 400 x 300 display of one graph and
+// axis style, drawn on the recording device.
+struct TeamsChart {
+    GVGraph graph;
+    GVGraphDisplay* display = new GVGraphDisplay;
+    CRecordingDC dc{400, 300};
+
+    TeamsChart(int graphStyle, int axisStyle, int flags = 0)
+    {
+        display->SetGraphStyleCode(graphStyle);
+        display->SetAxisStyleCode(axisStyle);
+        display->GetStyle()->m_flagWord = flags;
+        display->SetRect(RECT{0, 0, 400, 300});
+        graph.AddComponent(display);
+        graph.SetDoubleBuffering(FALSE);
+        for (int g = 0; g < 3; ++g) {
+            for (int i = 0; i < 4; ++i)
+                graph.SetValue(i, g, 1.0 + g + i, FALSE);
+            graph.SetGroupText(g, ("team " + std::to_string(g)).c_str(), FALSE);
+        }
+    }
+    void Draw() { graph.DrawGraph(&dc, nullptr); }
+    // Whether a text the draw wrote holds t.
+    bool Drew(const std::string& t) const
+    {
+        const auto texts = dc.GetLog().Find("ExtTextOut");
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const auto* r) { return !r->texts.empty() && r->texts[0].find(t) != std::string::npos; });
+    }
+};
+
+}  // namespace
+
 TEST(StrataGroupScales, LabelsAndRoom)
 {
     struct Case {
@@ -271,58 +306,25 @@ TEST(StrataGroupScales, LabelsAndRoom)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GVGraph graph;
-        auto* display = new GVGraphDisplay;
-        display->SetGraphStyleCode(c.graphStyle);
-        display->SetAxisStyleCode(c.axisStyle);
-        display->GetStyle()->m_flagWord = c.flags;
-        display->SetRect(RECT{0, 0, 400, 300});
-        graph.AddComponent(display);
-        graph.SetDoubleBuffering(FALSE);
-        for (int g = 0; g < 3; ++g) {
-            for (int i = 0; i < 4; ++i)
-                graph.SetValue(i, g, 1.0 + g + i, FALSE);
-            graph.SetGroupText(g, ("team " + std::to_string(g)).c_str(), FALSE);
-        }
-        CRecordingDC dc(400, 300);
-        graph.DrawGraph(&dc, nullptr);
-        std::vector<std::string> texts;
-        for (const auto* r : dc.GetLog().Find("ExtTextOut"))
-            if (!r->texts.empty())
-                texts.push_back(r->texts[0]);
-        const auto has = [&](const std::string& t) {
-            return std::any_of(texts.begin(), texts.end(), [&](const std::string& s) { return s.find(t) != std::string::npos; });
-        };
-        EXPECT_EQ(has("team 0"), c.groupLabels);
-        EXPECT_EQ(has("team 2"), c.groupLabels);
-        EXPECT_EQ(has("%"), c.percent);
-        auto* values = dynamic_cast<GVGDecimalScale*>(display->GetYScale());
+        TeamsChart chart(c.graphStyle, c.axisStyle, c.flags);
+        chart.Draw();
+        EXPECT_EQ(chart.Drew("team 0"), c.groupLabels);
+        EXPECT_EQ(chart.Drew("team 2"), c.groupLabels);
+        EXPECT_EQ(chart.Drew("%"), c.percent);
+        auto* values = dynamic_cast<GVGDecimalScale*>(chart.display->GetYScale());
         ASSERT_NE(values, nullptr);
         if (c.percent) {
             EXPECT_EQ(values->GetMinimum(), 0.0);
             EXPECT_EQ(values->GetMaximum(), 100.0);
             EXPECT_EQ(values->GetStep(), 5.0);
         }
-        const RECT area = display->GetDataArea();
+        const RECT area = chart.display->GetDataArea();
         // The labels took room on the left and at the bottom.
         EXPECT_GT(area.left, 10);
         if (c.groupLabels) {
             EXPECT_LT(area.bottom, 290);
         }
     }
-}
-
-// What the draw reports, kept instead of shown.
-std::vector<std::string>& Reported()
-{
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-int KeepReported(LPCTSTR text, UINT)
-{
-    Reported().emplace_back(text != nullptr ? text : "");
-    return IDOK;
 }
 
 TEST(StrataGroupScales, AHiddenGroupLeavesItsSlotAndLabelEmpty)
@@ -333,38 +335,17 @@ TEST(StrataGroupScales, AHiddenGroupLeavesItsSlotAndLabelEmpty)
                                           {GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT, GVGRAPH_AXIS_AUTOMATIC}};
     for (const auto& [style, axis] : styles) {
         SCOPED_TRACE(style);
-        GVGraph graph;
-        auto* display = new GVGraphDisplay;
-        display->SetGraphStyleCode(style);
-        display->SetAxisStyleCode(axis);
-        display->SetRect(RECT{0, 0, 400, 300});
-        graph.AddComponent(display);
-        graph.SetDoubleBuffering(FALSE);
-        for (int g = 0; g < 3; ++g) {
-            for (int i = 0; i < 4; ++i)
-                graph.SetValue(i, g, 1.0 + g + i, FALSE);
-            graph.SetGroupText(g, ("team " + std::to_string(g)).c_str(), FALSE);
-        }
-        graph.GetGroup(1, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
-        Reported().clear();
-        const AfxMessageBoxHook previous = AfxSetMessageBoxHook(&KeepReported);
-        CRecordingDC dc(400, 300);
-        graph.DrawGraph(&dc, nullptr);
-        AfxSetMessageBoxHook(previous);
+        TeamsChart chart(style, axis);
+        chart.graph.GetGroup(1, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+        ReportedMessages reported;
+        chart.Draw();
 
-        EXPECT_TRUE(Reported().empty()) << Reported().front();
-        std::vector<std::string> texts;
-        for (const auto* r : dc.GetLog().Find("ExtTextOut"))
-            if (!r->texts.empty())
-                texts.push_back(r->texts[0]);
-        const auto has = [&](const std::string& t) {
-            return std::any_of(texts.begin(), texts.end(), [&](const std::string& s) { return s.find(t) != std::string::npos; });
-        };
-        EXPECT_TRUE(has("team 0"));
-        EXPECT_FALSE(has("team 1"));
-        EXPECT_TRUE(has("team 2"));
+        EXPECT_TRUE(ReportedMessages::Messages().empty()) << ReportedMessages::Messages().front();
+        EXPECT_TRUE(chart.Drew("team 0"));
+        EXPECT_FALSE(chart.Drew("team 1"));
+        EXPECT_TRUE(chart.Drew("team 2"));
         // The two shown groups draw a segment for each of their four indices.
-        EXPECT_GE(dc.GetLog().Find("Polygon").size(), 8u);
+        EXPECT_GE(chart.dc.GetLog().Find("Polygon").size(), 8u);
     }
 }
 
