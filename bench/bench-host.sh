@@ -26,7 +26,7 @@ netglass_bench_host() {
   if [ -z "$build" ]; then
     netglass_install_packages
     build=build-bench
-    netglass_build "$build" -DCMAKE_BUILD_TYPE=Release -DNETGLASS_TESTS=OFF -DNETGLASS_BENCH=ON
+    netglass_build_preset bench
   fi
   export HARBORMON_DB="$PWD/$build/load/harbormon.sqlite3"
   mkdir -p "$(dirname "$HARBORMON_DB")"

@@ -11,7 +11,7 @@ NETGLASS_PACKAGES=(
   libgtk-3-dev xvfb xauth
   fonts-liberation2 fonts-ipafont-gothic
   curl wrk python3 nginx
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
 )
 
 # netglass_install_packages [PACKAGE...]: installs what is missing of NETGLASS_PACKAGES and of
@@ -35,6 +35,12 @@ netglass_build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" --parallel "${NETGLASS_JOBS:-$(nproc)}"
+}
+
+# netglass_build_preset PRESET: configures and builds one of CMakePresets.json's builds.
+netglass_build_preset() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" --parallel "${NETGLASS_JOBS:-$(nproc)}"
 }
 
 # netglass_wait_for_http URL: returns once something answers at URL, or after about ten

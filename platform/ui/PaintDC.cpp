@@ -1,5 +1,6 @@
 #include "ui/PaintDC.h"
 
+#include "core/Numeric.h"
 #include "gdi/GdiFunctions.h"
 #include "ui/WindowData.h"
 #include "ui/Wnd.h"
@@ -29,8 +30,8 @@ COLORREF UnderlyingColor(const WindowData& w)
     gtk_style_context_get(style, gtk_style_context_get_state(style), "background-color", &rgba, nullptr);
     if (rgba == nullptr)
         return RGB(255, 255, 255);
-    const COLORREF c = RGB(static_cast<int>(rgba->red * 255 + 0.5), static_cast<int>(rgba->green * 255 + 0.5),
-                           static_cast<int>(rgba->blue * 255 + 0.5));
+    const COLORREF c = RGB(netglass::RoundToInt(rgba->red * 255), netglass::RoundToInt(rgba->green * 255),
+                           netglass::RoundToInt(rgba->blue * 255));
     gdk_rgba_free(rgba);
     return c;
 }

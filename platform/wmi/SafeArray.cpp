@@ -109,7 +109,7 @@ HRESULT SafeArrayPutElement(SAFEARRAY* psa, const LONG* index, const void* value
     if (slot == nullptr)
         return DISP_E_BADINDEX;
     if (psa->fFeatures & FADF_BSTR) {
-        auto source = const_cast<BSTR>(static_cast<const OLECHAR*>(value));
+        auto* source = const_cast<BSTR>(static_cast<const OLECHAR*>(value));
         BSTR copy = SysAllocStringLen(source, SysStringLen(source));
         if (copy == nullptr)
             return E_OUTOFMEMORY;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # tests/fuzz/run.sh [SECONDS] [TARGET...]
-# Builds the libFuzzer targets with clang in build-fuzz and runs each for SECONDS (default 20)
-# on a working copy of its seeds, with its dictionary when it has one. The checked-in seeds
-# stay as they are; what a run learns stays in build-fuzz/corpus. An input that crashes, leaks
-# or breaks a target's checks is saved as build-fuzz/findings/TARGET/crash-*, and the script
-# then fails.
+# Builds the libFuzzer targets with clang in build-fuzz (the fuzz preset) and runs each for
+# SECONDS (default 20) on a working copy of its seeds, with its dictionary when it has one. The
+# checked-in seeds stay as they are; what a run learns stays in build-fuzz/corpus. An input
+# that crashes, leaks or breaks a target's checks is saved as build-fuzz/findings/TARGET/crash-*,
+# and the script then fails.
 #
 # Longer runs by hand: tests/fuzz/run.sh 3600 archive, or call the binary directly, e.g.
 #   build-fuzz/tests/fuzz/fuzz-archive -jobs=3 -workers=3 build-fuzz/corpus/archive
@@ -20,11 +20,9 @@ esac
 
 netglass_install_packages
 build=build-fuzz
-# Only the targets and what they link: clang does not put the sanitizers' runtime into the
-# shared libraries, which their link refuses.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DNETGLASS_FUZZ=ON -DNETGLASS_TESTS=OFF >/dev/null
-cmake --build "$build" --target netglass_fuzz --parallel "${NETGLASS_JOBS:-$(nproc)}"
+# CMakePresets.json's fuzz build: only the targets and what they link, as clang does not put
+# the sanitizers' runtime into the shared libraries, which their link refuses.
+netglass_build_preset fuzz
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -97,7 +97,7 @@ int CountColours(const KitImage& image, const RECT& r, const std::set<COLORREF>&
         for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, image.Width()); ++x) {
             if (x >= excluded.left && x < excluded.right && y >= excluded.top && y < excluded.bottom)
                 continue;
-            if (colours.count(image.GetPixel(x, y)) != 0)
+            if (colours.contains(image.GetPixel(x, y)))
                 ++n;
         }
     return n;

@@ -133,7 +133,7 @@ std::string DataText(const RegValue& v)
 {
     char number[32];
     if ((v.type == REG_SZ || v.type == REG_EXPAND_SZ))
-        return std::string(v.bytes.c_str());
+        return v.bytes.substr(0, v.bytes.find('\0'));  // up to the terminating zero
     if (v.type == REG_DWORD && v.bytes.size() == 4) {
         std::snprintf(number, sizeof number, "0x%x", static_cast<unsigned>(LittleEndian(v.bytes)));
         return number;
