@@ -2,6 +2,7 @@
 // installer does, then prints the result and every output buffer.
 //
 //   callexport [--bool] LIB EXPORT [ARG...]
+//   callexport --help
 //
 // An ARG of exactly "@out" passes a zero-filled output buffer of 1,024 bytes instead of a
 // text. The export returns an int, or a one-byte boolean with --bool. At most 8 arguments.
@@ -39,12 +40,21 @@ template <class R> R Call(void* function, std::vector<char*>& a)
     }
 }
 
+constexpr int kExitUsage = 2;
+
+void PrintUsage(std::FILE* to)
+{
+    std::fprintf(to,
+                 "usage: callexport [--bool] LIB EXPORT [ARG...]\n"
+                 "       callexport --help\n"
+                 "  ARG \"%s\" passes a %zu-byte output buffer; at most %d arguments\n",
+                 kOutputMarker, kOutputBufferSize, kMaxArguments);
+}
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: callexport [--bool] LIB EXPORT [ARG...]\n"
-                         "  ARG \"%s\" passes a %zu-byte output buffer; at most %d arguments\n",
-                 kOutputMarker, kOutputBufferSize, kMaxArguments);
-    return 2;
+    PrintUsage(stderr);
+    return kExitUsage;
 }
 
 }  // namespace
@@ -53,10 +63,17 @@ int main(int argc, char** argv)
 {
     int first = 1;
     bool boolResult = false;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        PrintUsage(stdout);
+        return 0;
+    }
     if (first < argc && std::strcmp(argv[first], "--bool") == 0) {
         boolResult = true;
         ++first;
     }
+    // Options stand before the library; the export's own arguments may start with '-'.
+    if (first < argc && argv[first][0] == '-')
+        return Usage();
     if (argc - first < 2 || argc - first - 2 > kMaxArguments)
         return Usage();
     const char* libraryPath = argv[first];

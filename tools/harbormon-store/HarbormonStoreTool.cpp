@@ -4,6 +4,7 @@
 //   harbormon-store [--db FILE] add-task NAME VAR...
 //   harbormon-store [--db FILE] add-record NAME TIME V1,V2,... [TIME V1,V2,...]...
 //   harbormon-store [--db FILE] list
+//   harbormon-store --help
 //
 // The store is FILE, else HARBORMON_DB, else $XDG_DATA_HOME/netglass/harbormon.sqlite3.
 // `list` prints one task a line, its fields separated by tabs: the name, the variables and
@@ -25,14 +26,20 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-int Usage()
+void PrintUsage(std::FILE* to)
 {
     std::fputs("usage: harbormon-store [--db FILE] demo\n"
                "       harbormon-store [--db FILE] add-task NAME VAR...\n"
                "       harbormon-store [--db FILE] add-record NAME TIME V1,V2,... [TIME V1,V2,...]...\n"
                "       harbormon-store [--db FILE] list\n"
+               "       harbormon-store --help\n"
                "TIME is a CIM DATETIME: yyyymmddHHMMSS.ffffff+UUU (UUU: minutes from UTC)\n",
-               stderr);
+               to);
+}
+
+int Usage()
+{
+    PrintUsage(stderr);
     return kExitUsage;
 }
 
@@ -106,6 +113,10 @@ int Run(const std::string& path, const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        PrintUsage(stdout);
+        return 0;
+    }
     std::string path;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
@@ -116,6 +127,10 @@ int main(int argc, char** argv)
             path = argv[i];
         } else if (arg.starts_with("--db=") && args.empty()) {
             path = std::string(arg.substr(5));
+        } else if (arg.starts_with("-") && args.empty()) {
+            // Options stand before the command; what follows it (names, values) may start
+            // with '-'.
+            return Usage();
         } else {
             args.emplace_back(arg);
         }

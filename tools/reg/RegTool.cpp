@@ -5,6 +5,7 @@
 //   reg delete KEY [/v NAME]
 //   reg export KEY FILE
 //   reg import FILE
+//   reg --help
 //
 // KEY is a root's name (HKEY_LOCAL_MACHINE or HKLM, ...) and a path below it. /v "" names the
 // default value. Exit status 0 on success, 1 on failure, 2 for bad usage.
@@ -37,13 +38,19 @@ using regtool::RegValue;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
+void PrintUsage(std::ostream& to)
+{
+    to << "usage: reg query KEY [/v NAME]\n"
+          "       reg add KEY [/v NAME] [/t TYPE] [/d DATA]\n"
+          "       reg delete KEY [/v NAME]\n"
+          "       reg export KEY FILE\n"
+          "       reg import FILE\n"
+          "       reg --help\n";
+}
+
 int Usage()
 {
-    std::cerr << "usage: reg query KEY [/v NAME]\n"
-                 "       reg add KEY [/v NAME] [/t TYPE] [/d DATA]\n"
-                 "       reg delete KEY [/v NAME]\n"
-                 "       reg export KEY FILE\n"
-                 "       reg import FILE\n";
+    PrintUsage(std::cerr);
     return kUsage;
 }
 
@@ -406,9 +413,17 @@ int Import(const char* file)
 
 int Run(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        PrintUsage(std::cout);
+        return 0;
+    }
     if (argc < 3)
         return Usage();
     const std::string command = argv[1];
+    // A command the tool lacks (a mistyped option among them) is a usage error before its key
+    // is read.
+    if (command != "query" && command != "add" && command != "delete" && command != "export" && command != "import")
+        return Usage();
     if (command == "import")
         return argc == 3 ? Import(argv[2]) : Usage();
     const auto path = regtool::ParseKeyPath(argv[2]);

@@ -38,6 +38,17 @@ const NumberOption kNumberOptions[] = {
      [](Options& o, long n) { o.stopTimeoutSeconds = static_cast<unsigned>(n); }},
 };
 
+// Whether `arg` names an option that takes a value.
+bool TakesValue(std::string_view arg)
+{
+    if (arg == "--listen" || arg == "--static")
+        return true;
+    for (const NumberOption& option : kNumberOptions)
+        if (arg == option.name)
+            return true;
+    return false;
+}
+
 // Takes one option and its value; false with a message in `error`.
 bool TakeOption(std::string_view arg, const char* value, Options& options, std::string& error)
 {
@@ -77,9 +88,15 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
             options.help = true;
             continue;
         }
-        if (arg.size() < 2 || arg.substr(0, 2) != "--") {
+        // Every argument that starts with '-' is an option, so that a mistyped one is refused
+        // rather than loaded as a library.
+        if (arg.empty() || arg[0] != '-') {
             options.extensions.emplace_back(arg);
             continue;
+        }
+        if (!TakesValue(arg)) {
+            error = "unknown option " + std::string(arg);
+            return false;
         }
         if (i + 1 >= argc) {
             error = std::string(arg) + " needs a value";
