@@ -5,6 +5,10 @@
 // graph style), ComputeRanges by graph style. A code without a drawer of its own reaches the
 // empty DrawOtherData, DrawOtherScales or DrawOtherAxes, which a subclass may fill.
 //
+// Which codes reach which drawer is the behaviour table's (GraphDisplay.cpp), and what each
+// style is (how it reads its series, its depth, its legend) the traits table's
+// (chart/data/GraphStyleTable.h): the comments below name the styles, never their numbers.
+//
 // Archive record: the display base's record (schema 1).
 #include <cstdint>
 #include <functional>
@@ -60,32 +64,34 @@ public:
                           const std::function<void(const ScatterPair&)>& visit);
     void DrawPieAlias() override { DrawPie(); }
 
-    // Graph styles 1 and 31: one trace per group across the data area, a point per index,
-    // with a hit-test record at each point; style 1 draws each item's data line and symbol,
-    // style 31 plain segments with tags. Without groups, indices or a Y span: DrawNone.
+    // The line plot and LineOnly: one trace per group across the data area, a point per
+    // index, with a hit-test record at each point; the line plot draws each item's data line
+    // and symbol, LineOnly plain segments with tags. Without groups, indices or a Y span:
+    // DrawNone.
     void DrawLine() override;
-    // Graph styles 19-21 and 32-34: pairs of items as X and Y on the display ranges. Chart
-    // exception 7 when one item of a pair holds a value and the other does not.
+    // The scatter styles: pairs of items as X and Y on the display ranges. Chart exception 7
+    // when one item of a pair holds a value and the other does not.
     void DrawScatter() override;
-    // Graph style 25: each item as a point on a line or as a bar by its own shape code.
+    // Freestyle: each item as a point on a line or as a bar by its own shape code.
     void DrawFreestyle() override;
 
-    // Graph styles 3 and 15: one bar per item from the zero line (or the range's bottom, or
+    // The vertical bar styles: one bar per item from the zero line (or the range's bottom, or
     // its top for an all-negative range), the groups side by side in each index slot; 3D
-    // bars for style 15 and on the classic 3D axes. Items without a value draw nothing;
+    // bars for the 3D style and on the classic 3D axes. Items without a value draw nothing;
     // without groups, indices or a Y span: DrawNone.
     void DrawVerticalBars() override;
-    // Graph styles 2 and 16: the same with the value axis horizontal and the index slots
-    // from the bottom up; 3D for style 16 and on the 3D (Y,X) axes. A window naming a group
-    // the chart lacks is chart exception 2 (here and for style 12), as it is for the strata,
-    // area, candle, polar and Gantt drawers; the other drawers leave such groups out.
+    // The horizontal bar styles: the same with the value axis horizontal and the index slots
+    // from the bottom up; 3D for the 3D style and on the 3D (Y,X) axes. A window naming a group
+    // the chart lacks is chart exception 2 (here and for the horizontal stacked bars), as it is
+    // for the strata, area, candle, polar and Gantt drawers; the other drawers leave such
+    // groups out.
     void DrawHorizontalBars() override;
-    // Graph styles 11 and 12: the bars of one index cut into bands from the zero line, each
+    // The stacked bar styles: the bars of one index cut into bands from the zero line, each
     // group showing the part beyond the next value nearer to zero (values are not summed);
     // 3D on the 3D axis styles only. Items without a value take no band.
     void DrawVerticalStackedBars() override;
     void DrawHorizontalStackedBars() override;
-    // Graph styles 4 and 13: one slice per item with a value, clockwise from 3 o'clock,
+    // The pie styles: one slice per item with a value, clockwise from 3 o'clock,
     // exploded by the item's highlight code; the 3D pie adds walls and rims. Over a Y range
     // below zero the display turns into a vertical bar chart on classic axes for good (its
     // scales rebuilt on the next draw) and draws nothing this time; a total of 0: DrawNone.
@@ -94,40 +100,41 @@ public:
     // style of 0, a total of 0, or in the draw where the pie gives way to bars.
     void DrawPieLabels() override;
     // The oblique 3D layouts' frame around the face of Get3DFaceRect: the floor for the
-    // platform and stage styles (4-7, and the automatic axes of the Manhattan, rooftop and
-    // ribbon styles), and for the stage styles a back wall, a side wall, Y ticks and grid
-    // lines through the recorded tick positions. Other axis styles draw nothing.
+    // platform and stage axis styles (and the automatic axes of the Manhattan, rooftop and
+    // ribbon styles), and for the stages a back wall, a side wall, Y ticks and grid lines
+    // through the recorded tick positions. Other axis styles draw nothing.
     void DrawPlatformAxes() override;
 
     // The front face of the oblique 3D layouts, at the data area's top left, and the offset
     // that centres the blocks when the style's own sizes apply (0 otherwise).
     int Get3DFaceRect(RECT* face) override;
-    // Graph style 9: one block per item, the groups side by side across the face and the
-    // indices receding from it. Graph styles 10 and 17: one ribbon per group whose roof follows
-    // the values (style 10 closes it with an end cap and a profile face). Only over axis styles
+    // Manhattan: one block per item, the groups side by side across the face and the indices
+    // receding from it. Rooftop and ribbon: one ribbon per group whose roof follows the values
+    // (the rooftop closes it with an end cap and a profile face). Only over the axis styles
     // None, Automatic, platform and stage; nothing to draw gives DrawNone; data below zero (or
     // a rooftop of one index) turns the display into vertical bars on classic axes instead.
     void DrawManhattan() override;
     void DrawRooftop() override;
 
-    // Graph style 14: the groups stacked as bands, each from the running sum of the groups
+    // The strata graph: the groups stacked as bands, each from the running sum of the groups
     // before it up to the sum with it; a null item adds 0 (1 on a logarithmic axis), a group
     // shorter than the window ends in a band of no height. Its Y range covers the first
     // group's values and every running sum, then the user limits.
     void ComputeStrataRange() override;
     void DrawStrata() override;
-    // Graph style 6: each group a polygon from its curve down to the zero line (or the floor),
+    // Area under curve: each group a polygon from its curve down to the zero line (or the floor),
     // the larger averages behind; null items leave no point. Nothing to draw gives DrawNone.
     void DrawArea() override;
 
-    // Graph style 7: per item a box from its highest value down to its value and one from its
-    // value down to its lowest, with its symbol at the value. Graph style 24: per group two
-    // bands along the indices, from the values up to the highs and down to the lows.
+    // High-low quotes: per item a box from its highest value down to its value and one from its
+    // value down to its lowest, with its symbol at the value. Area stock: per group two bands
+    // along the indices, from the values up to the highs and down to the lows.
     void DrawHiLo() override;
-    // Graph styles 28, 46 and 29: per index one candle for each four groups (high, low, open,
-    // close): a stem, and a body coloured by rise or fall (shaded for 46) or the open and
-    // close ticks (29). Four hit-test records per candle. Chart exception 21 when the groups
-    // do not come in fours; a candle missing one of its prices is left out.
+    // The candle styles and hi-lo-open-close: per index one candle for each four groups (high,
+    // low, open, close): a stem, and a body coloured by rise or fall (shaded for the shaded
+    // candles) or the open and close ticks (hi-lo-open-close). Four hit-test records per
+    // candle. Chart exception 21 when the groups do not come in fours; a candle missing one of
+    // its prices is left out.
     void DrawCandles() override;
 
     // An index scale under the data area and a value scale (decimal, log or date by the flag
@@ -158,7 +165,7 @@ public:
     // The classic axes, when both value ranges have width.
     void DrawScatterAxes() override;
 
-    // Graph styles 18 and 23 (radar): one spoke per index from the centre of the data area,
+    // The web styles (radar): one spoke per index from the centre of the data area,
     // the first straight up, each group a closed polygon through its values on the spokes.
     // The axes are the background sectors, one ring per value label and the spokes; the
     // scales the index labels at the spoke ends and a value scale up the first spoke. Fewer
@@ -166,7 +173,7 @@ public:
     void DrawWebAxes() override;
     void DrawWebScales() override;
     void DrawWeb() override;
-    // Graph styles 26 and 27: pairs of groups (angles in degrees from straight up, radii) as
+    // The polar styles: pairs of groups (angles in degrees from straight up, radii) as
     // closed curves about the centre of the data area, over sixteen spokes and rings, with
     // angle labels around the rim and a value scale up the first spoke. The range is that
     // of the radius groups; an odd group count is chart exception 21.
@@ -174,23 +181,23 @@ public:
     void DrawPolarAxes() override;
     void DrawPolarScales() override;
     void DrawPolar() override;
-    // Graph style 30: pairs of groups (start, end) as rows of horizontal bars from the bottom
+    // Gantt: pairs of groups (start, end) as rows of horizontal bars from the bottom
     // up, one bar per index; the rows are labelled by a group scale on the left, the values
     // by a decimal, log or date scale along the bottom. An unpaired last group is chart
     // exception 2 when the chart lacks its partner, and is left out when the partner lies
     // past the window; a bar whose start or end has no value is not drawn.
     void DrawGanttScales() override;
     void DrawGantt() override;
-    // Graph styles 35 and 36: each group as a staircase, level to the next point's x, then up
-    // or down to its value; style 35 with a symbol on each point. Items without a value are
-    // stepped over.
+    // The step styles: each group as a staircase, level to the next point's x, then up or down
+    // to its value; Step with a symbol on each point, Step-LineOnly without. Items without a
+    // value are stepped over.
     void DrawStep() override;
     // The grouped strata bars' scales: a group scale along the category axis, labelled with
     // the groups' texts, and a value scale (0 to 100 % for the percentage styles).
     void DrawVerticalGroupScales() override;
     void DrawHorizontalGroupScales() override;
-    // Graph styles 37-40 and 47-50: stacked bars, one per index (37, 38, 47, 48) or per group
-    // (39, 40, 49, 50), vertical or horizontal, in values or in percent of each bar's total.
+    // The strata bar styles: stacked bars, one per index or (the group styles) per group,
+    // vertical or horizontal, in values or in percent of each bar's total.
     // The range holds every running total; a negative value turns the display into vertical
     // bars on classic axes for good, the percentage styles fix the range at 0 to 100.
     void ComputeStrataBarRange() override;
@@ -199,10 +206,11 @@ public:
     void DrawStrataHBars() override;
     void DrawStrataVBarGroups() override;
     void DrawStrataHBarGroups() override;
-    // Graph styles 41 and 42: triples of groups (x, y, size) as circles, or squares for shape
-    // code 0x05, by radius (41) or by area (42), the largest first; graph styles 43-45:
-    // quadruples (x, y, a, b) as arrows, from the point (43) or about it (44) with bearing a
-    // and length b, or (45) to the point (x + a, y + b). A point too small to draw is a cross.
+    // The bubble styles: triples of groups (x, y, size) as circles, or squares for the square
+    // bubble shape code, by radius or by area, the largest first; the vector styles:
+    // quadruples (x, y, a, b) as arrows, from the point (end) or about it (center) with
+    // bearing a and length b, or (two points) to the point (x + a, y + b). A point too small
+    // to draw is a cross.
     // The range computers raise chart exception 21 for too few groups, 22 on a log axis.
     void ComputeBubbleRange() override;
     void DrawBubbles() override;

@@ -1,6 +1,7 @@
 // The Gantt chart: groups in pairs of start and end values, one row per pair counted from the
 // bottom, one horizontal bar per index from its start to its end; the rows are labelled by a
-// group scale on the left and the values by a scale along the bottom (dates on axis style 25).
+// group scale on the left and the values by a scale along the bottom (dates on the Gantt date
+// axis style).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
