@@ -15,21 +15,24 @@ namespace {
 
 class SeriesComponent : public GVGraphComponent {
 public:
-    explicit SeriesComponent(int shapeCode) : m_shapeCode(shapeCode) { m_style.m_frameStyle = 0; }
+    explicit SeriesComponent(int shapeCode) : m_shapeCode(shapeCode) { m_style.ClearFrame(); }
 
     void DrawForeground() override
     {
         for (int series = 0; series < 4; ++series) {
             GVGraphStyle style;
-            style.SetKind(2);
-            style.m_typeWord = (m_shapeCode << 8) | 0x12;
-            if (m_shapeCode == 3) {
+            style.SetKind(GVStyleKind::kData);
+            style.SetShapeCode(m_shapeCode);
+            style.SetFillKind(GVFill::kItemAutomatic);
+            style.SetLineKind(GVLineKind::kSeries);
+            if (m_shapeCode == GVShape::kNamedWigets) {
                 // The web chart's item style: a circle wiget of 7 x 7 pixels, filled and
                 // outlined in the series colour.
                 style.m_name = "CIRCLE";
-                style.m_typeWord = 0x0324;
+                style.SetFillKind(GVFill::kItemSolid);
+                style.SetLineKind(GVLineKind::kLineColor);
                 style.m_sizeX = style.m_sizeY = 0.7;
-                style.m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+                style.SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
                 style.m_lineColor = style.m_fillColor = RGB(40 * series, 90, 200 - 40 * series);
                 style.m_lineWidth = 1;
             }
@@ -65,10 +68,10 @@ void DrawSeries(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 4000);
 }
 
-// Shape code 1: lines with the index wigets; 3: lines with the web chart's circles; 4: lines
-// only (no tag item is given).
+// Lines with the index wigets, lines with the web chart's circles, and lines only (no tag item
+// is given); the arguments are their shape codes.
 BENCHMARK(DrawSeries)
-    ->ArgsProduct({{1, 3, 4}, {1, 0}})
+    ->ArgsProduct({{GVShape::kIndexWigets, GVShape::kNamedWigets, GVShape::kTaggedLine}, {1, 0}})
     ->ArgNames({"shape", "memo"})
     ->Unit(benchmark::kMillisecond);
 

@@ -17,8 +17,6 @@ constexpr int kComponentFontHeight = 8;
 constexpr double kLegendSymbolSize = 3.0;
 constexpr COLORREF kGridColor = 0x989898;
 constexpr COLORREF kErrorLineColor = 0xFFFFFF;
-// Axis style 2 (classic) over graph style 1 (line) in the upper half of the type word.
-constexpr unsigned kDisplayTypeHigh = 0x02010000u;
 
 // 0x00BBGGRR, six a row.
 constexpr std::array<COLORREF, 30> kSeriesColors = {
@@ -84,18 +82,19 @@ void AddChartDisplay(GVGraph& graph, int largest, double split, bool bErrorMode)
 {
     auto display = std::make_unique<CGraphletDisplay>(largest);
     GVGraphStyle* style = display->GetStyle();
-    style->m_typeWord = static_cast<int>((static_cast<unsigned>(style->m_typeWord) & 0xFFFFu) | kDisplayTypeHigh);
+    style->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
+    style->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
     style->m_changed = TRUE;
     display->SetUnits(kPercentUnits);
     display->SetRect(kEdge, kEdge, kEdge, split);
     display->m_fontHeight = kComponentFontHeight;
     if (!bErrorMode) {
-        style->m_flagWord |= GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_TICKS;
-        style->m_flagWord &= ~GVGRAPH_FLAG_NO_Y_GRID;
+        style->SetFlag(GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_TICKS, true);
+        style->SetFlag(GVGRAPH_FLAG_NO_Y_GRID, false);
         style->m_auxColor = kGridColor;
     } else {
-        style->m_flagWord |= GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_TICKS |
-                             GVGRAPH_FLAG_NO_Y_TICKS;
+        style->SetFlag(
+            GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_TICKS | GVGRAPH_FLAG_NO_Y_TICKS, true);
         style->m_auxColor = kErrorLineColor;
         style->m_lineColor = kErrorLineColor;
         style->SetLabelStyle(0);  // the display draws no scales
@@ -112,7 +111,7 @@ GVGraphLegend* AddChartLegend(GVGraph& graph, double split, int entryWidth)
     legend->m_fontHeight = kComponentFontHeight;
     legend->SetSymbolSize(kLegendSymbolSize);
     legend->m_entryWidth = entryWidth;
-    legend->GetStyle()->m_flagWord |= GVGraphLegend::kSymbolFirst;
+    legend->GetStyle()->SetFlag(GVLEGEND_FLAG_SYMBOL_FIRST, true);
     graph.AddComponent(legend.get());
     return legend.release();
 }

@@ -16,10 +16,7 @@
 
 namespace {
 
-// Symbol source 3 with line style 4 in the low half of an item's type word.
-constexpr int kItemTypeLow = 0x0324;
 constexpr double kItemSymbolSize = 0.7;
-constexpr int kUserSizes = 0x40000000;
 constexpr COLORREF kErrorItemColor = 0xFFFFFF;
 // The annotation that holds an item's X label.
 constexpr int kTimeLabelId = 1;
@@ -28,14 +25,17 @@ void StyleItem(GVGraphData* item, int series, bool bErrorMode)
 {
     GVGraphStyle* style = item->GetStyle();
     style->m_name = "CIRCLE";
-    style->m_typeWord = static_cast<int>((static_cast<unsigned>(style->m_typeWord) & 0xFFFF0000u) | kItemTypeLow);
+    // A line in the series colour with the wiget named above, filled in the same colour.
+    style->SetShapeCode(GVShape::kNamedWigets);
+    style->SetFillKind(GVFill::kItemSolid);
+    style->SetLineKind(GVLineKind::kLineColor);
     const COLORREF color = bErrorMode ? kErrorItemColor : GetSeriesColor(series);
     style->m_lineColor = color;
     style->m_fillColor = color;
     style->m_sizeY = kItemSymbolSize;
     style->m_sizeX = kItemSymbolSize;
     style->m_lineWidth = 1;
-    style->m_flagWord |= kUserSizes;
+    style->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
 }
 
 CString SeriesText(const RowList& variables, int series, double value, int sizeCode)

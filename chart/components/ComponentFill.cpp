@@ -11,30 +11,13 @@
 
 namespace {
 
-constexpr int kComponentStyleKind = 1;
-
-// The fill kind that kind 0 stands for: a component's own style keeps it in bits 8-11 of
-// its frame word, item and group styles in bits 4-7 of their type word.
-int StyleFillKind(const GVGraphStyle& style)
-{
-    return style.GetKind() == kComponentStyleKind ? (style.m_frameStyle & 0xF00) : style.FillKind();
-}
-
-int StyleOutlineKind(const GVGraphStyle& style)
-{
-    return style.GetKind() == kComponentStyleKind ? (style.m_frameStyle & 0xF) : style.LineKind();
-}
-
 // Fill kinds that paint a polygon in one colour: the automatic colour of the component's
-// index (0x1, 0x10) or the style's own fill colour (0x20, 0x100).
+// index or the style's own fill colour.
+bool IsAutomaticFill(int kind) { return kind == GVFill::kAutomatic || kind == GVFill::kItemAutomatic; }
+
 bool IsSolidPolygonFill(int kind)
 {
-    return kind == 0x1 || kind == 0x10 || kind == 0x20 || kind == 0x100;
-}
-
-bool IsAutomaticFill(int kind)
-{
-    return kind == 0x1 || kind == 0x10;
+    return IsAutomaticFill(kind) || kind == GVFill::kItemSolid || kind == GVFill::kFrameSolid;
 }
 
 // A region holding a copy of the device's clip region; empty when the device has none, null
@@ -76,12 +59,12 @@ void GVGraphComponent::UseAutomaticBrush()
 CPen* GVGraphComponent::OutlinePen(int kind, const GVGraphStyle& style)
 {
     switch (kind) {
-    case 1:
+    case GVOutline::kColorCode:
         SetPenStyle(m_colorIndex, style.m_lineWidth, 16);
         return m_pen;
-    case 2:
+    case GVOutline::kBlack:
         return GetPen(PS_SOLID, style.m_lineWidth, 0);
-    case 4:
+    case GVOutline::kLineColor:
         return GetPen(PS_SOLID, style.m_lineWidth, style.m_lineColor);
     default:
         return nullptr;
@@ -91,7 +74,7 @@ CPen* GVGraphComponent::OutlinePen(int kind, const GVGraphStyle& style)
 bool GVGraphComponent::PaintPlainPolygon(const POINT* points, int count, const GVGraphStyle& style)
 {
     CDC* dc = DrawingDC();
-    const int fillKind = StyleFillKind(style);
+    const int fillKind = style.OwnFillKind();
     if (dc == nullptr || !IsSolidPolygonFill(fillKind))
         return false;
     COLORREF fill = style.m_fillColor;
@@ -102,8 +85,8 @@ bool GVGraphComponent::PaintPlainPolygon(const POINT* points, int count, const G
             return false;
         fill = brush.lbColor;
     }
-    const int outlineKind = StyleOutlineKind(style);
-    if (outlineKind == 0)
+    const int outlineKind = style.OwnOutlineKind();
+    if (outlineKind == GVOutline::kOwn)
         return dc->PaintSolidPolygon(points, count, fill, nullptr) != FALSE;
     CPen* pen = OutlinePen(outlineKind, style);
     LOGPEN line{};
@@ -118,7 +101,7 @@ void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style
     if (points == nullptr || count <= 0 || style == nullptr)
         return;
     if (kind == 0)
-        kind = StyleFillKind(*style);
+        kind = style->OwnFillKind();
     CDC* dc = DrawingDC();
     if (IsSolidPolygonFill(kind)) {
         if (dc == nullptr)
@@ -134,7 +117,7 @@ void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style
     GVGClipGuard clip(m_graph);
     if (m_graph != nullptr)
         m_graph->ClipToPolyline(points, count, RGN_AND);
-    if (kind == 0xC0 || kind == 0xC00) {
+    if (kind == GVFill::kItemCustom || kind == GVFill::kFrameCustom) {
         std::unique_ptr<CRgn> region = CopyClip(dc);
         FillCustom(region.get(), style, 0, 0);
         return;
@@ -164,36 +147,36 @@ void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, in
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     if (kind == 0)
-        kind = StyleFillKind(*style);
+        kind = style->OwnFillKind();
     CDC* dc = DrawingDC();
     switch (kind) {
-    case 0x00:
+    case GVFill::kItemNone:
         break;
-    case 0x10:
-    case 0x20:
-    case 0x100: {
+    case GVFill::kItemAutomatic:
+    case GVFill::kItemSolid:
+    case GVFill::kFrameSolid: {
         if (dc == nullptr)
             break;
         CBrush solid;
         GVGSelection select(dc);
-        if (!SelectSolidFill(select, kind == 0x10, *style, solid))
+        if (!SelectSolidFill(select, kind == GVFill::kItemAutomatic, *style, solid))
             break;
         dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
         break;
     }
-    case 0x30: case 0x200:
+    case GVFill::kItemVertical: case GVFill::kFrameVertical:
         FillLinearGradient(*style, rect, true);
         break;
-    case 0x40: case 0x300:
+    case GVFill::kItemHorizontal: case GVFill::kFrameHorizontal:
         FillLinearGradient(*style, rect, false);
         break;
-    case 0x50: case 0x400:
+    case GVFill::kItemAngled: case GVFill::kFrameAngled:
         FillAngledGradient(*style, rect);
         break;
-    case 0x60: case 0x500:
+    case GVFill::kItemResource: case GVFill::kFrameResource:
         DrawPicture(ResourcePicture(*style), *style, rect);
         break;
-    case 0x70: case 0x600:
+    case GVFill::kItemFile: case GVFill::kFrameFile:
         DrawPicture(FilePicture(*style), *style, rect);
         break;
     default:
@@ -213,11 +196,11 @@ void GVGraphComponent::OutlinePolygon(POINT* points, int count, GVGraphStyle* st
     if (points == nullptr || count <= 0 || style == nullptr)
         return;
     if (kind == 0)
-        kind = StyleOutlineKind(*style);
-    if (kind == 0)
+        kind = style->OwnOutlineKind();
+    if (kind == GVOutline::kOwn)
         return;
     CDC* dc = DrawingDC();
-    if (kind == 1 || kind == 2 || kind == 4) {
+    if (GVOutline::IsPen(kind)) {
         if (dc == nullptr)
             return;
         GVGSelection select(dc);
@@ -240,20 +223,20 @@ void GVGraphComponent::FrameRegion(CRgn* region, GVGraphStyle* style, int, int k
     if (region->GetRgnBox(&box) == NULLREGION)
         return;
     if (kind == 0)
-        kind = StyleOutlineKind(*style);
+        kind = style->OwnOutlineKind();
     CDC* dc = DrawingDC();
-    if (kind == 0 || dc == nullptr)
+    if (kind == GVOutline::kOwn || dc == nullptr)
         return;
     GVGClipGuard clip(m_graph);
     dc->SelectClipRgn(region);
     CBrush brush;
     CBitmap pattern;
     int width = 1;
-    if (kind == 3) {
+    if (kind == GVOutline::kPattern) {
         width = style->m_lineWidth;
         if (!pattern.LoadBitmap(style->m_spareText) || !brush.CreatePatternBrush(&pattern))
             return;
-    } else if (kind == 4) {
+    } else if (kind == GVOutline::kLineColor) {
         width = style->m_lineWidth;
         if (!brush.CreateSolidBrush(style->m_lineColor))
             return;

@@ -113,7 +113,7 @@ RECT GVGraphComponent::MeetCrossedEdges(RECT r)
 POINT GVGraphComponent::DepthOffset(CDC* dc, const RECT& within, bool wholePixels)
 {
     constexpr double kDefaultDepth = 10.0;
-    double depth = (m_style.m_flagWord & GVGRAPH_FLAG_USER_SIZES) != 0 ? m_style.m_sizeZ : kDefaultDepth;
+    double depth = m_style.HasFlag(GVGRAPH_FLAG_USER_SIZES) ? m_style.m_sizeZ : kDefaultDepth;
     if (wholePixels)
         depth = netglass::TruncToInt(depth);
     const long long width = std::max(0LL, static_cast<long long>(within.right) - within.left);
@@ -134,17 +134,17 @@ double GVGraphComponent::GetScaleY(CDC* dc)
 
 RECT GVGraphComponent::GetInnerRect(RECT r)
 {
-    const int border = m_style.m_frameStyle & 0xF;
+    const int border = m_style.BorderStyle();
     int b = 0;
-    if (border & 8)
+    if (border >= GVBorder::kFirstCustom)
         b = GetCustomBorderWidth();
-    else if (border == 3)
+    else if (border == GVBorder::kGroove)
         b = 2;
-    else if (border == 4 || border == 5)
+    else if (border == GVBorder::kRaisedThick || border == GVBorder::kSunkenThick)
         b = 3;
-    else if (border == 6)
+    else if (border == GVBorder::kGrooveThick)
         b = 6;
-    else if (border != 0)
+    else if (border != GVBorder::kNone)
         b = 1;
     const int dx = netglass::TruncToInt(b + GetHorzMargin());
     const int dy = netglass::TruncToInt(b + GetVertMargin());

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr UINT kPlaceholderBitmap = 21609;
-constexpr DWORD kStretchBit = 0x80000000u;  // in m_frameStyle
 
 // One reader of the image file: a handle on success. Whatever a reader throws counts as a
 // failed read.
@@ -67,7 +66,7 @@ CBitmap* GVGraphComponent::FilePicture(const GVGraphStyle& style)
 {
     // The loaded mark lives in the component's own style (SetImageName clears it); the
     // picture kept is the one read for this very name.
-    const bool loaded = (m_style.m_options & GVGraphStyle::kImageLoaded) != 0;
+    const bool loaded = m_style.HasOption(GVGraphStyle::kImageLoaded);
     if (loaded && m_fillImageState != 0 && m_fillImage != nullptr && m_fillImageName == style.m_imageName)
         return m_fillImage.get();
 
@@ -94,7 +93,7 @@ CBitmap* GVGraphComponent::FilePicture(const GVGraphStyle& style)
         m_fillImageState = 1;
     }
     if (m_fillImageState != 0)
-        m_style.m_options |= GVGraphStyle::kImageLoaded;
+        m_style.SetOption(GVGraphStyle::kImageLoaded, true);
     else
         m_fillImageState = LoadCustomImage(m_fillImage.get());
     return m_fillImageState != 0 ? m_fillImage.get() : nullptr;
@@ -115,7 +114,7 @@ void GVGraphComponent::DrawPicture(CBitmap* picture, const GVGraphStyle& style, 
     const int bh = info.bmHeight;
     const long long w = static_cast<long long>(rect.right) - rect.left;
     const long long h = static_cast<long long>(rect.bottom) - rect.top;
-    if ((static_cast<DWORD>(style.m_frameStyle) & kStretchBit) != 0) {
+    if (style.StretchesImage()) {
         m_dc->StretchBlt(rect.left, rect.top, static_cast<int>(std::min<long long>(w, INT_MAX)),
                          static_cast<int>(std::min<long long>(h, INT_MAX)), &memory, 0, 0, bw, bh, SRCCOPY);
     } else {

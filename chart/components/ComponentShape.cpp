@@ -25,14 +25,16 @@ POINT TagAnchor(int left, int top, int right, int bottom, int anchor)
 {
     const int mx = ClampToInt(left + (1LL * right - left) / 2);
     const int my = ClampToInt(top + (1LL * bottom - top) / 2);
+    // On a shape, code 7 (the bottom left beside a point) stands at the middle of the bottom
+    // edge, and 6 at the middle of the left one.
     switch (anchor) {
-    case 1: return {left, top};
-    case 2: return {mx, top};
-    case 3: return {right, top};
-    case 4: return {right, my};
-    case 5: return {right, bottom};
-    case 7: return {mx, bottom};
-    case 8: return {mx, my};
+    case GVAnchor::kTopLeft: return {left, top};
+    case GVAnchor::kTopMiddle: return {mx, top};
+    case GVAnchor::kTopRight: return {right, top};
+    case GVAnchor::kRightMiddle: return {right, my};
+    case GVAnchor::kBottomRight: return {right, bottom};
+    case GVAnchor::kBottomLeft: return {mx, bottom};
+    case GVAnchor::kCentre: return {mx, my};
     default: return {left, my};
     }
 }
@@ -66,7 +68,7 @@ void GVGraphComponent::PaintFace(POINT* points, int count, GVGraphStyle* style, 
                                  int mixMode)
 {
     FillPolygon(points, count, style, 0);
-    if (pattern != 0 && (m_style.m_flagWord & GVGRAPH_FLAG_SHADE_FACES) != 0)
+    if (pattern != 0 && m_style.HasFlag(GVGRAPH_FLAG_SHADE_FACES))
         ShadeFace(points, count, pattern, mixMode);
     OutlinePolygon(points, count, style, outlineKind);
 }
@@ -86,15 +88,15 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    const int code = shape != 0 ? (shape >> 8) & 0xFF : style->ShapeCode();
-    if (code == 0)
+    const int code = shape != 0 ? GVShape::OfInPlace(shape) : style->ShapeCode();
+    if (code == GVShape::kNone)
         return;
     const int mx = ClampToInt(left + (1LL * right - left) / 2);
     const int my = ClampToInt(top + (1LL * bottom - top) / 2);
-    const int outlineKind = style->LineKind() == 1 ? 2 : 0;
+    const int outlineKind = style->LineKind() == GVLineKind::kColorCode ? GVOutline::kBlack : GVOutline::kOwn;
 
     switch (code) {
-    case 0x06: {
+    case GVShape::kBox3D: {
         // The box's depth keeps within the part of the device it can be drawn on.
         RECT visible{0, 0, 0, 0};
         if (CDC* dc = DrawingDC())
@@ -114,12 +116,12 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         DrawFace(frontFace, 5, group, index, style, outlineKind, 0, R2_COPYPEN);
         break;
     }
-    case 0x07:
+    case GVShape::kHidden:
         break;
-    case 0x0A:
-    case 0x11: {
+    case GVShape::kPolygon:
+    case GVShape::kStockCircle: {
         GVGCompiledPolygon* polygon = nullptr;
-        const bool named = code == 0x0A;
+        const bool named = code == GVShape::kPolygon;
         if (!m_graph->GetPolygon(named ? static_cast<LPCSTR>(style->m_name) : "_XC_STOCK_SHAPE_CIRCLE",
                                  named ? "POLYGON" : "", &polygon, 0.0) ||
             polygon == nullptr)
@@ -128,23 +130,23 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         const POINT* compiled = polygon->CompileInRect(&box);
         std::vector<POINT> points(compiled, compiled + polygon->GetPointCount());
         const int count = static_cast<int>(points.size());
-        DrawFace(points.data(), count, group, index, style, named ? outlineKind : 0, 0, R2_COPYPEN);
+        DrawFace(points.data(), count, group, index, style, named ? outlineKind : GVOutline::kOwn, 0, R2_COPYPEN);
         break;
     }
-    case 0x13:
-        DrawLineSegment(mx, bottom, mx, top, style, m_colorIndex, 0, tag);
+    case GVShape::kVerticalLine:
+        DrawLineSegment(mx, bottom, mx, top, style, m_colorIndex, GVLineKind::kNone, tag);
         break;
-    case 0x14:
-        DrawLineSegment(right, my, left, my, style, m_colorIndex, 0, tag);
+    case GVShape::kHorizontalLine:
+        DrawLineSegment(right, my, left, my, style, m_colorIndex, GVLineKind::kNone, tag);
         break;
     default: {
         POINT points[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-        DrawFace(points, 5, group, index, style, 0, 0, R2_COPYPEN);
+        DrawFace(points, 5, group, index, style, GVOutline::kOwn, 0, R2_COPYPEN);
         break;
     }
     }
     if (tag == nullptr)
         return;
-    const POINT at = TagAnchor(left, top, right, bottom, (tag->GetStyle()->m_flags >> 20) & 0xF);
+    const POINT at = TagAnchor(left, top, right, bottom, tag->GetStyle()->AnchorCode());
     AddTagBlock(at.x, at.y, tag);
 }

@@ -1,7 +1,6 @@
 // The symbol operations of a component: line segments and data lines, shapes in a rectangle,
 // wigets (small named polygons), markers and line ends. The item style decides what is drawn:
-//
-//   m_typeWord   bits 15-8 shape code | 7-4 colour source / fill kind | 3-0 line kind
+// its shape code (GVShape), line kind (GVLineKind) and fill kind (GVFill).
 //
 // The data displays call these once per point, so the common path of a data line (a segment,
 // a wiget from the polygon cache, no line ends) allocates nothing but the compiled points.
@@ -24,12 +23,11 @@ namespace {
 
 using netglass::kRadiansToDegrees;
 
-constexpr int kUserSizes = 0x40000000;   // m_flagWord: the style's own sizes apply
 constexpr UINT kFirstWigetName = 53546;
 // Marker half sizes beyond this cover any device; the bound keeps x +- g inside int.
 constexpr int kLargestHalfSize = 1 << 20;
 
-bool HasUserSizes(const GVGraphStyle& style) { return (style.m_flagWord & kUserSizes) != 0; }
+bool HasUserSizes(const GVGraphStyle& style) { return style.HasFlag(GVGRAPH_FLAG_USER_SIZES); }
 
 // The part of text before (first) or after (!first) its first '|'; empty without a '|'.
 CString HalfOfName(const CString& text, bool first)
@@ -56,7 +54,7 @@ CPen* GVGraphComponent::GetDefaultPen(CPen** out)
 
 void GVGraphComponent::HighlightLineStyle(GVGraphStyle* style)
 {
-    style->SetLineKind(4);
+    style->SetLineKind(GVLineKind::kLineColor);
     style->m_lineWidth = 3;
     style->m_lineColor ^= 0xFFFFFF;
 }
@@ -65,12 +63,12 @@ void GVGraphComponent::HighlightWigetStyle(GVGraphStyle* style)
 {
     style->m_sizeX = 3.0;
     style->m_sizeY = 3.0;
-    style->m_flagWord |= kUserSizes;
+    style->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
 }
 
 void GVGraphComponent::HighlightShapeStyle(int, int, GVGraphStyle* style)
 {
-    style->SetLineKind(4);
+    style->SetLineKind(GVLineKind::kLineColor);
     style->m_lineWidth = 3;
     style->m_lineColor = 0x0000FF;
 }
@@ -86,21 +84,23 @@ void GVGraphComponent::DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphSt
     CDC* dc = DrawingDC();
     if (dc == nullptr)
         return;
-    const bool band = style->ShapeCode() == 0x0B;
+    const bool band = style->ShapeCode() == GVShape::kBand;
     SetPenStyle(colorCode, style->m_lineWidth, 16);
-    if (lineKind == 0)
+    if (lineKind == GVLineKind::kNone)
         lineKind = style->LineKind();
-    if (lineKind == 0)
+    if (lineKind == GVLineKind::kNone)
         return;
     CPen* pen = nullptr;
     const int width = style->m_lineWidth;
     switch (lineKind) {
-    case 1: pen = m_pen; break;
-    case 2: case 3: case 4: pen = GetPen(PS_SOLID, width, style->m_lineColor); break;
-    case 5: pen = GetPen(PS_DASH, width, style->m_lineColor); break;
-    case 6: pen = GetPen(PS_DOT, width, style->m_lineColor); break;
-    case 7: pen = GetPen(PS_DASHDOT, width, style->m_lineColor); break;
-    case 8: pen = GetPen(PS_DASHDOTDOT, width, style->m_lineColor); break;
+    case GVLineKind::kColorCode: pen = m_pen; break;
+    case GVLineKind::kSeries:
+    case GVLineKind::kSolid:
+    case GVLineKind::kLineColor: pen = GetPen(PS_SOLID, width, style->m_lineColor); break;
+    case GVLineKind::kDash: pen = GetPen(PS_DASH, width, style->m_lineColor); break;
+    case GVLineKind::kDot: pen = GetPen(PS_DOT, width, style->m_lineColor); break;
+    case GVLineKind::kDashDot: pen = GetPen(PS_DASHDOT, width, style->m_lineColor); break;
+    case GVLineKind::kDashDotDot: pen = GetPen(PS_DASHDOTDOT, width, style->m_lineColor); break;
     default: pen = GetDefaultPen(nullptr); break;
     }
     GVGSelection select(dc);
@@ -116,7 +116,7 @@ void GVGraphComponent::DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphSt
                            {x1, y1}};
         GVGraphStyle colored(*style);
         colored.m_fillColor = ColorCodeColor(colorCode & 15);
-        FillPolygon(points, 5, &colored, 0x20);
+        FillPolygon(points, 5, &colored, GVFill::kItemSolid);
     } else {
         dc->MoveTo(x1, y1);
         dc->LineTo(x2, y2);
@@ -128,14 +128,14 @@ void GVGraphComponent::DrawDataLine(int x1, int y1, int x2, int y2, GVGraphStyle
 {
     if (style == nullptr)
         return;
-    const int penKind = style->LineKind() == 2 ? 1 : 0;
+    const int penKind = GVLineKind::OfDataLine(style->LineKind());
     const int code = style->ShapeCode();
     switch (code) {
-    case 0x00:
+    case GVShape::kNone:
         return;
-    case 0x01:
-    case 0x03:
-    case 0x12: {
+    case GVShape::kIndexWigets:
+    case GVShape::kNamedWigets:
+    case GVShape::kWholeNameWigets: {
         DrawLineSegment(x1, y1, x2, y2, style, m_colorIndex, penKind, tag);
         if (mode == 0 || mode == 2)
             DrawWiget(x1, y1, style, tag);
@@ -148,18 +148,18 @@ void GVGraphComponent::DrawDataLine(int x1, int y1, int x2, int y2, GVGraphStyle
         }
         return;
     }
-    case 0x02:
+    case GVShape::kEndWiget:
         DrawWiget(x2, y2, style, tag);
         return;
-    case 0x04:
-    case 0x0B:
+    case GVShape::kTaggedLine:
+    case GVShape::kBand:
         DrawLineSegment(x1, y1, x2, y2, style, m_colorIndex, penKind, tag);
         if (tag != nullptr)
             AddTagBlock(x2, y2, tag);
         return;
-    case 0x0C:
-    case 0x0D:
-    case 0x0E:
+    case GVShape::kCircleMarker:
+    case GVShape::kSquareMarker:
+    case GVShape::kTriangleMarker:
         DrawLineSegment(x1, y1, x2, y2, style, m_colorIndex, penKind, tag);
         DrawMarker(x2, y2, style, tag);
         return;
@@ -181,20 +181,23 @@ void GVGraphComponent::DrawWiget(int x, int y, GVGraphStyle* style, GVGraphData*
         style = &highlighted;
     }
     const int code = style->ShapeCode();
-    if (code >= 0x0C && code <= 0x0E) {
+    if (GVShape::IsMarker(code)) {
         DrawMarker(x, y, style, tag);
         return;
     }
-    if (code == 0)
+    if (code == GVShape::kNone)
         return;
+    // The end wiget and the named wigets take m_name up to its '|' (the line ends' names
+    // follow it); every other code but the index wigets takes the whole name.
+    const bool upToBar = code == GVShape::kEndWiget || code == GVShape::kNamedWigets;
     CString name;
-    if (code == 0x02 || code == 0x03) {
+    if (upToBar) {
         const int bar = style->m_name.Find('|');
         name = bar > 0 ? style->m_name.Left(bar) : style->m_name;
-    } else if (code != 0x01) {
+    } else if (code != GVShape::kIndexWigets) {
         name = style->m_name;
     }
-    if (code == 0x01 || ((code == 0x02 || code == 0x03) && style->m_name.IsEmpty()))
+    if (code == GVShape::kIndexWigets || (upToBar && style->m_name.IsEmpty()))
         name.LoadString(kFirstWigetName + static_cast<UINT>(m_colorIndex & 7));
     if (name.IsEmpty())
         return;
@@ -236,7 +239,7 @@ void GVGraphComponent::DrawMarker(int x, int y, GVGraphStyle* style, GVGraphData
     if (style == nullptr)
         return;
     const int code = style->ShapeCode();
-    if (code == 0)
+    if (code == GVShape::kNone)
         return;
     CDC* dc = DrawingDC();
     if (dc == nullptr)
@@ -246,7 +249,7 @@ void GVGraphComponent::DrawMarker(int x, int y, GVGraphStyle* style, GVGraphData
     CBrush ownBrush;
     CPen* pen = nullptr;
     CBrush* brush = nullptr;
-    if (style->FillKind() == 0x10) {
+    if (style->FillKind() == GVFill::kItemAutomatic) {
         SetBrushColor(m_colorIndex, colorCount);
         SetPenStyle(m_colorIndex, 1, colorCount);
         pen = m_pen;
@@ -274,9 +277,9 @@ void GVGraphComponent::DrawMarker(int x, int y, GVGraphStyle* style, GVGraphData
         if (pen != nullptr)
             select.Pen(pen);
         select.Brush(brush);
-        if (code == 0x0D) {
+        if (code == GVShape::kSquareMarker) {
             dc->Rectangle(left, top, right, bottom);
-        } else if (code == 0x0E) {
+        } else if (code == GVShape::kTriangleMarker) {
             const POINT triangle[4] = {{x, top}, {left, bottom}, {right, bottom}, {x, top}};
             dc->Polygon(triangle, 4);
         } else {

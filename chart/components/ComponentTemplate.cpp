@@ -17,11 +17,9 @@ namespace {
 
 constexpr int kComponentError = 8;
 constexpr int kFillError = 9;
-constexpr int kNibble = 0xF;
-constexpr int kStretch = static_cast<int>(0x80000000u);
+// Each code of a line is one field of the frame word, 0-15.
+constexpr int kLargestFrameCode = 15;
 constexpr std::size_t kImageNameBytes = 31;
-
-enum FillKind { kNoFill = 0, kSolid = 1, kVertical = 2, kHorizontal = 3, kAngled = 4, kBitmap = 5, kImageFile = 6 };
 
 }  // namespace
 
@@ -39,11 +37,12 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
     if (!fields.Real(left) || !fields.Real(top) || !fields.Real(right) || !fields.Real(bottom) || !fields.Int(units) ||
         !fields.Int(border) || !fields.Int(fill) || !fields.Int(shadow))
         ThrowGraphException(kComponentError);
-    // Each code is one nibble of the frame word; a larger one would spill into its neighbour.
-    if (border < 0 || border > kNibble || shadow < 0 || shadow > kNibble)
+    // A larger code would not fit its field.
+    if (border < 0 || border > kLargestFrameCode || shadow < 0 || shadow > kLargestFrameCode)
         ThrowGraphException(kComponentError);
-    if (fill < 0 || fill > kNibble)
+    if (fill < 0 || fill > kLargestFrameCode)
         ThrowGraphException(kFillError);
+    const int fillKind = GVFill::FrameKindOfCode(fill);
 
     COLORREF first = 0;
     COLORREF second = 0;
@@ -53,13 +52,13 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
     bool read = true;
     // Every kind the writer writes reads back: kind 6 (a picture file) with its name like
     // kind 5, the custom kinds 7 to 15 with nothing more, instead of failing the line.
-    switch (fill) {
-    case kSolid: read = fields.Color(first); break;
-    case kVertical:
-    case kHorizontal: read = fields.Color(first) && fields.Color(second); break;
-    case kAngled: read = fields.Color(first) && fields.Color(second) && fields.Real(angle); break;
-    case kBitmap:
-    case kImageFile: read = fields.Quoted(image, kImageNameBytes) && fields.Int(stretch); break;
+    switch (fillKind) {
+    case GVFill::kFrameSolid: read = fields.Color(first); break;
+    case GVFill::kFrameVertical:
+    case GVFill::kFrameHorizontal: read = fields.Color(first) && fields.Color(second); break;
+    case GVFill::kFrameAngled: read = fields.Color(first) && fields.Color(second) && fields.Real(angle); break;
+    case GVFill::kFrameResource:
+    case GVFill::kFrameFile: read = fields.Quoted(image, kImageNameBytes) && fields.Int(stretch); break;
     default: break;
     }
     if (!read)
@@ -68,7 +67,8 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
 
     SetRect(left, top, right, bottom);
     SetUnits(units);
-    m_style.m_frameStyle = fill * 256 + shadow * 16 + border;
+    // The line gives the whole frame word.
+    m_style.m_frameStyle = GVGraphStyle::FrameWord(border, shadow, fillKind);
     SetFillColors(first, second);
     SetGradientAngle(netglass::TruncToInt(angle));
     // The angle is written as the real number it is, and read back the same.
@@ -77,33 +77,35 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
     // The stretch flag means what the writer wrote (1: stretched), so a line read and written
     // again keeps its flag instead of turning it over at each round trip.
     if (stretch != 0)
-        m_style.m_frameStyle |= kStretch;
+        m_style.SetStretchImage(true);
     return static_cast<int>(fields.Consumed());
 }
 
 void GVGraphComponent::WriteCommonParameters(CFile* file)
 {
-    const int border = m_style.m_frameStyle & kNibble;
-    const int shadow = (m_style.m_frameStyle >> 4) & kNibble;
-    const int fill = (m_style.m_frameStyle >> 8) & kNibble;
+    const int border = m_style.BorderStyle();
+    const int shadow = m_style.ShadowCode();
+    const int fillKind = m_style.FrameFillKind();
+    const int fill = GVFill::CodeOfFrameKind(fillKind);
     std::string text;
     for (double side : {m_rect.m_left, m_rect.m_top, m_rect.m_right, m_rect.m_bottom})
         text += FormatTemplateNumber(side) + " ";
     CString codes;
     codes.Format("%d %d %d %d ", m_rect.GetUnits(), border, fill, shadow);
     text += codes.Str();
-    switch (fill) {
-    case kSolid: text += FormatTemplateColor(m_style.m_fillColor); break;
-    case kVertical:
-    case kHorizontal: text += FormatTemplateColor(m_style.m_fillColor) + FormatTemplateColor(m_style.m_fillColor2); break;
-    case kAngled:
+    switch (fillKind) {
+    case GVFill::kFrameSolid: text += FormatTemplateColor(m_style.m_fillColor); break;
+    case GVFill::kFrameVertical:
+    case GVFill::kFrameHorizontal:
+        text += FormatTemplateColor(m_style.m_fillColor) + FormatTemplateColor(m_style.m_fillColor2);
+        break;
+    case GVFill::kFrameAngled:
         text += FormatTemplateColor(m_style.m_fillColor) + FormatTemplateColor(m_style.m_fillColor2) +
                 FormatTemplateNumber(m_style.m_gradientAngle) + " ";
         break;
-    case kBitmap:
-    case kImageFile:
-        text += "\"" + std::string(m_style.m_imageName.GetString()) + "\" " +
-                ((m_style.m_frameStyle & kStretch) != 0 ? "1 " : "0 ");
+    case GVFill::kFrameResource:
+    case GVFill::kFrameFile:
+        text += "\"" + std::string(m_style.m_imageName.GetString()) + "\" " + (m_style.StretchesImage() ? "1 " : "0 ");
         break;
     default: break;
     }

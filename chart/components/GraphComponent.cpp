@@ -15,23 +15,22 @@ IMPLEMENT_SERIAL(GVGraphComponent, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-constexpr int kComponentStyleKind = 1;
 constexpr int kShadowPatternBitmap = 21561;
 constexpr COLORREF kGrooveGrey = 0xC0C0C0;
 
 int ShadowDepth(int code)
 {
     switch (code) {
-    case 1: return 3;
-    case 2: return 8;
-    case 3: return 16;
+    case GVShadow::kSmall: return 3;
+    case GVShadow::kMedium: return 8;
+    case GVShadow::kLarge: return 16;
     default: return 0;
     }
 }
 
 }  // namespace
 
-GVGraphComponent::GVGraphComponent() { m_style.SetKind(kComponentStyleKind); }
+GVGraphComponent::GVGraphComponent() { m_style.SetKind(GVStyleKind::kComponent); }
 
 GVGraphComponent::~GVGraphComponent() = default;
 
@@ -134,8 +133,8 @@ void GVGraphComponent::DrawBackground()
 
 void GVGraphComponent::DrawShadow()
 {
-    const int code = (m_style.m_frameStyle >> 4) & 0xF;
-    if (code == 0)
+    const int code = m_style.ShadowCode();
+    if (code == GVShadow::kNone)
         return;
     GVGClipGuard clip(m_graph);
     if (m_dc != nullptr)
@@ -185,10 +184,10 @@ void GVGraphComponent::DrawBorder()
     GVGClipGuard clip(m_graph);
     if (m_dc != nullptr)
         m_dc->SelectClipRgn(nullptr);
-    const int style = m_style.m_frameStyle & 0xF;
-    if (style == 0)
+    const int style = m_style.BorderStyle();
+    if (style == GVBorder::kNone)
         return;
-    if (style >= 8) {
+    if (style >= GVBorder::kFirstCustom) {
         DrawCustomBorder();
         return;
     }
@@ -199,16 +198,18 @@ void GVGraphComponent::DrawBorder()
     GVGSelection select(dc);
     select.Stock(NULL_BRUSH);
     switch (style) {
-    case 1: DrawRing(dc, r, 0, WHITE_PEN, BLACK_PEN); break;
-    case 2: DrawRing(dc, r, 0, BLACK_PEN, WHITE_PEN); break;
-    case 4:
-    case 5:
+    case GVBorder::kRaised: DrawRing(dc, r, 0, WHITE_PEN, BLACK_PEN); break;
+    case GVBorder::kSunken: DrawRing(dc, r, 0, BLACK_PEN, WHITE_PEN); break;
+    case GVBorder::kRaisedThick:
+    case GVBorder::kSunkenThick: {
+        const bool raised = style == GVBorder::kRaisedThick;
         for (int i = 0; i < 3; ++i)
-            DrawRing(dc, r, i, style == 4 ? WHITE_PEN : BLACK_PEN, style == 4 ? BLACK_PEN : WHITE_PEN);
+            DrawRing(dc, r, i, raised ? WHITE_PEN : BLACK_PEN, raised ? BLACK_PEN : WHITE_PEN);
         break;
-    case 3:
-    case 6: {
-        const int b = style == 3 ? 1 : 3;
+    }
+    case GVBorder::kGroove:
+    case GVBorder::kGrooveThick: {
+        const int b = style == GVBorder::kGroove ? 1 : 3;
         for (int i = 0; i < b; ++i) {
             DrawRing(dc, r, i, WHITE_PEN, BLACK_PEN);
             GVGSelection grey(dc);
@@ -218,7 +219,7 @@ void GVGraphComponent::DrawBorder()
         }
         break;
     }
-    case 7: {
+    case GVBorder::kLineColor: {
         GVGSelection line(dc);
         line.Pen(GetPen(PS_SOLID, 1, m_style.m_lineColor));
         dc->Rectangle(r.left, r.top, r.right, r.bottom);
@@ -271,8 +272,8 @@ void GVGraphComponent::Invalidate(CWnd* window)
         WindowInvalidateRect(window, r, TRUE);
         return;
     }
-    const int code = (m_style.m_frameStyle >> 4) & 0xF;
-    if (code == 0)
+    const int code = m_style.ShadowCode();
+    if (code == GVShadow::kNone)
         return;
     const int d = ShadowDepth(code);
     WindowInvalidateRect(window, RECT{r.right, r.top + d, r.right + d + 1, r.bottom + d + 1}, TRUE);

@@ -4,7 +4,7 @@
 // component owns its position, its style, a data window and three sizes, and draws itself in
 // one fixed frame: background, shadow, border, foreground.
 //
-// m_style.m_frameStyle:   bits 11-8 fill kind | 7-4 shadow code | 3-0 border style
+// m_style's frame word: its fill kind, shadow code and border style (GraphStyle.h)
 //
 // Archive record (every subclass writes it first, then its own fields):
 //   style record | rectangle record | version stamp (a CScale: max 0, min 3, empty)
@@ -178,18 +178,18 @@ public:
     // Rotation about the origin, rounded half up; a positive angle turns counter-clockwise
     // on a screen.
     virtual POINT* RotatePoint(POINT* out, int x, int y, double angle, BOOL bRadians);
-    // A line between two points in the pen of the line kind (0: the style's); shape code
-    // 0x0B draws a band of the component's depth instead. Nothing outside a draw.
+    // A line between two points in the pen of the line kind (0: the style's); the band shape
+    // code draws a band of the component's depth instead. Nothing outside a draw.
     virtual void DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphStyle* style, int colorCode, int lineKind,
                                  GVGraphData* tag);
     // One segment of a data line with what the style's shape code adds to it: wigets (mode
     // 0 at the start, 1 at the end, 2 at both), line ends, a tag, a marker or the custom symbol.
     virtual void DrawDataLine(int x1, int y1, int x2, int y2, GVGraphStyle* style, int mode, GVGraphData* tag);
-    // A shape of the style's (or the given, 0x0100-0xFF00) shape code inside the rectangle,
+    // A shape of the style's (or the given, as GVShape::InPlace gives it) shape code inside the rectangle,
     // with a hit-test record for (group, index) and an optional tag.
     virtual void DrawShape(int left, int top, int right, int bottom, int group, int index, GVGraphStyle* style,
                            int shape, GVGraphData* tag);
-    // The style's symbol polygon (wiget) at a point, or its marker for shape codes 0x0C-0x0E.
+    // The style's symbol polygon (wiget) at a point, or its marker for the marker shape codes.
     virtual void DrawWiget(int x, int y, GVGraphStyle* style, GVGraphData* tag);
     // A square, triangle or circle marker at a point.
     virtual void DrawMarker(int x, int y, GVGraphStyle* style, GVGraphData* tag);

@@ -151,7 +151,7 @@ void GVGraph::DrawGraph(CDC* dc, CWnd* window)
 void GVGraph::RemoveDrawnTags()
 {
     // Tags are made again by every draw, unless the tag mode keeps them.
-    if (((m_graphStyle.m_flags >> 28) & 3) == 1)
+    if (m_graphStyle.TagMode() == GVTagMode::kKeptAtOnce)
         return;
     RemoveComponents(kTemporaryTagName);
     RemoveComponents(kTagBlockName);

@@ -19,12 +19,11 @@ IMPLEMENT_SERIAL(GVGAxisManager, GVGCompoundComponent, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-// Border style, shadow code and fill kind of the frame word: a part inside an axis draws none.
-constexpr int kFrameBits = 0xFFF;
 // The scale's gap between its line and its labels, in tick lengths.
 constexpr double kMarginPerTick = 1.25;
 
-void ClearFrame(GVGraphStyle* style) { style->m_frameStyle &= ~kFrameBits; }
+// A part inside an axis draws no border, shadow or fill of its own.
+void ClearFrame(GVGraphStyle* style) { style->ClearFrame(); }
 
 std::unique_ptr<GVGraphComponent> NewPlaceholder()
 {
@@ -188,8 +187,8 @@ BOOL GVGAxisManager::SetDisplay(GVGraphDisplay* display)
     ClearFrame(style);
     // A display inside an axis builds no scales of its own.
     style->SetLabelStyle(0);
-    style->m_flagWord |= GVGRAPH_FLAG_NO_Y_TICKS | GVGRAPH_FLAG_NO_X_TICKS | GVGRAPH_FLAG_NO_Y_GRID |
-                         GVGRAPH_FLAG_NO_X_GRID;
+    style->SetFlag(GVGRAPH_FLAG_NO_Y_TICKS | GVGRAPH_FLAG_NO_X_TICKS | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_GRID,
+                   true);
     return InstallPart(kDisplayPlace, display);
 }
 

@@ -17,21 +17,21 @@ namespace {
 // draw throws, so that a failed draw cannot leave the child shown in every later pass.
 class DeferredBitOff {
 public:
-    explicit DeferredBitOff(GVGraphComponent& child) : m_flags(child.GetStyle()->m_flagWord)
+    explicit DeferredBitOff(GVGraphComponent& child) : m_style(*child.GetStyle())
     {
-        m_flags &= ~GVGCompoundComponent::kDeferredBit;
+        m_style.SetFlag(GVCOMPOUND_FLAG_DEFERRED, false);
     }
-    ~DeferredBitOff() { m_flags |= GVGCompoundComponent::kDeferredBit; }
+    ~DeferredBitOff() { m_style.SetFlag(GVCOMPOUND_FLAG_DEFERRED, true); }
     DeferredBitOff(const DeferredBitOff&) = delete;
     DeferredBitOff& operator=(const DeferredBitOff&) = delete;
 
 private:
-    int& m_flags;
+    GVGraphStyle& m_style;
 };
 
 bool IsDeferred(GVGraphComponent& child)
 {
-    return (child.GetStyle()->m_flagWord & GVGCompoundComponent::kDeferredBit) != 0;
+    return child.GetStyle()->HasFlag(GVCOMPOUND_FLAG_DEFERRED);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void GVGCompoundComponent::DeleteChildren()
         delete m_children.RemoveHead();
 }
 
-bool GVGCompoundComponent::HasFixedArea() const { return (m_style.m_flagWord & GVGRAPH_FLAG_FIXED_DATA_AREA) != 0; }
+bool GVGCompoundComponent::HasFixedArea() const { return m_style.HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA); }
 
 GVGraphComponent* GVGCompoundComponent::GetChildAt(int place)
 {

@@ -6,7 +6,7 @@
 // positions; tick marks and grid lines paint nothing), and a shown one in which they paint.
 // Six empty hooks around the passes let a subclass lay the children out between them.
 //
-// Deferred children: a child whose style has bit 0 of m_flagWord set is skipped in the shown
+// Deferred children: a child whose style has GVCOMPOUND_FLAG_DEFERRED set is skipped in the shown
 // pass of a compound that does not draw deferred children itself; the nearest compound above
 // it that does (m_bDrawDeferred) draws it once more after its own shown pass, on top of
 // everything else.
@@ -23,9 +23,6 @@
 class GVGCompoundComponent : public GVGraphComponent {
     DECLARE_SERIAL(GVGCompoundComponent)
 public:
-    // A child's deferred bit, in its style's m_flagWord.
-    static constexpr int kDeferredBit = 0x1;
-
     GVGCompoundComponent();
     // Deletes the children.
     ~GVGCompoundComponent() override;

@@ -22,10 +22,6 @@ namespace {
 
 using netglass::ClampToInt;
 
-// Anchors of the title label: the middle of its top edge and of its bottom edge.
-constexpr int kAnchorTopMiddle = 2;
-constexpr int kAnchorBottomMiddle = 6;
-
 bool IsHorizontal(int axis) { return axis == GVGCompoundDisplay::kBottom || axis == GVGCompoundDisplay::kTop; }
 
 // The axis that crosses a display's own axis.
@@ -90,10 +86,7 @@ bool GVGCompoundDisplay::Is3DAxisStyle(int axisStyle) { return HasClassicDepth(A
 void GVGCompoundDisplay::SetDataArea(int left, int top, int right, int bottom, BOOL bFixed)
 {
     m_rcArea = RECT{left, top, right, bottom};
-    if (bFixed)
-        m_style.m_flagWord |= GVGRAPH_FLAG_FIXED_DATA_AREA;
-    else
-        m_style.m_flagWord &= ~GVGRAPH_FLAG_FIXED_DATA_AREA;
+    m_style.SetFlag(GVGRAPH_FLAG_FIXED_DATA_AREA, bFixed != FALSE);
 }
 
 // --- axes and their parts ------------------------------------------------------------------
@@ -208,19 +201,19 @@ void GVGCompoundDisplay::PlaceTitles(const Frame& f)
         switch (k) {
         case kLeft:
             PlaceTitle(*title, 1, out ? ClampToInt(1LL * a.left - Width(s)) : a.left, cy,
-                       out ? kAnchorBottomMiddle : kAnchorTopMiddle);
+                       out ? GVAnchor::kBottomMiddle : GVAnchor::kTopMiddle);
             break;
         case kRight:
             PlaceTitle(*title, 3, out ? ClampToInt(1LL * a.right + Width(s)) : a.right, cy,
-                       out ? kAnchorBottomMiddle : kAnchorTopMiddle);
+                       out ? GVAnchor::kBottomMiddle : GVAnchor::kTopMiddle);
             break;
         case kBottom:
             PlaceTitle(*title, 0, cx, out ? ClampToInt(1LL * a.bottom + Height(s)) : a.bottom,
-                       out ? kAnchorTopMiddle : kAnchorBottomMiddle);
+                       out ? GVAnchor::kTopMiddle : GVAnchor::kBottomMiddle);
             break;
         default:
             PlaceTitle(*title, 0, cx, out ? ClampToInt(1LL * a.top - Height(s)) : a.top,
-                       out ? kAnchorBottomMiddle : kAnchorTopMiddle);
+                       out ? GVAnchor::kBottomMiddle : GVAnchor::kTopMiddle);
             break;
         }
     }
@@ -228,7 +221,7 @@ void GVGCompoundDisplay::PlaceTitles(const Frame& f)
 
 CScale GVGCompoundDisplay::RangeOf(int axis, GVGraphDisplay& display)
 {
-    const bool swap = (m_style.m_options & kSwapAxes) != 0;
+    const bool swap = m_style.HasOption(GVCOMPOUND_OPTION_SWAP_AXES);
     const bool x = IsHorizontal(axis) != swap;
     const CScale shown = x ? display.GetXDisplayRange() : display.GetYDisplayRange();
     if (!shown.IsEmpty())

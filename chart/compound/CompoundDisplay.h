@@ -1,8 +1,8 @@
 #pragma once
 // GVGCompoundDisplay: a plot built out of parts instead of a display that draws its own axes.
 // Its first four children are axes (axis managers): 0 bottom, 1 top, 2 left, 3 right; the
-// horizontal ones carry X, the vertical ones Y (the other way round with the swap bit, bit 29
-// of the style's m_options). Each axis has its own scale, tick marks, grid lines, watcher,
+// horizontal ones carry X, the vertical ones Y (the other way round with the style's option
+// GVCOMPOUND_OPTION_SWAP_AXES). Each axis has its own scale, tick marks, grid lines, watcher,
 // title and perhaps a data display. A draw runs two passes: the hidden one measures the axes
 // and shrinks the area until their labels, ticks and titles fit around it; the shown one gives
 // that area to the displays as their fixed data area, sets every axis's range, data window,
@@ -38,8 +38,6 @@ class GVGCompoundDisplay : public GVGCompoundComponent {
     DECLARE_SERIAL(GVGCompoundDisplay)
 public:
     enum Axis { kBottom, kTop, kLeft, kRight, kAxisCount };
-    // Bit 29 of the style's m_options: horizontal axes show Y, vertical ones X.
-    static constexpr int kSwapAxes = 0x20000000;
 
     // Two-pass, with a frame, deferred parts drawn last, and four empty axes.
     GVGCompoundDisplay();

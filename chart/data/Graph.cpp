@@ -15,16 +15,12 @@ namespace {
 
 constexpr UINT kTemplateErrorString = 21601;
 
-// The chart's own style and the default style of new items.
-constexpr int kGraphStyleKind = 3;
-constexpr int kDataStyleKind = 2;
-
 }  // namespace
 
 GVGraph::GVGraph()
 {
-    m_graphStyle.SetKind(kGraphStyleKind);
-    m_defaultStyle.SetKind(kDataStyleKind);
+    m_graphStyle.SetKind(GVStyleKind::kChart);
+    m_defaultStyle.SetKind(GVStyleKind::kData);
 }
 
 GVGraph::~GVGraph()
@@ -155,7 +151,7 @@ GVGraphDataList* GVGraph::GetGroup(int group, BOOL bCreate)
     m_cursorNode = node;
     m_cursorIndex = group;
     auto* result = static_cast<GVGraphDataList*>(m_groups.GetAt(node));
-    if ((result->GetStyle()->m_flagWord & kHiddenGroup) != 0 && m_inDraw)
+    if (result->GetStyle()->HasFlag(kHiddenGroup) && m_inDraw)
         ThrowGraphException(GVGraphException::kNoSuchGroup);
     return result;
 }

@@ -14,7 +14,7 @@ const GVGraphStyle& NewItemStyle()
 {
     static const GVGraphStyle style = [] {
         GVGraphStyle made;
-        made.SetKind(2);
+        made.SetKind(GVStyleKind::kData);
         return made;
     }();
     return style;

@@ -25,7 +25,7 @@ namespace {
 GVGraphStyle NewGroupStyle()
 {
     GVGraphStyle style;
-    style.SetKind(2);
+    style.SetKind(GVStyleKind::kData);
     return style;
 }
 

@@ -1,22 +1,27 @@
 #pragma once
 // GVGraphStyle: the drawing style record embedded in every item, group, chart and component.
 //
-// m_flags:   31-30 label font size code | 29-28 tag mode | 27-24 label rotation code (x 45 deg)
-//            23-20 label anchor | 19-16 label frame shape | 15-12 legend entry style
-//            11-8 highlight code | 7-4 label style | 3-0 kind (0 plain, 1 component, 2 data,
-//            3 the chart's own style)
+// m_flags:   31-30 label size code | 29-28 tag mode | 27-24 rotation code (x 45 deg)
+//            23-20 anchor | 19-16 label frame shape | 15-12 legend entry style
+//            11-8 highlight code | 7-4 label style | 3-0 kind (GVStyleKind)
 // m_options: 31-25 display options | 24 fill image loaded | 7-0 legend mode
-// m_typeWord: items and groups: 15-8 symbol source | 7-4 fill colour mode | 3-0 line style;
+// m_typeWord: items and groups: 15-8 shape code | 7-4 fill kind | 3-0 line kind;
 //            displays: 31-24 axis style | 23-16 graph style
 // m_flagWord: display flags; bit 30 the user sizes apply, bit 27 logarithmic value axis,
 //            bit 22 hidden group, bit 17 legend symbol without line
-// m_frameStyle: 31 image fill | 11-8 fill kind | 7-4 shadow | 3-0 border
+// m_frameStyle: 31 stretched picture fill | 11-8 fill kind | 7-4 shadow | 3-0 border
+//
+// Every field is read and written through the accessors below, and every value a field
+// holds has its name in StyleCodes.h (the display codes and flags in DisplayCodes.h): no
+// other file masks or shifts a style word.
 //
 // Archive record (19 fields; m_changed and m_spareText are not stored):
 //   m_typeWord m_flagWord m_options m_frameStyle m_fillColor m_fillColor2 m_lineColor (4 bytes)
 //   m_gradientAngle m_sizeZ m_sizeY m_sizeX (8 bytes) m_lineWidth (4 bytes)
 //   m_imageName m_name (strings) m_flags m_auxColor (4 bytes)
 //   m_viewAngle m_spareValue m_rotation (8 bytes)
+#include "chart/data/DisplayCodes.h"
+#include "chart/data/StyleCodes.h"
 #include "core/CString.h"
 #include "core/Object.h"
 
@@ -48,7 +53,9 @@ public:
     static constexpr int kKindMask = 0xF;
     static constexpr int kImageLoaded = 0x01000000;  // in m_options
     static constexpr int kLogFlag = 0x08000000;      // in m_flagWord
+    static constexpr int kStretchImage = static_cast<int>(0x80000000u);  // in m_frameStyle
 
+    // Whose style this is (GVStyleKind).
     int GetKind() const { return m_flags & kKindMask; }
     void SetKind(int kind) { m_flags = (m_flags & ~kKindMask) | (kind & kKindMask); }
 
@@ -95,12 +102,96 @@ public:
     // Whether an item sets a fill or line of its own; one that sets neither is drawn in its
     // group's style.
     bool HasOwnFillOrLine() const { return (m_typeWord & kFillAndLineBits) != 0; }
+    // The codes of the component factory's arguments, which carry them in place as the type
+    // word holds them, and the arguments for codes.
+    static constexpr int GraphStyleOfInPlace(int bits) { return Field(bits, kGraphShift, kCodeMask); }
+    static constexpr int AxisStyleOfInPlace(int bits) { return Field(bits, kAxisShift, kCodeMask); }
+    static constexpr int GraphStyleInPlace(int code) { return InPlace(code, kGraphShift, kCodeMask); }
+    static constexpr int AxisStyleInPlace(int code) { return InPlace(code, kAxisShift, kCodeMask); }
     // Both codes of another style, every other bit kept.
     void TakeStyleCodes(const GVGraphStyle& from)
     {
         SetGraphStyleCode(from.GraphStyleCode());
         SetAxisStyleCode(from.AxisStyleCode());
     }
+
+    // The fields of tags, labels, legends and the chart:
+    //
+    //   m_flags  31 30 29 28 27    24 23    20 19    16 15    12 11 ...
+    //           +-----+-----+--------+--------+--------+--------+------
+    //           |size | tag |rotation| anchor | frame  | legend |  (above)
+    //           |code |mode |  code  |  code  | shape  | entry  |
+    //           +-----+-----+--------+--------+--------+--------+------
+    //   m_options    31 ... 8 7            0      m_frameStyle  31  ...  11  8 7    4 3    0
+    //               +--------+--------------+                 +----+---+------+------+------+
+    //               |  bits  | legend mode  |                 |str.|   | fill |shadow|border|
+    //               +--------+--------------+                 +----+---+------+------+------+
+
+    // The text size code of an item's tags (GVLabelSize).
+    int LabelSizeCode() const { return Field(m_flags, kLabelSizeShift, kLabelSizeMask); }
+    void SetLabelSizeCode(int code) { SetField(m_flags, kLabelSizeShift, kLabelSizeMask, code); }
+    // How the chart keeps the tags it draws, read from the chart's own style (GVTagMode).
+    int TagMode() const { return Field(m_flags, kTagModeShift, kTagModeMask); }
+    void SetTagMode(int mode) { SetField(m_flags, kTagModeShift, kTagModeMask, mode); }
+    // An item's tag turns by this code's steps of 45 degrees (GVRotation).
+    int RotationCode() const { return Field(m_flags, kRotationShift, kNibble); }
+    void SetRotationCode(int code) { SetField(m_flags, kRotationShift, kNibble, code); }
+    // Where an item's tag stands on its shape or point (GVAnchor).
+    int AnchorCode() const { return Field(m_flags, kAnchorShift, kNibble); }
+    void SetAnchorCode(int code) { SetField(m_flags, kAnchorShift, kNibble, code); }
+    // The shape of a label's frame (GVFrameShape).
+    int FrameShape() const { return Field(m_flags, kFrameShapeShift, kNibble); }
+    void SetFrameShape(int shape) { SetField(m_flags, kFrameShapeShift, kNibble, shape); }
+    // How a legend draws an entry's symbol (GVLegendEntry).
+    int LegendEntryStyle() const { return Field(m_flags, kLegendEntryShift, kNibble); }
+    void SetLegendEntryStyle(int entry) { SetField(m_flags, kLegendEntryShift, kNibble, entry); }
+    // What a legend lists (GVLegendMode).
+    int LegendMode() const { return Field(m_options, 0, kLegendModeMask); }
+    void SetLegendMode(int mode) { SetField(m_options, 0, kLegendModeMask, mode); }
+
+    // A component's frame: border style (GVBorder), shadow code (GVShadow) and the fill kind
+    // kept in place (GVFill::FrameKind), and whether a picture fill stretches.
+    int BorderStyle() const { return Field(m_frameStyle, kBorderShift, kNibble); }
+    void SetBorderStyle(int style) { SetField(m_frameStyle, kBorderShift, kNibble, style); }
+    int ShadowCode() const { return Field(m_frameStyle, kShadowShift, kNibble); }
+    void SetShadowCode(int code) { SetField(m_frameStyle, kShadowShift, kNibble, code); }
+    int FrameFillKind() const { return m_frameStyle & kFrameFillBits; }
+    void SetFrameFillKind(int kind) { m_frameStyle = (m_frameStyle & ~kFrameFillBits) | (kind & kFrameFillBits); }
+    bool StretchesImage() const { return (m_frameStyle & kStretchImage) != 0; }
+    void SetStretchImage(bool stretch) { SetBits(m_frameStyle, kStretchImage, stretch); }
+    // The three frame fields as the component factory takes them, each in place (the border
+    // in bits 3-0, the shadow in 7-4, the fill in 11-8); what lies outside its field is dropped.
+    void SetFrameInPlace(int border, int shadow, int fill)
+    {
+        m_frameStyle = (m_frameStyle & ~kFrameFieldBits) | (border & (kNibble << kBorderShift)) |
+                       (shadow & (kNibble << kShadowShift)) | (fill & kFrameFillBits);
+    }
+    // No border, no shadow and no fill; the other bits of the frame word are kept.
+    void ClearFrame() { SetFrameInPlace(0, 0, 0); }
+    // A whole frame word of a border style, a shadow code, a fill kind (in place) and the
+    // stretch bit, every other bit clear.
+    static constexpr int FrameWord(int border, int shadow, int fillKind, bool stretch = false)
+    {
+        return InPlace(border, kBorderShift, kNibble) | InPlace(shadow, kShadowShift, kNibble) |
+               (fillKind & kFrameFillBits) | (stretch ? kStretchImage : 0);
+    }
+    // A whole type word of an item: its shape code, fill kind (in place) and line kind.
+    static constexpr int ItemTypeWord(int shape, int fillKind, int lineKind)
+    {
+        return InPlace(shape, kShapeShift, kShapeMask) | (fillKind & kFillBits) |
+               InPlace(lineKind, kLineShift, kLineMask);
+    }
+
+    // The fill and outline kinds that kind 0 stands for: a component's own style keeps them in
+    // its frame word, every other style in its type word.
+    int OwnFillKind() const { return GetKind() == GVStyleKind::kComponent ? FrameFillKind() : FillKind(); }
+    int OwnOutlineKind() const { return GetKind() == GVStyleKind::kComponent ? BorderStyle() : LineKind(); }
+
+    // The named bits of m_flagWord (DisplayCodes.h, StyleCodes.h) and of m_options.
+    bool HasFlag(int bit) const { return (m_flagWord & bit) != 0; }
+    void SetFlag(int bit, bool on) { SetBits(m_flagWord, bit, on); }
+    bool HasOption(int bit) const { return (m_options & bit) != 0; }
+    void SetOption(int bit, bool on) { SetBits(m_options, bit, on); }
 
 private:
     static constexpr int kLineShift = 0;
@@ -116,15 +207,38 @@ private:
     static constexpr unsigned kCodeMask = 0xFF;
     static constexpr int kFillBits = 0xF0;
     static constexpr int kFillAndLineBits = 0xFF;
+    static constexpr unsigned kNibble = 0xF;
+    static constexpr int kLabelSizeShift = 30;
+    static constexpr unsigned kLabelSizeMask = 0x3;
+    static constexpr int kTagModeShift = 28;
+    static constexpr unsigned kTagModeMask = 0x3;
+    static constexpr int kRotationShift = 24;
+    static constexpr int kAnchorShift = 20;
+    static constexpr int kFrameShapeShift = 16;
+    static constexpr int kLegendEntryShift = 12;
+    static constexpr unsigned kLegendModeMask = 0xFF;
+    static constexpr int kBorderShift = 0;
+    static constexpr int kShadowShift = 4;
+    static constexpr int kFrameFillBits = 0xF00;
+    static constexpr int kFrameFieldBits = 0xFFF;
 
-    static int Field(int word, int shift, unsigned mask)
+    static constexpr int Field(int word, int shift, unsigned mask)
     {
         return static_cast<int>((static_cast<unsigned>(word) >> shift) & mask);
+    }
+    static constexpr int InPlace(int value, int shift, unsigned mask)
+    {
+        return static_cast<int>((static_cast<unsigned>(value) & mask) << shift);
     }
     static void SetField(int& word, int shift, unsigned mask, int value)
     {
         const unsigned bits = static_cast<unsigned>(word) & ~(mask << shift);
         word = static_cast<int>(bits | ((static_cast<unsigned>(value) & mask) << shift));
+    }
+    static void SetBits(int& word, int bits, bool on)
+    {
+        const auto b = static_cast<unsigned>(bits);
+        word = static_cast<int>(on ? static_cast<unsigned>(word) | b : static_cast<unsigned>(word) & ~b);
     }
 
 public:

@@ -99,13 +99,12 @@ void GVGraphDisplay::SetScaleText(GVGraphLabelBlock& scale)
 
 void GVGraphDisplay::CreateCategoryLabels(GVGDecimalScale& scale)
 {
-    if (m_style.m_options & GVGRAPH_OPTION_FREE_LABELS) {
+    if (m_style.HasOption(GVGRAPH_OPTION_FREE_LABELS)) {
         scale.CreateLabels();
         return;
     }
     // Upright labels, centred under their points, hidden where they would overlap.
-    scale.GetStyle()->m_flagWord =
-        static_cast<int>(static_cast<unsigned>(scale.GetStyle()->m_flagWord) | GVGDecimalScale::kFixedOrientation);
+    scale.GetStyle()->SetFlag(GVSCALE_FLAG_FIXED_ORIENTATION, true);
     scale.GetStyle()->m_rotation = 0.0;
     scale.m_anchor = 2;
     scale.CreateLabels();
@@ -139,7 +138,7 @@ void GVGraphDisplay::ShareDataWindow()
     int last = -1;
     int firstGroup = -1;
     int lastGroup = -1;
-    if (m_style.m_options & GVGRAPH_OPTION_SCALE_WINDOW)
+    if (m_style.HasOption(GVGRAPH_OPTION_SCALE_WINDOW))
         GetDataWindow(&first, &last, &firstGroup, &lastGroup);
     for (GVGraphLabelBlock* scale : {m_pXScale.get(), m_pYScale.get()})
         if (scale != nullptr)
@@ -451,7 +450,7 @@ void GVGraphDisplay::DrawScatterScales()
     for (int pass = 0; pass < 2; ++pass) {
         if (pass > 0 && !KeepRoomForData())
             return;
-        if (HasFlag(GVGRAPH_FLAG_EQUAL_SCALE) && (m_style.m_options & GVGRAPH_OPTION_LOG_X) == 0 &&
+        if (HasFlag(GVGRAPH_FLAG_EQUAL_SCALE) && !m_style.HasOption(GVGRAPH_OPTION_LOG_X) &&
             !HasFlag(GVGRAPH_FLAG_LOG))
             EqualizeScatterScales(x, y);
         if (x != nullptr) {

@@ -68,10 +68,9 @@ int GVGDisplayBase::ReadTemplateParameters(LPCSTR text)
     m_style.SetGraphStyleCode(graphStyle);
     m_style.SetAxisStyleCode(axisStyle);
     m_style.m_changed = TRUE;
-    const auto setBit = [](int& word, int bit, bool on) { word = on ? (word | bit) : (word & ~bit); };
-    setBit(m_style.m_flagWord, GVGRAPH_FLAG_MOVE_X_LABELS, (flags & kTemplateMoveX) != 0);
-    setBit(m_style.m_flagWord, GVGRAPH_FLAG_MOVE_Y_LABELS, (flags & kTemplateMoveY) != 0);
-    setBit(m_style.m_options, GVGRAPH_OPTION_FREE_LABELS, (flags & kTemplateUpright) == 0);
+    m_style.SetFlag(GVGRAPH_FLAG_MOVE_X_LABELS, (flags & kTemplateMoveX) != 0);
+    m_style.SetFlag(GVGRAPH_FLAG_MOVE_Y_LABELS, (flags & kTemplateMoveY) != 0);
+    m_style.SetOption(GVGRAPH_OPTION_FREE_LABELS, (flags & kTemplateUpright) == 0);
     m_style.SetLogFlag(log != 0);
     return static_cast<int>(fields.Consumed());
 }
@@ -82,7 +81,7 @@ void GVGDisplayBase::WriteExtraParameters(CFile* file)
 {
     const int flags = (HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? kTemplateMoveX : 0) |
                       (HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS) ? kTemplateMoveY : 0) |
-                      ((m_style.m_options & GVGRAPH_OPTION_FREE_LABELS) == 0 ? kTemplateUpright : 0);
+                      (!m_style.HasOption(GVGRAPH_OPTION_FREE_LABELS) ? kTemplateUpright : 0);
     CString text;
     text.Format("%d %d %d %d", GetAxisStyleCode(), GetGraphStyleCode(), flags, HasFlag(GVGRAPH_FLAG_LOG) ? 1 : 0);
     WriteTemplateText(file, text.Str());
@@ -105,20 +104,18 @@ void GVGDisplayBase::Serialize(CArchive& ar)
 
 void GVGDisplayBase::SetGraphStyleCode(int code)
 {
-    code &= 0xFF;
-    if (code == GetGraphStyleCode())
-        return;
+    const int before = GetGraphStyleCode();
     m_style.SetGraphStyleCode(code);
-    m_style.m_changed = TRUE;
+    if (GetGraphStyleCode() != before)
+        m_style.m_changed = TRUE;
 }
 
 void GVGDisplayBase::SetAxisStyleCode(int code)
 {
-    code &= 0xFF;
-    if (code == GetAxisStyleCode())
-        return;
+    const int before = GetAxisStyleCode();
     m_style.SetAxisStyleCode(code);
-    m_style.m_changed = TRUE;
+    if (GetAxisStyleCode() != before)
+        m_style.m_changed = TRUE;
 }
 
 // --- the draw ------------------------------------------------------------------------------
@@ -285,10 +282,7 @@ void GVGDisplayBase::FreeList(CPtrList* list)
 void GVGDisplayBase::SetDataArea(int left, int top, int right, int bottom, BOOL bFixed)
 {
     m_dataArea = RECT{left, top, right, bottom};
-    if (bFixed)
-        m_style.m_flagWord |= GVGRAPH_FLAG_FIXED_DATA_AREA;
-    else
-        m_style.m_flagWord &= ~GVGRAPH_FLAG_FIXED_DATA_AREA;
+    m_style.SetFlag(GVGRAPH_FLAG_FIXED_DATA_AREA, bFixed != FALSE);
 }
 
 // --- graph style None ---------------------------------------------------------------------
@@ -401,7 +395,7 @@ GVGraphDataList* FindGroup(GVGraph* graph, int group, bool* hidden)
         *hidden = true;
         return nullptr;
     }
-    if ((list->GetStyle()->m_flagWord & GVGraph::kHiddenGroup) != 0) {
+    if (list->GetStyle()->HasFlag(GVGraph::kHiddenGroup)) {
         *hidden = true;
         return nullptr;
     }

@@ -53,7 +53,7 @@ public:
     int GetAxisStyleCode() const { return m_style.AxisStyleCode(); }
     void SetGraphStyleCode(int code);
     void SetAxisStyleCode(int code);
-    bool HasFlag(int flag) const { return (m_style.m_flagWord & flag) != 0; }
+    bool HasFlag(int flag) const { return m_style.HasFlag(flag); }
 
     // --- the display's operations --------------------------------------------------------
     virtual void SetYRangeAuto(BOOL bAuto) { m_bYRangeAuto = bAuto; }

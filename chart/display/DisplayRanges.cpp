@@ -188,7 +188,7 @@ bool GVGDisplayBase::IsXLog() const
 {
     const int graph = GetGraphStyleCode();
     if (graph >= GVGRAPH_STYLE_SCATTER_ALTERNATE_EX && graph <= GVGRAPH_STYLE_SCATTER_GROUP_EX)
-        return (m_style.m_options & GVGRAPH_OPTION_LOG_X) != 0;
+        return m_style.HasOption(GVGRAPH_OPTION_LOG_X);
     return HasFlag(GVGRAPH_FLAG_LOG);
 }
 
@@ -225,7 +225,7 @@ void GVGDisplayBase::AutoRange()
         } else {
             m_ySpan = m_yValueRange.GetSpan();
         }
-        if (m_style.m_options & GVGRAPH_OPTION_LOG_X) {
+        if (m_style.HasOption(GVGRAPH_OPTION_LOG_X)) {
             LogRange(&m_xValueRange, FALSE);
             m_xSpan = logSpan(m_xValueRange);
         } else {

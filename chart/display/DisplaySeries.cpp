@@ -81,5 +81,5 @@ void GVGraphDisplay::FallBackToBars()
     SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
     SetGraphStyleCode(GVGRAPH_STYLE_VBAR);
     m_style.m_changed = TRUE;
-    m_style.m_options = (m_style.m_options & ~0xFF) | 1;
+    m_style.SetLegendMode(GVLegendMode::kAutomatic);
 }

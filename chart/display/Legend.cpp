@@ -27,12 +27,9 @@ constexpr int kOutsideDrawSymbolWidth = 30;
 constexpr double kInchesPerMillimetre = 0.03937007874015748;
 constexpr UINT kItemTextFormat = 21608;
 
-constexpr int kPlainLineShape = 0x04;
 constexpr int kLegendError = 11;
 
 using netglass::ClampToInt;
-
-int EntryStyle(const GVGraphStyle& style) { return (style.m_flags >> 12) & 0xF; }
 
 // The items of a group; a group the chart does not have, or hides while it draws, has none.
 int ItemCount(GVGraph& graph, int group)
@@ -105,13 +102,9 @@ int GVGraphLegend::ReadTemplateParameters(LPCSTR text)
     const bool fifth = fields.Int(entryStyle);
     SetLayoutFlags(layout);
     SetSymbolSize(symbolSize);
-    m_style.m_options = (m_style.m_options & ~0xFF) | (mode & 0xFF);
-    if (symbolFlag == 0)
-        m_style.m_flagWord |= kNoLine;
-    else
-        m_style.m_flagWord &= ~kNoLine;
-    const int entry = fifth ? ((entryStyle % 16) + 16) % 16 : 1;
-    m_style.m_flags = (m_style.m_flags & ~0xF000) | (entry << 12);
+    m_style.SetLegendMode(mode);
+    m_style.SetFlag(GVLEGEND_FLAG_NO_LINE, symbolFlag == 0);
+    m_style.SetLegendEntryStyle(fifth ? entryStyle : GVLegendEntry::kByGraphStyle);
     return static_cast<int>(fields.Consumed());
 }
 
@@ -122,8 +115,8 @@ void GVGraphLegend::WriteExtraParameters(CFile* file)
     const int layout = (m_fitWidth ? kFitWidth : 0) | (m_fitHeight ? kFitHeight : 0) | (m_keepLeft ? kKeepLeft : 0) |
                        (m_keepTop ? kKeepTop : 0);
     CString text;
-    text.Format(" %d %s %d %d %d ", layout, FormatTemplateNumber(m_symbolSize).c_str(), m_style.m_options & 0xFF,
-                (m_style.m_flagWord & kNoLine) ? 0 : 1, EntryStyle(m_style));
+    text.Format(" %d %s %d %d %d ", layout, FormatTemplateNumber(m_symbolSize).c_str(), m_style.LegendMode(),
+                m_style.HasFlag(GVLEGEND_FLAG_NO_LINE) ? 0 : 1, m_style.LegendEntryStyle());
     WriteTemplateText(file, text.Str());
 }
 
@@ -147,15 +140,15 @@ int GVGraphLegend::LinkedGraphStyle() const
 
 int GVGraphLegend::GetLegendMode()
 {
-    const int stored = m_style.m_options & 0xFF;
-    if (stored != kModeAutomatic)
+    const int stored = m_style.LegendMode();
+    if (stored != GVLegendMode::kAutomatic)
         return stored;
     switch (GraphStyleTraits(LinkedGraphStyle()).legend) {
-    case GVLegendEntries::PerItem: return kModePerItem;
-    case GVLegendEntries::PerIndex: return kModePerIndex;
+    case GVLegendEntries::PerItem: return GVLegendMode::kPerItem;
+    case GVLegendEntries::PerIndex: return GVLegendMode::kPerIndex;
     case GVLegendEntries::PerGroup: break;
     }
-    return kModePerGroup;
+    return GVLegendMode::kPerGroup;
 }
 
 int GVGraphLegend::GetSymbolWidth()
@@ -200,13 +193,13 @@ std::vector<GVGraphLegend::Entry> GVGraphLegend::ListEntries(int mode)
     const std::int64_t firstGroup = m_resolvedFirstGroup;
     const auto full = [&] { return entries.size() >= static_cast<std::size_t>(kMostEntries); };
 
-    if (mode == kModePerIndex || mode == kModePerIndexToo) {
+    if (mode == GVLegendMode::kPerIndex || mode == GVLegendMode::kPerIndexToo) {
         for (std::int64_t i = 0; i < m_indexCount && !full(); i += indexStep)
             entries.push_back(
                 {ClampToInt(firstIndex + i), ClampToInt(firstGroup), ClampToInt(firstIndex + i / indexStep)});
         return entries;
     }
-    if (mode == kModePerItem) {
+    if (mode == GVLegendMode::kPerItem) {
         int running = 0;
         // Only groups the chart has hold items: a window set wider than the chart is walked
         // only over its groups, at the steps the window is walked by from its start.
@@ -252,9 +245,9 @@ void GVGraphLegend::UpdateText()
     const int id = GetDefaultAnnotationId();
     for (const Entry& e : ListEntries(mode)) {
         CString text;
-        if (mode == kModePerIndex || mode == kModePerIndexToo || mode == kModePerItem) {
+        if (mode == GVLegendMode::kPerIndex || mode == GVLegendMode::kPerIndexToo || mode == GVLegendMode::kPerItem) {
             text = m_graph->GetData(e.index, e.group)->GetAnnotation(id);
-            if (mode == kModePerItem && text.IsEmpty()) {
+            if (mode == GVLegendMode::kPerItem && text.IsEmpty()) {
                 CString format;
                 if (format.LoadString(kItemTextFormat))
                     text.Format(format, e.group, e.index);
@@ -298,13 +291,13 @@ void GVGraphLegend::Draw(CDC* dc, CWnd* window)
 
 void GVGraphLegend::DrawForeground()
 {
-    if (!m_drawEnabled || (m_style.m_options & 0xFF) == kModeNone || m_graph == nullptr)
+    if (!m_drawEnabled || m_style.LegendMode() == GVLegendMode::kNone || m_graph == nullptr)
         return;
     CDC* dc = DrawingDC();
     if (dc == nullptr)
         return;
     GVGFeedbackOff feedback(m_graph);
-    const bool symbolFirst = (m_style.m_flagWord & kSymbolFirst) != 0;
+    const bool symbolFirst = m_style.HasFlag(GVLEGEND_FLAG_SYMBOL_FIRST);
     const int symbolWidth = GetSymbolWidth();
     m_entries.SetGraph(m_graph);
     CreateFont();
@@ -392,7 +385,7 @@ void GVGraphLegend::LayoutPass(int symbolWidth, int entryWidth, int lineHeight, 
         return;
 
     const double minCellWidth = std::max(1.0, symbolWidth * 1.2 + entryWidth);
-    const bool fixedGrid = (m_style.m_flagWord & kFixedGrid) != 0;
+    const bool fixedGrid = m_style.HasFlag(GVLEGEND_FLAG_FIXED_GRID);
     const double layoutWidth = static_cast<double>(m_layoutRect.right) - m_layoutRect.left;
     int columns = fixedGrid ? netglass::TruncToInt(m_style.m_sizeX)
                             : netglass::TruncToInt(std::floor(layoutWidth / minCellWidth));
@@ -489,21 +482,21 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
         return;
     GVGraphStyle* s = m_graph->GetData(index, group)->GetStyle();
     m_colorIndex = colorCode;
-    int e = EntryStyle(m_style);
-    if (e == 5)
-        e = EntryStyle(*s);
+    int e = m_style.LegendEntryStyle();
+    if (e == GVLegendEntry::kOwn)
+        e = s->LegendEntryStyle();
     const int mid = ClampToInt((std::int64_t{top} + bottom) / 2);
     const int cx = ClampToInt((std::int64_t{left} + right) / 2);
-    const int penKind = s->LineKind() == 2 ? 1 : 0;
+    const int penKind = GVLineKind::OfDataLine(s->LineKind());
     const auto line = [&] { DrawLineSegment(left, mid, right, mid, s, colorCode, penKind, nullptr); };
-    const auto shape = [&] { DrawShape(left, top, right, bottom, group, index, s, 0, nullptr); };
-    const bool noLine = (m_style.m_flagWord & kNoLine) != 0;
+    const auto shape = [&] { DrawShape(left, top, right, bottom, group, index, s, GVShape::kNone, nullptr); };
+    const bool noLine = m_style.HasFlag(GVLEGEND_FLAG_NO_LINE);
     switch (e) {
-    case 0: return;
-    case 2: line(); return;
-    case 3: shape(); return;
-    case 4: DrawWiget(cx, mid, s, nullptr); return;
-    case 1: break;
+    case GVLegendEntry::kNone: return;
+    case GVLegendEntry::kLine: line(); return;
+    case GVLegendEntry::kShape: shape(); return;
+    case GVLegendEntry::kWiget: DrawWiget(cx, mid, s, nullptr); return;
+    case GVLegendEntry::kByGraphStyle: break;
     default: DrawCustomEntry(left, top, right, bottom, group, index, s); return;
     }
     const int graphStyle = LinkedGraphStyle();
@@ -520,6 +513,6 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
     }
     if (!noLine)
         line();
-    if (s->ShapeCode() != kPlainLineShape && graphStyle != GVGRAPH_STYLE_LINE_ONLY)
+    if (s->ShapeCode() != GVShape::kTaggedLine && graphStyle != GVGRAPH_STYLE_LINE_ONLY)
         DrawWiget(cx, mid, s, nullptr);
 }

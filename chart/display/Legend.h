@@ -7,13 +7,9 @@
 // the data window, reads the texts and places the cells, then the frame and a drawing pass
 // that paints the entries where the layout pass put them.
 //
-// Style words read (of the legend's own style):
-//   m_options   bits 7-0  legend mode: 0 none | 1 automatic | 2, 6 per index | 4 per item |
-//                         3 and anything else per group
-//   m_flags     bits 15-12 entry style: 0 none | 1 by the display's graph style | 2 line |
-//                          3 shape | 4 wiget | 5 the item's own entry style | else custom hook
-//   m_flagWord  bit 1 fixed grid of m_sizeX columns and m_sizeY rows | bit 3 symbol before
-//               the text | bit 17 no line for entry style 1
+// Style fields read (of the legend's own style): its legend mode (GVLegendMode), its entry
+// style (GVLegendEntry; an entry style without a name goes to the custom entry hook) and the
+// GVLEGEND_FLAG bits of its flag word (StyleCodes.h).
 //
 // Layout switches (SetLayoutFlags):  bit 0 fit width | 1 fit height | 2 keep left | 3 keep top
 //
@@ -33,19 +29,6 @@ class GVGraphData;
 class GVGraphLegend : public GVGraphTitle {
     DECLARE_SERIAL(GVGraphLegend)
 public:
-    // Legend modes (the low byte of the style's m_options).
-    static constexpr int kModeNone = 0;
-    static constexpr int kModeAutomatic = 1;
-    static constexpr int kModePerIndex = 2;
-    static constexpr int kModePerGroup = 3;
-    static constexpr int kModePerItem = 4;
-    static constexpr int kModePerIndexToo = 6;
-
-    // m_flagWord bits of the legend's style.
-    static constexpr int kFixedGrid = 0x2;
-    static constexpr int kSymbolFirst = 0x8;
-    static constexpr int kNoLine = 0x20000;
-
     // Layout switches.
     static constexpr int kFitWidth = 0x1;
     static constexpr int kFitHeight = 0x2;

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int k3DBarShape = 0x600;
-
 bool IsVertical3DAxis(int axisStyle) { return AxisStyleTraits(axisStyle).depth == GVDepth::Vertical; }
 
 bool IsHorizontal3DAxis(int axisStyle) { return AxisStyleTraits(axisStyle).depth == GVDepth::Horizontal; }
@@ -68,7 +66,7 @@ bool GVGraphDisplay::PrepareBars(bool vertical, bool depth, BarFrame* frame)
     if (depth) {
         // The same depth as the 3D axes, so that the bars stand on their floor.
         r = ValueFrame::LessDepth(r, GetDepthOffset());
-        frame->shape = k3DBarShape;
+        frame->shape = GVShape::InPlace(GVShape::kBox3D);
     }
     frame->values = YFrame(r, vertical);
     frame->slotLength = static_cast<double>(vertical ? ValueFrame::Width(r) : ValueFrame::Height(r));

@@ -32,8 +32,6 @@ constexpr int kVectorWidth = 4;
 constexpr double kInversePi = 0.31830989161357204;
 constexpr double kNoSize = 2.220446049250313e-15;
 constexpr double kNoLength = 2.220446049250313e-14;
-constexpr int kSquareShape = 0x05;
-constexpr int kArrowShape = 0x12;
 
 
 // The two ends a point takes up on the axes: for a bubble its extent about the centre, for a
@@ -179,7 +177,7 @@ void GVGraphDisplay::ComputeSeriesRange(int width)
     TakeFixedRanges(&computeX, &computeY);
     if (!computeX && !computeY)
         return;
-    const bool extent = (m_style.m_options & GVGRAPH_OPTION_EXTENT_RANGES) != 0 && !HasFlag(GVGRAPH_FLAG_USER_SIZES);
+    const bool extent = m_style.HasOption(GVGRAPH_OPTION_EXTENT_RANGES) && !HasFlag(GVGRAPH_FLAG_USER_SIZES);
     const int graphStyle = GetGraphStyleCode();
 
     ForEachSeriesPoint(width, [&](const SeriesPoint& p) {
@@ -191,7 +189,7 @@ void GVGraphDisplay::ComputeSeriesRange(int width)
             if (extent) {
                 r = std::fabs(p.v[2]);
                 if (graphStyle == GVGRAPH_STYLE_BUBBLE_AREA)
-                    r = AreaRadius(r, p.xItem->GetStyle()->ShapeCode() == kSquareShape);
+                    r = AreaRadius(r, p.xItem->GetStyle()->ShapeCode() == GVShape::kSquare);
             }
             e = Extent{x - r, y - r, x + r, y + r};
         } else if (graphStyle == GVGRAPH_STYLE_VECTOR_TWO_POINTS) {
@@ -287,7 +285,7 @@ void GVGraphDisplay::DrawBubbles()
         if (xItem->IsNull() || yItem->IsNull() || m_graph->GetData(bubble.index, bubble.group + 2)->IsNull())
             continue;
         GVGraphStyle* style = xItem->GetStyle();
-        const bool square = style->ShapeCode() == kSquareShape;
+        const bool square = style->ShapeCode() == GVShape::kSquare;
         double s = bubble.size;
         double maxR = maxSize;
         if (byArea) {
@@ -331,7 +329,8 @@ void GVGraphDisplay::DrawBubbles()
         const int RY = TruncToInt(ry + 0.5);
         DrawShape(ClampToInt(static_cast<long long>(cx) - RX), ClampToInt(static_cast<long long>(cy) - RY),
                   ClampToInt(static_cast<long long>(cx) + RX), ClampToInt(static_cast<long long>(cy) + RY),
-                  bubble.group, bubble.index, style, square ? 0x500 : 0x1100, nullptr);
+                  bubble.group, bubble.index, style,
+                  GVShape::InPlace(square ? GVShape::kSquare : GVShape::kStockCircle), nullptr);
     }
 }
 
@@ -395,7 +394,8 @@ void GVGraphDisplay::DrawVectors()
         DrawMarker(origin.x, origin.y, style, nullptr);
         m_graph->AddFeedbackPoint(end.x, end.y, p.group + 2, p.index);
         work.Copy(*style);
-        work.SetShapeCode(kArrowShape);
+        // A line with the line ends that the item's whole name names.
+        work.SetShapeCode(GVShape::kWholeNameWigets);
         DrawDataLine(start.x, start.y, end.x, end.y, &work, 8, nullptr);
     }
 }

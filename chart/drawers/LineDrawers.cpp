@@ -62,7 +62,7 @@ void GVGraphDisplay::DrawLine()
         const int n = WindowItems(VisibleItemCount(group));
         // Thinning keeps about one point per pixel column of the data area.
         int k = 1;
-        if ((m_style.m_options & GVGRAPH_OPTION_THIN_POINTS) && areaWidth > 0)
+        if (m_style.HasOption(GVGRAPH_OPTION_THIN_POINTS) && areaWidth > 0)
             k = static_cast<int>(std::max<long long>(n / areaWidth, 1));
         Trace trace;
         // The thinned points before the chart's first index are no items: the walk starts at
@@ -83,13 +83,13 @@ void GVGraphDisplay::DrawLine()
                 m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
             GVGraphStyle* style = item->GetStyle();
             if (lineOnly) {
-                // Line kind 2 draws in the series colour pen rather than the item's own line
-                // colour, as the data line does.
+                // The series line kind draws in the colour code's pen rather than the item's own
+                // line colour, as the data line does.
                 if (!trace.fresh)
-                    DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex, style->LineKind() == 2 ? 1 : 0,
-                                    nullptr);
+                    DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex,
+                                    GVLineKind::OfDataLine(style->LineKind()), nullptr);
                 AddTagBlock(x, y, item);
-            } else if (style->ShapeCode() != 0) {
+            } else if (style->ShapeCode() != GVShape::kNone) {
                 if (trace.fresh)
                     DrawDataLine(x, y, x, y, style, 1, item);
                 else
@@ -192,19 +192,18 @@ void GVGraphDisplay::DrawFreestyle()
             const int x = netglass::TruncToInt(xd);
             const int y = netglass::RoundToInt(yd);
             GVGraphStyle* style = item->GetStyle();
-            switch (style->ShapeCode()) {
-            case 0x02: case 0x03: case 0x04: case 0x0B:
+            const int code = style->ShapeCode();
+            if (GVShape::IsBar(code)) {
+                DrawShape(netglass::TruncToInt(x - width / 2), y, netglass::TruncToInt(x + width / 2), y0, group, index,
+                          style, GVShape::kNone, item);
+            } else if (code == GVShape::kEndWiget || code == GVShape::kNamedWigets || code == GVShape::kTaggedLine ||
+                       code == GVShape::kBand) {
                 if (!trace.fresh)
-                    DrawLineSegment(trace.x, trace.y, x, y, style, group, style->LineKind() == 2 ? 1 : 0, nullptr);
+                    DrawLineSegment(trace.x, trace.y, x, y, style, group, GVLineKind::OfDataLine(style->LineKind()),
+                                    nullptr);
                 if (feedback)
                     m_graph->AddFeedbackPoint(x, y, group, index);
                 DrawWiget(x, y, style, nullptr);
-                break;
-            case 0x05: case 0x06: case 0x0A:
-                DrawShape(netglass::TruncToInt(x - width / 2), y, netglass::TruncToInt(x + width / 2), y0, group, index,
-                          style, 0, item);
-                break;
-            default: break;
             }
             trace.MoveTo(x, y);
         }
@@ -244,11 +243,11 @@ void GVGraphDisplay::DrawStep()
                 m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
             GVGraphStyle* style = item->GetStyle();
             const int code = style->ShapeCode();
-            if (code != 0x00) {
-                if (code == 0x02 || (code != 0x04 && !lineOnly))
+            if (code != GVShape::kNone) {
+                if (code == GVShape::kEndWiget || (code != GVShape::kTaggedLine && !lineOnly))
                     DrawWiget(x, y, style, nullptr);
-                if (code != 0x02 && !trace.fresh) {
-                    const int kind = style->LineKind() == 2 ? 1 : 0;
+                if (code != GVShape::kEndWiget && !trace.fresh) {
+                    const int kind = GVLineKind::OfDataLine(style->LineKind());
                     DrawLineSegment(trace.x, trace.y, x, trace.y, style, m_colorIndex, kind, nullptr);
                     DrawLineSegment(x, trace.y, x, y, style, m_colorIndex, kind, nullptr);
                 }

@@ -253,14 +253,15 @@ void GVGraphDisplay::TraceRadialCorners(const RadialCorners& corners, const std:
         if (style == nullptr || !corners[s].has_value())
             continue;
         const int code = style->ShapeCode();
-        if (code == 0x00)
+        if (code == GVShape::kNone)
             continue;
         const POINT p = *corners[s];
-        if (code != 0x04 && s < last)
+        if (code != GVShape::kTaggedLine && s < last)
             DrawWiget(p.x, p.y, style, nullptr);
-        if (code != 0x02 && s > 0 && corners[s - 1].has_value()) {
+        if (code != GVShape::kEndWiget && s > 0 && corners[s - 1].has_value()) {
             const POINT q = *corners[s - 1];
-            DrawLineSegment(q.x, q.y, p.x, p.y, style, m_colorIndex, style->LineKind() == 2 ? 1 : 0, nullptr);
+            DrawLineSegment(q.x, q.y, p.x, p.y, style, m_colorIndex, GVLineKind::OfDataLine(style->LineKind()),
+                            nullptr);
         }
     }
 }

@@ -26,11 +26,6 @@ using netglass::TruncToInt;
 constexpr int kCandleGroups = 4;  // high, low, open, close
 constexpr int kNotCandleGroups = 21;
 
-constexpr int kAutomaticFill = 0x10;
-constexpr int kSolidFill = 0x20;
-constexpr int kGradientFill = 0x30;
-constexpr int kBitmapFill = 0x60;
-
 // Candle bodies by (first group + candle) modulo 8, 0x00BBGGRR.
 constexpr COLORREF kRising[8] = {0xFF0000, 0x80FF00, 0xC0C0FF, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0x8000FF, 0x00FF80};
 constexpr COLORREF kFalling[8] = {0x800000, 0x008000, 0x0000FF, 0x008080, 0xFF8000, 0x800080, 0x000080, 0x0080FF};
@@ -83,7 +78,7 @@ void GVGraphDisplay::DrawHiLo()
         return;
     const StockLayout L = LayOutStock(m_groupCount);
     GVGraphStyle scratch;
-    scratch.SetKind(2);
+    scratch.SetKind(GVStyleKind::kData);
     m_colorIndex = 0;
     const bool bands = GetGraphStyleCode() == GVGRAPH_STYLE_AREA_STOCK;
     const WindowSpan groups = ExistingGroups();
@@ -102,7 +97,7 @@ void GVGraphDisplay::DrawHiLoBoxes(const StockLayout& L, GVGraphStyle& scratch, 
 {
     const int group = m_resolvedFirstGroup + j;
     const GVGraphStyle& own = *m_graph->GetGroup(group, FALSE)->GetStyle();
-    const bool solid = own.FillKind() == kSolidFill;
+    const bool solid = own.FillKind() == GVFill::kItemSolid;
     GVGSelection select(DrawingDC());
     select.Pen(GetPen(PS_SOLID, 1, own.m_lineColor));
     for (int i = L.firstItem; i < n; ++i) {
@@ -120,7 +115,7 @@ void GVGraphDisplay::DrawHiLoBoxes(const StockLayout& L, GVGraphStyle& scratch, 
         const int yValue = L.Y(value);
         const int yHigh = L.Y(high);
         const int yLow = L.Y(low);
-        scratch.SetFillKind(solid ? kSolidFill : kAutomaticFill);
+        scratch.SetFillKind(solid ? GVFill::kItemSolid : GVFill::kItemAutomatic);
         // Only the automatic colours are chosen by the colour index; boxes in the group's own
         // colours leave it as it was (the group of the last symbol drawn).
         scratch.m_fillColor = own.m_fillColor;
@@ -131,7 +126,7 @@ void GVGraphDisplay::DrawHiLoBoxes(const StockLayout& L, GVGraphStyle& scratch, 
         if (!solid)
             m_colorIndex = 2 * j + 1;
         DrawShape(x0, std::min(yLow, yValue), x1, std::max(yLow, yValue), group, index, &scratch, 0, nullptr);
-        scratch.SetFillKind(kAutomaticFill);
+        scratch.SetFillKind(GVFill::kItemAutomatic);
         m_colorIndex = group;
         const int xm = TruncToInt(x0 + L.width * 0.5);
         const int ym = std::min(yLow, yValue);
@@ -177,16 +172,16 @@ void GVGraphDisplay::DrawStockBands(const StockLayout& L, GVGraphStyle& scratch,
     lower.push_back(lower.front());
     const auto paint = [&](std::vector<POINT>& band, COLORREF solid, const CString& image, int colorIndex) {
         switch (own.FillKind()) {
-        case kSolidFill:
-            scratch.SetFillKind(kSolidFill);
+        case GVFill::kItemSolid:
+            scratch.SetFillKind(GVFill::kItemSolid);
             scratch.m_fillColor = solid;
             break;
-        case kBitmapFill:
-            scratch.SetFillKind(kBitmapFill);
+        case GVFill::kItemResource:
+            scratch.SetFillKind(GVFill::kItemResource);
             scratch.SetImageName(image);
             break;
         default:
-            scratch.SetFillKind(kAutomaticFill);
+            scratch.SetFillKind(GVFill::kItemAutomatic);
             m_colorIndex = colorIndex;
             break;
         }
@@ -251,16 +246,16 @@ void GVGraphDisplay::DrawCandles()
             // with the rising or falling colour: the item's shape code, line colour, kind and
             // width draw its stem, not its body.
             GVGraphStyle body;
-            if (style->FillKind() == kAutomaticFill) {
+            if (style->FillKind() == GVFill::kItemAutomatic) {
                 const int k = m_colorIndex % 8;
                 const COLORREF rising = kRising[k < 0 ? k + 8 : k];
                 const COLORREF falling = kFalling[k < 0 ? k + 8 : k];
                 if (graphStyle == GVGRAPH_STYLE_SHADED_CANDLE && o != cl) {
-                    body.SetFillKind(kGradientFill);
+                    body.SetFillKind(GVFill::kItemVertical);
                     body.m_fillColor = cl > o ? rising : falling;
                     body.m_fillColor2 = cl > o ? falling : rising;
                 } else {
-                    body.SetFillKind(kSolidFill);
+                    body.SetFillKind(GVFill::kItemSolid);
                     body.m_fillColor = graphStyle == GVGRAPH_STYLE_SHADED_CANDLE || cl <= o ? falling : rising;
                 }
                 style = &body;

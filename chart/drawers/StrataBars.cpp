@@ -19,7 +19,6 @@ namespace {
 using netglass::TruncToInt;
 
 constexpr double kNoTotal = 1.1102230246251565e-14;
-constexpr int kBoxShape = 0x600;
 
 bool IsPercent(int graphStyle)
 {
@@ -129,7 +128,7 @@ void GVGraphDisplay::ComputeStrataStackRange(bool barPerGroup)
         }
     }
     if (IsPercent(GetGraphStyleCode())) {
-        m_style.m_flagWord |= GVGRAPH_FLAG_FIXED_RANGE;
+        m_style.SetFlag(GVGRAPH_FLAG_FIXED_RANGE, true);
         m_yMinimum = 0.0;
         m_yMaximum = 100.0;
         m_yValueRange = CScale();
@@ -165,7 +164,7 @@ void GVGraphDisplay::DrawStrataStacks(bool horizontal, bool barPerGroup)
     if (Has3DBoxes(horizontal, GetAxisStyleCode())) {
         // The boxes' depth stands out right and up of the bars.
         a = ValueFrame::LessDepth(a, GetDepthOffset());
-        shape = kBoxShape;
+        shape = GVShape::InPlace(GVShape::kBox3D);
     }
     const bool percent = IsPercent(GetGraphStyleCode());
     const ValueFrame values = YFrame(a, !horizontal);

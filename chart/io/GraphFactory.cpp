@@ -20,13 +20,13 @@
 
 namespace {
 
-// Both arguments carry their code in place: graph style in bits 16-23, axis style in bits 24-31.
+// Both arguments carry their code in place, as a display's type word holds it.
 std::unique_ptr<GVGraphDisplay> NewDisplay(int graphStyle, int axisStyle)
 {
     auto display = std::make_unique<GVGraphDisplay>();
     GVGraphStyle* style = display->GetStyle();
-    style->SetGraphStyleCode(static_cast<int>(static_cast<unsigned>(graphStyle) >> 16));
-    style->SetAxisStyleCode(static_cast<int>(static_cast<unsigned>(axisStyle) >> 24));
+    style->SetGraphStyleCode(GVGraphStyle::GraphStyleOfInPlace(graphStyle));
+    style->SetAxisStyleCode(GVGraphStyle::AxisStyleOfInPlace(axisStyle));
     display->GetStyle()->m_changed = TRUE;
     return display;
 }
@@ -45,14 +45,13 @@ void Install(GVGCompoundDisplay& compound, BOOL (GVGCompoundDisplay::*set)(int, 
 
 std::unique_ptr<GVGCompoundDisplay> NewCompoundDisplay(int graphStyle, int axisStyle)
 {
-    constexpr int kAnchorTopMiddle = 2;
     auto compound = std::make_unique<GVGCompoundDisplay>();
     Install(*compound, &GVGCompoundDisplay::SetAxisDisplay, GVGCompoundDisplay::kLeft,
             NewDisplay(graphStyle, axisStyle));
     auto index = std::make_unique<GVGIndexScale>();
     index->SetLabelSide(0);
     index->SetStep(0.0);
-    index->m_anchor = kAnchorTopMiddle;
+    index->m_anchor = GVAnchor::kTopMiddle;
     Install(*compound, &GVGCompoundDisplay::SetAxisScale, GVGCompoundDisplay::kBottom,
             std::unique_ptr<GVGraphLabelBlock>(std::move(index)));
     auto bottomTicks = std::make_unique<GVGTickMarks>();
@@ -91,8 +90,7 @@ GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* re
     c->SetUnits(units);
     if (rect != nullptr)
         c->SetRect(*rect);
-    int& frame = c->GetStyle()->m_frameStyle;
-    frame = (frame & ~0xFFF) | (border & 0xF) | (shadow & 0xF0) | (fill & 0xF00);
+    c->GetStyle()->SetFrameInPlace(border, shadow, fill);
     if (AddComponent(c.get()) == nullptr)
         return nullptr;
     return c.release();

@@ -27,26 +27,23 @@ using netglass::kRadiansToDegrees;
 constexpr double kZeroPart = 0.0001;
 constexpr const char* kNumberFormat = " %g ";
 constexpr const char* kPercentFormat = " %.0f%% ";
-constexpr int kPercentStyle = 47;
-constexpr int kFirstStackedPercentStyle = 48;
-constexpr int kLastStackedPercentStyle = 50;
-
 // Labels anchored at the middle of their left or right edge, so that they stand beside the
 // line on the label side.
-constexpr int kAnchorAwayOnSide1 = 0;
-constexpr int kAnchorAwayOnSide0 = 4;
+constexpr int kAnchorAwayOnSide1 = GVAnchor::kLeftMiddle;
+constexpr int kAnchorAwayOnSide0 = GVAnchor::kRightMiddle;
 
-// The component the chart is drawing shows percentages: a data display of the percentage
-// style, or any component of the stacked percentage styles.
+// The component the chart is drawing shows percentages: a data display of the vertical
+// percentage strata bars, or any component of the other percentage strata bar styles.
 bool DrawsPercentages(GVGraph* graph)
 {
     GVGraphComponent* current = graph != nullptr ? graph->GetCurrentComponent() : nullptr;
     if (current == nullptr)
         return false;
     const int style = current->GetStyle()->GraphStyleCode();
-    if (current->GetKindId() == GVGraphComponent::kDisplay && style == kPercentStyle)
+    if (current->GetKindId() == GVGraphComponent::kDisplay && style == GVGRAPH_STYLE_STRATA_VBAR_PERCENT)
         return true;
-    return style >= kFirstStackedPercentStyle && style <= kLastStackedPercentStyle;
+    return style == GVGRAPH_STYLE_STRATA_HBAR_PERCENT || style == GVGRAPH_STYLE_STRATA_VBAR_GROUP_PERCENT ||
+           style == GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT;
 }
 
 }  // namespace
@@ -96,7 +93,7 @@ void GVGDecimalScale::OrientLabels()
     double normal = std::fmod(GetLineAngle(m_start.x, m_start.y, m_end.x, m_end.y) + kHalfPi, kTwoPi);
     if (normal < 0.0)
         normal += kTwoPi;
-    if ((static_cast<unsigned>(m_style.m_flagWord) & kFixedOrientation) == 0) {
+    if (!m_style.HasFlag(GVSCALE_FLAG_FIXED_ORIENTATION)) {
         SetLabelAngle(normal * kRadiansToDegrees);
         SetLabelAnchor(m_labelSide == 1 ? kAnchorAwayOnSide1 : kAnchorAwayOnSide0);
     } else {

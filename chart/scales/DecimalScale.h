@@ -24,10 +24,6 @@
 class GVGDecimalScale : public GVGraphLabelBlock {
     DECLARE_SERIAL(GVGDecimalScale)
 public:
-    // Bit 31 of the style's m_flagWord: the labels keep the style's rotation and the scale's
-    // anchor instead of following the line.
-    static constexpr unsigned kFixedOrientation = 0x80000000u;
-
     GVGDecimalScale();
     ~GVGDecimalScale() override;
 

@@ -58,14 +58,14 @@ int Octant(double degrees)
 POINT FrameShift(int anchor, int w, int h)
 {
     switch (anchor) {
-    case 0: return {w / 2, 0};
-    case 1: return {w / 2, h / 2};
-    case 2: return {0, h / 2};
-    case 3: return {-w / 2, h / 2};
-    case 4: return {-w / 2, 0};
-    case 5: return {-w / 2, -h / 2};
-    case 6: return {0, -h / 2};
-    case 7: return {w / 2, -h / 2};
+    case GVAnchor::kLeftMiddle: return {w / 2, 0};
+    case GVAnchor::kTopLeft: return {w / 2, h / 2};
+    case GVAnchor::kTopMiddle: return {0, h / 2};
+    case GVAnchor::kTopRight: return {-w / 2, h / 2};
+    case GVAnchor::kRightMiddle: return {-w / 2, 0};
+    case GVAnchor::kBottomRight: return {-w / 2, -h / 2};
+    case GVAnchor::kBottomMiddle: return {0, -h / 2};
+    case GVAnchor::kBottomLeft: return {w / 2, -h / 2};
     default: return {0, 0};
     }
 }
@@ -136,20 +136,18 @@ void GVGraphLabel::SetFromItemStyle(GVGraphStyle* itemStyle)
 {
     if (itemStyle == nullptr)
         return;
-    static constexpr int kAnchorOfCode[8] = {4, 5, 6, 7, 0, 1, 2, 3};
-    const auto flags = static_cast<unsigned>(itemStyle->m_flags);
     GVGraphStyle* style = GetStyle();
-    const unsigned rotation = (flags >> 24) & 0xF;
-    style->m_rotation = rotation < 8 ? rotation * 45.0 : 0.0;
-    const unsigned anchor = (flags >> 20) & 0xF;
-    m_anchor = anchor < 8 ? kAnchorOfCode[anchor] : 8;
+    style->m_rotation = GVRotation::Degrees(itemStyle->RotationCode());
+    // The tag stands beside its point on the anchor's side, so the label's own anchor is the
+    // point across its box.
+    m_anchor = GVAnchor::Opposite(itemStyle->AnchorCode());
     style->m_fillColor = itemStyle->m_auxColor;
     style->m_frameStyle = itemStyle->m_frameStyle;
-    style->m_flags = static_cast<int>((static_cast<unsigned>(style->m_flags) & ~0xF0000u) | (flags & 0xF0000u));
+    style->SetFrameShape(itemStyle->FrameShape());
     int size = 8;
-    switch (flags >> 30) {
-    case 2: size = 10; break;
-    case 3: size = GetDefaultFontSize(); break;
+    switch (itemStyle->LabelSizeCode()) {
+    case GVLabelSize::kMedium: size = 10; break;
+    case GVLabelSize::kDefault: size = GetDefaultFontSize(); break;
     default: break;
     }
     m_fontChanged = TRUE;
@@ -290,11 +288,11 @@ void GVGraphLabel::GetFramePolygon(POINT* out, int count)
         m_framePointCount = 0;
         return;
     }
-    const int shape = (GetStyle()->m_flags >> 16) & 0xF;
+    const int shape = GetStyle()->FrameShape();
     const char* name = kBoxShape;
     double scale = 1.0;
-    if (shape == kFrameCircle || shape == kFrameFlash) {
-        name = shape == kFrameCircle ? kCircleShape : kFlashShape;
+    if (shape == GVFrameShape::kCircle || shape == GVFrameShape::kFlash) {
+        name = shape == GVFrameShape::kCircle ? kCircleShape : kFlashShape;
         scale = kSqrt2;
     }
     GVGCompiledPolygon* polygon = nullptr;
@@ -370,14 +368,14 @@ POINT* GVGraphLabel::GetAnchorPoint(POINT* out)
     int ox = -w / 2;
     int oy = -h / 2;
     switch (m_anchor) {
-    case 0: ox = 0; oy = -h / 2; break;
-    case 1: ox = 0; oy = 0; break;
-    case 2: ox = -w / 2; oy = 0; break;
-    case 3: ox = -w; oy = 0; break;
-    case 4: ox = -w; oy = -h / 2; break;
-    case 5: ox = -w; oy = -h; break;
-    case 6: ox = -w / 2; oy = -h; break;
-    case 7: ox = 0; oy = -h; break;
+    case GVAnchor::kLeftMiddle: ox = 0; oy = -h / 2; break;
+    case GVAnchor::kTopLeft: ox = 0; oy = 0; break;
+    case GVAnchor::kTopMiddle: ox = -w / 2; oy = 0; break;
+    case GVAnchor::kTopRight: ox = -w; oy = 0; break;
+    case GVAnchor::kRightMiddle: ox = -w; oy = -h / 2; break;
+    case GVAnchor::kBottomRight: ox = -w; oy = -h; break;
+    case GVAnchor::kBottomMiddle: ox = -w / 2; oy = -h; break;
+    case GVAnchor::kBottomLeft: ox = 0; oy = -h; break;
     default: break;
     }
     const double theta = Rotation();
@@ -472,9 +470,7 @@ void GVGraphLabel::DrawBackground()
     if (!DrawsOwnFrame() || m_framePointCount <= 0)
         return;
     GVGraphStyle* style = GetStyle();
-    const int fill = (style->m_frameStyle >> 8) & 0xF;
-    const int shape = (style->m_flags >> 16) & 0xF;
-    if (fill != 0 || shape != 0)
+    if (style->FrameFillKind() != GVFill::kFrameNone || style->FrameShape() != GVFrameShape::kBox)
         FillPolygon(m_framePoints.data(), m_framePointCount, style, 0);
 }
 
@@ -483,13 +479,13 @@ void GVGraphLabel::DrawBorder()
     if (!DrawsOwnFrame())
         return;
     GVGraphStyle* style = GetStyle();
-    const int border = style->m_frameStyle & 0xF;
+    const int border = style->BorderStyle();
     CDC* dc = DrawingDC();
-    if (border == 0 || dc == nullptr || m_framePointCount < 2)
+    if (border == GVBorder::kNone || dc == nullptr || m_framePointCount < 2)
         return;
     GVGClipGuard clip(GetGraph());
     dc->SelectClipRgn(nullptr);
-    const int width = border <= 3 ? 1 : 3;
+    const int width = border <= GVBorder::kGroove ? 1 : 3;
     CPen pens[3];
     for (int i = 0; i < 3; ++i) {
         if (!pens[i].CreatePen(PS_SOLID, width, kEdgeColors[i]))
@@ -503,13 +499,13 @@ void GVGraphLabel::DrawBorder()
     for (int i = 0; i < edges; ++i) {
         CPen* pen = nullptr;
         switch (border) {
-        case 1:
-        case 4: pen = &pens[kEdgePens[Wrap(i + 4 * octant, 32)]]; break;
-        case 2:
-        case 5: pen = &pens[kEdgePens[Wrap(i + 4 * octant - 16, 32)]]; break;
-        case 3:
-        case 6:
-        case 7: pen = &line; break;
+        case GVBorder::kRaised:
+        case GVBorder::kRaisedThick: pen = &pens[kEdgePens[Wrap(i + 4 * octant, 32)]]; break;
+        case GVBorder::kSunken:
+        case GVBorder::kSunkenThick: pen = &pens[kEdgePens[Wrap(i + 4 * octant - 16, 32)]]; break;
+        case GVBorder::kGroove:
+        case GVBorder::kGrooveThick:
+        case GVBorder::kLineColor: pen = &line; break;
         default: DrawCustomFrame(); continue;
         }
         GVGSelection select(dc);
@@ -569,17 +565,17 @@ void GVGraphLabel::DrawShadow()
 {
     if (!DrawsOwnFrame())
         return;
-    const int code = (GetStyle()->m_frameStyle >> 4) & 0xF;
+    const int code = GetStyle()->ShadowCode();
     CDC* dc = DrawingDC();
-    if (code == 0 || dc == nullptr)
+    if (code == GVShadow::kNone || dc == nullptr)
         return;
     GVGClipGuard clip(GetGraph());
     dc->SelectClipRgn(nullptr);
     int d = 0;
     switch (code) {
-    case 1: d = 3; break;
-    case 2: d = 8; break;
-    case 3: d = 16; break;
+    case GVShadow::kSmall: d = 3; break;
+    case GVShadow::kMedium: d = 8; break;
+    case GVShadow::kLarge: d = 16; break;
     default: DrawCustomShadow(); return;
     }
     int dx = d;

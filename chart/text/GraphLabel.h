@@ -5,15 +5,15 @@
 // id. A label inside a label block takes its font, style, text colour, window, chart, draw
 // state and font height from the block (its style and font only while m_ownStyle is clear).
 //
-// Anchor (the point of the text box at the position; y grows downward):
+// Anchor (GVAnchor: the point of the text box at the position; y grows downward):
 //     1 ---- 2 ---- 3        0 middle of the left edge     8 (and any other value) centre
 //     |             |
 //     0      8      4
 //     |             |
 //     7 ---- 6 ---- 5
 //
-// Style words read: m_flags bits 16-19 frame shape (3 circle, 4 flash, else box);
-// m_frameStyle bits 0-3 border, 4-7 shadow, 8-11 fill kind; m_rotation in degrees.
+// Style fields read: the frame shape (GVFrameShape), the border style, shadow code and fill
+// kind of the frame word; m_rotation in degrees.
 //
 // Archive record: the title's record, then m_annotations (list record), m_inBlock,
 //   m_quadrantRotation, m_spareFlag, m_ownStyle, m_rightAngle (4 bytes each), m_x, m_y,
@@ -32,9 +32,6 @@ class GVGraphLabelBlock;
 class GVGraphLabel : public GVGraphTitle {
     DECLARE_SERIAL(GVGraphLabel)
 public:
-    static constexpr int kFrameCircle = 3;
-    static constexpr int kFrameFlash = 4;
-
     GVGraphLabel();
     ~GVGraphLabel() override;
 

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kLabelBlockKind = 53532;
 constexpr int kMoveTries = 10;
-constexpr int kMarkerOption = 1 << 26;
 constexpr int kMarkerPenWidth = 3;
 constexpr int kMarkerRadius = 4;
 
@@ -421,7 +420,7 @@ void GVGraphLabelBlock::DrawForeground()
                                   netglass::TruncToInt(maxY)};
         }
         label->m_drawEnabled = m_drawEnabled;
-        if (m_style.m_options & kMarkerOption)
+        if (m_style.HasOption(GVLABELBLOCK_OPTION_MARKERS))
             DrawMoveMarker(label->m_devicePos, origin);
         label->Draw(m_dc, m_window);
     }

@@ -8,8 +8,8 @@
 // entries out with one.
 //
 // The block style's label style: 10 moves overlapping labels, any
-// other value hides them. Bit 26 of the style's m_options draws a marker from each label to
-// the point it was moved from, in the style's m_lineColor.
+// other value hides them. The style's option GVLABELBLOCK_OPTION_MARKERS draws a marker from
+// each label to the point it was moved from, in the style's m_lineColor.
 //
 // Archive record: the label's record, the label list (count, then each label with its
 //   run-time class), then m_reserved, m_avoidOverlap, m_storePositions (4 bytes each).

@@ -2,8 +2,8 @@
 // both. A tag is drawn at once, left to the chart as a temporary component, or gathered in
 // the chart's one shared tag block that keeps tags from overlapping, by the chart's tag mode.
 //
-// Tag item's m_flags:     bits 23-20 anchor (where the tag sits) | 7-4 text mode
-// Chart's style m_flags:  bits 29-28 tag mode: 0, 1 at once | 2 components | 3 shared block
+// A tag item's style gives the tag's anchor (GVAnchor) and its text mode (the label style);
+// the chart's own style the tag mode (GVTagMode).
 #include "chart/components/GraphComponent.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kTemporaryTagName = "_XC_TEMPORARY_TAG_OBJECT_";
 constexpr const char* kTagBlockName = "_XC_TAG_BLOCK_";
 constexpr int kMovingLabelStyle = 10;
-constexpr int kTagBlockOption = 0x04000000;  // m_options bit 26, passed on to the block
 constexpr int kTagOffset = 10;
 
 enum TextMode { kValueText = 2, kAnnotationText = 5, kBothTexts = 6 };
@@ -32,18 +31,18 @@ struct Placement {
     double dirSin;
 };
 
-// Where the tag sits for each anchor code; codes outside 0-8 sit as anchor 0.
+// Where the tag sits for each anchor code; codes without a name sit at the left.
 Placement PlacementOf(int anchor)
 {
     switch (anchor) {
-    case 1: return {-1, -1, -1, -1};
-    case 2: return {0, -1, 0, -1};
-    case 3: return {1, -1, 1, -1};
-    case 4: return {1, 0, 1, 0};
-    case 5: return {1, 1, 1, 1};
-    case 6: return {0, 1, 0, 1};
-    case 7: return {-1, 1, -1, 1};
-    case 8: return {0, 0, 1, -1};
+    case GVAnchor::kTopLeft: return {-1, -1, -1, -1};
+    case GVAnchor::kTopMiddle: return {0, -1, 0, -1};
+    case GVAnchor::kTopRight: return {1, -1, 1, -1};
+    case GVAnchor::kRightMiddle: return {1, 0, 1, 0};
+    case GVAnchor::kBottomRight: return {1, 1, 1, 1};
+    case GVAnchor::kBottomMiddle: return {0, 1, 0, 1};
+    case GVAnchor::kBottomLeft: return {-1, 1, -1, 1};
+    case GVAnchor::kCentre: return {0, 0, 1, -1};
     default: return {-1, 0, -1, 0};
     }
 }
@@ -102,7 +101,7 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
         return;
     label->SetAnnotationText(*text);
 
-    const Placement place = PlacementOf((tagStyle->m_flags >> 20) & 0xF);
+    const Placement place = PlacementOf(tagStyle->AnchorCode());
     const int px = Offset(x, place.sx, dx);
     const int py = Offset(y, place.sy, dy);
     label->m_x = px;
@@ -110,14 +109,14 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
     label->m_devicePos = POINT{px, py};
     label->CreateFont();
 
-    const int tagMode = (m_graph->GetGraphStyle()->m_flags >> 28) & 3;
-    if (tagMode == 2) {
+    const int tagMode = m_graph->GetGraphStyle()->TagMode();
+    if (tagMode == GVTagMode::kComponents) {
         label->GetStyle()->m_name = kTemporaryTagName;
         if (m_graph->AddComponent(label) != nullptr)
             m_tagLabel.release();
         return;
     }
-    if (tagMode == 3) {
+    if (tagMode == GVTagMode::kSharedBlock) {
         GVGraphComponent* found = m_graph->FindComponent(kTagBlockName);
         auto* block = dynamic_cast<GVGraphLabelBlock*>(found);
         if (found == nullptr) {
@@ -128,7 +127,7 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
             made->SetAvoidOverlap(TRUE);
             made->SetLabelStyle(kMovingLabelStyle);
             GVGraphStyle* blockStyle = made->GetStyle();
-            blockStyle->m_options = (blockStyle->m_options & ~kTagBlockOption) | (m_style.m_options & kTagBlockOption);
+            blockStyle->SetOption(GVLABELBLOCK_OPTION_MARKERS, m_style.HasOption(GVLABELBLOCK_OPTION_MARKERS));
             if (m_graph->AddComponent(made.get()) != nullptr)
                 block = made.release();
         }

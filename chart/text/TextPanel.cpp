@@ -20,7 +20,6 @@ IMPLEMENT_SERIAL(GVGTextPanel, GVGraphTitle, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-constexpr int kComponentStyleKind = 1;
 constexpr int kFaceBytes = 30;
 constexpr int kTurnedLeft = 900;
 constexpr int kTurnedRight = 2700;
@@ -42,7 +41,7 @@ void FillRect(GVGraphComponent& c, const RECT& r, GVGraphStyle* style)
 GVGTextPanel::GVGTextPanel()
 {
     m_kindId = kTextPanel;
-    m_headingStyle.SetKind(kComponentStyleKind);
+    m_headingStyle.SetKind(GVStyleKind::kComponent);
 }
 
 GVGTextPanel::~GVGTextPanel() = default;

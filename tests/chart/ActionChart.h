@@ -40,7 +40,7 @@ struct ActionChart {
     explicit ActionChart(int width = 200, int height = 150) : dc(width, height, true)
     {
         component = new ActionComponent;
-        component->GetStyle()->m_frameStyle = 0;
+        component->GetStyle()->ClearFrame();
         graph.AddComponent(component);
         graph.SetDoubleBuffering(FALSE);
     }

@@ -167,7 +167,7 @@ TEST(AreaDrawers, AreaOutlineFollowsTheLineStyle)
 {
     DrawerChart chart(GVGRAPH_STYLE_AREA, GVGRAPH_AXIS_NONE, 0, kArea, 0, 10);
     chart.Values(0, {1, 2});
-    chart.graph.GetGroup(0, FALSE)->GetStyle()->m_typeWord &= ~0xF;
+    chart.graph.GetGroup(0, FALSE)->GetStyle()->SetLineKind(GVLineKind::kNone);
     chart.Draw();
     EXPECT_EQ(chart.Fills().size(), 1u);
     EXPECT_EQ(chart.Polygons("Polyline").size(), 0u);

@@ -71,7 +71,8 @@ bool IsPlaceholderAt(GVGAxisManager& axis, int place)
 {
     GVGraphComponent* c = axis.GetChildAt(place);
     return c != nullptr && c->GetRuntimeClass() == RUNTIME_CLASS(GVGraphComponent) && c->m_managed == 1 &&
-           (c->GetStyle()->m_frameStyle & 0xFFF) == 0;
+           c->GetStyle()->BorderStyle() == GVBorder::kNone && c->GetStyle()->ShadowCode() == GVShadow::kNone &&
+           c->GetStyle()->FrameFillKind() == GVFill::kFrameNone;
 }
 
 }  // namespace
@@ -102,7 +103,8 @@ TEST(AxisManager, InstallsAndRemovesEachPart)
         graph.AddComponent(axis);
 
         GVGraphComponent* part = k.make();
-        part->GetStyle()->m_frameStyle = 0x1F7;
+        // A part with a custom shadow: the axis takes it all the same.
+        part->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, 15, GVFill::kFrameSolid);
         k.install(*axis, part);
         EXPECT_EQ(k.get(*axis), part);
         EXPECT_EQ(axis->GetChildAt(k.place), part);
@@ -143,19 +145,22 @@ TEST(AxisManager, InstalledPartsDrawNoFrameOfTheirOwn)
     auto* scale = new GVGDecimalScale;
     auto* title = new GVGraphLabel;
     auto* display = new GVGraphDisplay;
+    // Bits of the frame word beside its three fields: they stay.
+    constexpr int kOtherBits = 0x70000000;
     for (GVGraphComponent* c : {static_cast<GVGraphComponent*>(scale), static_cast<GVGraphComponent*>(title),
                                 static_cast<GVGraphComponent*>(display)})
-        c->GetStyle()->m_frameStyle = 0x70000356;
-    display->GetStyle()->m_flags = 0xA0;
+        c->GetStyle()->m_frameStyle =
+            kOtherBits | GVGraphStyle::FrameWord(GVBorder::kGrooveThick, 5, GVFill::kFrameHorizontal);
+    display->GetStyle()->SetLabelStyle(10);
     axis.SetScale(scale);
     axis.SetAxisTitle(title);
     axis.SetDisplay(display);
-    EXPECT_EQ(scale->GetStyle()->m_frameStyle, 0x70000000);
-    EXPECT_EQ(title->GetStyle()->m_frameStyle, 0x70000000);
-    EXPECT_EQ(display->GetStyle()->m_frameStyle, 0x70000000);
-    EXPECT_EQ(display->GetStyle()->m_flags & 0xF0, 0);
-    const int own = GVGRAPH_FLAG_NO_Y_TICKS | GVGRAPH_FLAG_NO_X_TICKS | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_GRID;
-    EXPECT_EQ(display->GetStyle()->m_flagWord & own, own);
+    EXPECT_EQ(scale->GetStyle()->m_frameStyle, kOtherBits);
+    EXPECT_EQ(title->GetStyle()->m_frameStyle, kOtherBits);
+    EXPECT_EQ(display->GetStyle()->m_frameStyle, kOtherBits);
+    EXPECT_EQ(display->GetStyle()->LabelStyle(), 0);
+    for (int own : {GVGRAPH_FLAG_NO_Y_TICKS, GVGRAPH_FLAG_NO_X_TICKS, GVGRAPH_FLAG_NO_Y_GRID, GVGRAPH_FLAG_NO_X_GRID})
+        EXPECT_TRUE(display->GetStyle()->HasFlag(own)) << own;
 }
 
 TEST(AxisManager, ForwardsSideRangeAndWindow)
@@ -338,7 +343,7 @@ TEST(AxisManager, PartsMeasureInTheHiddenPassAndPaintInTheShownOne)
         axis->SetTickMarks(new GVGTickMarks);
         auto* grid = new GVGGridLines;
         grid->SetArea(RECT{50, 50, 350, 250});
-        grid->GetStyle()->m_typeWord = GVGRAPH_AXIS_CLASSIC << 24;
+        grid->GetStyle()->m_typeWord = GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC);
         axis->SetGridLines(grid);
         axis->SetMinimum(0.0);
         axis->SetMaximum(100.0);

@@ -258,7 +258,7 @@ TEST(BarDrawers, RaggedAndMissingDataDrawsWithoutNewItems)
         chart.Values(1, {6, 7});
         chart.graph.GetGroup(2, TRUE);
         chart.Values(3, {1, 1, 1});
-        chart.graph.GetGroup(3, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+        chart.graph.GetGroup(3, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
         const bool horizontal = style == GVGRAPH_STYLE_HBAR || style == GVGRAPH_STYLE_STACKED_HBAR ||
                                 style == GVGRAPH_STYLE_HBAR_3D;
         chart.display->SetDataWindow(0, 9, 0, horizontal ? 3 : 6);
@@ -279,10 +279,12 @@ TEST(BarDrawers, AnItemWithoutTypeBitsTakesItsGroupStyle)
     BarChart chart(GVGRAPH_STYLE_VBAR, 0.0, 10.0, RECT{0, 0, 100, 100});
     chart.Values(0, {5, 5});
     GVGraphStyle* groupStyle = chart.graph.GetGroup(0, FALSE)->GetStyle();
-    // Fill kind 0x20: the style's own fill colour.
-    groupStyle->m_typeWord = 0x0122;
+    // The style's own fill colour.
+    groupStyle->m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemSolid, GVLineKind::kSeries);
     groupStyle->m_fillColor = RGB(1, 2, 3);
-    chart.graph.GetData(1, 0)->GetStyle()->m_typeWord = 0x0100;
+    // An item without a fill or line of its own takes its group's.
+    chart.graph.GetData(1, 0)->GetStyle()->m_typeWord =
+        GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemNone, GVLineKind::kNone);
     chart.Draw();
     const std::vector<Fill> fills = chart.Fills();
     ASSERT_EQ(fills.size(), 2u);

@@ -54,8 +54,7 @@ struct PointChart : DrawerChart {
     }
     void SetShape(int index, int group, int code)
     {
-        GVGraphStyle* style = graph.GetDataCreate(index, group)->GetStyle();
-        style->m_typeWord = (style->m_typeWord & ~0xFF00) | (code << 8);
+        graph.GetDataCreate(index, group)->GetStyle()->SetShapeCode(code);
     }
 };
 
@@ -148,7 +147,7 @@ TEST(BubbleDrawer, EveryIndexOfAShownSeriesIsRankedAndNoHiddenOne)
         for (size_t g = 0; g < c.groups.size(); ++g)
             chart.Values(static_cast<int>(g), c.groups[g]);
         if (c.hidden >= 0)
-            chart.graph.GetGroup(c.hidden, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+            chart.graph.GetGroup(c.hidden, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
         chart.Draw();
         const auto shapes = chart.Shapes();
         ASSERT_EQ(shapes.size(), c.ranks.size()) << chart.Dump();

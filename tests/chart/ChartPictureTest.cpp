@@ -15,19 +15,23 @@ TEST(ChartPictureTest, BackgroundAndTwoFramedComponents)
 {
     GVGraph g;
     const RECT none{-1, -1, -1, -1};
-    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &none, 0x6, 0, 0x100, 0, 0);
+    GVGraphComponent* background =
+        g.CreateComponent(GVGraphComponent::kBackground, 0, &none, GVBorder::kGrooveThick, 0, GVFill::kFrameSolid, 0,
+                          0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = RGB(230, 236, 245);
 
     auto* left = new GVGraphComponent;
     left->SetRect(20, 20, 150, 170);
-    left->GetStyle()->m_frameStyle = 0x124;  // solid fill, small shadow, raised thick border
+    left->GetStyle()->m_frameStyle =
+        GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kMedium, GVFill::kFrameSolid);
     left->GetStyle()->m_fillColor = RGB(255, 250, 205);
     g.AddComponent(left);
 
     auto* right = new GVGraphComponent;
     right->SetRect(180, 30, 300, 150);
-    right->GetStyle()->m_frameStyle = 0x127;  // solid fill, small shadow, line-colour border
+    right->GetStyle()->m_frameStyle =
+        GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kMedium, GVFill::kFrameSolid);
     right->GetStyle()->m_fillColor = RGB(200, 230, 200);
     right->GetStyle()->m_lineColor = RGB(0, 0, 160);
     g.AddComponent(right);

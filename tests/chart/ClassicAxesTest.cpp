@@ -280,7 +280,7 @@ TEST(ClassicAxes, WhatTheFlagsAndStylesDoToTheScales)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         DisplayChart c(k.graphStyle, k.axisStyle, k.flags);
-        c.display->GetStyle()->m_flags = (c.display->GetStyle()->m_flags & ~0xF0) | (k.labelStyle << 4);
+        c.display->GetStyle()->SetLabelStyle(k.labelStyle);
         c.Draw();
         EXPECT_EQ(!c.display->m_xTicks.IsEmpty(), k.xTicks);
         EXPECT_EQ(!c.display->m_yTicks.IsEmpty(), k.yTicks);
@@ -340,7 +340,7 @@ TEST(ClassicAxes, ScalesShowTheDisplaysWindowWhenAsked)
         DisplayChart c(1, 2);
         c.display->SetDataWindow(1, 3, -1, -1);
         if (k.shareWindow)
-            c.display->GetStyle()->m_options |= GVGRAPH_OPTION_SCALE_WINDOW;
+            c.display->GetStyle()->SetOption(GVGRAPH_OPTION_SCALE_WINDOW, true);
         c.Draw();
         EXPECT_EQ(c.YScale()->m_firstIndex, k.yFirstIndex);
         // The X labels always follow the points the display plots.
@@ -435,7 +435,7 @@ TEST(ClassicAxes, UprightXLabelsUnlessTheScalesTurnThem)
         SCOPED_TRACE(k.name);
         DisplayChart c(1, 2);
         if (k.freeLabels)
-            c.display->GetStyle()->m_options |= GVGRAPH_OPTION_FREE_LABELS;
+            c.display->GetStyle()->SetOption(GVGRAPH_OPTION_FREE_LABELS, true);
         c.Draw();
         GVGDecimalScale* x = c.XScale();
         ASSERT_GT(x->GetLabelCount(), 0);
@@ -544,8 +544,8 @@ struct ScatterChart {
         display->SetUnits(0);
         display->SetRect(0, 0, 400, 300);
         display->SetFont(-12, 0, kTestFace);
-        display->GetStyle()->m_flagWord |= flags;
-        display->GetStyle()->m_options |= options;
+        display->GetStyle()->SetFlag(flags, true);
+        display->GetStyle()->SetOption(options, true);
         chart.graph.AddComponent(display);
         const double pairs[][2] = {{1, 2}, {10, 50}, {100, 700}, {1000, 40}};
         int i = 0;
@@ -677,7 +677,7 @@ TEST(ScatterAxes, NoScalesWithoutRangesOrLabels)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         ScatterChart c(19, 15);
-        c.display->GetStyle()->m_flags = (c.display->GetStyle()->m_flags & ~0xF0) | (k.labelStyle << 4);
+        c.display->GetStyle()->SetLabelStyle(k.labelStyle);
         CScale x;
         x.Update(5);
         x.Update(5 + k.xSpan);

@@ -28,7 +28,7 @@ public:
 // by the chart on a recording device.
 void DrawWith(GVGraph& g, CRecordingDC& dc, CustomFill* c, std::function<void(CustomFill&)> op)
 {
-    c->GetStyle()->m_frameStyle = 0;
+    c->GetStyle()->ClearFrame();
     c->m_action = [op](ProbeComponent& self) { op(static_cast<CustomFill&>(self)); };
     g.AddComponent(c);
     g.SetDoubleBuffering(FALSE);
@@ -58,7 +58,7 @@ TEST(ComponentFillTest, OutlineKinds)
 {
     struct Case {
         const char* name;
-        int styleKind;  // outline kind of the item style (bits 0-3 of its type word)
+        int styleKind;  // the outline kind of the item style: its line kind
         int kind;
         const char* op;  // the drawing call, or null for none
         int penStyle;
@@ -67,14 +67,14 @@ TEST(ComponentFillTest, OutlineKinds)
     };
     // The style draws 3 pixels wide in dark blue; the component's colour index is 9.
     const Case cases[] = {
-        {"colour code pen", 0, 1, "Polyline", PS_DASH, 3, 0x800080},
-        {"black pen", 0, 2, "Polyline", PS_SOLID, 3, 0x000000},
-        {"line colour pen", 0, 4, "Polyline", PS_SOLID, 3, RGB(0, 0, 128)},
-        {"kind 0 takes the style's", 4, 0, "Polyline", PS_SOLID, 3, RGB(0, 0, 128)},
+        {"colour code pen", 0, GVOutline::kColorCode, "Polyline", PS_DASH, 3, 0x800080},
+        {"black pen", 0, GVOutline::kBlack, "Polyline", PS_SOLID, 3, 0x000000},
+        {"line colour pen", 0, GVOutline::kLineColor, "Polyline", PS_SOLID, 3, RGB(0, 0, 128)},
+        {"kind 0 takes the style's", GVOutline::kLineColor, GVOutline::kOwn, "Polyline", PS_SOLID, 3, RGB(0, 0, 128)},
         // The region is framed by the style's own outline kind.
         {"framed region in black", 6, 6, "FrameRgn", 0, 1, 0x000000},
         {"framed region, style of kind 0", 0, 6, nullptr, 0, 0, 0},
-        {"style kind 0 draws nothing", 0, 0, nullptr, 0, 0, 0},
+        {"style kind 0 draws nothing", 0, GVOutline::kOwn, nullptr, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +85,7 @@ TEST(ComponentFillTest, OutlineKinds)
             GVGraphStyle style;
             style.m_lineWidth = 3;
             style.m_lineColor = RGB(0, 0, 128);
-            style.m_typeWord = c.styleKind;
+            style.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kNone, GVFill::kItemNone, c.styleKind);
             self.m_colorIndex = 9;
             self.OutlinePolygon(kSquare, 5, &style, c.kind);
         });
@@ -112,24 +112,27 @@ TEST(ComponentFillTest, FillKinds)
 {
     struct Case {
         const char* name;
-        int styleKind;  // 1 component style, 2 item style
-        int frameStyle;
-        int typeWord;
+        int styleKind;
+        int frameFill;  // the component style's own fill kind
+        int itemFill;   // the item style's
         int kind;
         int brushStyle;  // -1: no polygon or rectangle expected
         COLORREF color;
         int customCalls;
     };
+    constexpr int kComponent = GVStyleKind::kComponent;
+    constexpr int kItem = GVStyleKind::kData;
     const Case cases[] = {
-        {"colour code, hatched", 2, 0, 0, 0x10, BS_HATCHED, 0xFF00FF, 0},
-        {"fill colour, component code", 1, 0, 0, 0x100, BS_SOLID, RGB(10, 20, 30), 0},
-        {"fill colour, item code", 2, 0, 0, 0x20, BS_SOLID, RGB(10, 20, 30), 0},
-        {"kind from a component style", 1, 0x100, 0, 0, BS_SOLID, RGB(10, 20, 30), 0},
-        {"kind from an item style", 2, 0, 0x20, 0, BS_SOLID, RGB(10, 20, 30), 0},
-        {"no fill", 1, 0x000, 0, 0, -1, 0, 0},
-        {"custom kind from a component style", 1, 0x700, 0, 0, -1, 0, 1},
-        {"custom kind, item code", 2, 0, 0, 0xC0, -1, 0, 1},
-        {"custom kind, component code", 1, 0, 0, 0xC00, -1, 0, 1},
+        {"colour code, hatched", kItem, 0, 0, GVFill::kItemAutomatic, BS_HATCHED, 0xFF00FF, 0},
+        {"fill colour, component code", kComponent, 0, 0, GVFill::kFrameSolid, BS_SOLID, RGB(10, 20, 30), 0},
+        {"fill colour, item code", kItem, 0, 0, GVFill::kItemSolid, BS_SOLID, RGB(10, 20, 30), 0},
+        {"kind from a component style", kComponent, GVFill::kFrameSolid, 0, 0, BS_SOLID, RGB(10, 20, 30), 0},
+        {"kind from an item style", kItem, 0, GVFill::kItemSolid, 0, BS_SOLID, RGB(10, 20, 30), 0},
+        {"no fill", kComponent, GVFill::kFrameNone, 0, 0, -1, 0, 0},
+        // A fill kind without a name of its own.
+        {"custom kind from a component style", kComponent, 0x700, 0, 0, -1, 0, 1},
+        {"custom kind, item code", kItem, 0, 0, GVFill::kItemCustom, -1, 0, 1},
+        {"custom kind, component code", kComponent, 0, 0, GVFill::kFrameCustom, -1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,8 +142,8 @@ TEST(ComponentFillTest, FillKinds)
         DrawWith(g, dc, comp, [&](CustomFill& self) {
             GVGraphStyle style;
             style.SetKind(c.styleKind);
-            style.m_frameStyle = c.frameStyle;
-            style.m_typeWord = c.typeWord;
+            style.m_frameStyle = GVGraphStyle::FrameWord(0, 0, c.frameFill);
+            style.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kNone, c.itemFill, GVLineKind::kNone);
             style.m_fillColor = RGB(10, 20, 30);
             self.m_colorIndex = 0x25;
             self.FillPolygon(kSquare, 5, &style, c.kind);
@@ -172,15 +175,15 @@ TEST(ComponentFillTest, RegionFillCoversItsBox)
     auto* comp = new CustomFill;
     DrawWith(g, dc, comp, [&](CustomFill& self) {
         GVGraphStyle style;
-        style.SetKind(1);
+        style.SetKind(GVStyleKind::kComponent);
         style.m_fillColor = RGB(1, 2, 3);
         CRgn region;
         ASSERT_TRUE(region.CreateRectRgn(5, 6, 25, 16));
-        self.FillRegion(&region, &style, 0, 0x100);
+        self.FillRegion(&region, &style, 0, GVFill::kFrameSolid);
         self.FillRegion(&region, &style, 42, 0x900);  // custom: the hook gets the region and the extra value
         CRgn empty;
         ASSERT_TRUE(empty.CreateRectRgn(0, 0, 0, 0));
-        self.FillRegion(&empty, &style, 0, 0x100);  // an empty box draws nothing
+        self.FillRegion(&empty, &style, 0, GVFill::kFrameSolid);  // an empty box draws nothing
     });
     const auto rects = Drawn(dc, "Rectangle");
     ASSERT_EQ(rects.size(), 1u);

@@ -84,16 +84,20 @@ TEST(ComponentGeometryTest, InnerRectLessBorderAndMargins)
     };
     // (0, 0, 100, 50) with pixel margins of 10 outside a draw.
     const Case cases[] = {
-        {"no border", 0, {10, 10, 90, 40}},     {"raised", 1, {11, 11, 89, 39}},
-        {"groove", 3, {12, 12, 88, 38}},        {"raised thick", 4, {13, 13, 87, 37}},
-        {"sunken thick", 5, {13, 13, 87, 37}},  {"wide groove", 6, {16, 16, 84, 34}},
-        {"line colour", 7, {11, 11, 89, 39}},   {"custom", 9, {16, 16, 84, 34}},
+        {"no border", GVBorder::kNone, {10, 10, 90, 40}},
+        {"raised", GVBorder::kRaised, {11, 11, 89, 39}},
+        {"groove", GVBorder::kGroove, {12, 12, 88, 38}},
+        {"raised thick", GVBorder::kRaisedThick, {13, 13, 87, 37}},
+        {"sunken thick", GVBorder::kSunkenThick, {13, 13, 87, 37}},
+        {"wide groove", GVBorder::kGrooveThick, {16, 16, 84, 34}},
+        {"line colour", GVBorder::kLineColor, {11, 11, 89, 39}},
+        {"custom", 9, {16, 16, 84, 34}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GVGraphComponent comp;
         comp.SetUnits(0);
-        comp.GetStyle()->m_frameStyle = c.border;
+        comp.GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(c.border, 0, 0);
         const RECT r = comp.GetInnerRect(RECT{0, 0, 100, 50});
         EXPECT_EQ(r.left, c.want.left);
         EXPECT_EQ(r.top, c.want.top);
@@ -229,7 +233,7 @@ TEST(ComponentGeometryTest, DepthKeepsWithinTheAreaItIsDrawnIn)
         CRecordingDC dc(400, 300, false, c.dpi);
         comp.m_screenDpiX = comp.m_screenDpiY = 96;
         if (c.userSizes)
-            comp.GetStyle()->m_flagWord |= 0x40000000;  // the style's own sizes
+            comp.GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
         comp.GetStyle()->m_sizeZ = c.sizeZ;
         const POINT d = comp.DepthOffset(&dc, area, c.wholePixels);
         EXPECT_EQ(d.x, c.want.x);

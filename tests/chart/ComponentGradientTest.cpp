@@ -14,7 +14,6 @@ namespace {
 
 using netglass::gdi::DrawRecord;
 
-constexpr int kFillKindShift = 8;  // fill kind in bits 8-11 of a component style's frame word
 
 // The ints of every record of one operation.
 std::vector<std::vector<int>> Ints(const ActionChart& chart, const char* op)
@@ -42,7 +41,7 @@ TEST(ComponentGradientTest, VerticalGradientBandsOfThreePixels)
     GVGraphStyle* s = chart.component->GetStyle();
     s->m_fillColor = 0x000000;
     s->m_fillColor2 = 0xFFFFFF;
-    FillBox(chart, RECT{10, 10, 110, 110}, 0x200);
+    FillBox(chart, RECT{10, 10, 110, 110}, GVFill::kFrameVertical);
     const auto bands = Ints(chart, "FillRect");
     ASSERT_EQ(bands.size(), 34u);  // y = 10, 13, ..., 109
     EXPECT_EQ(bands[0], (std::vector<int>{10, 10, 110, 13}));
@@ -66,7 +65,7 @@ TEST(ComponentGradientTest, HorizontalGradientOfEqualColoursIsOneWideBand)
     ActionChart chart;
     GVGraphStyle* s = chart.component->GetStyle();
     s->m_fillColor = s->m_fillColor2 = 0x336699;
-    FillBox(chart, RECT{0, 0, 50, 20}, 0x300);
+    FillBox(chart, RECT{0, 0, 50, 20}, GVFill::kFrameHorizontal);
     EXPECT_EQ(Ints(chart, "FillRect"), (std::vector<std::vector<int>>{{0, 0, 150, 20}}));
     EXPECT_EQ(chart.dc.GetPixel(49, 19), 0x336699u);
 }
@@ -83,8 +82,8 @@ TEST(ComponentGradientTest, AngledGradientFallsBackToTheStraightOnes)
         FillBox(chart, r, kind);
         return Ints(chart, "FillRect");
     };
-    const auto horizontal = bandsOf(0x300, 0, box);
-    const auto vertical = bandsOf(0x200, 0, box);
+    const auto horizontal = bandsOf(GVFill::kFrameHorizontal, 0, box);
+    const auto vertical = bandsOf(GVFill::kFrameVertical, 0, box);
     ASSERT_NE(horizontal, vertical);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -105,12 +104,13 @@ TEST(ComponentGradientTest, AngledGradientFallsBackToTheStraightOnes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(bandsOf(0x400, c.angle, box), c.isVertical ? vertical : horizontal);
+        EXPECT_EQ(bandsOf(GVFill::kFrameAngled, c.angle, box), c.isVertical ? vertical : horizontal);
     }
     // A rectangle one pixel high leaves no room for slanted bands.
-    EXPECT_EQ(bandsOf(0x400, 45, RECT{0, 0, 120, 1}), bandsOf(0x300, 0, RECT{0, 0, 120, 1}));
+    EXPECT_EQ(bandsOf(GVFill::kFrameAngled, 45, RECT{0, 0, 120, 1}),
+              bandsOf(GVFill::kFrameHorizontal, 0, RECT{0, 0, 120, 1}));
     // 45 and 135 degrees draw the same bands.
-    EXPECT_EQ(bandsOf(0x400, 45, box), bandsOf(0x400, 135, box));
+    EXPECT_EQ(bandsOf(GVFill::kFrameAngled, 45, box), bandsOf(GVFill::kFrameAngled, 135, box));
 }
 
 TEST(ComponentGradientTest, AngledGradientRunsAlongTheDiagonal)
@@ -120,7 +120,7 @@ TEST(ComponentGradientTest, AngledGradientRunsAlongTheDiagonal)
     s->m_fillColor = 0x000000;
     s->m_fillColor2 = 0xFFFFFF;
     s->m_gradientAngle = 45;
-    FillBox(chart, RECT{0, 0, 100, 100}, 0x400);
+    FillBox(chart, RECT{0, 0, 100, 100}, GVFill::kFrameAngled);
     EXPECT_EQ(chart.dc.GetPixel(0, 0), 0u);  // the first colour at the top-left corner
     const int corner = GetRValue(chart.dc.GetPixel(99, 99));
     const int middle = GetRValue(chart.dc.GetPixel(50, 50));
@@ -141,7 +141,7 @@ TEST(ComponentGradientTest, AngledGradientOfNearlyEqualColoursIsOneRectangle)
     s->m_fillColor = 0x000000;
     s->m_fillColor2 = 0x010101;
     s->m_gradientAngle = 45;
-    FillBox(chart, RECT{0, 0, 100, 100}, 0x400);
+    FillBox(chart, RECT{0, 0, 100, 100}, GVFill::kFrameAngled);
     EXPECT_EQ(Ints(chart, "FillRect"), (std::vector<std::vector<int>>{{0, 0, 100, 100}}));
 }
 
@@ -151,7 +151,8 @@ TEST(ComponentGradientTest, PolygonFillsClipTheEngineToThePolygon)
     GVGraphStyle style(*chart.component->GetStyle());
     style.m_fillColor = 0x000000;
     style.m_fillColor2 = 0xFFFFFF;
-    style.m_frameStyle = 0x200;  // FillPolygon hands the engine the style's own kind
+    // FillPolygon hands the engine the style's own kind.
+    style.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameVertical);
     chart.Draw([&](ActionComponent& c) {
         POINT triangle[4] = {{10, 10}, {60, 10}, {10, 60}, {10, 10}};
         c.FillPolygon(triangle, 4, &style, 0);

@@ -18,7 +18,6 @@ namespace {
 
 using netglass::gdi::DrawRecord;
 
-constexpr int kFillKindShift = 8;  // fill kind in bits 8-11 of a component style's frame word
 
 // The ints of every record of one operation.
 std::vector<std::vector<int>> Ints(const ActionChart& chart, const char* op)
@@ -57,28 +56,28 @@ TEST(ComponentPictureTest, MissingImageFileShowsThePlaceholderTiledOrStretched)
 {
     struct Case {
         const char* name;
-        DWORD stretchBit;
+        bool stretch;
         std::vector<std::vector<int>> blits;
     };
     const int copy = static_cast<int>(SRCCOPY);
     const Case cases[] = {
-        {"tiled at 64 x 64", 0,
+        {"tiled at 64 x 64", false,
          {{0, 0, 64, 64, 0, 0, 64, 64, copy},
           {64, 0, 64, 64, 0, 0, 64, 64, copy},
           {0, 64, 64, 64, 0, 0, 64, 64, copy},
           {64, 64, 64, 64, 0, 0, 64, 64, copy}}},
-        {"stretched with bit 31", 0x80000000u, {{0, 0, 100, 70, 0, 0, 64, 64, copy}}},
+        {"stretched", true, {{0, 0, 100, 70, 0, 0, 64, 64, copy}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionChart chart;
         GVGraphStyle* s = chart.component->GetStyle();
-        s->m_frameStyle = static_cast<int>(c.stretchBit);
+        s->m_frameStyle = GVGraphStyle::FrameWord(0, 0, 0, c.stretch);
         chart.component->SetImageName("/nonexistent/netglass-fill.bmp");
-        FillBox(chart, RECT{0, 0, 100, 70}, 0x600);
+        FillBox(chart, RECT{0, 0, 100, 70}, GVFill::kFrameFile);
         EXPECT_EQ(Ints(chart, "StretchBlt"), c.blits);
         EXPECT_EQ(chart.component->m_fillImageState, 1);
-        EXPECT_NE(s->m_options & GVGraphStyle::kImageLoaded, 0);
+        EXPECT_TRUE(s->HasOption(GVGraphStyle::kImageLoaded));
     }
 }
 
@@ -88,7 +87,7 @@ TEST(ComponentPictureTest, ImageFileIsReadOncePerName)
     const std::string second = WriteBmp("netglass-fill-second.bmp", 7, 2, 0x00FF00);
     ActionChart chart;
     chart.component->SetImageName(first.c_str());
-    FillBox(chart, RECT{0, 0, 20, 6}, 0x600);
+    FillBox(chart, RECT{0, 0, 20, 6}, GVFill::kFrameFile);
     auto blits = Ints(chart, "StretchBlt");
     ASSERT_EQ(blits.size(), 8u);  // 4 columns x 2 rows of 5 x 3 tiles
     EXPECT_EQ(blits[1], (std::vector<int>{5, 0, 5, 3, 0, 0, 5, 3, static_cast<int>(SRCCOPY)}));
@@ -96,12 +95,12 @@ TEST(ComponentPictureTest, ImageFileIsReadOncePerName)
 
     // Drawing again with the same name reads nothing: the file may be gone.
     std::remove(first.c_str());
-    FillBox(chart, RECT{0, 0, 20, 6}, 0x600);
+    FillBox(chart, RECT{0, 0, 20, 6}, GVFill::kFrameFile);
     EXPECT_EQ(Ints(chart, "StretchBlt").size(), 8u);
 
     // A new name through SetImageName is read on the next draw.
     chart.component->SetImageName(second.c_str());
-    FillBox(chart, RECT{0, 0, 20, 6}, 0x600);
+    FillBox(chart, RECT{0, 0, 20, 6}, GVFill::kFrameFile);
     blits = Ints(chart, "StretchBlt");
     ASSERT_EQ(blits.size(), 9u);  // 3 columns x 3 rows of 7 x 2 tiles
     EXPECT_EQ(chart.dc.GetPixel(0, 0), 0x00FF00u);
@@ -110,7 +109,7 @@ TEST(ComponentPictureTest, ImageFileIsReadOncePerName)
     // style, whose name SetImageName never saw) gets that file, not the kept picture.
     GVGraphStyle item(*chart.component->GetStyle());
     item.m_imageName = "/nonexistent/netglass-other.bmp";
-    FillBox(chart, RECT{0, 0, 20, 6}, 0x600, &item);
+    FillBox(chart, RECT{0, 0, 20, 6}, GVFill::kFrameFile, &item);
     blits = Ints(chart, "StretchBlt");
     ASSERT_EQ(blits.size(), 1u);
     EXPECT_EQ(blits[0][6], 64);  // the placeholder
@@ -122,7 +121,7 @@ TEST(ComponentPictureTest, BitmapResourceByName)
     ActionChart chart;
     GVGraphStyle* s = chart.component->GetStyle();
     s->m_imageName = "NETGLASS_TEST_CHECKER";
-    FillBox(chart, RECT{0, 0, 16, 8}, 0x500);
+    FillBox(chart, RECT{0, 0, 16, 8}, GVFill::kFrameResource);
     EXPECT_EQ(Ints(chart, "StretchBlt").size(), 2u);
     EXPECT_EQ(chart.dc.GetPixel(0, 0), 0xFFFFFFu);  // the checker is white at its origin
     EXPECT_EQ(chart.dc.GetPixel(1, 0), 0u);
@@ -130,9 +129,9 @@ TEST(ComponentPictureTest, BitmapResourceByName)
 
     // A name without a resource draws nothing, now and on the next draw.
     s->m_imageName = "NETGLASS_NO_SUCH_BITMAP";
-    FillBox(chart, RECT{0, 0, 16, 8}, 0x500);
+    FillBox(chart, RECT{0, 0, 16, 8}, GVFill::kFrameResource);
     EXPECT_TRUE(chart.Find("StretchBlt").empty());
-    FillBox(chart, RECT{0, 0, 16, 8}, 0x500);
+    FillBox(chart, RECT{0, 0, 16, 8}, GVFill::kFrameResource);
     EXPECT_TRUE(chart.Find("StretchBlt").empty());
 }
 
@@ -150,7 +149,7 @@ TEST(ComponentPictureTest, JpegFileIsReadWhenTheBmpReadersRefuseIt)
 
     ActionChart chart;
     chart.component->SetImageName(path.c_str());
-    FillBox(chart, RECT{0, 0, 12, 4}, 0x600);
+    FillBox(chart, RECT{0, 0, 12, 4}, GVFill::kFrameFile);
     const auto blits = Ints(chart, "StretchBlt");
     ASSERT_EQ(blits.size(), 2u);  // two 6 x 4 tiles
     EXPECT_EQ(blits[1], (std::vector<int>{6, 0, 6, 4, 0, 0, 6, 4, static_cast<int>(SRCCOPY)}));

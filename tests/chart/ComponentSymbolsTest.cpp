@@ -17,8 +17,6 @@ namespace {
 
 using netglass::gdi::DrawRecord;
 
-constexpr int kUserSizes = 0x40000000;
-
 std::vector<int> Flat(std::initializer_list<POINT> points)
 {
     std::vector<int> out;
@@ -29,13 +27,20 @@ std::vector<int> Flat(std::initializer_list<POINT> points)
     return out;
 }
 
-GVGraphStyle ItemStyle(int typeWord, const char* name = "")
+// An item style of a shape code, a fill kind and a line kind.
+GVGraphStyle ItemStyle(int shape, int fill, int line, const char* name = "")
 {
     GVGraphStyle s;
-    s.SetKind(2);
-    s.m_typeWord = typeWord;
+    s.SetKind(GVStyleKind::kData);
+    s.m_typeWord = GVGraphStyle::ItemTypeWord(shape, fill, line);
     s.m_name = name;
     return s;
+}
+
+// The same with the automatic fill and the series line.
+GVGraphStyle ItemStyle(int shape, const char* name = "")
+{
+    return ItemStyle(shape, GVFill::kItemAutomatic, GVLineKind::kSeries, name);
 }
 
 TEST(ComponentSymbolsTest, DataLineDispatchByShapeCode)
@@ -50,22 +55,23 @@ TEST(ComponentSymbolsTest, DataLineDispatchByShapeCode)
         std::size_t customs;
     };
     const Case cases[] = {
-        {"0x00 nothing", 0x00, "", 0, 0, 0, 0},
-        {"0x01 line, index wigets at both ends", 0x01, "", 1, 2, 0, 0},
-        {"0x01 with line ends", 0x01, "TAILA|ARROWA", 1, 4, 0, 0},
-        {"0x02 wiget at the end only", 0x02, "", 0, 1, 0, 0},
-        {"0x03 named wiget at both ends", 0x03, "STAR", 1, 2, 0, 0},
-        {"0x04 line, no tag without an item", 0x04, "", 1, 0, 0, 0},
-        {"0x06 line and custom symbol", 0x06, "", 1, 0, 0, 1},
-        {"0x0C line and circle marker", 0x0C, "", 1, 0, 1, 0},
-        {"0x11 line and custom symbol", 0x11, "", 1, 0, 0, 1},
-        {"0x12 line, wigets by the whole name", 0x12, "HEX", 1, 2, 0, 0},
+        {"0x00 nothing", GVShape::kNone, "", 0, 0, 0, 0},
+        {"0x01 line, index wigets at both ends", GVShape::kIndexWigets, "", 1, 2, 0, 0},
+        {"0x01 with line ends", GVShape::kIndexWigets, "TAILA|ARROWA", 1, 4, 0, 0},
+        {"0x02 wiget at the end only", GVShape::kEndWiget, "", 0, 1, 0, 0},
+        {"0x03 named wiget at both ends", GVShape::kNamedWigets, "STAR", 1, 2, 0, 0},
+        {"0x04 line, no tag without an item", GVShape::kTaggedLine, "", 1, 0, 0, 0},
+        {"0x06 line and custom symbol", GVShape::kBox3D, "", 1, 0, 0, 1},
+        {"0x0C line and circle marker", GVShape::kCircleMarker, "", 1, 0, 1, 0},
+        {"0x11 line and custom symbol", GVShape::kStockCircle, "", 1, 0, 0, 1},
+        {"0x12 line, wigets by the whole name", GVShape::kWholeNameWigets, "HEX", 1, 2, 0, 0},
+        // A code without a name.
         {"0x20 any other: custom symbol", 0x20, "", 1, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionChart chart;
-        GVGraphStyle style = ItemStyle((c.shapeCode << 8) | 0x12, c.styleName);
+        GVGraphStyle style = ItemStyle(c.shapeCode, c.styleName);
         chart.Draw([&](ActionComponent& comp) { comp.DrawDataLine(20, 30, 80, 30, &style, 2, nullptr); });
         EXPECT_EQ(chart.Find("LineTo").size(), c.lines);
         EXPECT_EQ(chart.Find("Polygon").size(), c.polygons);
@@ -84,8 +90,7 @@ TEST(ComponentSymbolsTest, WigetModesPlaceSymbolsAtTheirEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         ActionChart chart;
-        GVGraphStyle style = ItemStyle(0x0112, "SQUARE");
-        style.m_typeWord = 0x0312;
+        GVGraphStyle style = ItemStyle(GVShape::kNamedWigets, "SQUARE");
         chart.Draw([&](ActionComponent& comp) { comp.DrawDataLine(20, 30, 80, 30, &style, c.mode, nullptr); });
         const auto polygons = chart.Find("Polygon");
         ASSERT_EQ(polygons.size(), c.centresX.size());
@@ -116,7 +121,7 @@ TEST(ComponentSymbolsTest, IndexWigetByColourCode)
         SCOPED_TRACE(c.name);
         ActionChart chart;
         chart.component->m_colorIndex = c.colorIndex;
-        GVGraphStyle style = ItemStyle(0x0112);
+        GVGraphStyle style = ItemStyle(GVShape::kIndexWigets);
         chart.Draw([&](ActionComponent& comp) { comp.DrawWiget(50, 50, &style, nullptr); });
         const auto polygons = chart.Find("Polygon");
         ASSERT_EQ(polygons.size(), 1u);
@@ -138,8 +143,8 @@ TEST(ComponentSymbolsTest, CircleWigetFittedIntoASevenPixelBox)
 {
     // User sizes 0.7 make a 7 x 7 box centred on (50, 50); its y axis keeps pointing down.
     ActionChart chart;
-    GVGraphStyle style = ItemStyle(0x0212, "CIRCLE");
-    style.m_flagWord |= kUserSizes;
+    GVGraphStyle style = ItemStyle(GVShape::kEndWiget, "CIRCLE");
+    style.SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
     style.m_sizeX = style.m_sizeY = 0.7;
     chart.Draw([&](ActionComponent& comp) { comp.DrawWiget(50, 50, &style, nullptr); });
     const auto polygons = chart.Find("Polygon");
@@ -157,15 +162,15 @@ TEST(ComponentSymbolsTest, WigetNamesFromTheStyle)
         int firstX;  // first point's x at (50, 50)
     };
     const Case cases[] = {
-        {"0x02 takes the part before the bar", 0x02, "DIAMOND|ARROWA", 50},
-        {"0x03 with an empty name uses the index name (STAR)", 0x03, "", 50},
-        {"0x0A takes the whole name", 0x0A, "PLUS", 49},
-        {"0x02 with the bar first takes the whole text", 0x02, "|", -1},
+        {"0x02 takes the part before the bar", GVShape::kEndWiget, "DIAMOND|ARROWA", 50},
+        {"0x03 with an empty name uses the index name (STAR)", GVShape::kNamedWigets, "", 50},
+        {"0x0A takes the whole name", GVShape::kPolygon, "PLUS", 49},
+        {"0x02 with the bar first takes the whole text", GVShape::kEndWiget, "|", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionChart chart;
-        GVGraphStyle style = ItemStyle((c.shapeCode << 8) | 0x12, c.styleName);
+        GVGraphStyle style = ItemStyle(c.shapeCode, c.styleName);
         int code = -1;
         chart.Draw([&](ActionComponent& comp) {
             code = ChartExceptionCode([&] { comp.DrawWiget(50, 50, &style, nullptr); });
@@ -184,43 +189,48 @@ TEST(ComponentSymbolsTest, WigetNamesFromTheStyle)
 TEST(ComponentSymbolsTest, HighlightedWigetIsThirtyPixels)
 {
     ActionChart chart;
-    GVGraphStyle style = ItemStyle(0x0212, "SQUARE");
-    style.m_flags |= 0x100;  // highlight code
+    GVGraphStyle style = ItemStyle(GVShape::kEndWiget, "SQUARE");
+    style.SetHighlightCode(1);
     chart.Draw([&](ActionComponent& comp) { comp.DrawWiget(50, 50, &style, nullptr); });
     const auto polygons = chart.Find("Polygon");
     ASSERT_EQ(polygons.size(), 1u);
     // (0, 0, 30, -30) moved by (35, 65); the far edge rounds -29.5 to -29.
     EXPECT_EQ(polygons[0]->ints, Flat({{35, 35}, {65, 35}, {65, 64}, {35, 64}, {35, 35}}));
-    EXPECT_EQ(style.m_flagWord & kUserSizes, 0);  // the caller's style is left alone
+    EXPECT_FALSE(style.HasFlag(GVGRAPH_FLAG_USER_SIZES));  // the caller's style is left alone
 }
 
 TEST(ComponentSymbolsTest, Markers)
 {
     struct Case {
         const char* name;
-        int typeWord;
+        int shape;
+        int fill;
         double sizeX;  // user size, 0 for none
         const char* op;
         std::vector<int> ints;
         COLORREF color;
     };
     const COLORREF entry6 = ColorCodeColor(6);
+    constexpr int kSquare = GVShape::kSquareMarker;
+    constexpr int kNoFill = GVFill::kItemNone;
     const Case cases[] = {
-        {"0x0D square", 0x0D00, 0, "Rectangle", {15, 15, 25, 25}, 0x00AA00},
-        {"0x0E triangle", 0x0E00, 0, "Polygon", Flat({{20, 15}, {15, 25}, {25, 25}, {20, 15}}), 0x00AA00},
-        {"0x0C circle", 0x0C00, 0, "Ellipse", {15, 15, 25, 25}, 0x00AA00},
-        {"colour source 0x10: the colour code", 0x0C10, 0, "Ellipse", {15, 15, 25, 25}, entry6},
-        {"user size 1.5 becomes half size 2", 0x0D00, 1.5, "Rectangle", {18, 18, 22, 22}, 0x00AA00},
-        {"user size 7", 0x0D00, 7, "Rectangle", {13, 13, 27, 27}, 0x00AA00},
+        {"0x0D square", kSquare, kNoFill, 0, "Rectangle", {15, 15, 25, 25}, 0x00AA00},
+        {"0x0E triangle", GVShape::kTriangleMarker, kNoFill, 0, "Polygon",
+         Flat({{20, 15}, {15, 25}, {25, 25}, {20, 15}}), 0x00AA00},
+        {"0x0C circle", GVShape::kCircleMarker, kNoFill, 0, "Ellipse", {15, 15, 25, 25}, 0x00AA00},
+        {"colour source 0x10: the colour code", GVShape::kCircleMarker, GVFill::kItemAutomatic, 0, "Ellipse",
+         {15, 15, 25, 25}, entry6},
+        {"user size 1.5 becomes half size 2", kSquare, kNoFill, 1.5, "Rectangle", {18, 18, 22, 22}, 0x00AA00},
+        {"user size 7", kSquare, kNoFill, 7, "Rectangle", {13, 13, 27, 27}, 0x00AA00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionChart chart;
         chart.component->m_colorIndex = 6;
-        GVGraphStyle style = ItemStyle(c.typeWord);
+        GVGraphStyle style = ItemStyle(c.shape, c.fill, GVLineKind::kNone);
         style.m_fillColor = 0x00AA00;
         if (c.sizeX > 0) {
-            style.m_flagWord |= kUserSizes;
+            style.SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
             style.m_sizeX = c.sizeX;
         }
         chart.Draw([&](ActionComponent& comp) { comp.DrawMarker(20, 20, &style, nullptr); });
@@ -246,7 +256,7 @@ TEST(ComponentSymbolsTest, LineEndsTurnWithTheSegment)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionChart chart;
-        GVGraphStyle style = ItemStyle(0x0112, "|ARROWA");
+        GVGraphStyle style = ItemStyle(GVShape::kIndexWigets, "|ARROWA");
         chart.Draw([&](ActionComponent& comp) { comp.DrawLineEnd(50, 50, &style, 2, c.angle); });
         const auto polygons = chart.Find("Polygon");
         ASSERT_EQ(polygons.size(), 1u);
@@ -256,7 +266,7 @@ TEST(ComponentSymbolsTest, LineEndsTurnWithTheSegment)
     // A data line turns its ends by the segment's own angle: a segment drawn to the right
     // gives the arrow pointing right, and the empty part before the bar draws no start.
     ActionChart chart;
-    GVGraphStyle style = ItemStyle(0x0112, "|ARROWA");
+    GVGraphStyle style = ItemStyle(GVShape::kIndexWigets, "|ARROWA");
     chart.Draw([&](ActionComponent& comp) { comp.DrawDataLine(0, 50, 50, 50, &style, 3, nullptr); });
     const auto polygons = chart.Find("Polygon");
     ASSERT_EQ(polygons.size(), 1u);
@@ -276,25 +286,27 @@ TEST(ComponentSymbolsTest, LineKindsChooseThePen)
 {
     struct Case {
         const char* name;
-        int styleKind;  // bits 0-3 of the type word
+        int styleKind;  // the style's line kind
         int argument;   // lineKind argument, 0 for the style's
         int penStyle;   // -1: no line at all
         COLORREF color;
         int width;
     };
     const Case cases[] = {
-        {"argument 1: the colour code's pen (code 9: dashed, entry 9)", 3, 1, PS_DASH, ColorCodeColor(9), 2},
-        {"kind 0: no line", 0, 0, -1, 0, 0},
-        {"kind 3: solid in the line colour", 3, 0, PS_SOLID, 0x112233, 2},
-        {"kind 5: dashed in the line colour", 5, 0, PS_DASH, 0x112233, 2},
-        {"kind 6: dotted", 6, 0, PS_DOT, 0x112233, 2},
-        {"kind 8: dash-dot-dot", 8, 0, PS_DASHDOTDOT, 0x112233, 2},
+        {"argument 1: the colour code's pen (code 9: dashed, entry 9)", GVLineKind::kSolid, GVLineKind::kColorCode,
+         PS_DASH, ColorCodeColor(9), 2},
+        {"kind 0: no line", GVLineKind::kNone, 0, -1, 0, 0},
+        {"kind 3: solid in the line colour", GVLineKind::kSolid, 0, PS_SOLID, 0x112233, 2},
+        {"kind 5: dashed in the line colour", GVLineKind::kDash, 0, PS_DASH, 0x112233, 2},
+        {"kind 6: dotted", GVLineKind::kDot, 0, PS_DOT, 0x112233, 2},
+        {"kind 8: dash-dot-dot", GVLineKind::kDashDotDot, 0, PS_DASHDOTDOT, 0x112233, 2},
+        // A kind without a pen of its own.
         {"kind 9: the default pen", 9, 0, PS_SOLID, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionChart chart;
-        GVGraphStyle style = ItemStyle(0x0100 | c.styleKind);
+        GVGraphStyle style = ItemStyle(GVShape::kIndexWigets, GVFill::kItemNone, c.styleKind);
         style.m_lineColor = 0x112233;
         style.m_lineWidth = 2;
         chart.Draw([&](ActionComponent& comp) { comp.DrawLineSegment(10, 10, 90, 40, &style, 9, c.argument, nullptr); });
@@ -314,7 +326,7 @@ TEST(ComponentSymbolsTest, LineKindsChooseThePen)
     // A data line of line kind 2 draws with the component's colour code.
     ActionChart chart;
     chart.component->m_colorIndex = 9;
-    GVGraphStyle style = ItemStyle(0x0102);
+    GVGraphStyle style = ItemStyle(GVShape::kIndexWigets, GVFill::kItemNone, GVLineKind::kSeries);
     style.m_lineColor = 0x112233;
     chart.Draw([&](ActionComponent& comp) { comp.DrawDataLine(10, 10, 90, 40, &style, 3, nullptr); });
     const auto lines = chart.Find("LineTo");
@@ -330,7 +342,7 @@ TEST(ComponentSymbolsTest, LineKindsChooseThePen)
 TEST(ComponentSymbolsTest, BandModeDrawsAParallelogram)
 {
     ActionChart chart;
-    GVGraphStyle style = ItemStyle(0x0B03);
+    GVGraphStyle style = ItemStyle(GVShape::kBand, GVFill::kItemNone, GVLineKind::kSolid);
     chart.Draw([&](ActionComponent& comp) { comp.DrawLineSegment(10, 50, 60, 50, &style, 4, 0, nullptr); });
     EXPECT_TRUE(chart.Find("LineTo").empty());
     const auto polygons = chart.Find("Polygon");
@@ -349,9 +361,9 @@ TEST(ComponentSymbolsTest, ShapesInTheirRectangle)
     };
     const std::vector<int> rectangle = Flat({{10, 20}, {50, 20}, {50, 40}, {10, 40}, {10, 20}});
     const Case cases[] = {
-        {"0x01 rectangle from swapped corners", 0x0100, {rectangle}, 1},
-        {"0x07 nothing", 0x0700, {}, 0},
-        {"0x06 3D bar: top, side and front", 0x0600,
+        {"0x01 rectangle from swapped corners", GVShape::InPlace(GVShape::kIndexWigets), {rectangle}, 1},
+        {"0x07 nothing", GVShape::InPlace(GVShape::kHidden), {}, 0},
+        {"0x06 3D bar: top, side and front", GVShape::InPlace(GVShape::kBox3D),
          {Flat({{10, 20}, {50, 20}, {60, 10}, {20, 10}, {10, 20}}),
           Flat({{50, 20}, {60, 10}, {60, 30}, {50, 40}, {50, 20}}), rectangle},
          3},
@@ -359,7 +371,7 @@ TEST(ComponentSymbolsTest, ShapesInTheirRectangle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionChart chart;
-        GVGraphStyle style = ItemStyle(0x0112);
+        GVGraphStyle style = ItemStyle(GVShape::kIndexWigets);
         chart.Draw([&](ActionComponent& comp) { comp.DrawShape(50, 40, 10, 20, 2, 7, &style, c.shape, nullptr); });
         std::vector<std::vector<int>> polygons;
         for (const DrawRecord* r : chart.Find("Polygon"))
@@ -379,9 +391,9 @@ TEST(ComponentSymbolsTest, ThreeDBarDepthAndShading)
 {
     ActionChart chart;
     GVGraphStyle* own = chart.component->GetStyle();
-    own->m_flagWord = kUserSizes | 0x10000000;  // user sizes and shaded faces
+    own->m_flagWord = GVGRAPH_FLAG_USER_SIZES | GVGRAPH_FLAG_SHADE_FACES;
     own->m_sizeZ = 4;
-    GVGraphStyle style = ItemStyle(0x0612);
+    GVGraphStyle style = ItemStyle(GVShape::kBox3D);
     chart.Draw([&](ActionComponent& comp) { comp.DrawShape(10, 20, 50, 40, 0, 0, &style, 0, nullptr); });
     const auto polygons = chart.Find("Polygon");
     ASSERT_EQ(polygons.size(), 5u);  // top, its shade, side, its shade, front
@@ -397,10 +409,11 @@ TEST(ComponentSymbolsTest, ThreeDBarDepthAndShading)
 TEST(ComponentSymbolsTest, ThinLinesAndStockCircle)
 {
     ActionChart chart;
-    GVGraphStyle style = ItemStyle(0x1303);
+    GVGraphStyle style = ItemStyle(GVShape::kVerticalLine, GVFill::kItemNone, GVLineKind::kSolid);
     chart.Draw([&](ActionComponent& comp) {
         comp.DrawShape(10, 20, 51, 40, 0, 0, &style, 0, nullptr);       // vertical through x = 30
-        comp.DrawShape(10, 20, 51, 41, 0, 0, &style, 0x1400, nullptr);  // horizontal through y = 30
+        // Horizontal through y = 30.
+        comp.DrawShape(10, 20, 51, 41, 0, 0, &style, GVShape::InPlace(GVShape::kHorizontalLine), nullptr);
     });
     const auto moves = chart.Find("MoveTo");
     const auto lines = chart.Find("LineTo");
@@ -410,7 +423,7 @@ TEST(ComponentSymbolsTest, ThinLinesAndStockCircle)
     EXPECT_EQ(moves[1]->ints, (std::vector<int>{51, 30}));
     EXPECT_EQ(lines[1]->ints, (std::vector<int>{10, 30}));
 
-    GVGraphStyle circle = ItemStyle(0x1112);
+    GVGraphStyle circle = ItemStyle(GVShape::kStockCircle);
     chart.Draw([&](ActionComponent& comp) { comp.DrawShape(0, 0, 36, 36, 0, 0, &circle, 0, nullptr); });
     const auto polygons = chart.Find("Polygon");
     ASSERT_EQ(polygons.size(), 1u);
@@ -425,22 +438,22 @@ TEST(ComponentSymbolsTest, MissingPolygonRaisesCode19)
 {
     struct Case {
         const char* name;
-        int typeWord;
+        int shape;
         const char* styleName;
     };
     const Case cases[] = {
-        {"wiget", 0x0312, "NO_SUCH_WIGET"},
-        {"0x03 looks the line-end names up as wigets", 0x0312, "TAILA|ARROWA"},
-        {"named polygon shape", 0x0A12, "/nonexistent/netglass.polygon"},
+        {"wiget", GVShape::kNamedWigets, "NO_SUCH_WIGET"},
+        {"0x03 looks the line-end names up as wigets", GVShape::kNamedWigets, "TAILA|ARROWA"},
+        {"named polygon shape", GVShape::kPolygon, "/nonexistent/netglass.polygon"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionChart chart;
-        GVGraphStyle style = ItemStyle(c.typeWord, c.styleName);
+        GVGraphStyle style = ItemStyle(c.shape, c.styleName);
         int code = -1;
         chart.Draw([&](ActionComponent& comp) {
             code = ChartExceptionCode([&] {
-                if ((c.typeWord >> 8) == 0x0A)
+                if (c.shape == GVShape::kPolygon)
                     comp.DrawShape(0, 0, 10, 10, 0, 0, &style, 0, nullptr);
                 else
                     comp.DrawDataLine(0, 0, 10, 10, &style, 2, nullptr);

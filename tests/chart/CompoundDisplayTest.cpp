@@ -80,7 +80,7 @@ struct CompoundChart : TextChart {
             display = new GVGraphDisplay;
             display->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
             display->SetAxisStyleCode(axisStyle);
-            display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_FIXED_RANGE;
+            display->GetStyle()->SetFlag(GVGRAPH_FLAG_FIXED_RANGE, true);
             display->SetYMinimum(0.0);
             display->SetYMaximum(100.0);
             compound->SetAxisDisplay(displayAxis, display);
@@ -137,7 +137,7 @@ TEST(CompoundDisplay, FactoryLayoutShrinksTheAreaForItsAxes)
     EXPECT_GE(inner.bottom - area.bottom, 5 + 12);
     EXPECT_EQ(area.top, inner.top);
     EXPECT_EQ(area.right, inner.right);
-    EXPECT_NE(display->GetStyle()->m_flagWord & GVGRAPH_FLAG_FIXED_DATA_AREA, 0);
+    EXPECT_TRUE(display->GetStyle()->HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA));
     for (GVGAxisManager* axis : {bottom, left}) {
         const RECT grid = axis->GetGridLines()->GetArea();
         EXPECT_EQ(grid.left, area.left);
@@ -260,7 +260,7 @@ TEST(CompoundDisplay, SetsUpPrimaryAndSecondaryAxesAroundTheDisplay)
         d.SetStandardCross(c.standardCross);
         d.transform = c.transform;
         if (c.swap)
-            d.GetStyle()->m_options |= GVGCompoundDisplay::kSwapAxes;
+            d.GetStyle()->SetOption(GVCOMPOUND_OPTION_SWAP_AXES, true);
         chart.Draw();
         const CScale x = chart.display->m_xValueRange;
         const CScale y = chart.display->m_yValueRange;
@@ -342,7 +342,7 @@ TEST(CompoundDisplay, ADepthOfAnySizeRunsNoAxisBackwards)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CompoundChart chart(kLeft, GVGRAPH_AXIS_CLASSIC_3D);
-        chart.compound->GetStyle()->m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+        chart.compound->GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
         chart.compound->GetStyle()->m_sizeZ = c.depth;
         chart.Draw();
         const RECT a = chart.display->GetDataArea();
@@ -363,7 +363,7 @@ TEST(CompoundDisplay, WithoutADisplayOnlyTitlesAndListsAreHandled)
     title->SetFont(-12, 0, kTestFace);
     title->SetAnnotationText("Volts");
     chart.compound->GetAxis(kLeft)->SetAxisTitle(title);
-    chart.compound->GetStyle()->m_frameStyle |= 0x7;
+    chart.compound->GetStyle()->SetBorderStyle(GVBorder::kLineColor);
     chart.Draw();
     for (int k = 0; k < GVGCompoundDisplay::kAxisCount; ++k)
         EXPECT_EQ(chart.Range(k), "-");
@@ -412,7 +412,7 @@ TEST(CompoundDisplay, WatcherGetsTheAreaAndTheAxisRange)
     EXPECT_EQ(watched.left, area.left);
     EXPECT_EQ(watched.bottom, area.bottom);
     EXPECT_EQ(RangeText(watcher->m_yValueRange), "0..100");
-    EXPECT_EQ((watcher->GetStyle()->m_typeWord >> 16) & 0xFF, GVGRAPH_STYLE_LINE);
+    EXPECT_EQ(watcher->GetStyle()->GraphStyleCode(), GVGRAPH_STYLE_LINE);
     // Its limit line crosses the data area halfway up, once: in the shown pass only.
     const int y = area.bottom - (area.bottom - area.top) / 2;
     const auto strokes = StrokesOf(chart.dc);

@@ -33,7 +33,7 @@ public:
 
 int Highlight(GVGraph& graph, int index, int group)
 {
-    return (graph.GetData(index, group)->GetStyle()->m_flags >> 8) & 0xF;
+    return graph.GetData(index, group)->GetStyle()->HighlightCode();
 }
 
 void Fill(GVGraph& graph, int group, const std::vector<double>& values)
@@ -174,7 +174,7 @@ TEST(DataWatcher, AGroupHiddenWhileTheChartDrawsIsNotTested)
         Fill(graph, 0, {5});
         Fill(graph, 1, {50});
         if (c.hidden)
-            graph.GetGroup(1, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+            graph.GetGroup(1, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
         auto* watcher = new CountingWatcher;
         graph.AddComponent(watcher);
         watcher->SetMode(5);
@@ -299,7 +299,8 @@ TEST(DataWatcher, LimitLines)
         watcher->SetArea(c.area);
         watcher->m_yValueRange.Update(0);
         watcher->m_yValueRange.Update(100);
-        watcher->GetStyle()->m_typeWord = (watcher->GetStyle()->m_typeWord & 0xFFFF) | (GVGRAPH_AXIS_CLASSIC << 24);
+        watcher->GetStyle()->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
+        watcher->GetStyle()->SetGraphStyleCode(GVGRAPH_STYLE_NONE);
         CRecordingDC dc(300, 300);
         watcher->m_drawEnabled = TRUE;
         watcher->Draw(&dc, nullptr);
@@ -320,7 +321,7 @@ struct WatchedChart : DisplayChart {
     {
         Values(0, {20, 60, 40});
         // No scales: they would draw labels.
-        display->GetStyle()->m_flags &= ~0xF0;
+        display->GetStyle()->SetLabelStyle(0);
     }
     GVGDataWatcher* AddWatcher(double high, COLORREF colour)
     {

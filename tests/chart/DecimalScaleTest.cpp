@@ -152,9 +152,9 @@ TEST(DecimalScale, FixedOrientationKeepsTheStyleRotationAndTheAnchor)
     ScaleBench bench;
     GVGDecimalScale scale;
     bench.Prepare(scale, kXStart, kXEnd);
-    scale.GetStyle()->m_flagWord = static_cast<int>(GVGDecimalScale::kFixedOrientation);
+    scale.GetStyle()->m_flagWord = GVSCALE_FLAG_FIXED_ORIENTATION;
     scale.GetStyle()->m_rotation = 0.0;
-    scale.m_anchor = 2;
+    scale.m_anchor = GVAnchor::kTopMiddle;
     scale.SetMinimum(0);
     scale.SetMaximum(10);
     scale.CreateLabels();
@@ -262,7 +262,7 @@ TEST(DecimalScale, PercentageDisplaysLabelInPercent)
         GVGDecimalScale scale;
         auto* display = new ProbeComponent("display", nullptr);
         display->m_kindId = c.kind;
-        display->GetStyle()->m_typeWord = c.graphStyle << 16;
+        display->GetStyle()->m_typeWord = GVGraphStyle::GraphStyleInPlace(c.graphStyle);
         display->m_action = [&](ProbeComponent&) {
             bench.Prepare(scale, kXStart, kXEnd);
             scale.SetMinimum(0);

@@ -539,7 +539,7 @@ TEST(DisplayBase, HiddenGroupIsLeftOutOfTheRange)
     chart.graph.SetValue(0, 0, 5.0, FALSE);
     chart.graph.SetValue(1, 0, 8.0, FALSE);
     chart.graph.SetValue(0, 1, 500.0, FALSE);
-    chart.graph.GetGroup(1, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+    chart.graph.GetGroup(1, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
     chart.Draw();
     EXPECT_EQ(chart.display->m_trace, (std::vector<std::string>{"scales", "axes", "data"}));
     EXPECT_LT(chart.display->GetYSpan(), 100.0);

@@ -12,7 +12,7 @@ struct DisplayChart : DrawerChart {
     {
         display->SetAxisStyleCode(axisStyle);
         if (minimum == 0.0 && maximum == 0.0)
-            display->GetStyle()->m_flagWord &= ~GVGRAPH_FLAG_FIXED_RANGE;
+            display->GetStyle()->SetFlag(GVGRAPH_FLAG_FIXED_RANGE, false);
         display->SetYMinimum(minimum);
         display->SetYMaximum(maximum);
         if (!add) {

@@ -235,7 +235,7 @@ TEST(DisplayRanges, ItemRangesAndHiddenGroups)
     item->SetValue(50);
     item->SetValue(10);
     t.Group(1, {1000});
-    t.graph.GetGroup(1, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+    t.graph.GetGroup(1, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
     t.d->Prepare();
     t.d->ComputeRanges();  // hi-lo styles read the item ranges
     EXPECT_EQ(t.d->m_yValueRange.m_min, -5.0);
@@ -418,7 +418,7 @@ TEST(DisplayRanges, ScatterLeavesHiddenGroupsOut)
         Display t(c.graphStyle, GVGRAPH_AXIS_SCATTER, 0);
         for (int g = 0; g < 4; ++g)
             t.Group(g, {g + 1.0, (g + 1) * 10.0});
-        t.graph.GetGroup(c.hiddenGroup, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+        t.graph.GetGroup(c.hiddenGroup, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
         t.d->Prepare();
         t.d->ComputeScatterRange();
         EXPECT_EQ(t.d->m_xValueRange.m_min, c.xLo);

@@ -43,7 +43,7 @@ GVGraphDisplay* AddDisplay(GVGraph& g, int graphStyle, int axisStyle, int flags 
     auto* d = new GVGraphDisplay;
     d->SetGraphStyleCode(graphStyle);
     d->SetAxisStyleCode(axisStyle);
-    d->GetStyle()->m_flagWord |= flags;
+    d->GetStyle()->SetFlag(flags, true);
     g.AddComponent(d);
     return d;
 }
@@ -182,7 +182,7 @@ void DrawRow(const Row& row)
 TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
 {
     const auto fixedRange = [](GVGraphDisplay* d, double minimum, double maximum) {
-        d->GetStyle()->m_flagWord |= GVGRAPH_FLAG_FIXED_RANGE;
+        d->GetStyle()->SetFlag(GVGRAPH_FLAG_FIXED_RANGE, true);
         d->SetYMinimum(minimum);
         d->SetYMaximum(maximum);
     };
@@ -292,7 +292,7 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              const RECT r{0, 0, 400, 300};
              GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPixels, &r, 0,
                                                        0, 0, GVGRAPH_STYLE_LINE << 16, GVGRAPH_AXIS_CLASSIC_3D << 24);
-             c->GetStyle()->m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+             c->GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
              c->GetStyle()->m_sizeZ = 1e300;
              return g;
          },
@@ -317,12 +317,12 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              const RECT r{0, 0, 400, 300};
              GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPixels, &r, 0,
                                                        0, 0, GVGRAPH_STYLE_MANHATTAN << 16, GVGRAPH_AXIS_STAGE_SW << 24);
-             c->GetStyle()->m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+             c->GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
              c->GetStyle()->m_sizeZ = 0.0;
              GVGraphDisplay* d =
                  static_cast<GVGCompoundDisplay*>(c)->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
              GVGraphStyle* style = d->GetStyle();
-             style->m_flagWord |= GVGRAPH_FLAG_USER_SIZES | GVGRAPH_FLAG_LOG;
+             style->SetFlag(GVGRAPH_FLAG_USER_SIZES | GVGRAPH_FLAG_LOG, true);
              style->m_sizeX = -1e12;
              return g;
          },

@@ -96,7 +96,7 @@ struct DrawerChart {
         display->SetYMinimum(yMin);
         display->SetYMaximum(yMax);
         display->SetDataArea(area.left, area.top, area.right, area.bottom, TRUE);
-        display->GetStyle()->m_frameStyle = 0;
+        display->GetStyle()->ClearFrame();
         graph.AddComponent(display);
         graph.SetDoubleBuffering(FALSE);
     }

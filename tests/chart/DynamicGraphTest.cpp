@@ -251,7 +251,7 @@ struct StripChart {
         display->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
         display->SetAxisStyleCode(GVGRAPH_AXIS_NONE);
         display->GetStyle()->m_flagWord = GVGRAPH_FLAG_FIXED_RANGE;
-        display->GetStyle()->m_frameStyle = 0;
+        display->GetStyle()->ClearFrame();
         display->SetYMinimum(0.0);
         display->SetYMaximum(100.0);
         display->SetDataArea(10, 10, 210, 110, TRUE);

@@ -117,7 +117,7 @@ TEST(GanttChart, BarsTakeTheColourOfTheirRow)
 TEST(GanttChart, UserSizesSetTheBarHeight)
 {
     GanttChart chart;
-    chart.display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+    chart.display->GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
     chart.display->GetStyle()->m_sizeX = 4;
     chart.Values(0, {10});
     chart.Values(1, {20});
@@ -130,7 +130,7 @@ TEST(GanttChart, WithoutAPairNothingIsDrawn)
 {
     // A window of one group, whose partner the chart has: no whole pair to draw a row of.
     GanttChart chart;
-    chart.display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_NONE_BITMAP;
+    chart.display->GetStyle()->SetFlag(GVGRAPH_FLAG_NONE_BITMAP, true);
     chart.Values(0, {10, 20});
     chart.Values(1, {30, 40});
     chart.display->SetDataWindow(-1, -1, 0, 0);

@@ -19,16 +19,25 @@ GVGraphStyle MakeStyle(int seed)
 {
     GVGraphStyle s;
     s.m_changed = TRUE;
-    s.m_flags = 0x30001012 + seed;
+    // Every field set, and one of each word told apart by the seed.
+    s.m_flags = 0;
+    s.SetKind(GVStyleKind::kData);
+    s.SetLabelStyle(1);
+    s.SetLegendEntryStyle(GVLegendEntry::kByGraphStyle);
+    s.SetTagMode(GVTagMode::kSharedBlock);
+    s.SetRotationCode(seed);
     s.m_auxColor = 0x989898u + static_cast<COLORREF>(seed);
-    s.m_options = 0x02000001 + seed;
+    s.SetOption(GVGRAPH_OPTION_EXTENT_RANGES, true);
+    s.SetLegendMode(GVLegendMode::kAutomatic + seed);
     s.m_sizeY = 0.7 + seed;
     s.m_sizeZ = 1.25 + seed;
     s.m_sizeX = 0.5 + seed;
     s.m_name = "CIRCLE";
-    s.m_typeWord = 0x2010324 + seed;
-    s.m_flagWord = 0x40000000 | seed;
-    s.m_frameStyle = 0x80000321;
+    s.m_typeWord = GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC) |
+                   GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE) |
+                   GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid, GVLineKind::kLineColor + seed);
+    s.m_flagWord = GVGRAPH_FLAG_USER_SIZES | seed;
+    s.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium, GVFill::kFrameHorizontal, true);
     s.m_lineColor = 0x0000FFu + static_cast<COLORREF>(seed);
     s.m_spareText = "not stored";
     s.m_lineWidth = 3 + seed;
@@ -294,7 +303,7 @@ TEST(GraphArchiveTest, EmptyChartRoundTrip)
     EXPECT_EQ(read.m_empty, TRUE);
     EXPECT_EQ(read.m_doubleBuffer, TRUE);
     EXPECT_EQ(read.GetAnnotationId(), 1);
-    EXPECT_EQ(read.GetGraphStyle()->GetKind(), 3);
+    EXPECT_EQ(read.GetGraphStyle()->GetKind(), GVStyleKind::kChart);
 }
 
 // Writes raw little-endian fields for hand-made archives.

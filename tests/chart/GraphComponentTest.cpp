@@ -192,7 +192,8 @@ TEST(GraphComponentTest, ShadowGrowsWithThePrinterResolution)
         GVGraph g;
         auto* comp = new GVGraphComponent;
         comp->SetRect(10, 10, 110, 60);
-        comp->GetStyle()->m_frameStyle = 0x20;  // medium shadow, no fill, no border
+        comp->GetStyle()->m_frameStyle =
+            GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kMedium, GVFill::kFrameNone);
         g.AddComponent(comp);
         CDC printer;
         ASSERT_TRUE(printer.CreatePrinterDC(c.dpi, 200, 120));

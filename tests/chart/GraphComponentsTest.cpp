@@ -186,7 +186,13 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
         SCOPED_TRACE(c.name);
         GVGraph g;
         const RECT rect{10, 20, 30, 40};
-        GVGraphComponent* made = g.CreateComponent(c.kind, 3, &rect, 0x1F6, 0x125, 0x1345, 0x10000, 0x2000000);
+        // Each frame argument carries bits beside its own field, which the factory drops.
+        GVGraphComponent* made =
+            g.CreateComponent(c.kind, 3, &rect, 0x1F0 | GVBorder::kGrooveThick,
+                              0x105 | GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0),
+                              0x1045 | GVFill::kFrameHorizontal,
+                              GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
+                              GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
         if (c.made == nullptr) {
             EXPECT_EQ(made, nullptr);
             EXPECT_EQ(g.GetComponentList()->GetCount(), 0);
@@ -201,8 +207,9 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
         EXPECT_EQ(made->GetRect()->m_left, 10.0);
         EXPECT_EQ(made->GetRect()->m_bottom, 40.0);
         EXPECT_EQ(made->GetElementSize(), 1.25);  // the default sizes of percent
-        // Border from bits 0-3, shadow from bits 4-7, fill from bits 8-11 of their arguments.
-        EXPECT_EQ(made->GetStyle()->m_frameStyle & 0xFFF, 0x326);
+        EXPECT_EQ(made->GetStyle()->BorderStyle(), GVBorder::kGrooveThick);
+        EXPECT_EQ(made->GetStyle()->ShadowCode(), GVShadow::kMedium);
+        EXPECT_EQ(made->GetStyle()->FrameFillKind(), GVFill::kFrameHorizontal);
     }
     GVGraph g;
     GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, nullptr, 0, 0, 0, 0, 0);

@@ -32,7 +32,7 @@ TEST(GraphDataListTest, GetItemCreatesUpToTheIndex)
     for (unsigned i = 0; i < 5; ++i)
         EXPECT_TRUE(group.GetItem(i, FALSE)->IsNull());
     EXPECT_EQ(group.GetItem(4, FALSE), fifth);
-    EXPECT_EQ(group.GetStyle()->GetKind(), 2);
+    EXPECT_EQ(group.GetStyle()->GetKind(), GVStyleKind::kData);
 }
 
 TEST(GraphDataListTest, MissingIndicesRaiseCodeThree)
@@ -225,7 +225,8 @@ TEST(GraphDataListTest, ResetLeavesNothingOfBefore)
         item->SetValue(10.0 + i);
         item->SetValue(-5.0);
         item->SetAnnotation("label", FALSE, 1);
-        item->GetStyle()->m_typeWord = 0x0324;
+        item->GetStyle()->m_typeWord =
+            GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid, GVLineKind::kLineColor);
         item->GetStyle()->m_name = "CIRCLE";
         item->GetStyle()->m_changed = TRUE;
     }
@@ -241,7 +242,7 @@ TEST(GraphDataListTest, ResetLeavesNothingOfBefore)
     EXPECT_EQ(group.GetAnnotationList()->GetCount(), 0);
     EXPECT_EQ(group.GetStyle()->m_lineColor, freshGroup.m_style.m_lineColor);
     EXPECT_EQ(group.GetStyle()->m_name, freshGroup.m_style.m_name);
-    EXPECT_EQ(group.GetStyle()->GetKind(), 2);
+    EXPECT_EQ(group.GetStyle()->GetKind(), GVStyleKind::kData);
     EXPECT_EQ(group.m_cursorIndex, 0);
     EXPECT_EQ(group.m_cursorNode, nullptr);
     for (unsigned i = 0; i < 3; ++i) {
@@ -254,7 +255,7 @@ TEST(GraphDataListTest, ResetLeavesNothingOfBefore)
         EXPECT_EQ(item->GetStyle()->m_typeWord, fresh.m_style.m_typeWord);
         EXPECT_EQ(item->GetStyle()->m_name, fresh.m_style.m_name);
         EXPECT_EQ(item->GetStyle()->m_changed, fresh.m_style.m_changed);
-        EXPECT_EQ(item->GetStyle()->GetKind(), 2);
+        EXPECT_EQ(item->GetStyle()->GetKind(), GVStyleKind::kData);
     }
 }
 

@@ -16,7 +16,7 @@ TEST(GraphDataTest, NewItemIsNullWithEmptyRangeAndDataStyle)
     EXPECT_TRUE(item.IsNull());
     EXPECT_EQ(item.GetValue(FALSE), 0.0);
     EXPECT_TRUE(item.GetRange().IsEmpty());
-    EXPECT_EQ(item.GetStyle()->GetKind(), 2);
+    EXPECT_EQ(item.GetStyle()->GetKind(), GVStyleKind::kData);
     EXPECT_FALSE(item.IsDynamic());
     EXPECT_EQ(item.GetRuntimeClass(), RUNTIME_CLASS(GVGraphData));
 }
@@ -136,7 +136,7 @@ TEST(GraphDataTest, ResetForTextKeepsOnlyALoneAnnotationOfThatId)
         EXPECT_TRUE(item.GetRange().IsEmpty());
         EXPECT_TRUE(item.GetStyle()->m_name.IsEmpty());
         EXPECT_EQ(item.GetStyle()->m_lineColor, 0u);
-        EXPECT_EQ(item.GetStyle()->GetKind(), 2);
+        EXPECT_EQ(item.GetStyle()->GetKind(), GVStyleKind::kData);
         EXPECT_EQ(item.GetAnnotationList()->GetCount(), c.kept ? 1 : 0);
         EXPECT_EQ(item.GetAnnotation(1).Str(), c.kept ? "old" : "");
     }
@@ -153,7 +153,7 @@ void WriteThroughEveryDoor(GVGraphData& item)
     GVGraphStyle* style = item.GetStyle();
     style->m_name = "CIRCLE";
     style->m_lineColor = 0xFF;
-    style->m_flagWord |= 0x40000000;
+    style->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
     item.GetAnnotation(1) = "written into the empty text";
     item.GetAnnotationList()->SetText(5, "into the list");
     item.GetRangeScale()->Update(99.0);
@@ -173,7 +173,7 @@ void ExpectPristine(GVGraphData& item)
     EXPECT_TRUE(style->m_name.IsEmpty());
     EXPECT_EQ(style->m_lineColor, 0u);
     EXPECT_EQ(style->m_flagWord, 0);
-    EXPECT_EQ(style->GetKind(), 2);
+    EXPECT_EQ(style->GetKind(), GVStyleKind::kData);
 }
 
 TEST(GraphDataTest, StandByItemIgnoresEveryWrite)

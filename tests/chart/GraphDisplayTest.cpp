@@ -210,7 +210,7 @@ TEST(GraphDisplay, DrawersReportTheGroupsTheChartLacks)
         for (size_t g = 0; g < c.groups.size(); ++g)
             chart.Values(static_cast<int>(g), c.groups[g]);
         if (c.hidden >= 0)
-            chart.graph.GetGroup(c.hidden, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+            chart.graph.GetGroup(c.hidden, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
         if (c.lastGroup >= 0)
             chart.display->SetDataWindow(-1, -1, 0, c.lastGroup);
         chart.Draw();
@@ -251,7 +251,7 @@ TEST(GraphDisplay, AnAutomaticRangeMakesNoGroupTheWindowNames)
         SCOPED_TRACE(c.name);
         ReportedMessages reported;
         DrawerChart chart(c.graphStyle);
-        chart.display->GetStyle()->m_flagWord &= ~GVGRAPH_FLAG_FIXED_RANGE;
+        chart.display->GetStyle()->SetFlag(GVGRAPH_FLAG_FIXED_RANGE, false);
         for (size_t g = 0; g < c.groups.size(); ++g)
             chart.Values(static_cast<int>(g), c.groups[g]);
         chart.display->SetDataWindow(-1, -1, c.firstGroup, c.lastGroup);
@@ -452,13 +452,19 @@ TEST(GraphDisplay, FactoryMakesADisplayWithItsCodes)
 {
     GVGraph g;
     const RECT rect{0, 0, 100, 100};
-    GVGraphComponent* made = g.CreateComponent(GVGraphComponent::kDisplay, 0, &rect, 0, 0, 0, 0x10000, 0x2000000);
+    GVGraphComponent* made = g.CreateComponent(GVGraphComponent::kDisplay, 0, &rect, 0, 0, 0,
+                                               GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
+                                               GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
     auto* display = dynamic_cast<GVGraphDisplay*>(made);
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->GetKindId(), GVGraphComponent::kDisplay);
     EXPECT_EQ(display->GetGraphStyleCode(), GVGRAPH_STYLE_LINE);
     EXPECT_EQ(display->GetAxisStyleCode(), GVGRAPH_AXIS_CLASSIC);
-    EXPECT_EQ(display->GetStyle()->m_typeWord & 0xFFFF, 0x112);  // the style's default stays
+    // The style's default item fields stay.
+    const GVGraphStyle fresh;
+    EXPECT_EQ(display->GetStyle()->ShapeCode(), fresh.ShapeCode());
+    EXPECT_EQ(display->GetStyle()->FillKind(), fresh.FillKind());
+    EXPECT_EQ(display->GetStyle()->LineKind(), fresh.LineKind());
     EXPECT_TRUE(display->GetStyle()->m_changed);
     // Only the bytes in place count.
     GVGraphComponent* other = g.CreateComponent(GVGraphComponent::kDisplay, 0, &rect, 0, 0, 0, 0x03, 0x0A000000);

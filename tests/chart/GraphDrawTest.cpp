@@ -427,11 +427,14 @@ TEST(GraphDrawTest, TagComponentsAreDroppedUnlessTheTagModeKeepsThem)
         int tagMode;
         int left;  // components after the draw
     };
-    const Case cases[] = {{"mode 0", 0, 1}, {"mode 1 keeps them", 1, 3}, {"mode 2", 2, 1}, {"mode 3", 3, 1}};
+    const Case cases[] = {{"mode 0", GVTagMode::kAtOnce, 1},
+                          {"mode 1 keeps them", GVTagMode::kKeptAtOnce, 3},
+                          {"mode 2", GVTagMode::kComponents, 1},
+                          {"mode 3", GVTagMode::kSharedBlock, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GVGraph g;
-        g.GetGraphStyle()->m_flags = (g.GetGraphStyle()->m_flags & ~0x30000000) | (c.tagMode << 28);
+        g.GetGraphStyle()->SetTagMode(c.tagMode);
         g.AddComponent(new ProbeComponent("keep", nullptr));
         auto* tag = new ProbeComponent("tag", nullptr);
         tag->GetStyle()->m_name = "_XC_TEMPORARY_TAG_OBJECT_";

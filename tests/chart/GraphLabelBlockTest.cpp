@@ -352,7 +352,9 @@ TEST(GraphLabelBlockTest, MembersTakeTheBlocksFontColourAndNoFrame)
     TextChart chart;
     GVGraphLabelBlock* block = AddBlock(chart, {"abc"}, {{100, 100}});
     GVGraphLabel* member = block->GetLabel(0);
-    member->GetStyle()->m_frameStyle = 0x121;  // the block's own style: not drawn for members
+    // The block's own style: not drawn for members.
+    member->GetStyle()->m_frameStyle =
+        GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium, GVFill::kFrameSolid);
     member->SetFont(-20, 0, kTestFace);         // a member's own font is not used
     chart.Draw();
     const auto texts = chart.Texts();
@@ -372,7 +374,7 @@ TEST(GraphLabelBlockTest, MemberWithItsOwnStyleDrawsItsFrameAndFont)
     tag->SetFont(-20, 0, kTestFace);
     tag->AddAnnotation(1, "abc");
     tag->SetPosition(50, 50);
-    tag->GetStyle()->m_frameStyle = 0x101;  // white box, raised border
+    tag->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameSolid);  // white box
     block->AddLabel(tag, TRUE);
     chart.Draw();
     const auto texts = chart.Texts();
@@ -389,7 +391,7 @@ TEST(GraphLabelBlockTest, MarkerLeadsFromAMovedLabelBackToItsPoint)
     GVGraphLabelBlock* block = AddBlock(chart, {"abc", "abc"}, {{100, 100}, {100, 100}});
     block->SetLabelStyle(GVGraphLabelBlock::kMoveOverlapping);
     block->SetMoveFactors(0, 1);
-    block->GetStyle()->m_options |= 1 << 26;
+    block->GetStyle()->SetOption(GVLABELBLOCK_OPTION_MARKERS, true);
     block->GetStyle()->m_lineColor = 0x0000FF;
     chart.Draw();
     const auto ellipses = chart.dc.GetLog().Find("Ellipse");

@@ -16,6 +16,9 @@ using netglass::gdi::DrawRecord;
 
 // A free label at (100, 100) pixels in the 12-pixel test font, without frame, showing text
 // for annotation id 1; "abc" is 18 x 12 pixels.
+// A frame of a solid fill, in the style's white fill colour.
+constexpr int kWhiteBox = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameSolid);
+
 GVGraphLabel* AddLabel(TextChart& chart, const char* text, double rotation, int anchor, int frameStyle = 0)
 {
     auto* label = new GVGraphLabel;
@@ -118,31 +121,42 @@ TEST(GraphLabelTest, ItemStyleGivesRotationAnchorFrameAndSize)
 {
     struct Case {
         const char* name;
-        unsigned flags;
-        double rotation;
+        int rotationCode;  // the item style's codes
+        int anchorCode;
+        int frameShape;
+        int sizeCode;
+        double rotation;  // what the label takes from them
         int anchor;
         int size;
     };
     const Case cases[] = {
-        {"rotation 2, anchor 0, size 3", 0xC2030000u, 90, 4, 12},
-        {"rotation 7, anchor 7, size 2", 0x87730000u, 315, 3, 10},
-        {"codes past the tables", 0x4F900000u, 0, 8, 8},
-        {"size code 0", 0x00000000u, 0, 4, 8},
+        {"rotation 2, anchor 0, size 3", 2, GVAnchor::kLeftMiddle, GVFrameShape::kCircle, GVLabelSize::kDefault, 90,
+         GVAnchor::kRightMiddle, 12},
+        {"rotation 7, anchor 7, size 2", 7, GVAnchor::kBottomLeft, GVFrameShape::kCircle, GVLabelSize::kMedium, 315,
+         GVAnchor::kTopRight, 10},
+        // A rotation code of 15 and an anchor code of 9.
+        {"codes past the tables", 15, 9, GVFrameShape::kBox, GVLabelSize::kSmallToo, 0, GVAnchor::kCentre, 8},
+        {"size code 0", 0, GVAnchor::kLeftMiddle, GVFrameShape::kBox, GVLabelSize::kSmall, 0, GVAnchor::kRightMiddle,
+         8},
     };
+    const int frame = GVGraphStyle::FrameWord(GVBorder::kGroove, GVShadow::kSmall, GVFill::kFrameVertical);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GVGraphStyle item;
-        item.m_flags = static_cast<int>(c.flags);
+        item.SetRotationCode(c.rotationCode);
+        item.SetAnchorCode(c.anchorCode);
+        item.SetFrameShape(c.frameShape);
+        item.SetLabelSizeCode(c.sizeCode);
         item.m_auxColor = 0x00123456;
-        item.m_frameStyle = 0x213;
+        item.m_frameStyle = frame;
         GVGraphLabel label;
         label.SetFromItemStyle(&item);
         EXPECT_EQ(label.GetStyle()->m_rotation, c.rotation);
         EXPECT_EQ(label.m_anchor, c.anchor);
         EXPECT_EQ(label.GetTextSize(), c.size);
         EXPECT_EQ(label.GetStyle()->m_fillColor, 0x00123456u);
-        EXPECT_EQ(label.GetStyle()->m_frameStyle, 0x213);
-        EXPECT_EQ((label.GetStyle()->m_flags >> 16) & 0xF, static_cast<int>((c.flags >> 16) & 0xF));
+        EXPECT_EQ(label.GetStyle()->m_frameStyle, frame);
+        EXPECT_EQ(label.GetStyle()->FrameShape(), c.frameShape);
     }
     GVGraphLabel mm;
     mm.SetUnits(1);
@@ -273,7 +287,7 @@ TEST(GraphLabelTest, FrameBoxIsFilledAroundTheText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        AddLabel(chart, c.text, c.rotation, c.anchor, 0x100);  // solid white fill
+        AddLabel(chart, c.text, c.rotation, c.anchor, kWhiteBox);
         chart.Draw();
         const auto polygons = chart.dc.GetLog().Find("Polygon");
         ASSERT_EQ(polygons.size(), 1u) << chart.Dump();
@@ -290,12 +304,13 @@ TEST(GraphLabelTest, CircleAndFlashFramesAreLargerShapes)
         int shape;
         std::size_t points;
     };
-    const Case cases[] = {{"circle", 3, 19}, {"flash", 4, 17}, {"box for other codes", 9, 5}};
+    const Case cases[] = {{"circle", GVFrameShape::kCircle, 19}, {"flash", GVFrameShape::kFlash, 17},
+                          {"box for other codes", 9, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        GVGraphLabel* label = AddLabel(chart, "abc", 0, 8, 0x100);
-        label->GetStyle()->m_flags |= c.shape << 16;
+        GVGraphLabel* label = AddLabel(chart, "abc", 0, 8, kWhiteBox);
+        label->GetStyle()->SetFrameShape(c.shape);
         chart.Draw();
         const auto polygons = chart.dc.GetLog().Find("Polygon");
         ASSERT_EQ(polygons.size(), 1u) << chart.Dump();
@@ -321,23 +336,23 @@ TEST(GraphLabelTest, BorderEdgesFollowTheRotation)
     };
     const COLORREF white = 0xFFFFFF, black = 0x000000, grey = 0xB3B3B3, line = 0x0000FF;
     const Case cases[] = {
-        {"raised at 0", 1, 0, {white, black, black, white}, 1},
-        {"raised at 180", 1, 180, {black, white, white, black}, 1},
-        {"raised at 45", 1, 45, {white, grey, black, grey}, 1},
+        {"raised at 0", GVBorder::kRaised, 0, {white, black, black, white}, 1},
+        {"raised at 180", GVBorder::kRaised, 180, {black, white, white, black}, 1},
+        {"raised at 45", GVBorder::kRaised, 45, {white, grey, black, grey}, 1},
         // The sunken table index goes below zero at rotation 0 and is taken round the table.
-        {"sunken at 0", 2, 0, {black, white, white, black}, 1},
-        {"sunken at 180", 2, 180, {white, black, black, white}, 1},
-        {"thick raised", 4, 0, {white, black, black, white}, 3},
-        {"thick sunken at 90", 5, 90, {black, black, white, white}, 3},
-        {"line colour", 7, 0, {line, line, line, line}, 1},
-        {"groove", 3, 0, {line, line, line, line}, 1},
+        {"sunken at 0", GVBorder::kSunken, 0, {black, white, white, black}, 1},
+        {"sunken at 180", GVBorder::kSunken, 180, {white, black, black, white}, 1},
+        {"thick raised", GVBorder::kRaisedThick, 0, {white, black, black, white}, 3},
+        {"thick sunken at 90", GVBorder::kSunkenThick, 90, {black, black, white, white}, 3},
+        {"line colour", GVBorder::kLineColor, 0, {line, line, line, line}, 1},
+        {"groove", GVBorder::kGroove, 0, {line, line, line, line}, 1},
         // A rotation far outside one turn still finds its octant.
-        {"raised at 1e300", 1, 1e300, {}, 1},
+        {"raised at 1e300", GVBorder::kRaised, 1e300, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        GVGraphLabel* label = AddLabel(chart, "abc", c.rotation, 1, c.border);
+        GVGraphLabel* label = AddLabel(chart, "abc", c.rotation, 1, GVGraphStyle::FrameWord(c.border, 0, 0));
         label->GetStyle()->m_lineColor = line;
         chart.Draw();
         const auto lines = chart.dc.GetLog().Find("LineTo");
@@ -363,7 +378,8 @@ TEST(GraphLabelTest, CustomBorderAndShadowCodesCallTheHooks)
     auto* label = new HookedLabel;
     chart.graph.AddComponent(label);
     label->AddAnnotation(1, "abc");
-    label->GetStyle()->m_frameStyle = 0x59;  // border 9, shadow 5
+    // A border style and a shadow code without a drawing of their own.
+    label->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(9, 5, GVFill::kFrameNone);
     chart.Draw();
     EXPECT_EQ(label->m_frames, 4);  // once per edge
     EXPECT_EQ(label->m_shadows, 1);
@@ -381,14 +397,14 @@ TEST(GraphLabelTest, ShadowPaintsOnlyOutsideTheFrame)
     // The frame covers (98, 98)-(120, 114); the shadow is the frame moved by the depth, less
     // the frame itself.
     const Case cases[] = {
-        {"small", 0x10, {101, 101, 123, 117}},
-        {"medium", 0x20, {106, 106, 128, 122}},
-        {"large", 0x30, {114, 114, 136, 130}},
+        {"small", GVShadow::kSmall, {101, 101, 123, 117}},
+        {"medium", GVShadow::kMedium, {106, 106, 128, 122}},
+        {"large", GVShadow::kLarge, {114, 114, 136, 130}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        AddLabel(chart, "abc", 0, 1, c.code);
+        AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(0, c.code, 0));
         chart.Draw();
         const auto fills = chart.dc.GetLog().Find("FillRgn");
         ASSERT_EQ(fills.size(), 1u) << chart.Dump();
@@ -412,7 +428,7 @@ TEST(GraphLabelTest, ShadowLeavesTheFramedAreaUnpainted)
     TextChart chart;
     CRecordingDC dc(200, 150, true);
     chart.graph.SetDoubleBuffering(FALSE);
-    AddLabel(chart, "abc", 0, 1, 0x120);  // white box, medium shadow
+    AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(0, GVShadow::kMedium, GVFill::kFrameSolid));
     CBrush white(RGB(255, 255, 255));
     RECT all{0, 0, 200, 150};
     dc.FillRect(&all, &white);
@@ -428,7 +444,7 @@ TEST(GraphLabelTest, ShadowLeavesTheFramedAreaUnpainted)
 TEST(GraphLabelTest, ExtentAndFrameRegionTakeTheFirstFivePoints)
 {
     TextChart chart;
-    GVGraphLabel* label = AddLabel(chart, "abc", 0, 1, 0x100);
+    GVGraphLabel* label = AddLabel(chart, "abc", 0, 1, kWhiteBox);
     chart.Draw();
     SIZE extent{0, 0};
     label->GetExtent(&extent);

@@ -150,7 +150,7 @@ TEST(GraphStyleTest, KindLivesInTheLowNibble)
     EXPECT_EQ(s.m_flags, 0x30001012);
 }
 
-// Each field reads its own bits, and a setter leaves every other bit of both words alone: a
+// Each field reads its own bits, and a setter leaves every other bit of every word alone: a
 // word of all ones around the field shows a mask that is one bit too wide or too narrow.
 TEST(GraphStyleTest, BitFieldsReadAndWriteOnlyTheirOwnBits)
 {
@@ -159,38 +159,146 @@ TEST(GraphStyleTest, BitFieldsReadAndWriteOnlyTheirOwnBits)
         int GVGraphStyle::*word;
         int (GVGraphStyle::*get)() const;
         void (GVGraphStyle::*set)(int);
-        int fieldMask;  // the field's bits within its word
+        unsigned fieldMask;  // the field's bits within its word
     };
+    using S = GVGraphStyle;
     const Case cases[] = {
-        {"shape code", &GVGraphStyle::m_typeWord, &GVGraphStyle::ShapeCode, &GVGraphStyle::SetShapeCode, 0xFF00},
-        {"line kind", &GVGraphStyle::m_typeWord, &GVGraphStyle::LineKind, &GVGraphStyle::SetLineKind, 0x000F},
-        {"highlight code", &GVGraphStyle::m_flags, &GVGraphStyle::HighlightCode, &GVGraphStyle::SetHighlightCode,
-         0x0F00},
-        {"label style", &GVGraphStyle::m_flags, &GVGraphStyle::LabelStyle, &GVGraphStyle::SetLabelStyle, 0x00F0},
+        {"shape code", &S::m_typeWord, &S::ShapeCode, &S::SetShapeCode, 0xFF00},
+        {"line kind", &S::m_typeWord, &S::LineKind, &S::SetLineKind, 0x000F},
+        {"graph style", &S::m_typeWord, &S::GraphStyleCode, &S::SetGraphStyleCode, 0x00FF0000},
+        {"axis style", &S::m_typeWord, &S::AxisStyleCode, &S::SetAxisStyleCode, 0xFF000000},
+        {"highlight code", &S::m_flags, &S::HighlightCode, &S::SetHighlightCode, 0x0F00},
+        {"label style", &S::m_flags, &S::LabelStyle, &S::SetLabelStyle, 0x00F0},
+        {"label size code", &S::m_flags, &S::LabelSizeCode, &S::SetLabelSizeCode, 0xC0000000},
+        {"tag mode", &S::m_flags, &S::TagMode, &S::SetTagMode, 0x30000000},
+        {"rotation code", &S::m_flags, &S::RotationCode, &S::SetRotationCode, 0x0F000000},
+        {"anchor code", &S::m_flags, &S::AnchorCode, &S::SetAnchorCode, 0x00F00000},
+        {"frame shape", &S::m_flags, &S::FrameShape, &S::SetFrameShape, 0x000F0000},
+        {"legend entry style", &S::m_flags, &S::LegendEntryStyle, &S::SetLegendEntryStyle, 0x0000F000},
+        {"legend mode", &S::m_options, &S::LegendMode, &S::SetLegendMode, 0x00FF},
+        {"border style", &S::m_frameStyle, &S::BorderStyle, &S::SetBorderStyle, 0x000F},
+        {"shadow code", &S::m_frameStyle, &S::ShadowCode, &S::SetShadowCode, 0x00F0},
     };
+    int GVGraphStyle::*const words[] = {&S::m_typeWord, &S::m_flags, &S::m_options, &S::m_frameStyle,
+                                        &S::m_flagWord};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int shift = 0;
-        while (((c.fieldMask >> shift) & 1) == 0)
+        while (((c.fieldMask >> shift) & 1u) == 0)
             ++shift;
-        const int widest = c.fieldMask >> shift;
+        const int widest = static_cast<int>(c.fieldMask >> shift);
+        const int outside = static_cast<int>(~c.fieldMask);
 
         GVGraphStyle style;
-        style.m_typeWord = -1;
-        style.m_flags = -1;
+        for (int GVGraphStyle::*w : words)
+            style.*w = -1;
         EXPECT_EQ((style.*c.get)(), widest);
 
         (style.*c.set)(0);
         EXPECT_EQ((style.*c.get)(), 0);
-        EXPECT_EQ(style.*c.word, ~c.fieldMask);
-        const int other = c.word == &GVGraphStyle::m_flags ? style.m_typeWord : style.m_flags;
-        EXPECT_EQ(other, -1);
+        EXPECT_EQ(style.*c.word, outside);
+        for (int GVGraphStyle::*w : words) {
+            if (w != c.word) {
+                EXPECT_EQ(style.*w, -1);
+            }
+        }
 
-        // A value wider than the field is cut to it and never spills into the bits above.
+        // A value wider than the field is cut to it and never spills into the bits beside it.
         (style.*c.set)(widest + 1 + 2);
         EXPECT_EQ((style.*c.get)(), 2);
-        EXPECT_EQ(style.*c.word, ~c.fieldMask | (2 << shift));
+        EXPECT_EQ(style.*c.word, outside | (2 << shift));
     }
+}
+
+// The whole words made of named fields, and the fields kept in place, are the bytes that
+// archives and templates hold.
+TEST(GraphStyleTest, WordsOfNamedFieldsKeepTheirLayout)
+{
+    EXPECT_EQ(GVGraphStyle::FrameWord(GVBorder::kGroove, GVShadow::kMedium, GVFill::kFrameSolid, true),
+              static_cast<int>(0x80000123u));
+    EXPECT_EQ(GVGraphStyle::FrameWord(0x1F, 0x12, 0x1234), 0x0000022F);  // each field cut to its own bits
+    EXPECT_EQ(GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid, GVLineKind::kLineColor), 0x0324);
+    EXPECT_EQ(GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), 0x00010000);
+    EXPECT_EQ(GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC), 0x02000000);
+    EXPECT_EQ(GVGraphStyle::GraphStyleOfInPlace(0x12345678), 0x34);
+    EXPECT_EQ(GVGraphStyle::AxisStyleOfInPlace(0x12345678), 0x12);
+    EXPECT_EQ(GVShape::InPlace(GVShape::kBox3D), 0x0600);
+    EXPECT_EQ(GVShape::OfInPlace(0x1400), GVShape::kHorizontalLine);
+    EXPECT_EQ(GVFill::FrameKindOfCode(5), GVFill::kFrameResource);
+    EXPECT_EQ(GVFill::CodeOfFrameKind(GVFill::kFrameFile), 6);
+
+    GVGraphStyle s;
+    s.m_frameStyle = static_cast<int>(0x70000FFFu);
+    EXPECT_EQ(s.FrameFillKind(), 0xF00);
+    s.SetFrameFillKind(GVFill::kFrameAngled);
+    EXPECT_EQ(s.m_frameStyle, static_cast<int>(0x700004FFu));
+    s.SetFrameInPlace(0x1F1, 0x125, 0x1345);  // bits beside each field are dropped
+    EXPECT_EQ(s.m_frameStyle, static_cast<int>(0x70000321u));
+    s.ClearFrame();
+    EXPECT_EQ(s.m_frameStyle, static_cast<int>(0x70000000u));
+    EXPECT_FALSE(s.StretchesImage());
+    s.SetStretchImage(true);
+    EXPECT_TRUE(s.StretchesImage());
+    EXPECT_EQ(s.m_frameStyle, static_cast<int>(0xF0000000u));
+
+    s.m_flagWord = 0;
+    s.SetFlag(GVGRAPH_FLAG_USER_SIZES | GVGRAPH_FLAG_LOG, true);
+    EXPECT_EQ(s.m_flagWord, 0x48000000);
+    s.SetFlag(GVGRAPH_FLAG_LOG, false);
+    EXPECT_TRUE(s.HasFlag(GVGRAPH_FLAG_USER_SIZES));
+    EXPECT_FALSE(s.HasFlag(GVGRAPH_FLAG_LOG));
+    s.SetOption(GVGRAPH_OPTION_LOG_X, true);
+    EXPECT_TRUE(s.HasOption(GVGRAPH_OPTION_LOG_X));
+}
+
+// A component's own style keeps its fill and outline in its frame word, every other style in
+// its type word.
+TEST(GraphStyleTest, OwnFillAndOutlineByKind)
+{
+    GVGraphStyle s;
+    s.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, 0, GVFill::kFrameVertical);
+    s.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemSolid, GVLineKind::kSeries);
+    s.SetKind(GVStyleKind::kComponent);
+    EXPECT_EQ(s.OwnFillKind(), GVFill::kFrameVertical);
+    EXPECT_EQ(s.OwnOutlineKind(), GVBorder::kLineColor);
+    for (int kind : {GVStyleKind::kPlain, GVStyleKind::kData, GVStyleKind::kChart}) {
+        SCOPED_TRACE(kind);
+        s.SetKind(kind);
+        EXPECT_EQ(s.OwnFillKind(), GVFill::kItemSolid);
+        EXPECT_EQ(s.OwnOutlineKind(), GVLineKind::kSeries);
+    }
+}
+
+// The words of a field that a reader works out from another.
+TEST(GraphStyleTest, DerivedCodes)
+{
+    struct Case {
+        const char* name;
+        int anchor;
+        int opposite;
+    };
+    const Case anchors[] = {
+        {"left middle", GVAnchor::kLeftMiddle, GVAnchor::kRightMiddle},
+        {"top left", GVAnchor::kTopLeft, GVAnchor::kBottomRight},
+        {"top middle", GVAnchor::kTopMiddle, GVAnchor::kBottomMiddle},
+        {"bottom left", GVAnchor::kBottomLeft, GVAnchor::kTopRight},
+        {"centre", GVAnchor::kCentre, GVAnchor::kCentre},
+        {"a code past the corners", 12, GVAnchor::kCentre},
+        {"a negative code", -1, GVAnchor::kCentre},
+    };
+    for (const Case& c : anchors) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GVAnchor::Opposite(c.anchor), c.opposite);
+    }
+    EXPECT_EQ(GVLineKind::OfDataLine(GVLineKind::kSeries), GVLineKind::kColorCode);
+    EXPECT_EQ(GVLineKind::OfDataLine(GVLineKind::kColorCode), GVLineKind::kNone);
+    EXPECT_EQ(GVLineKind::OfDataLine(GVLineKind::kDash), GVLineKind::kNone);
+    EXPECT_EQ(GVRotation::Degrees(3), 135.0);
+    EXPECT_EQ(GVRotation::Degrees(8), 0.0);
+    EXPECT_TRUE(GVShape::IsMarker(GVShape::kTriangleMarker));
+    EXPECT_FALSE(GVShape::IsMarker(GVShape::kStockCircle));
+    EXPECT_TRUE(GVShape::IsBar(GVShape::kPolygon));
+    EXPECT_FALSE(GVShape::IsBar(GVShape::kBand));
 }
 
 // The default words decode to shape code 1, line kind 2, label style 1 and no highlight.

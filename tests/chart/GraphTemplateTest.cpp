@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kStretch = static_cast<int>(0x80000000u);
 
 // A chart that keeps what its template reader tells the user instead of showing it.
 class ReadingGraph : public GVGraph {
@@ -95,7 +94,8 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
          [](ReadingGraph& g) {
              auto* b = Component<GVGraphBackground>(g, 0);
              ASSERT_NE(b, nullptr);
-             EXPECT_EQ(b->GetStyle()->m_frameStyle, 0x121);
+             EXPECT_EQ(b->GetStyle()->m_frameStyle,
+                       GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium, GVFill::kFrameSolid));
              EXPECT_EQ(b->GetStyle()->m_fillColor, 0x0080FFu);
          }},
         {"angled gradient keeps a fractional angle",
@@ -111,11 +111,14 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
          [](ReadingGraph& g) {
              GVGraphStyle* s = Component<GVGraphBackground>(g, 0)->GetStyle();
              EXPECT_EQ(s->m_imageName, "NETGLASS_TEST_CHECKER");
-             EXPECT_EQ(s->m_frameStyle, kStretch | 0x500);
+             EXPECT_EQ(s->m_frameStyle, GVGraphStyle::FrameWord(0, 0, GVFill::kFrameResource, true));
          }},
         {"bitmap fill, tiled",
          "background 0 0 10 10 0 0 5 0 \"tile.bmp\" 0",
-         [](ReadingGraph& g) { EXPECT_EQ(Component<GVGraphBackground>(g, 0)->GetStyle()->m_frameStyle, 0x500); }},
+         [](ReadingGraph& g) {
+             EXPECT_EQ(Component<GVGraphBackground>(g, 0)->GetStyle()->m_frameStyle,
+                       GVGraphStyle::FrameWord(0, 0, GVFill::kFrameResource));
+         }},
         {"legend with four values takes entry style 1",
          "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 1",
          [](ReadingGraph& g) {
@@ -123,16 +126,16 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              ASSERT_NE(l, nullptr);
              EXPECT_TRUE(l->m_fitWidth && !l->m_fitHeight && l->m_keepLeft && !l->m_keepTop);
              EXPECT_EQ(l->m_symbolSize, 4.5);
-             EXPECT_EQ(l->GetStyle()->m_options & 0xFF, 1);
-             EXPECT_EQ((l->GetStyle()->m_flags >> 12) & 0xF, 1);
-             EXPECT_EQ(l->GetStyle()->m_flagWord & GVGraphLegend::kNoLine, 0);
+             EXPECT_EQ(l->GetStyle()->LegendMode(), GVLegendMode::kAutomatic);
+             EXPECT_EQ(l->GetStyle()->LegendEntryStyle(), GVLegendEntry::kByGraphStyle);
+             EXPECT_FALSE(l->GetStyle()->HasFlag(GVLEGEND_FLAG_NO_LINE));
          }},
         {"legend with a fifth value",
          "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 0 3",
          [](ReadingGraph& g) {
              auto* l = Component<GVGraphLegend>(g, 0);
-             EXPECT_EQ((l->GetStyle()->m_flags >> 12) & 0xF, 3);
-             EXPECT_NE(l->GetStyle()->m_flagWord & GVGraphLegend::kNoLine, 0);
+             EXPECT_EQ(l->GetStyle()->LegendEntryStyle(), GVLegendEntry::kShape);
+             EXPECT_TRUE(l->GetStyle()->HasFlag(GVLEGEND_FLAG_NO_LINE));
          }},
         {"data",
          "data 5 5 95 75 3 0 0 0 0 0 0 \"Arial\" 10 0 2 2 1 5 1",
@@ -143,7 +146,7 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(d->GetGraphStyleCode(), GVGRAPH_STYLE_LINE);
              EXPECT_TRUE(d->HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS));
              EXPECT_FALSE(d->HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS));
-             EXPECT_EQ(d->GetStyle()->m_options & GVGRAPH_OPTION_FREE_LABELS, 0);
+             EXPECT_FALSE(d->GetStyle()->HasOption(GVGRAPH_OPTION_FREE_LABELS));
              EXPECT_TRUE(d->HasFlag(GVGRAPH_FLAG_LOG));
              EXPECT_TRUE(d->GetStyle()->m_changed);
          }},
@@ -228,7 +231,7 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(c->GetKindId(), GVGraphComponent::kCompoundDisplay);
              EXPECT_EQ(c->GetRect()->GetUnits(), 3);
              EXPECT_EQ(c->GetRect()->m_bottom, 90);
-             EXPECT_EQ(c->GetStyle()->m_frameStyle, 0x101);
+             EXPECT_EQ(c->GetStyle()->m_frameStyle, GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameSolid));
              EXPECT_EQ(c->GetStyle()->m_fillColor, 0xF0FFFFu);
              GVGraphDisplay* d = c->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
              ASSERT_NE(d, nullptr);
@@ -429,7 +432,7 @@ TEST(GraphTemplateTest, TheWritersOwnFillKindsReadBack)
         ASSERT_TRUE(first.errors.empty()) << first.errors.front();
         auto* b = Component<GVGraphBackground>(first, 0);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ((b->GetStyle()->m_frameStyle >> 8) & 0xF, c.fill);
+        EXPECT_EQ(b->GetStyle()->FrameFillKind(), GVFill::FrameKindOfCode(c.fill));
         EXPECT_EQ(b->GetStyle()->m_imageName, c.image);
         const std::string written = ChartTemplateText(first);
         ReadingGraph second;
@@ -536,7 +539,7 @@ void BuildEveryKind(GVGraph& graph)
     auto* background = new GVGraphBackground;
     background->SetUnits(0);
     background->SetRect(0, 0, 480, 360);
-    background->GetStyle()->m_frameStyle = 0x400 | 0x01;
+    background->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameAngled);
     background->SetFillColors(0xF0E0D0, 0x806040);
     background->GetStyle()->m_gradientAngle = 37.5;
     graph.AddComponent(background);
@@ -544,7 +547,8 @@ void BuildEveryKind(GVGraph& graph)
     auto* title = new GVGraphTitle;
     title->SetUnits(3);
     title->SetRect(10, 1, 90, 12);
-    title->GetStyle()->m_frameStyle = 0x300 | 0x20 | 0x02;
+    title->GetStyle()->m_frameStyle =
+        GVGraphStyle::FrameWord(GVBorder::kSunken, GVShadow::kMedium, GVFill::kFrameHorizontal);
     title->SetFillColors(0xFFFFFF, 0xC0C0FF);
     title->SetTextColor(0x800000);
     title->SetFont(14, 1, "Arial");
@@ -554,31 +558,32 @@ void BuildEveryKind(GVGraph& graph)
     auto* display = new GVGraphDisplay;
     display->SetUnits(3);
     display->SetRect(3, 14, 70, 72);
-    display->GetStyle()->m_frameStyle = 0x100 | 0x07;
+    display->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, 0, GVFill::kFrameSolid);
     display->SetFillColors(0xFFFFF0, 0);
     display->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
     display->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
-    display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_MOVE_X_LABELS;
+    display->GetStyle()->SetFlag(GVGRAPH_FLAG_MOVE_X_LABELS, true);
     display->SetFont(9, 0, "Arial");
     graph.AddComponent(display);
 
     auto* legend = new GVGraphLegend;
     legend->SetUnits(3);
     legend->SetRect(3, 74, 70, 86);
-    legend->GetStyle()->m_frameStyle = 0x200 | 0x01;
+    legend->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameVertical);
     legend->SetFillColors(0xFFFFFF, 0xE0E0E0);
     legend->SetLayoutFlags(GVGraphLegend::kFitWidth);
     legend->SetSymbolSize(4.5);
-    legend->GetStyle()->m_options = (legend->GetStyle()->m_options & ~0xFF) | GVGraphLegend::kModePerGroup;
+    legend->GetStyle()->SetLegendMode(GVLegendMode::kPerGroup);
     legend->SetFont(9, 0, "Arial");
     graph.AddComponent(legend);
 
     auto* label = new GVGraphLabel;
     label->SetUnits(0);
-    label->GetStyle()->m_frameStyle = kStretch | 0x500 | 0x10 | 0x01;
+    label->GetStyle()->m_frameStyle =
+        GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kSmall, GVFill::kFrameResource, true);
     label->SetImageName("NETGLASS_TEST_CHECKER");
     label->SetPosition(360, 60);
-    label->m_anchor = 8;
+    label->m_anchor = GVAnchor::kCentre;
     label->SetTextColor(0x0000C0);
     label->SetFont(12, 1, "Arial");
     label->AddAnnotation(1, "two\nlines");
@@ -587,7 +592,7 @@ void BuildEveryKind(GVGraph& graph)
 
     auto* block = new GVGraphLabelBlock;
     block->SetUnits(0);
-    block->GetStyle()->m_frameStyle = 0;
+    block->GetStyle()->ClearFrame();
     block->SetFont(10, 0, "Arial");
     block->SetTextColor(0x006000);
     graph.AddComponent(block);
@@ -601,7 +606,8 @@ void BuildEveryKind(GVGraph& graph)
     auto* panel = new GVGTextPanel;
     panel->SetUnits(3);
     panel->SetRect(73, 20, 97, 60);
-    panel->GetStyle()->m_frameStyle = 0x100 | 0x10 | 0x04;
+    panel->GetStyle()->m_frameStyle =
+        GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kSmall, GVFill::kFrameSolid);
     panel->SetFillColors(0xE0FFFF, 0);
     panel->SetBodyColor(0x202020);
     panel->SetHeadingColor(0x800000);
@@ -617,7 +623,7 @@ void BuildEveryKind(GVGraph& graph)
     auto* watcher = new GVGDataWatcher;
     watcher->SetUnits(3);
     watcher->SetRect(3, 14, 70, 72);
-    watcher->GetStyle()->m_frameStyle = 0x100 | 0x02;
+    watcher->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kSunken, 0, GVFill::kFrameSolid);
     watcher->SetFillColors(0x102030, 0);
     graph.AddComponent(watcher);
 }
@@ -711,7 +717,7 @@ void BuildCompoundChart(GVGraph& graph)
     ASSERT_NE(display, nullptr);
     display->SetFont(9, 0, "Arial");
     display->SetTextColor(0x400000);
-    display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_MOVE_Y_LABELS;
+    display->GetStyle()->SetFlag(GVGRAPH_FLAG_MOVE_Y_LABELS, true);
 
     auto* legend = new GVGraphLegend;
     legend->SetUnits(3);

@@ -21,8 +21,8 @@ TEST(GraphTest, NewChart)
     EXPECT_EQ(g.GetAnnotationId(), 1);
     EXPECT_EQ(g.m_doubleBuffer, TRUE);
     EXPECT_EQ(g.m_currentGroup, 0);
-    EXPECT_EQ(g.GetGraphStyle()->GetKind(), 3);
-    EXPECT_EQ(g.GetDefaultStyle()->GetKind(), 2);
+    EXPECT_EQ(g.GetGraphStyle()->GetKind(), GVStyleKind::kChart);
+    EXPECT_EQ(g.GetDefaultStyle()->GetKind(), GVStyleKind::kData);
     EXPECT_EQ(g.ReservedQuery(), 0);
     EXPECT_EQ(g.GetFirstGroupPosition(), nullptr);
 }
@@ -154,7 +154,7 @@ TEST(GraphTest, HiddenGroupIsMissingOnlyWhileDrawing)
     GVGraph g;
     g.SetValue(0, 0, 1.0, FALSE);
     g.SetValue(0, 1, 2.0, FALSE);
-    g.GetGroup(1, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+    g.GetGroup(1, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
     EXPECT_EQ(g.GetData(0, 1)->GetValue(FALSE), 2.0);
     g.m_inDraw = TRUE;
     EXPECT_EQ(ChartExceptionCode([&] { g.GetGroup(1, FALSE); }), 2);
@@ -179,7 +179,7 @@ void MakeAggregateFixture(GVGraph& g)
     g.SetValue(0, 3, 100.0, FALSE);
     g.SetValue(1, 3, 200.0, FALSE);
     g.SetValue(2, 3, 300.0, FALSE);
-    g.GetGroup(3, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+    g.GetGroup(3, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
 }
 
 TEST(GraphTest, Aggregates)

@@ -22,7 +22,7 @@ GVGraphTitle* AddTitle(TextChart& chart, const char* text, int alignment)
     title->SetRect(0, 0, 200, 100);
     title->m_horzMargin = 0;
     title->m_vertMargin = 0;
-    title->GetStyle()->m_frameStyle = 0;
+    title->GetStyle()->ClearFrame();
     title->SetFont(-12, 0, kTestFace);
     title->m_fixedText = TRUE;
     title->SetText(text, alignment);
@@ -90,7 +90,7 @@ TEST(GraphTitleTest, InnerRectangleLeavesBorderAndMargins)
     GVGraphTitle* title = AddTitle(chart, "abc", 0);
     title->m_horzMargin = 10;
     title->m_vertMargin = 4;
-    title->GetStyle()->m_frameStyle = 0x4;  // thick raised border, 3 pixels
+    title->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaisedThick, 0, 0);  // 3 pixels
     chart.Draw();
     const auto texts = chart.Texts();
     ASSERT_EQ(texts.size(), 1u) << chart.Dump();

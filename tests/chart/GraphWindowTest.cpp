@@ -48,11 +48,11 @@ TEST_F(GraphWindowTest, ComponentsRepaintTheirAreaByTheHint)
     };
     // The component lies at (10, 20, 110, 70).
     const Case cases[] = {
-        {"whole component", 1, 0x00, {{10, 20, 110, 70}}},
-        {"whole component, other hint", 256, 0x20, {{10, 20, 110, 70}}},
-        {"shadow only", 16, 0x20, {{110, 28, 119, 79}, {18, 70, 111, 79}}},
-        {"shadow hint without a shadow", 16, 0x00, {}},
-        {"unknown hint", 2, 0x20, {}},
+        {"whole component", 1, GVShadow::kNone, {{10, 20, 110, 70}}},
+        {"whole component, other hint", 256, GVShadow::kMedium, {{10, 20, 110, 70}}},
+        {"shadow only", 16, GVShadow::kMedium, {{110, 28, 119, 79}, {18, 70, 111, 79}}},
+        {"shadow hint without a shadow", 16, GVShadow::kNone, {}},
+        {"unknown hint", 2, GVShadow::kMedium, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +61,7 @@ TEST_F(GraphWindowTest, ComponentsRepaintTheirAreaByTheHint)
         g.m_drawRect = RECT{0, 0, 640, 480};
         auto* comp = new GVGraphComponent;
         comp->SetRect(10, 20, 110, 70);
-        comp->GetStyle()->m_frameStyle = c.shadow;
+        comp->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(0, c.shadow, 0);
         g.AddComponent(comp);
         g.InvalidateComponents(AsWindow(window), c.hint, nullptr);
         EXPECT_EQ(window.invalidated, c.want);

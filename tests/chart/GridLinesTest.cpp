@@ -44,7 +44,15 @@ std::vector<std::string> Strokes(const CRecordingDC& dc)
     return out;
 }
 
-int AxisStyleWord(int axis, int graph) { return (axis << 24) | (graph << 16) | 0x112; }
+// The type word of grid lines serving a display of these codes, the item fields as a new
+// style has them.
+int AxisStyleWord(int axis, int graph)
+{
+    GVGraphStyle style;
+    style.SetAxisStyleCode(axis);
+    style.SetGraphStyleCode(graph);
+    return style.m_typeWord;
+}
 
 }  // namespace
 
@@ -79,7 +87,7 @@ TEST(GridLines, DrawsLinesByAxisStyleAndDirection)
         GVGraph graph;
         GVGGridLines grid;
         grid.SetGraph(&graph);
-        grid.GetStyle()->m_typeWord = AxisStyleWord(c.axisStyle, 1);
+        grid.GetStyle()->m_typeWord = AxisStyleWord(c.axisStyle, GVGRAPH_STYLE_LINE);
         grid.SetArea({10, 20, 110, 120});
         grid.SetVertical(c.vertical);
         grid.SetMinorLineCount(c.minorCount);
@@ -97,7 +105,7 @@ TEST(GridLines, DefaultPenIsOneThinSolidTeal)
     GVGraph graph;
     GVGGridLines grid;
     grid.SetGraph(&graph);
-    grid.GetStyle()->m_typeWord = AxisStyleWord(2, 1);
+    grid.GetStyle()->m_typeWord = AxisStyleWord(GVGRAPH_AXIS_CLASSIC, GVGRAPH_STYLE_LINE);
     grid.SetArea({0, 0, 50, 50});
     grid.SetVertical(TRUE);
     Positions p({{25, 50}});
@@ -134,7 +142,7 @@ TEST(GridLines, ResolvesTheAutomaticAxisStyleOnce)
         GVGraph graph;
         GVGGridLines grid;
         grid.SetGraph(&graph);
-        grid.GetStyle()->m_typeWord = AxisStyleWord(1, c.graphStyle);
+        grid.GetStyle()->m_typeWord = AxisStyleWord(GVGRAPH_AXIS_AUTOMATIC, c.graphStyle);
         grid.SetArea({0, 0, 50, 50});
         grid.SetVertical(TRUE);
         Positions p({{25, 50}});
@@ -142,7 +150,7 @@ TEST(GridLines, ResolvesTheAutomaticAxisStyleOnce)
         grid.m_drawEnabled = TRUE;
         CRecordingDC dc(100, 100);
         grid.Draw(&dc, nullptr);
-        EXPECT_EQ((grid.GetStyle()->m_typeWord >> 24) & 0xFF, c.resolved);
+        EXPECT_EQ(grid.GetStyle()->AxisStyleCode(), c.resolved);
         EXPECT_EQ(dc.GetLog().Count("LineTo"), c.lines);
     }
 }
@@ -152,7 +160,7 @@ TEST(GridLines, DrawsNothingWithoutPointsOrWhenDisabled)
     GVGraph graph;
     GVGGridLines grid;
     grid.SetGraph(&graph);
-    grid.GetStyle()->m_typeWord = AxisStyleWord(2, 1);
+    grid.GetStyle()->m_typeWord = AxisStyleWord(GVGRAPH_AXIS_CLASSIC, GVGRAPH_STYLE_LINE);
     grid.m_drawEnabled = TRUE;
     CRecordingDC dc(100, 100);
     grid.Draw(&dc, nullptr);

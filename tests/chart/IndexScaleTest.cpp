@@ -243,7 +243,8 @@ TEST(IndexScale, TickMarksAndGridLinesStandOnTheRecordedPoints)
 
     GVGGridLines grid;
     grid.SetGraph(&bench.chart.graph);
-    grid.GetStyle()->m_typeWord = (2 << 24) | (1 << 16) | 0x112;
+    grid.GetStyle()->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
+    grid.GetStyle()->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
     grid.SetArea({0, 20, 300, 200});
     grid.SetVertical(TRUE);
     grid.SetPositionList(&bench.ticks);

@@ -56,7 +56,7 @@ GVGraphLegend* AddLegend(LegendChart& chart, RECT rect)
     legend->SetRect(rect);
     legend->m_horzMargin = 0;
     legend->m_vertMargin = 0;
-    legend->GetStyle()->m_frameStyle = 0x100;
+    legend->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameSolid);
     legend->SetFont(-12, 0, kFace);
     legend->m_entryWidth = 16;
     chart.graph.AddComponent(legend);
@@ -124,13 +124,13 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"narrower than a cell", 3, {10, 20, 90, 80}, 0, 0, 0, 0, 16, {10, 20, 90, 80}, 120.0, 20.0,
          {{0, 10, 20}, {1, 10, 40}, {2, 10, 60}}},
         // A fixed grid of 2 x 3: entries past six lie below the area.
-        {"fixed grid 2 x 3", 8, {0, 0, 400, 300}, GVGraphLegend::kFixedGrid, 0, 2, 3, 16, {0, 0, 400, 300}, 200.0,
+        {"fixed grid 2 x 3", 8, {0, 0, 400, 300}, GVLEGEND_FLAG_FIXED_GRID, 0, 2, 3, 16, {0, 0, 400, 300}, 200.0,
          100.0, {{0, 0, 0}, {1, 200, 0}, {5, 200, 200}, {6, 0, 300}, {7, 200, 300}}},
         // A fixed grid without rows is taken as one row.
-        {"fixed grid without rows", 2, {0, 0, 400, 300}, GVGraphLegend::kFixedGrid, 0, 2, 0, 16, {0, 0, 400, 300},
+        {"fixed grid without rows", 2, {0, 0, 400, 300}, GVLEGEND_FLAG_FIXED_GRID, 0, 2, 0, 16, {0, 0, 400, 300},
          200.0, 300.0, {{0, 0, 0}, {1, 200, 0}}},
         // The symbol before the text moves each text right by 1.1 symbol widths.
-        {"symbol first", 4, {0, 0, 400, 300}, GVGraphLegend::kSymbolFirst, 0, 0, 0, 16, {0, 0, 400, 300}, 400.0 / 3,
+        {"symbol first", 4, {0, 0, 400, 300}, GVLEGEND_FLAG_SYMBOL_FIRST, 0, 0, 0, 16, {0, 0, 400, 300}, 400.0 / 3,
          150.0, {{0, 22, 0}, {1, 155, 0}, {2, 288, 0}, {3, 22, 150}}},
         // Fitting the width keeps the left edge: two 120-pixel cells.
         {"fit width at the left", 2, {0, 0, 500, 100}, 0, GVGraphLegend::kFitWidth | GVGraphLegend::kKeepLeft, 0, 0,
@@ -172,7 +172,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
             const POINT at = EntryPosition(*legend, p.k);
             EXPECT_EQ(at.x, p.x);
             EXPECT_EQ(at.y, p.y);
-            EXPECT_EQ(legend->m_entries.GetLabel(p.k)->m_anchor, (c.flagWord & GVGraphLegend::kSymbolFirst) ? 1 : 3);
+            EXPECT_EQ(legend->m_entries.GetLabel(p.k)->m_anchor, (c.flagWord & GVLEGEND_FLAG_SYMBOL_FIRST) ? 1 : 3);
         }
         // The rectangle is the one the legend was given, whatever the fitting did.
         EXPECT_EQ(legend->GetRect()->m_right, c.rect.right);
@@ -194,7 +194,7 @@ TEST(LegendTest, EntryTextsAndSymbolBoxesSitInTheirCells)
         // At the right end of the cell: 133 + 133.33 - 2 - 20 .. 133 + 133.33 - 2.
         {"symbol after the text", 0, {244, 1, 264, 12}, {135, 1, 133 + 109, 12}},
         // Left of the text, which starts 1.1 symbol widths into the cell.
-        {"symbol before the text", GVGraphLegend::kSymbolFirst, {133, 1, 153, 12}, {157, 1, 155 + 109, 12}},
+        {"symbol before the text", GVLEGEND_FLAG_SYMBOL_FIRST, {133, 1, 153, 12}, {157, 1, 155 + 109, 12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,7 +202,7 @@ TEST(LegendTest, EntryTextsAndSymbolBoxesSitInTheirCells)
         AddGroups(chart.graph, 3);
         GVGraphLegend* legend = AddLegend(chart, {0, 0, 400, 100});
         legend->GetStyle()->m_flagWord = c.flagWord;
-        legend->GetStyle()->m_flags = (legend->GetStyle()->m_flags & ~0xF000) | 0x3000;  // shape entries
+        legend->GetStyle()->SetLegendEntryStyle(GVLegendEntry::kShape);
         legend->SetTextColor(0x123456);
         chart.Draw();
         const auto texts = chart.Find("ExtTextOut");
@@ -248,17 +248,17 @@ SymbolParts DrawOneEntry(LegendChart& chart, HookLegend* legend, int entryStyle,
 {
     chart.graph.SetValue(0, 0, 5.0, FALSE);
     GVGraphStyle* item = chart.graph.GetData(0, 0)->GetStyle();
-    item->m_typeWord = 0x0124;
+    item->m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemSolid, GVLineKind::kLineColor);
     item->m_lineColor = 0x0000FF;
     item->m_fillColor = 0x00FF00;
-    item->m_flags = (item->m_flags & ~0xF000) | (itemEntryStyle << 12);
+    item->SetLegendEntryStyle(itemEntryStyle);
     legend->SetUnits(GVGraphRect::kPixels);
     legend->SetRect(RECT{0, 0, 400, 100});
     legend->m_horzMargin = 0;
     legend->m_vertMargin = 0;
     legend->SetFont(-12, 0, kFace);
     legend->m_entryWidth = 16;
-    legend->GetStyle()->m_flags = (legend->GetStyle()->m_flags & ~0xF000) | (entryStyle << 12);
+    legend->GetStyle()->SetLegendEntryStyle(entryStyle);
     legend->GetStyle()->m_flagWord = flagWord;
     chart.graph.AddComponent(legend);
     chart.Draw();
@@ -297,21 +297,24 @@ TEST(LegendTest, EachEntryStyleDrawsItsSymbol)
         int itemEntryStyle;
         SymbolParts want;
     };
+    using E = GVLegendEntry;
     const Case cases[] = {
-        {"0 draws no symbol", 0, 0, 1, {}},
+        {"0 draws no symbol", E::kNone, 0, E::kByGraphStyle, {}},
         // Without a display, entry style 1 is a line, or with the no-line bit the shape.
-        {"1 without a display is a line", 1, 0, 1, {true, false, false, 0}},
-        {"1 without a display and no line is the shape", 1, GVGraphLegend::kNoLine, 1, {false, false, true, 0}},
-        {"2 is a line", 2, 0, 1, {true, false, false, 0}},
-        {"2 ignores the no-line bit", 2, GVGraphLegend::kNoLine, 1, {true, false, false, 0}},
-        {"3 is the shape", 3, 0, 1, {false, false, true, 0}},
-        {"4 is a wiget", 4, 0, 1, {false, true, false, 0}},
-        {"5 takes the item's wiget", 5, 0, 4, {false, true, false, 0}},
-        {"5 takes the item's shape", 5, 0, 3, {false, false, true, 0}},
-        {"5 takes the item's nothing", 5, 0, 0, {}},
+        {"1 without a display is a line", E::kByGraphStyle, 0, E::kByGraphStyle, {true, false, false, 0}},
+        {"1 without a display and no line is the shape", E::kByGraphStyle, GVLEGEND_FLAG_NO_LINE, E::kByGraphStyle,
+         {false, false, true, 0}},
+        {"2 is a line", E::kLine, 0, E::kByGraphStyle, {true, false, false, 0}},
+        {"2 ignores the no-line bit", E::kLine, GVLEGEND_FLAG_NO_LINE, E::kByGraphStyle, {true, false, false, 0}},
+        {"3 is the shape", E::kShape, 0, E::kByGraphStyle, {false, false, true, 0}},
+        {"4 is a wiget", E::kWiget, 0, E::kByGraphStyle, {false, true, false, 0}},
+        {"5 takes the item's wiget", E::kOwn, 0, E::kWiget, {false, true, false, 0}},
+        {"5 takes the item's shape", E::kOwn, 0, E::kShape, {false, false, true, 0}},
+        {"5 takes the item's nothing", E::kOwn, 0, E::kNone, {}},
         // An item that defers again has no meaning of its own: the custom hook.
-        {"5 with an item of 5 is custom", 5, 0, 5, {false, false, false, 1}},
-        {"9 is custom", 9, 0, 1, {false, false, false, 1}},
+        {"5 with an item of 5 is custom", E::kOwn, 0, E::kOwn, {false, false, false, 1}},
+        // A style without a name.
+        {"9 is custom", 9, 0, E::kByGraphStyle, {false, false, false, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,36 +361,36 @@ TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
         SymbolParts parts;
     };
     const Case cases[] = {
-        {"legend first", Before::Nothing, 0, 0, false, GVGraphLegend::kModePerGroup, {true, false, false, 0}},
-        {"after a title", Before::Title, 0, 0, false, GVGraphLegend::kModePerGroup, {true, false, false, 0}},
+        {"legend first", Before::Nothing, 0, 0, false, GVLegendMode::kPerGroup, {true, false, false, 0}},
+        {"after a title", Before::Title, 0, 0, false, GVLegendMode::kPerGroup, {true, false, false, 0}},
         {"after a display and a title", Before::DisplayThenTitle, GVGRAPH_STYLE_LINE, 0, false,
-         GVGraphLegend::kModePerGroup, {true, false, false, 0}},
+         GVLegendMode::kPerGroup, {true, false, false, 0}},
         // A line display: a line across the box and the series' wiget on it.
-        {"after a line display", Before::Display, GVGRAPH_STYLE_LINE, 0, true, GVGraphLegend::kModePerGroup,
+        {"after a line display", Before::Display, GVGRAPH_STYLE_LINE, 0, true, GVLegendMode::kPerGroup,
          {true, true, false, 0}},
-        {"after a line display, no line", Before::Display, GVGRAPH_STYLE_LINE, GVGraphLegend::kNoLine, true,
-         GVGraphLegend::kModePerGroup, {false, true, false, 0}},
+        {"after a line display, no line", Before::Display, GVGRAPH_STYLE_LINE, GVLEGEND_FLAG_NO_LINE, true,
+         GVLegendMode::kPerGroup, {false, true, false, 0}},
         {"after a line-only display", Before::Display, GVGRAPH_STYLE_LINE_ONLY, 0, true,
-         GVGraphLegend::kModePerGroup, {true, false, false, 0}},
+         GVLegendMode::kPerGroup, {true, false, false, 0}},
         {"after a scatter display", Before::Display, GVGRAPH_STYLE_SCATTER_GROUP, 0, true,
-         GVGraphLegend::kModePerGroup, {true, true, false, 0}},
+         GVLegendMode::kPerGroup, {true, true, false, 0}},
         // Bars and every other style show the item's shape.
-        {"after a bar display", Before::Display, GVGRAPH_STYLE_VBAR, 0, true, GVGraphLegend::kModePerGroup,
+        {"after a bar display", Before::Display, GVGRAPH_STYLE_VBAR, 0, true, GVLegendMode::kPerGroup,
          {false, false, true, 0}},
-        {"after a pie display", Before::Display, GVGRAPH_STYLE_PIE, 0, true, GVGraphLegend::kModePerItem,
+        {"after a pie display", Before::Display, GVGRAPH_STYLE_PIE, 0, true, GVLegendMode::kPerItem,
          {false, false, true, 0}},
-        {"after a 3D pie display", Before::Display, GVGRAPH_STYLE_PIE_3D, 0, true, GVGraphLegend::kModePerItem,
+        {"after a 3D pie display", Before::Display, GVGRAPH_STYLE_PIE_3D, 0, true, GVLegendMode::kPerItem,
          {false, false, true, 0}},
         {"after a scatter-by-index display", Before::Display, GVGRAPH_STYLE_SCATTER_INDEX, 0, true,
-         GVGraphLegend::kModePerIndex, {true, true, false, 0}},
+         GVLegendMode::kPerIndex, {true, true, false, 0}},
         {"after a grouped strata display", Before::Display, GVGRAPH_STYLE_STRATA_VBAR_GROUP, 0, true,
-         GVGraphLegend::kModePerIndex, {false, false, true, 0}},
+         GVLegendMode::kPerIndex, {false, false, true, 0}},
         // The display inside a compound display.
         {"after a compound display of a line display", Before::Compound, GVGRAPH_STYLE_LINE, 0, true,
-         GVGraphLegend::kModePerGroup, {true, true, false, 0}},
+         GVLegendMode::kPerGroup, {true, true, false, 0}},
         // A component that only claims the display's kind id (as an archive may make one) is
         // not explained.
-        {"after a title of the display's kind", Before::FakeDisplay, 0, 0, false, GVGraphLegend::kModePerGroup,
+        {"after a title of the display's kind", Before::FakeDisplay, 0, 0, false, GVLegendMode::kPerGroup,
          {true, false, false, 0}},
     };
     for (const Case& c : cases) {
@@ -416,7 +419,7 @@ TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
         case Before::FakeDisplay: {
             auto* title = new GVGraphTitle;
             title->m_kindId = GVGraphComponent::kDisplay;
-            title->GetStyle()->m_typeWord = GVGRAPH_STYLE_PIE << 16;
+            title->GetStyle()->m_typeWord = GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_PIE);
             chart.graph.AddComponent(title);
             break;
         }
@@ -481,7 +484,7 @@ TEST(LegendTest, EntriesOfAWebChartHaveTheSeriesColours)
     };
     const Case cases[] = {
         {"symbol after the text", 0},
-        {"symbol before the text", GVGraphLegend::kSymbolFirst},
+        {"symbol before the text", GVLEGEND_FLAG_SYMBOL_FIRST},
     };
     const COLORREF colours[] = {0x00FFFF, 0xFF00FF, 0x5C5CFF};
     for (const Case& c : cases) {
@@ -492,13 +495,15 @@ TEST(LegendTest, EntriesOfAWebChartHaveTheSeriesColours)
                 chart.graph.SetValue(x, s, 10.0 * s + x, FALSE);
                 GVGraphStyle* style = chart.graph.GetData(x, s)->GetStyle();
                 style->m_name = "CIRCLE";
-                style->m_typeWord = (style->m_typeWord & ~0xFFFF) | 0x0324;
+                style->SetShapeCode(GVShape::kNamedWigets);
+                style->SetFillKind(GVFill::kItemSolid);
+                style->SetLineKind(GVLineKind::kLineColor);
                 style->m_lineColor = colours[s];
                 style->m_fillColor = colours[s];
                 style->m_sizeX = 0.7;
                 style->m_sizeY = 0.7;
                 style->m_lineWidth = 1;
-                style->m_flagWord |= 0x40000000;
+                style->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
             }
             chart.graph.SetGroupText(s, ("series " + std::to_string(s)).c_str(), TRUE);
         }
@@ -547,21 +552,21 @@ TEST(LegendTest, ModesListGroupsIndicesOrItems)
     // Two groups "A" and "B" of three items with texts "a0".."a2" and "b0".."b2"; item 2 of
     // group 1 has no text.
     const Case cases[] = {
-        {"no entries", GVGraphLegend::kModeNone, -1, -1, 1, 1, {}},
-        {"automatic without a display is per group", GVGraphLegend::kModeAutomatic, -1, -1, 1, 1, {"A", "B"}},
-        {"per group", GVGraphLegend::kModePerGroup, -1, -1, 1, 1, {"A", "B"}},
+        {"no entries", GVLegendMode::kNone, -1, -1, 1, 1, {}},
+        {"automatic without a display is per group", GVLegendMode::kAutomatic, -1, -1, 1, 1, {"A", "B"}},
+        {"per group", GVLegendMode::kPerGroup, -1, -1, 1, 1, {"A", "B"}},
         {"any other mode is per group", 9, -1, -1, 1, 1, {"A", "B"}},
-        {"per group, every second", GVGraphLegend::kModePerGroup, -1, -1, 1, 2, {"A"}},
-        {"per index of the first group", GVGraphLegend::kModePerIndex, -1, -1, 1, 1, {"a0", "a1", "a2"}},
-        {"per index, mode 6", GVGraphLegend::kModePerIndexToo, -1, -1, 1, 1, {"a0", "a1", "a2"}},
-        {"per index in a window", GVGraphLegend::kModePerIndex, 1, 2, 1, 1, {"a1", "a2"}},
-        {"per index, every second", GVGraphLegend::kModePerIndex, -1, -1, 2, 1, {"a0", "a2"}},
+        {"per group, every second", GVLegendMode::kPerGroup, -1, -1, 1, 2, {"A"}},
+        {"per index of the first group", GVLegendMode::kPerIndex, -1, -1, 1, 1, {"a0", "a1", "a2"}},
+        {"per index, mode 6", GVLegendMode::kPerIndexToo, -1, -1, 1, 1, {"a0", "a1", "a2"}},
+        {"per index in a window", GVLegendMode::kPerIndex, 1, 2, 1, 1, {"a1", "a2"}},
+        {"per index, every second", GVLegendMode::kPerIndex, -1, -1, 2, 1, {"a0", "a2"}},
         // A step of 0 (bad archive) moves on by one.
-        {"per index, step 0", GVGraphLegend::kModePerIndex, -1, -1, 0, 1, {"a0", "a1", "a2"}},
-        {"per item", GVGraphLegend::kModePerItem, -1, -1, 1, 1,
+        {"per index, step 0", GVLegendMode::kPerIndex, -1, -1, 0, 1, {"a0", "a1", "a2"}},
+        {"per item", GVLegendMode::kPerItem, -1, -1, 1, 1,
          {"a0", "a1", "a2", "b0", "b1", "Data at group 1 index 2 "}},
-        {"per item in a window", GVGraphLegend::kModePerItem, 2, 5, 1, 1, {"a2", "Data at group 1 index 2 "}},
-        {"per item, step 0", GVGraphLegend::kModePerItem, 1, 1, 0, 0, {"a1", "b1"}},
+        {"per item in a window", GVLegendMode::kPerItem, 2, 5, 1, 1, {"a2", "Data at group 1 index 2 "}},
+        {"per item, step 0", GVLegendMode::kPerItem, 1, 1, 0, 0, {"a1", "b1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -576,7 +581,7 @@ TEST(LegendTest, ModesListGroupsIndicesOrItems)
             }
         }
         GVGraphLegend* legend = AddLegend(chart, {0, 0, 400, 300});
-        legend->GetStyle()->m_options = (legend->GetStyle()->m_options & ~0xFF) | c.mode;
+        legend->GetStyle()->SetLegendMode(c.mode);
         legend->m_firstIndex = c.firstIndex;
         legend->m_lastIndex = c.lastIndex;
         legend->m_indexStep = c.indexStep;
@@ -628,15 +633,15 @@ TEST(LegendTest, AWindowFromOutsideMakesABoundedList)
     };
     // Windows reaching to the end of the int range: the entries stop at the legend's bound.
     const Case cases[] = {
-        {"groups", GVGraphLegend::kModePerGroup, -1, INT_MAX},
-        {"indices", GVGraphLegend::kModePerIndex, INT_MAX, -1},
+        {"groups", GVLegendMode::kPerGroup, -1, INT_MAX},
+        {"indices", GVLegendMode::kPerIndex, INT_MAX, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LegendChart chart;
         AddGroups(chart.graph, 2);
         GVGraphLegend* legend = AddLegend(chart, {0, 0, 400, 300});
-        legend->GetStyle()->m_options = (legend->GetStyle()->m_options & ~0xFF) | c.mode;
+        legend->GetStyle()->SetLegendMode(c.mode);
         legend->m_firstGroup = 0;
         legend->m_lastIndex = c.lastIndex;
         legend->m_lastGroup = c.lastGroup;
@@ -665,7 +670,7 @@ TEST(LegendTest, HitTestRecordsStayAsTheChartHadThem)
         AddGroups(chart.graph, c.groups);
         GVGraphLegend* legend = AddLegend(chart, {0, 0, 400, 300});
         // Shapes would make hit-test records if the legend let them.
-        legend->GetStyle()->m_flags = (legend->GetStyle()->m_flags & ~0xF000) | 0x3000;
+        legend->GetStyle()->SetLegendEntryStyle(GVLegendEntry::kShape);
         chart.graph.SetFeedbackEnabled(c.feedback);
         chart.Draw();
         EXPECT_EQ(chart.graph.IsFeedbackEnabled(), c.feedback);
@@ -680,8 +685,9 @@ TEST(LegendTest, ModeNoneDrawsOnlyTheFrame)
     LegendChart chart;
     AddGroups(chart.graph, 3);
     GVGraphLegend* legend = AddLegend(chart, {10, 10, 200, 100});
-    legend->GetStyle()->m_options &= ~0xFF;
-    legend->GetStyle()->m_frameStyle = 0x117;  // white fill, small shadow, plain border
+    legend->GetStyle()->SetLegendMode(GVLegendMode::kNone);
+    legend->GetStyle()->m_frameStyle =
+        GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kSmall, GVFill::kFrameSolid);
     chart.Draw();
     EXPECT_TRUE(chart.Find("ExtTextOut").empty());
     EXPECT_EQ(legend->m_entries.GetLabelCount(), 0);
@@ -900,16 +906,20 @@ TEST(LegendTest, FactoryMakesALegend)
 {
     GVGraph graph;
     const RECT rect{1, 2, 30, 40};
-    GVGraphComponent* c = graph.CreateComponent(GVGraphComponent::kLegend, GVGraphRect::kPercent, &rect, 1, 0x20, 0x100, 0, 0);
+    GVGraphComponent* c = graph.CreateComponent(
+        GVGraphComponent::kLegend, GVGraphRect::kPercent, &rect, GVBorder::kRaised,
+        GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0), GVFill::kFrameSolid, 0, 0);
     ASSERT_NE(c, nullptr);
     auto* legend = dynamic_cast<GVGraphLegend*>(c);
     ASSERT_NE(legend, nullptr);
     EXPECT_EQ(graph.FindComponentByKind(0, GVGraphComponent::kLegend), c);
-    EXPECT_EQ(legend->GetStyle()->m_frameStyle & 0xFFF, 0x121);
+    EXPECT_EQ(legend->GetStyle()->BorderStyle(), GVBorder::kRaised);
+    EXPECT_EQ(legend->GetStyle()->ShadowCode(), GVShadow::kMedium);
+    EXPECT_EQ(legend->GetStyle()->FrameFillKind(), GVFill::kFrameSolid);
     EXPECT_DOUBLE_EQ(legend->m_symbolSize, 5.0);  // percent
     EXPECT_EQ(legend->m_alignment, GVGraphTitle::kLeft);
-    EXPECT_EQ(legend->GetLegendMode(), GVGraphLegend::kModePerGroup);  // automatic, no display
-    EXPECT_EQ((legend->GetStyle()->m_flags >> 12) & 0xF, 1);
+    EXPECT_EQ(legend->GetLegendMode(), GVLegendMode::kPerGroup);  // automatic, no display
+    EXPECT_EQ(legend->GetStyle()->LegendEntryStyle(), GVLegendEntry::kByGraphStyle);
 }
 
 }  // namespace

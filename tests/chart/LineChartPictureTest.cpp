@@ -42,13 +42,15 @@ TEST(LineChartPictureTest, ThreeSeriesOverClassicAxesWithTheLegendBelow)
             graph.SetValue(x, s, values[s][x - 1], FALSE);
             GVGraphStyle* style = graph.GetData(x, s)->GetStyle();
             style->m_name = "CIRCLE";
-            style->m_typeWord = (style->m_typeWord & ~0xFFFF) | 0x0324;
+            style->SetShapeCode(GVShape::kNamedWigets);
+            style->SetFillKind(GVFill::kItemSolid);
+            style->SetLineKind(GVLineKind::kLineColor);
             style->m_lineColor = colours[s];
             style->m_fillColor = colours[s];
             style->m_sizeX = 0.7;
             style->m_sizeY = 0.7;
             style->m_lineWidth = 1;
-            style->m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+            style->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
         }
         graph.SetGroupText(s, ("series " + std::to_string(s + 1)).c_str(), TRUE);
     }
@@ -64,8 +66,8 @@ TEST(LineChartPictureTest, ThreeSeriesOverClassicAxesWithTheLegendBelow)
     display->SetUnits(GVGraphRect::kPercent);
     display->SetRect(-1, -1, -1, 85);
     display->SetFont(8, 0, "Arial");
-    int& flags = display->GetStyle()->m_flagWord;
-    flags = (flags | GVGRAPH_FLAG_NO_X_GRID) & ~GVGRAPH_FLAG_NO_Y_GRID;
+    display->GetStyle()->SetFlag(GVGRAPH_FLAG_NO_X_GRID, true);
+    display->GetStyle()->SetFlag(GVGRAPH_FLAG_NO_Y_GRID, false);
     display->GetStyle()->m_auxColor = RGB(0x98, 0x98, 0x98);
     graph.AddComponent(display);
 
@@ -75,7 +77,7 @@ TEST(LineChartPictureTest, ThreeSeriesOverClassicAxesWithTheLegendBelow)
     legend->SetFont(8, 0, "Arial");
     legend->SetSymbolSize(3.0);
     legend->m_entryWidth = 14;
-    legend->GetStyle()->m_flagWord |= GVGraphLegend::kSymbolFirst;
+    legend->GetStyle()->SetFlag(GVLEGEND_FLAG_SYMBOL_FIRST, true);
     graph.AddComponent(legend);
 
     graph.SetDoubleBuffering(FALSE);

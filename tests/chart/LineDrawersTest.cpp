@@ -112,7 +112,7 @@ TEST(LineDrawers, LineWithoutDataDrawsNone)
         LineChart chart(GVGRAPH_STYLE_LINE, GVGRAPH_FLAG_NONE_BITMAP);
         chart.Values(0, c.values);
         if (c.hidden)
-            chart.graph.GetGroup(0, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+            chart.graph.GetGroup(0, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
         chart.Draw();
         EXPECT_TRUE(chart.Hits().empty());
         EXPECT_TRUE(chart.Strokes().empty());
@@ -123,7 +123,7 @@ TEST(LineDrawers, LineWithoutDataDrawsNone)
 TEST(LineDrawers, ThinningKeepsAboutOnePointPerColumn)
 {
     LineChart chart(GVGRAPH_STYLE_LINE, 0, RECT{0, 10, 100, 110});
-    chart.display->GetStyle()->m_options |= GVGRAPH_OPTION_THIN_POINTS;
+    chart.display->GetStyle()->SetOption(GVGRAPH_OPTION_THIN_POINTS, true);
     std::vector<double> values(1000, 50.0);
     chart.Values(0, values);
     chart.Draw();
@@ -156,7 +156,7 @@ TEST(LineDrawers, LineOnlyLeavesTheItemStyleAlone)
     LineChart chart(GVGRAPH_STYLE_LINE_ONLY);
     chart.Values(0, {10, 20});
     GVGraphStyle* style = chart.graph.GetData(1, 0)->GetStyle();
-    style->m_typeWord = (style->m_typeWord & ~0xF) | 2;
+    style->SetLineKind(GVLineKind::kSeries);
     style->m_lineColor = RGB(1, 2, 3);
     const int typeWord = style->m_typeWord;
     chart.Draw();
@@ -289,7 +289,7 @@ TEST(LineDrawers, ScatterPairWithOneValueIsRefused)
         SCOPED_TRACE(c.name);
         LineChart chart(GVGRAPH_STYLE_SCATTER_ALTERNATE, 0, RECT{10, 10, 210, 110});
         if (!c.fixedRanges)
-            chart.display->GetStyle()->m_flagWord &= ~GVGRAPH_FLAG_FIXED_RANGE;
+            chart.display->GetStyle()->SetFlag(GVGRAPH_FLAG_FIXED_RANGE, false);
         chart.display->SetXMinimum(0.0);
         chart.display->SetXMaximum(100.0);
         chart.Values(0, {0, 0, 50, 50, 70, n});
@@ -328,7 +328,7 @@ TEST(LineDrawers, FreestyleBarsStandOnTheZeroLine)
     chart.Values(0, {10.0, -5.0});
     for (int i = 0; i < 2; ++i) {
         GVGraphStyle* style = chart.graph.GetData(i, 0)->GetStyle();
-        style->m_typeWord = (style->m_typeWord & ~0xFF00) | 0x0500;
+        style->SetShapeCode(GVShape::kSquare);
     }
     chart.Draw();
     const auto polygons = chart.dc->GetLog().Find("Polygon");
@@ -350,11 +350,9 @@ TEST(LineDrawers, FreestylePointsAndSkippedShapes)
     // segment starts from it. Index 2 is null and skipped without breaking the trace.
     LineChart chart(GVGRAPH_STYLE_FREESTYLE, 0, RECT{10, 10, 110, 110});
     chart.Values(0, {10, 20, NAN, 40});
-    const int codes[] = {0x0200, 0x0100, 0x0200, 0x0200};
-    for (int i = 0; i < 4; ++i) {
-        GVGraphStyle* style = chart.graph.GetDataCreate(i, 0)->GetStyle();
-        style->m_typeWord = (style->m_typeWord & ~0xFF00) | codes[i];
-    }
+    const int codes[] = {GVShape::kEndWiget, GVShape::kIndexWigets, GVShape::kEndWiget, GVShape::kEndWiget};
+    for (int i = 0; i < 4; ++i)
+        chart.graph.GetDataCreate(i, 0)->GetStyle()->SetShapeCode(codes[i]);
     chart.Draw();
     // Cells of 25 pixels: x = 10 + 25 j + 12.
     EXPECT_EQ(chart.Hits(), (std::vector<Hit>{{22, 100, 0, 0}, {97, 70, 0, 3}}));
@@ -383,7 +381,10 @@ TEST(LineDrawers, LinesLeavingTheDataAreaAreCutByTheClip)
     graph.SetValue(1, 0, 1000.0, FALSE);
     for (int i = 0; i < 2; ++i) {
         GVGraphStyle* style = graph.GetData(i, 0)->GetStyle();
-        style->m_typeWord = (style->m_typeWord & ~0xFFFF) | 0x0404;  // a plain line, no symbol
+        // A plain line, no symbol.
+        style->SetShapeCode(GVShape::kTaggedLine);
+        style->SetFillKind(GVFill::kItemNone);
+        style->SetLineKind(GVLineKind::kLineColor);
         style->m_lineColor = RGB(255, 0, 0);
     }
     ChartPicture picture(graph, 60, 40);
@@ -421,6 +422,7 @@ TEST(LineDrawers, StepStaircases)
         std::vector<std::string> strokes;
         size_t symbols;
     };
+    constexpr int kIndex = GVShape::kIndexWigets;
     // Three indices over (10, 10)-(210, 110): x = 10, 110, 210; y = 110 - v.
     const Case cases[] = {
         {"level, then up or down to the next value", GVGRAPH_STYLE_STEP, {10, 30, 20}, {},
@@ -434,13 +436,15 @@ TEST(LineDrawers, StepStaircases)
          {{10, 100, 0, 0}, {110, 80, 0, 1}, {210, 90, 0, 2}},
          {Stroke(10, 100, 110, 100), Stroke(110, 100, 110, 80), Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)},
          0},
-        {"symbol source 0 draws nothing but moves on", GVGRAPH_STYLE_STEP, {10, 30, 20}, {0x01, 0x00, 0x01},
+        {"symbol source 0 draws nothing but moves on", GVGRAPH_STYLE_STEP, {10, 30, 20},
+         {kIndex, GVShape::kNone, kIndex},
          {{10, 100, 0, 0}, {110, 80, 0, 1}, {210, 90, 0, 2}},
          {Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)}, 2},
-        {"symbol only, in both styles", GVGRAPH_STYLE_STEP_LINE_ONLY, {10, 30, 20}, {0x01, 0x02, 0x01},
+        {"symbol only, in both styles", GVGRAPH_STYLE_STEP_LINE_ONLY, {10, 30, 20},
+         {kIndex, GVShape::kEndWiget, kIndex},
          {{10, 100, 0, 0}, {110, 80, 0, 1}, {210, 90, 0, 2}},
          {Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)}, 1},
-        {"line without symbol", GVGRAPH_STYLE_STEP, {10, 30}, {0x04, 0x04},
+        {"line without symbol", GVGRAPH_STYLE_STEP, {10, 30}, {GVShape::kTaggedLine, GVShape::kTaggedLine},
          {{10, 100, 0, 0}, {210, 80, 0, 1}},
          {Stroke(10, 100, 210, 100), Stroke(210, 100, 210, 80)}, 0},
     };
@@ -449,8 +453,7 @@ TEST(LineDrawers, StepStaircases)
         LineChart chart(c.graphStyle, 0, RECT{10, 10, 210, 110});
         chart.Values(0, c.values);
         for (size_t i = 0; i < c.shapes.size(); ++i) {
-            GVGraphStyle* style = chart.graph.GetDataCreate(static_cast<int>(i), 0)->GetStyle();
-            style->m_typeWord = (style->m_typeWord & ~0xFF00) | (c.shapes[i] << 8);
+            chart.graph.GetDataCreate(static_cast<int>(i), 0)->GetStyle()->SetShapeCode(c.shapes[i]);
         }
         chart.Draw();
         EXPECT_EQ(chart.Hits(), c.hits);
@@ -488,7 +491,7 @@ TEST(LineDrawers, FeedbackOffDrawsTheSameWithoutRecords)
         {"line", GVGRAPH_STYLE_LINE, 0, {{10, 40, n, 30, 90}, {50, 60, 70}}},
         {"line only", GVGRAPH_STYLE_LINE_ONLY, 0, {{10, 40, n, 30, 90}, {50, 60, 70}}},
         {"step", GVGRAPH_STYLE_STEP, 0, {{10, 40, n, 30, 90}, {50, 60, 70}}},
-        {"freestyle points", GVGRAPH_STYLE_FREESTYLE, 0x02, {{10, 40, n, 30, 90}, {50, 60, 70}}},
+        {"freestyle points", GVGRAPH_STYLE_FREESTYLE, GVShape::kEndWiget, {{10, 40, n, 30, 90}, {50, 60, 70}}},
         {"scatter, alternate", GVGRAPH_STYLE_SCATTER_ALTERNATE, 0, {{10, 40, 20, 30, 90, 5}}},
         {"scatter, by index", GVGRAPH_STYLE_SCATTER_INDEX, 0, {{10, 40, 20, 30}, {50, 60, 70, 80}}},
         {"scatter, by group", GVGRAPH_STYLE_SCATTER_GROUP, 0, {{10, 40, 20}, {50, 60, 70}}},
@@ -505,7 +508,7 @@ TEST(LineDrawers, FeedbackOffDrawsTheSameWithoutRecords)
             for (size_t g = 0; c.shape != 0 && g < c.groups.size(); ++g)
                 for (size_t i = 0; i < c.groups[g].size(); ++i) {
                     GVGraphStyle* style = chart.graph.GetDataCreate(static_cast<int>(i), static_cast<int>(g))->GetStyle();
-                    style->m_typeWord = (style->m_typeWord & ~0xFF00) | (c.shape << 8);
+                    style->SetShapeCode(c.shape);
                 }
             chart.graph.SetFeedbackEnabled(feedback ? TRUE : FALSE);
             chart.Draw();

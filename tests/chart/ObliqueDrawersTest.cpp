@@ -254,14 +254,16 @@ TEST(ObliqueDrawers, DataTheyCannotShowTurnsIntoBars)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrawerChart chart(c.graphStyle, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_NO_AXES, kArea, c.yMin, 10);
-        chart.display->GetStyle()->m_options = 0x700;
+        // Options beside the legend mode, which the switch keeps.
+        constexpr int kOtherOptions = 0x700;
+        chart.display->GetStyle()->m_options = kOtherOptions;
         chart.Values(0, c.values);
         chart.Draw();
         EXPECT_TRUE(chart.Records().empty());
         EXPECT_EQ(chart.dc->GetLog().Count("Polygon"), 0u);
         EXPECT_EQ(chart.display->GetGraphStyleCode(), GVGRAPH_STYLE_VBAR);
         EXPECT_EQ(chart.display->GetAxisStyleCode(), GVGRAPH_AXIS_CLASSIC);
-        EXPECT_EQ(chart.display->GetStyle()->m_options, 0x701);
+        EXPECT_EQ(chart.display->GetStyle()->m_options, kOtherOptions | GVLegendMode::kAutomatic);
         EXPECT_TRUE(chart.display->GetStyle()->m_changed);
     }
 }

@@ -145,8 +145,10 @@ TEST(Ownership, ARefusedPartStaysAsTheCallerHadIt)
 {
     GVGraph chart;
     auto* display = new GVGraphDisplay;
-    display->GetStyle()->m_frameStyle = 0x123;
-    display->GetStyle()->m_flags = 0x50;
+    const int frame = GVGraphStyle::FrameWord(GVBorder::kGroove, GVShadow::kMedium, GVFill::kFrameSolid);
+    display->GetStyle()->m_frameStyle = frame;
+    display->GetStyle()->SetLabelStyle(5);
+    const int flags = display->GetStyle()->m_flags;
     const int flagWord = display->GetStyle()->m_flagWord;
     chart.AddComponent(display);
 
@@ -154,8 +156,8 @@ TEST(Ownership, ARefusedPartStaysAsTheCallerHadIt)
     EXPECT_FALSE(compound.SetAxisDisplay(GVGCompoundDisplay::kLeft, display));
     EXPECT_EQ(compound.GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay(), nullptr);
     // Neither the frame, the label style nor the tick and grid bits were taken from it.
-    EXPECT_EQ(display->GetStyle()->m_frameStyle, 0x123);
-    EXPECT_EQ(display->GetStyle()->m_flags, 0x50);
+    EXPECT_EQ(display->GetStyle()->m_frameStyle, frame);
+    EXPECT_EQ(display->GetStyle()->m_flags, flags);
     EXPECT_EQ(display->GetStyle()->m_flagWord, flagWord);
     EXPECT_EQ(display->GetGraph(), &chart);
     EXPECT_EQ(display->m_managed, 0);
@@ -426,8 +428,9 @@ TEST(Ownership, APieLosesNoLabelWhenMemoryRunsOut)
             graph.SetValue(index, 0, 1.0 + index, FALSE);
         auto pie = std::make_unique<LabelledPie>();
         GVGraphStyle* style = pie->GetStyle();
-        style->m_typeWord = (GVGRAPH_AXIS_PIE << 24) | (GVGRAPH_STYLE_PIE << 16);
-        style->m_flags = (style->m_flags & ~0xF0) | 0x10;  // labels shown
+        style->m_typeWord =
+            GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_PIE) | GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_PIE);
+        style->SetLabelStyle(1);  // labels shown
         style->m_changed = TRUE;
         graph.AddComponent(pie.get());
         g_pie = pie.release();

@@ -109,7 +109,7 @@ std::string StyleName(const char* prefix, int graphStyle)
 // ones).
 void DressUnevenData(GVGraph& graph)
 {
-    graph.GetGroup(1, TRUE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+    graph.GetGroup(1, TRUE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
     for (int index = 0; index < 7; ++index)
         graph.SetValue(index, gallery::kGroups, 5.0 + 3.0 * index, TRUE);
     graph.SetValue(0, gallery::kGroups + 1, 22.0, TRUE);
@@ -177,8 +177,8 @@ protected:
                     std::unique_ptr<GVGraph> graph = StyleChart(style);
                     GVGraphDisplay* display = DisplayOf(*graph);
                     display->SetAxisStyleCode(axis);
-                    display->GetStyle()->m_flagWord |= scale.flags;
-                    display->GetStyle()->m_options |= scale.options;
+                    display->GetStyle()->SetFlag(scale.flags, true);
+                    display->GetStyle()->SetOption(scale.options, true);
                     char name[64];
                     std::snprintf(name, sizeof name, "grid/%s/style-%02d/axis-%02d", scale.name, style, axis);
                     Record(name, DrawnHash(*graph, kGridWidth, kGridHeight));
@@ -203,7 +203,7 @@ protected:
                     GVGraphDisplay* display = DisplayOf(*graph);
                     display->SetAxisStyleCode(axis);
                     GVGraphStyle* s = display->GetStyle();
-                    s->m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+                    s->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
                     s->m_sizeZ = depth;
                     s->m_sizeX = 6.0;
                     char name[64];
@@ -221,7 +221,7 @@ protected:
                 std::unique_ptr<GVGraph> graph = StyleChart(style);
                 DressUnevenData(*graph);
                 if (log)
-                    DisplayOf(*graph)->GetStyle()->m_flagWord |= GVGRAPH_FLAG_LOG;
+                    DisplayOf(*graph)->GetStyle()->SetFlag(GVGRAPH_FLAG_LOG, true);
                 graph->SetFeedbackEnabled(TRUE);
                 Record(StyleName(log ? "uneven/log" : "uneven/linear", style),
                        DrawnHash(*graph, gallery::kWidth, gallery::kHeight));
@@ -257,7 +257,7 @@ protected:
         readBack->LoadTemplateText(text);
         // Whether an empty display shows the None bitmap is the host's choice, kept by no template.
         if (GVGraphDisplay* display = DisplayOf(*readBack))
-            display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_NONE_BITMAP;
+            display->GetStyle()->SetFlag(GVGRAPH_FLAG_NONE_BITMAP, true);
         const std::string again = ChartTemplateText(*readBack);
         EXPECT_EQ(again, text) << name << ": the template changed in a round trip";
         Hash hash;

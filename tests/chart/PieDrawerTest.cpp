@@ -38,8 +38,7 @@ struct PieChart : DisplayChart {
 
 void SetHighlight(GVGraph& graph, int index, int group, int code)
 {
-    int& flags = graph.GetData(index, group)->GetStyle()->m_flags;
-    flags = (flags & ~0xF00) | (code << 8);
+    graph.GetData(index, group)->GetStyle()->SetHighlightCode(code);
 }
 
 TEST(PieDrawer, SlicesRunClockwiseFromThreeOClock)
@@ -169,10 +168,8 @@ TEST(PieDrawer, LabelsStandOutsideTheEllipse)
     // 10 pixels that the block keeps clear around the pie.
     PieChart chart(GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE, RECT{0, 0, 800, 400});
     chart.Values(0, {1, 1, 2});
-    for (int i = 0; i < 3; ++i) {
-        int& flags = chart.graph.GetData(i, 0)->GetStyle()->m_flags;
-        flags = (flags & ~0xF0) | 0x30;  // label style 3: the share in percent
-    }
+    for (int i = 0; i < 3; ++i)
+        chart.graph.GetData(i, 0)->GetStyle()->SetLabelStyle(3);  // the share in percent
     chart.Draw();
     const auto texts = chart.Texts();
     ASSERT_EQ(texts.size(), 3u) << chart.Dump();
@@ -216,8 +213,7 @@ TEST(PieDrawer, ALabelShowsItsWholeText)
     PieChart chart(GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE, RECT{0, 0, 800, 400});
     chart.Values(0, {1});
     chart.graph.SetItemText(0, 0, annotation.c_str());
-    int& flags = chart.graph.GetData(0, 0)->GetStyle()->m_flags;
-    flags = (flags & ~0xF0) | 0x50;
+    chart.graph.GetData(0, 0)->GetStyle()->SetLabelStyle(5);
     chart.Draw();
     const auto texts = chart.Texts();
     ASSERT_EQ(texts.size(), 1u) << chart.Dump();
@@ -240,7 +236,7 @@ TEST(PieDrawer, ASmallPieHidesTheLabelsItsClearZoneCovers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PieChart chart(GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE, RECT{0, 0, 40, 20});
-        chart.display->GetStyle()->m_flagWord |= c.flags;
+        chart.display->GetStyle()->SetFlag(c.flags, true);
         chart.Values(0, {1, 1, 2});
         chart.Draw();
         ASSERT_FALSE(chart.Fills().empty()) << chart.Dump();
@@ -263,8 +259,7 @@ TEST(PieDrawer, NoLabelsWithoutTheirStyleOrATotal)
         SCOPED_TRACE(c.name);
         PieChart chart(GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE);
         chart.Values(0, c.values);
-        int& flags = chart.display->GetStyle()->m_flags;
-        flags = (flags & ~0xF0) | (c.displayLabelStyle << 4);
+        chart.display->GetStyle()->SetLabelStyle(c.displayLabelStyle);
         chart.Draw();
         EXPECT_TRUE(chart.Texts().empty()) << chart.Dump();
     }
@@ -282,7 +277,7 @@ TEST(PieDrawer, ValuesBelowZeroTurnThePieIntoBars)
         EXPECT_TRUE(chart.Texts().empty());
         EXPECT_EQ(chart.display->GetGraphStyleCode(), GVGRAPH_STYLE_VBAR);
         EXPECT_EQ(chart.display->GetAxisStyleCode(), GVGRAPH_AXIS_CLASSIC);
-        EXPECT_EQ(chart.display->GetStyle()->m_options & 0xFF, 1);
+        EXPECT_EQ(chart.display->GetStyle()->LegendMode(), GVLegendMode::kAutomatic);
         // The next draw shows the bars, for good.
         chart.Draw();
         EXPECT_EQ(chart.graph.GetFeedbackList()->GetCount(), 3);
@@ -296,14 +291,12 @@ TEST(PieDrawer, UnderAFixedRangeValuesBelowZeroTakeNoSlice)
     // total, of the slices and of the labels, so the 1 and the 1 make one turn (below, then
     // above); the 0 keeps its slice of no angle, with a record and a colour of its own.
     PieChart chart(GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE, RECT{0, 0, 800, 400});
-    chart.display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_FIXED_RANGE;
+    chart.display->GetStyle()->SetFlag(GVGRAPH_FLAG_FIXED_RANGE, true);
     chart.display->SetYMinimum(0.0);
     chart.display->SetYMaximum(10.0);
     chart.Values(0, {1, -3, 0, 1});
-    for (int i = 0; i < 4; ++i) {
-        int& flags = chart.graph.GetData(i, 0)->GetStyle()->m_flags;
-        flags = (flags & ~0xF0) | 0x30;  // label style 3: the share in percent
-    }
+    for (int i = 0; i < 4; ++i)
+        chart.graph.GetData(i, 0)->GetStyle()->SetLabelStyle(3);  // the share in percent
     chart.Draw();
     EXPECT_EQ(chart.display->GetGraphStyleCode(), GVGRAPH_STYLE_PIE);
     EXPECT_EQ(chart.SliceAt(400, 260), 0);  // below the centre
@@ -324,7 +317,7 @@ TEST(PieDrawer, UnderAFixedRangeValuesBelowZeroTakeNoSlice)
 TEST(PieDrawer, NothingToShareGivesTheNoneBitmap)
 {
     PieChart chart(GVGRAPH_STYLE_PIE);
-    chart.display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_NONE_BITMAP;
+    chart.display->GetStyle()->SetFlag(GVGRAPH_FLAG_NONE_BITMAP, true);
     chart.Values(0, {0, 0, NAN});
     chart.Draw();
     EXPECT_TRUE(chart.Fills().empty());

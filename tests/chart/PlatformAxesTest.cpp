@@ -103,8 +103,8 @@ TEST(PlatformAxes, AnOffsetFaceAndTheFlagsThatLeaveOutTicksAndGrid)
     display->SetDataArea(0, 0, 300, 200, TRUE);
     display->GetStyle()->m_sizeX = 15;
     display->m_indexCount = 2;
-    display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_NO_Y_TICKS | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_GRID |
-                                       GVGRAPH_FLAG_NO_Z_GRID;
+    display->GetStyle()->SetFlag(GVGRAPH_FLAG_NO_Y_TICKS | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_GRID |
+                                       GVGRAPH_FLAG_NO_Z_GRID, true);
     AddPoint(display->m_yTicks, 0, 150);
     AddPoint(display->m_xTicks, 60, 200);
     AddPoint(display->m_zTicks, 250, 180);

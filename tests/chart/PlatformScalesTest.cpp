@@ -56,7 +56,7 @@ struct ScaleChart {
     RECT BareArea()
     {
         const int flags = display->GetStyle()->m_flagWord;
-        display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_NO_AXES;
+        display->GetStyle()->SetFlag(GVGRAPH_FLAG_NO_AXES, true);
         chart.Draw();
         display->GetStyle()->m_flagWord = flags;
         return display->GetDataArea();
@@ -133,7 +133,7 @@ TEST(PlatformScales, FlagsLeaveOutRowsAndKeepTheArea)
         ScaleChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW);
         if (c.flags & GVGRAPH_FLAG_FIXED_DATA_AREA)
             chart.display->SetDataArea(20, 20, 380, 280, TRUE);
-        chart.display->GetStyle()->m_flagWord |= c.flags;
+        chart.display->GetStyle()->SetFlag(c.flags, true);
         chart.chart.Draw();
         for (const char* text : c.shown)
             EXPECT_TRUE(chart.Shows(text)) << text << " among " << chart.Joined();
@@ -276,7 +276,7 @@ TEST(PlatformScales, NothingWithALabelStyleOfZero)
         SCOPED_TRACE(axisStyle);
         ScaleChart chart(axisStyle == GVGRAPH_AXIS_HORIZONTAL ? GVGRAPH_STYLE_HBAR : GVGRAPH_STYLE_MANHATTAN, axisStyle);
         GVGraphStyle* style = chart.display->GetStyle();
-        style->m_flags &= ~0xF0;
+        style->SetLabelStyle(0);
         const RECT bare = chart.BareArea();
         chart.chart.Draw();
         EXPECT_TRUE(chart.Texts().empty());

@@ -239,18 +239,17 @@ TEST(WebChart, ShapeCodesChooseSymbolsAndLines)
         size_t lines;
     };
     const Case cases[] = {
-        {"symbols only", 0x02, 4, 0},
-        {"lines only", 0x04, 0, 5},  // the closing line back to the first corner too
-        {"nothing", 0x00, 0, 0},
-        {"both", 0x01, 4, 4},
+        {"symbols only", GVShape::kEndWiget, 4, 0},
+        {"lines only", GVShape::kTaggedLine, 0, 5},  // the closing line back to the first corner too
+        {"nothing", GVShape::kNone, 0, 0},
+        {"both", GVShape::kIndexWigets, 4, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RadialChart chart(GVGRAPH_STYLE_WEB);
         chart.Values(0, {100, 50, 25, 100});
         for (int i = 0; i < 4; ++i) {
-            GVGraphStyle* style = chart.graph.GetData(i, 0)->GetStyle();
-            style->m_typeWord = (style->m_typeWord & ~0xFF00) | (c.shape << 8);
+            chart.graph.GetData(i, 0)->GetStyle()->SetShapeCode(c.shape);
         }
         chart.Draw();
         EXPECT_EQ(chart.dc->GetLog().Count("Polygon"), c.symbols) << chart.Dump();

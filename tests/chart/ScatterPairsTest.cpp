@@ -72,7 +72,7 @@ TEST(ScatterPairs, LayoutsHiddenAndShortGroups)
                 graph.SetValue(i, g, 10.0 * g + i, FALSE);
         }
         if (c.hiddenGroup >= 0)
-            graph.GetGroup(c.hiddenGroup, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+            graph.GetGroup(c.hiddenGroup, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
         display->Prepare();
         EXPECT_EQ(Walk(*display), c.expected);
     }

@@ -46,15 +46,15 @@ TEST(StockDrawers, HiLoBoxes)
     };
     const Case cases[] = {
         // Automatic colours by colour index 0 and 1: the first two of the chart's colours.
-        {"automatic colours", 0x10, 0, 0},
-        {"the group's two fill colours", 0x20, 0x0000FF, 0x00FF00},
+        {"automatic colours", GVFill::kItemAutomatic, 0, 0},
+        {"the group's two fill colours", GVFill::kItemSolid, 0x0000FF, 0x00FF00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrawerChart chart(GVGRAPH_STYLE_HILO, GVGRAPH_AXIS_NONE, 0, RECT{10, 10, 110, 110}, 0, 10);
         Stock(chart, 0, 0, {2, 8}, 5);
         GVGraphStyle* group = chart.graph.GetGroup(0, FALSE)->GetStyle();
-        group->m_typeWord = (group->m_typeWord & ~0xF0) | c.fill;
+        group->SetFillKind(c.fill);
         group->m_fillColor = 0x0000FF;
         group->m_fillColor2 = 0x00FF00;
         chart.Draw();
@@ -100,8 +100,8 @@ TEST(StockDrawers, HiLoBoxesTakeTheAutomaticColourIndexOnlyWithAutomaticColours)
         std::vector<int> indices;
     };
     const Case cases[] = {
-        {"automatic colours", 0x10, {0, 1, 2, 3}},
-        {"the group's own fill colours", 0x20, {0, 0, 0, 0}},
+        {"automatic colours", GVFill::kItemAutomatic, {0, 1, 2, 3}},
+        {"the group's own fill colours", GVFill::kItemSolid, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +111,7 @@ TEST(StockDrawers, HiLoBoxesTakeTheAutomaticColourIndexOnlyWithAutomaticColours)
         display->SetGraphStyleCode(GVGRAPH_STYLE_HILO);
         display->SetAxisStyleCode(GVGRAPH_AXIS_NONE);
         display->GetStyle()->m_flagWord = GVGRAPH_FLAG_FIXED_RANGE;
-        display->GetStyle()->m_frameStyle = 0;
+        display->GetStyle()->ClearFrame();
         display->SetYMinimum(0);
         display->SetYMaximum(10);
         display->SetDataArea(10, 10, 210, 110, TRUE);
@@ -121,7 +121,7 @@ TEST(StockDrawers, HiLoBoxesTakeTheAutomaticColourIndexOnlyWithAutomaticColours)
             for (double v : {2.0, 8.0, 5.0})
                 item->SetValue(v);
             GVGraphStyle* style = graph.GetGroup(g, FALSE)->GetStyle();
-            style->m_typeWord = (style->m_typeWord & ~0xF0) | c.fill;
+            style->SetFillKind(c.fill);
         }
         CRecordingDC dc(300, 200);
         graph.DrawGraph(&dc, nullptr);
@@ -180,7 +180,7 @@ TEST(StockDrawers, AreaStockOfOneIndexIsOneColumn)
     DrawerChart chart(GVGRAPH_STYLE_AREA_STOCK, GVGRAPH_AXIS_NONE, 0, RECT{10, 10, 110, 110}, 0, 10);
     Stock(chart, 0, 0, {2, 8}, 5);
     GVGraphStyle* group = chart.graph.GetGroup(0, FALSE)->GetStyle();
-    group->m_typeWord = (group->m_typeWord & ~0xF0) | 0x20;
+    group->SetFillKind(GVFill::kItemSolid);
     group->m_fillColor = 0x0000FF;
     group->m_fillColor2 = 0x00FF00;
     chart.Draw();
@@ -268,13 +268,13 @@ TEST(StockDrawers, TwoCandlesAnIndex)
 
 TEST(StockDrawers, AnAutomaticBodyIsDrawnWithAStyleOfItsOwn)
 {
-    // The high item's style asks for circles (shape 0x11) and a wide outline; a body in the
+    // The high item's style asks for stock circles and a wide outline; a body in the
     // automatic colours is drawn with a fresh style of the rising or falling colour, so it
     // stays a box with a thin outline.
     CandleChart chart(GVGRAPH_STYLE_CANDLE, 4);
     chart.Candle(0, 0, 8, 2, 3, 7);
     GVGraphStyle* high = chart.graph.GetData(0, 0)->GetStyle();
-    high->m_typeWord = 0x1112;
+    high->m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kStockCircle, GVFill::kItemAutomatic, GVLineKind::kSeries);
     high->m_lineWidth = 5;
     chart.Draw();
     const auto polygons = chart.Polygons();

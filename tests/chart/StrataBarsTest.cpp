@@ -119,7 +119,7 @@ TEST(StrataBars, AGroupWithoutItemsHasSegmentsAndAHiddenOneHasNone)
         chart.graph.GetGroup(1, TRUE);
         chart.Values(2, {3});
         if (c.hidden >= 0)
-            chart.graph.GetGroup(c.hidden, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+            chart.graph.GetGroup(c.hidden, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
         chart.Draw();
         EXPECT_EQ(chart.Boxes(), c.boxes) << chart.Dump();
     }
@@ -151,7 +151,7 @@ TEST(StrataBars, SegmentsAreColouredBySeries)
 TEST(StrataBars, PercentStylesFixTheirRange)
 {
     StrataChart chart(GVGRAPH_STYLE_STRATA_VBAR_PERCENT, 0);
-    chart.display->GetStyle()->m_flagWord &= ~GVGRAPH_FLAG_FIXED_RANGE;
+    chart.display->GetStyle()->SetFlag(GVGRAPH_FLAG_FIXED_RANGE, false);
     chart.Values(0, {3, 5});
     chart.Draw();
     EXPECT_TRUE(chart.display->HasFlag(GVGRAPH_FLAG_FIXED_RANGE));
@@ -240,7 +240,7 @@ TEST(StrataBars, ThreeDimensionalBoxesLeaveRoomForTheirDepth)
 {
     StrataChart chart(GVGRAPH_STYLE_STRATA_VBAR);
     chart.display->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC_3D);
-    chart.display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_NO_AXES;
+    chart.display->GetStyle()->SetFlag(GVGRAPH_FLAG_NO_AXES, true);
     chart.Values(0, {6});
     chart.Draw();
     // A box of three faces; the plot is 10 pixels narrower and lower: (10, 20)-(200, 110).
@@ -336,7 +336,7 @@ TEST(StrataGroupScales, AHiddenGroupLeavesItsSlotAndLabelEmpty)
     for (const auto& [style, axis] : styles) {
         SCOPED_TRACE(style);
         TeamsChart chart(style, axis);
-        chart.graph.GetGroup(1, FALSE)->GetStyle()->m_flagWord |= GVGraph::kHiddenGroup;
+        chart.graph.GetGroup(1, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
         ReportedMessages reported;
         chart.Draw();
 

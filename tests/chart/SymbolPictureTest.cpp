@@ -12,13 +12,16 @@
 
 namespace {
 
-constexpr int kUserSizes = 0x40000000;
+constexpr int kAuto = GVFill::kItemAutomatic;
+constexpr int kSeries = GVLineKind::kSeries;
 
-GVGraphStyle Item(int typeWord, const char* name = "")
+// An item style of a shape code, a fill kind and a line kind (its outline kind, as the
+// polygons of a wiget or a shape read it).
+GVGraphStyle Item(int shape, int fill, int line, const char* name = "")
 {
     GVGraphStyle s;
-    s.SetKind(2);
-    s.m_typeWord = typeWord;
+    s.SetKind(GVStyleKind::kData);
+    s.m_typeWord = GVGraphStyle::ItemTypeWord(shape, fill, line);
     s.m_name = name;
     return s;
 }
@@ -28,7 +31,7 @@ void FillBox(ActionComponent& c, RECT box, GVGraphStyle& style)
     POINT outline[5] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom},
                         {box.left, box.top}};
     c.FillPolygon(outline, 5, &style, 0);
-    c.OutlinePolygon(outline, 5, &style, 2);
+    c.OutlinePolygon(outline, 5, &style, GVOutline::kBlack);
 }
 
 TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
@@ -36,60 +39,61 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
     GVGraph g;
     const COLORREF paper = RGB(250, 250, 245);
     const RECT whole{-1, -1, -1, -1};
-    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, 0, 0, 0x100, 0, 0);
+    GVGraphComponent* background =
+        g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, 0, 0, GVFill::kFrameSolid, 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = paper;
 
     auto* symbols = new ActionComponent;
-    symbols->GetStyle()->m_frameStyle = 0;
+    symbols->GetStyle()->ClearFrame();
     g.AddComponent(symbols);
     symbols->m_action = [](ActionComponent& c) {
         // The eight wigets by colour code, at their own size and fitted into 24 x 24 boxes.
         for (int i = 0; i < 8; ++i) {
             c.m_colorIndex = i | ((i + 1) << 3);
-            GVGraphStyle own = Item(0x0112);
+            GVGraphStyle own = Item(GVShape::kIndexWigets, kAuto, kSeries);
             c.DrawWiget(30 + 50 * i, 30, &own, nullptr);
-            GVGraphStyle large = Item(0x0112);
-            large.m_flagWord |= kUserSizes;
+            GVGraphStyle large = Item(GVShape::kIndexWigets, kAuto, kSeries);
+            large.SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
             large.m_sizeX = large.m_sizeY = 2.4;
             c.DrawWiget(30 + 50 * i, 70, &large, nullptr);
         }
         // A data line with square, triangle and circle markers and an arrow at its end.
         c.m_colorIndex = 2;
         const POINT trace[] = {{20, 150}, {120, 110}, {220, 140}, {320, 100}, {410, 125}};
-        const int markers[] = {0x0D12, 0x0E12, 0x0C12, 0x0D12};
+        const int markers[] = {GVShape::kSquareMarker, GVShape::kTriangleMarker, GVShape::kCircleMarker,
+                               GVShape::kSquareMarker};
         for (int i = 0; i < 4; ++i) {
-            GVGraphStyle m = Item(markers[i] | 0x10);
+            GVGraphStyle m = Item(markers[i], kAuto, kSeries);
             c.DrawDataLine(trace[i].x, trace[i].y, trace[i + 1].x, trace[i + 1].y, &m, 1, nullptr);
         }
-        GVGraphStyle arrow = Item(0x0112, "TAILA|ARROWA");
+        GVGraphStyle arrow = Item(GVShape::kIndexWigets, kAuto, GVLineKind::kSolid, "TAILA|ARROWA");
         arrow.m_lineColor = RGB(0, 0, 160);
-        arrow.m_typeWord = 0x0113;
         c.DrawDataLine(420, 150, 470, 105, &arrow, 3, nullptr);
 
         // Fills: vertical, horizontal and angled gradients, the image placeholder, a hatch.
         GVGraphStyle fill(*c.GetStyle());
         fill.m_fillColor = RGB(0, 40, 120);
         fill.m_fillColor2 = RGB(180, 220, 255);
-        fill.m_frameStyle = 0x200;
+        fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameVertical);
         FillBox(c, RECT{20, 180, 100, 260}, fill);
-        fill.m_frameStyle = 0x300;
+        fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameHorizontal);
         FillBox(c, RECT{110, 180, 190, 260}, fill);
-        fill.m_frameStyle = 0x400;
+        fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameAngled);
         fill.m_gradientAngle = 30;
         fill.m_fillColor = RGB(120, 0, 0);
         fill.m_fillColor2 = RGB(255, 230, 120);
         FillBox(c, RECT{200, 180, 280, 260}, fill);
-        fill.m_frameStyle = 0x600;
+        fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameFile);
         fill.m_imageName = "/nonexistent/netglass-picture.bmp";
         FillBox(c, RECT{290, 180, 370, 260}, fill);
-        GVGraphStyle hatch = Item(0x0012);
+        GVGraphStyle hatch = Item(GVShape::kNone, kAuto, kSeries);
         c.m_colorIndex = 0x25;  // cross hatch in colour entry 5
         FillBox(c, RECT{380, 180, 460, 260}, hatch);
         // A shaded 3D bar.
-        c.GetStyle()->m_flagWord |= 0x10000000;
+        c.GetStyle()->SetFlag(GVGRAPH_FLAG_SHADE_FACES, true);
         c.m_colorIndex = 4;
-        GVGraphStyle bar = Item(0x0612);
+        GVGraphStyle bar = Item(GVShape::kBox3D, kAuto, kSeries);
         c.DrawShape(20, 290, 90, 350, 0, 0, &bar, 0, nullptr);
     };
 
@@ -137,32 +141,37 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
 TEST(SymbolPictureTest, WigetsPaintAsByTheGeneralPath)
 {
     struct Look {
-        int typeWord;
+        int shape;
+        int fill;
+        int outline;
         int colorIndex;
         int lineWidth;
     };
+    constexpr int kNamed = GVShape::kNamedWigets;
+    constexpr int kSolid = GVFill::kItemSolid;
     const Look looks[] = {
-        {0x0324, 0x00, 1},  // the web chart's circle: the style's fill and line colours
-        {0x0324, 0x00, 0},  // a pen of width 0 is one pixel wide too
-        {0x0322, 0x00, 1},  // outlined in black
-        {0x0320, 0x00, 1},  // no outline
-        {0x0311, 0x1A, 1},  // automatic fill and pen by colour code
-        {0x0311, 0x2B, 1},  // automatic fill of a hatched colour code
-        {0x0311, 0x09, 1},  // a dashed pen by colour code
-        {0x0324, 0x00, 2},  // a wide pen
-        {0x0302, 0x00, 1},  // no fill
-        {0x0325, 0x00, 1},  // another outline kind
-        {0x0112, 0x1C, 1},  // an index wiget by colour code
+        // The web chart's circle: the style's fill and line colours.
+        {kNamed, kSolid, GVOutline::kLineColor, 0x00, 1},
+        {kNamed, kSolid, GVOutline::kLineColor, 0x00, 0},  // a pen of width 0 is one pixel wide too
+        {kNamed, kSolid, GVOutline::kBlack, 0x00, 1},
+        {kNamed, kSolid, GVOutline::kOwn, 0x00, 1},  // no outline
+        {kNamed, kAuto, GVOutline::kColorCode, 0x1A, 1},  // automatic fill and pen by colour code
+        {kNamed, kAuto, GVOutline::kColorCode, 0x2B, 1},  // automatic fill of a hatched colour code
+        {kNamed, kAuto, GVOutline::kColorCode, 0x09, 1},  // a dashed pen by colour code
+        {kNamed, kSolid, GVOutline::kLineColor, 0x00, 2},  // a wide pen
+        {kNamed, GVFill::kItemNone, GVOutline::kBlack, 0x00, 1},  // no fill
+        {kNamed, kSolid, 5, 0x00, 1},  // an outline kind without a pen of its own
+        {GVShape::kIndexWigets, kAuto, GVOutline::kBlack, 0x1C, 1},  // an index wiget by colour code
     };
     GVGraph g;
     auto* symbols = new ActionComponent;
-    symbols->GetStyle()->m_frameStyle = 0;
+    symbols->GetStyle()->ClearFrame();
     g.AddComponent(symbols);
     symbols->m_action = [&looks](ActionComponent& c) {
         int row = 0;
         for (const Look& look : looks) {
-            GVGraphStyle style = Item(look.typeWord, "CIRCLE");
-            style.m_flagWord |= kUserSizes;
+            GVGraphStyle style = Item(look.shape, look.fill, look.outline, "CIRCLE");
+            style.SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
             style.m_sizeX = style.m_sizeY = 1.1;
             style.m_fillColor = RGB(20 * row, 160, 255 - 20 * row);
             style.m_lineColor = RGB(200, 10 * row, 0);

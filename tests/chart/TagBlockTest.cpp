@@ -15,11 +15,7 @@ namespace {
 constexpr const char* kTemporaryTag = "_XC_TEMPORARY_TAG_OBJECT_";
 constexpr const char* kTagBlock = "_XC_TAG_BLOCK_";
 
-void SetTagMode(GVGraph& graph, int mode)
-{
-    GVGraphStyle* s = graph.GetGraphStyle();
-    s->m_flags = (s->m_flags & ~0x30000000) | (mode << 28);
-}
+void SetTagMode(GVGraph& graph, int mode) { graph.GetGraphStyle()->SetTagMode(mode); }
 
 // A tag item with a value, an annotation for id 1 and the text mode and anchor given.
 struct TagItem {
@@ -28,7 +24,8 @@ struct TagItem {
         item.SetValue(value);
         item.AddAnnotation(1, annotation);
         GVGraphStyle* s = item.GetStyle();
-        s->m_flags = (s->m_flags & ~0x00F000F0) | (textMode << 4) | (anchor << 20);
+        s->SetLabelStyle(textMode);
+        s->SetAnchorCode(anchor);
     }
     GVGraphData item;
 };
@@ -65,7 +62,7 @@ TEST(TagBlockTest, TextByTextMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionChart chart;
-        SetTagMode(chart.graph, 2);
+        SetTagMode(chart.graph, GVTagMode::kComponents);
         TagItem tag(c.textMode, 0, 12.5, c.annotation);
         chart.Draw([&](ActionComponent& comp) { comp.AddTagBlock(100, 80, &tag.item); });
         const auto tags = TemporaryTags(chart.graph);
@@ -95,7 +92,7 @@ TEST(TagBlockTest, AnchorsPlaceTheTagAroundThePoint)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.anchor);
         ActionChart chart;
-        SetTagMode(chart.graph, 2);
+        SetTagMode(chart.graph, GVTagMode::kComponents);
         TagItem tag(2, c.anchor);
         chart.Draw([&](ActionComponent& comp) { comp.AddTagBlock(100, 80, &tag.item); });
         const auto tags = TemporaryTags(chart.graph);
@@ -108,7 +105,7 @@ TEST(TagBlockTest, AnchorsPlaceTheTagAroundThePoint)
 TEST(TagBlockTest, SharedBlockGathersTheTagsOfOneDraw)
 {
     ActionChart chart;
-    SetTagMode(chart.graph, 3);
+    SetTagMode(chart.graph, GVTagMode::kSharedBlock);
     TagItem left(2, 0);
     TagItem below(2, 6);
     TagItem above(2, 2);
@@ -145,7 +142,7 @@ TEST(TagBlockTest, SharedBlockGathersTheTagsOfOneDraw)
 TEST(TagBlockTest, DrawnAtOnceWithOneReusedLabel)
 {
     ActionChart chart;
-    SetTagMode(chart.graph, 0);
+    SetTagMode(chart.graph, GVTagMode::kAtOnce);
     TagItem first(5, 4, 1.0, "Alpha");
     TagItem second(5, 4, 2.0, "Beta");
     chart.Draw([&](ActionComponent& comp) {
@@ -182,11 +179,12 @@ TEST(TagBlockTest, ShapeTagsSitAtTheAnchorPointOfTheRectangle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionChart chart;
-        SetTagMode(chart.graph, 2);
+        SetTagMode(chart.graph, GVTagMode::kComponents);
         TagItem tag(2, c.anchor);
         GVGraphStyle style;
-        style.SetKind(2);
-        style.m_typeWord = 0x0112;
+        style.SetKind(GVStyleKind::kData);
+        style.m_typeWord =
+            GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemAutomatic, GVLineKind::kSeries);
         chart.Draw([&](ActionComponent& comp) { comp.DrawShape(10, 20, 50, 40, 0, 0, &style, 0, &tag.item); });
         const auto tags = TemporaryTags(chart.graph);
         ASSERT_EQ(tags.size(), 1u);

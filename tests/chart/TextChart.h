@@ -44,7 +44,7 @@ inline GVGraphDisplay* AddTestDisplay(GVGraph& graph, int graphStyle, int axisSt
     display->SetUnits(0);
     display->SetRect(0, 0, 400, 300);
     display->SetFont(-12, 0, kTestFace);
-    display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_FIXED_RANGE | flags;
+    display->GetStyle()->SetFlag(GVGRAPH_FLAG_FIXED_RANGE | flags, true);
     display->SetYMinimum(low);
     display->SetYMaximum(high);
     graph.AddComponent(display);

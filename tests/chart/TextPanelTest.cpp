@@ -25,7 +25,7 @@ GVGTextPanel* AddPanel(TextChart& chart, int position, BOOL autoSize, double mar
     panel->SetRect(10, 20, 210, 120);
     panel->m_horzMargin = margin;
     panel->m_vertMargin = margin;
-    panel->GetStyle()->m_frameStyle = 0;
+    panel->GetStyle()->ClearFrame();
     panel->SetHeadingPosition(position);
     panel->SetAutoSize(autoSize);
     panel->SetHeadingSize(-10);
@@ -199,8 +199,8 @@ TEST(TextPanelTest, OnlyTheTextsAreDrawnWithoutTheClip)
     // texts are drawn without it, and the device has it back afterwards.
     TextChart chart;
     GVGTextPanel* panel = AddPanel(chart, 0, FALSE, 0);
-    panel->GetStyle()->m_frameStyle = 0x100;
-    panel->GetHeadingStyle()->m_frameStyle = 0x100;
+    panel->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameSolid);
+    panel->GetHeadingStyle()->m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameSolid);
     CRgn host;
     ASSERT_TRUE(host.CreateRectRgn(0, 0, 300, 200));
     chart.dc.SelectClipRgn(&host);

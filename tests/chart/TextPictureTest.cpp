@@ -28,14 +28,17 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
     const COLORREF paper = RGB(240, 244, 250);
     GVGraph g;
     const RECT whole{-1, -1, -1, -1};
-    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, 0x6, 0, 0x100, 0, 0);
+    GVGraphComponent* background =
+        g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, GVBorder::kGrooveThick, 0, GVFill::kFrameSolid, 0,
+                          0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = paper;
 
     auto* heading = new GVGraphTitle;
     g.AddComponent(heading);
     heading->SetRect(20, 16, 460, 60);
-    heading->GetStyle()->m_frameStyle = 0x124;  // solid fill, small shadow, thick raised border
+    heading->GetStyle()->m_frameStyle =
+        GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kMedium, GVFill::kFrameSolid);
     heading->GetStyle()->m_fillColor = RGB(255, 250, 205);
     heading->SetFont(14, GVGraphTitle::kBold, "Arial");
     heading->SetTextColor(RGB(0, 0, 128));
@@ -44,7 +47,7 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
     auto* note = new GVGraphTitle;
     g.AddComponent(note);
     note->SetRect(300, 230, 460, 300);
-    note->GetStyle()->m_frameStyle = 0x105;  // solid fill, thick sunken border
+    note->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kSunkenThick, 0, GVFill::kFrameSolid);
     note->GetStyle()->m_fillColor = RGB(220, 235, 220);
     note->SetFont(9, GVGraphTitle::kEmbossed, "Arial");
     note->m_fixedText = TRUE;
@@ -56,22 +59,23 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
     row->SetTextColor(RGB(60, 60, 60));
     for (const char* text : {"09:00", "09:05", "09:10", "09:15", "09:20", "09:25", "09:30", "09:35"})
         row->AddLabelText(text);
-    row->SetLabelAnchor(4);  // the text ends at its point
+    row->SetLabelAnchor(GVAnchor::kRightMiddle);  // the text ends at its point
     row->SetLabelAngle(45);
     row->SpaceLabels(60, 200, 270, 200);
 
     struct Free {
         const char* text;
         double rotation;
-        int frameStyle;
+        int border;
+        int shadow;
         int shape;
         COLORREF fill;
         POINT at;
     };
     const Free frees[] = {
-        {"level", 0, 0x121, 0, RGB(255, 255, 255), {60, 90}},
-        {"turned 90", 90, 0x102, 0, RGB(200, 220, 255), {200, 170}},
-        {"circle", 30, 0x107, 3, RGB(255, 220, 200), {330, 120}},
+        {"level", 0, GVBorder::kRaised, GVShadow::kMedium, GVFrameShape::kBox, RGB(255, 255, 255), {60, 90}},
+        {"turned 90", 90, GVBorder::kSunken, 0, GVFrameShape::kBox, RGB(200, 220, 255), {200, 170}},
+        {"circle", 30, GVBorder::kLineColor, 0, GVFrameShape::kCircle, RGB(255, 220, 200), {330, 120}},
     };
     for (const Free& f : frees) {
         auto* label = new GVGraphLabel;
@@ -80,8 +84,8 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
         label->AddAnnotation(1, f.text);
         label->SetPosition(f.at.x, f.at.y);
         label->GetStyle()->m_rotation = f.rotation;
-        label->GetStyle()->m_frameStyle = f.frameStyle;
-        label->GetStyle()->m_flags |= f.shape << 16;
+        label->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(f.border, f.shadow, GVFill::kFrameSolid);
+        label->GetStyle()->SetFrameShape(f.shape);
         label->GetStyle()->m_fillColor = f.fill;
         label->GetStyle()->m_lineColor = RGB(200, 0, 0);
     }

@@ -128,11 +128,11 @@ void Apply(GVGraphDisplay& display, const DisplaySpec& s)
                         GVGRAPH_FLAG_DATA_FIRST, 0};
     for (int i = 0; i < 8; ++i)
         if ((s.flags >> i) & 1)
-            style->m_flagWord |= bits[i];
+            style->SetFlag(bits[i], true);
     if (s.flags & 0x20)
-        style->m_options |= GVGRAPH_OPTION_LOG_X;
+        style->SetOption(GVGRAPH_OPTION_LOG_X, true);
     if (s.flags & 0x80)
-        style->m_options |= GVGRAPH_OPTION_EXTENT_RANGES;
+        style->SetOption(GVGRAPH_OPTION_EXTENT_RANGES, true);
     display.SetDataWindow(s.window[0], s.window[1], s.window[2], s.window[3]);
     display.SetYMinimum(s.range[0]);
     display.SetYMaximum(s.range[1]);
@@ -265,14 +265,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (holder == 2) {
         const RECT all{0, 0, 100, 100};
         auto* compound = static_cast<GVGCompoundDisplay*>(
-            graph.CreateComponent(GVGraphComponent::kCompoundDisplay, 3, &all, 0, 0, 0, spec.graphStyle << 16,
-                                  spec.axisStyle << 24));
+            graph.CreateComponent(GVGraphComponent::kCompoundDisplay, 3, &all, 0, 0, 0,
+                                  GVGraphStyle::GraphStyleInPlace(spec.graphStyle),
+                                  GVGraphStyle::AxisStyleInPlace(spec.axisStyle)));
         if (compound == nullptr)
             return 0;
         // The compound's own depth is the display's.
         compound->GetStyle()->m_sizeZ = spec.sizes[2];
         if (spec.flags & 0x08)
-            compound->GetStyle()->m_flagWord |= GVGRAPH_FLAG_USER_SIZES;
+            compound->GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
         GVGAxisManager* left = compound->GetAxis(GVGCompoundDisplay::kLeft);
         if (GVGraphDisplay* display = left != nullptr ? left->GetDisplay() : nullptr)
             Apply(*display, spec);

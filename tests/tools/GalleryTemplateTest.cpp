@@ -44,7 +44,7 @@ TEST(GalleryTemplate, EveryStyleReadsBackToTheSameTextAndPicture)
         ASSERT_NE(display, nullptr) << text;
         EXPECT_EQ(display->GetGraphStyleCode(), style);
         // Whether an empty display shows the None bitmap is the host's choice, not the layout's.
-        display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_NONE_BITMAP;
+        display->GetStyle()->SetFlag(GVGRAPH_FLAG_NONE_BITMAP, true);
 
         EXPECT_EQ(ChartTemplateText(*readBack), text);
         const std::vector<std::uint32_t> want = Pixels(*original, style);

@@ -214,26 +214,27 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
 
         EXPECT_EQ(display->m_nMaxValue, c.errorMode ? 0 : 12);
         const GVGraphStyle* d = display->GetStyle();
-        EXPECT_EQ(static_cast<unsigned>(d->m_typeWord) >> 16, 0x0201u);
+        EXPECT_EQ(d->AxisStyleCode(), GVGRAPH_AXIS_CLASSIC);
+        EXPECT_EQ(d->GraphStyleCode(), GVGRAPH_STYLE_LINE);
         EXPECT_EQ(display->GetRect()->m_units, 3);
         EXPECT_EQ(display->GetRect()->m_left, -1.0);
         EXPECT_EQ(display->GetRect()->m_top, -1.0);
         EXPECT_EQ(display->GetRect()->m_right, -1.0);
         EXPECT_EQ(display->GetRect()->m_bottom, c.split);
         EXPECT_EQ(display->m_fontHeight, 8);
-        EXPECT_NE(d->m_flagWord & GVGRAPH_FLAG_NO_X_GRID, 0);
-        EXPECT_NE(d->m_flagWord & GVGRAPH_FLAG_NO_Y_TICKS, 0);
+        EXPECT_TRUE(d->HasFlag(GVGRAPH_FLAG_NO_X_GRID));
+        EXPECT_TRUE(d->HasFlag(GVGRAPH_FLAG_NO_Y_TICKS));
         if (c.errorMode) {
-            EXPECT_NE(d->m_flagWord & GVGRAPH_FLAG_NO_Y_GRID, 0);
-            EXPECT_NE(d->m_flagWord & GVGRAPH_FLAG_NO_X_TICKS, 0);
+            EXPECT_TRUE(d->HasFlag(GVGRAPH_FLAG_NO_Y_GRID));
+            EXPECT_TRUE(d->HasFlag(GVGRAPH_FLAG_NO_X_TICKS));
             EXPECT_EQ(d->m_auxColor, 0xFFFFFFu);
             EXPECT_EQ(d->m_lineColor, 0xFFFFFFu);
-            EXPECT_EQ(d->m_flags & 0xF0, 0);
+            EXPECT_EQ(d->LabelStyle(), 0);
         } else {
-            EXPECT_EQ(d->m_flagWord & GVGRAPH_FLAG_NO_Y_GRID, 0);
-            EXPECT_EQ(d->m_flagWord & GVGRAPH_FLAG_NO_X_TICKS, 0);
+            EXPECT_FALSE(d->HasFlag(GVGRAPH_FLAG_NO_Y_GRID));
+            EXPECT_FALSE(d->HasFlag(GVGRAPH_FLAG_NO_X_TICKS));
             EXPECT_EQ(d->m_auxColor, 0x989898u);
-            EXPECT_NE(d->m_flags & 0xF0, 0);
+            EXPECT_NE(d->LabelStyle(), 0);
         }
 
         EXPECT_EQ(legend->GetRect()->m_units, 3);
@@ -244,7 +245,7 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
         EXPECT_EQ(legend->m_fontHeight, 8);
         EXPECT_EQ(legend->m_symbolSize, 3.0);
         EXPECT_EQ(legend->m_entryWidth, c.entryWidth);
-        EXPECT_NE(legend->GetStyle()->m_flagWord & GVGraphLegend::kSymbolFirst, 0);
+        EXPECT_TRUE(legend->GetStyle()->HasFlag(GVLEGEND_FLAG_SYMBOL_FIRST));
         // Nothing hit-tests the picture: the draw made no hit-test records.
         EXPECT_FALSE(ext.Graph().IsFeedbackEnabled());
         EXPECT_TRUE(ext.Graph().GetFeedbackList()->IsEmpty());

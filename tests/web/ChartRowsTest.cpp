@@ -158,8 +158,11 @@ TEST(ChartRows, ItemStyles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GVGraph graph;
-        // The upper half of an item's type word is kept.
-        graph.GetDataCreate(1, c.series)->GetStyle()->m_typeWord = 0x12340000;
+        // The upper half of an item's type word (where a display keeps its codes) is kept.
+        GVGraphStyle* before = graph.GetDataCreate(1, c.series)->GetStyle();
+        before->m_typeWord = 0;
+        before->SetAxisStyleCode(0x12);
+        before->SetGraphStyleCode(0x34);
         std::string row = "t1";
         for (int s = 0; s <= c.series; ++s)
             row += ",5";
@@ -168,13 +171,17 @@ TEST(ChartRows, ItemStyles)
         ASSERT_FALSE(item->IsNull());
         const GVGraphStyle* style = item->GetStyle();
         EXPECT_STREQ(style->m_name.GetString(), "CIRCLE");
-        EXPECT_EQ(style->m_typeWord, 0x12340324);
+        EXPECT_EQ(style->AxisStyleCode(), 0x12);
+        EXPECT_EQ(style->GraphStyleCode(), 0x34);
+        EXPECT_EQ(style->ShapeCode(), GVShape::kNamedWigets);
+        EXPECT_EQ(style->FillKind(), GVFill::kItemSolid);
+        EXPECT_EQ(style->LineKind(), GVLineKind::kLineColor);
         EXPECT_EQ(style->m_lineColor, c.color);
         EXPECT_EQ(style->m_fillColor, c.color);
         EXPECT_EQ(style->m_sizeX, 0.7);
         EXPECT_EQ(style->m_sizeY, 0.7);
         EXPECT_EQ(style->m_lineWidth, 1);
-        EXPECT_NE(style->m_flagWord & 0x40000000, 0);
+        EXPECT_TRUE(style->HasFlag(GVGRAPH_FLAG_USER_SIZES));
     }
 }
 

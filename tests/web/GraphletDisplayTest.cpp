@@ -37,11 +37,12 @@ struct DrawnDisplay {
         }
         display = new CGraphletDisplay(maxValue);
         GVGraphStyle* style = display->GetStyle();
-        style->m_typeWord = (style->m_typeWord & 0xFFFF) | (axisStyle << 24) | (GVGRAPH_STYLE_LINE << 16);
+        style->SetAxisStyleCode(axisStyle);
+        style->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
         style->m_changed = TRUE;
-        style->m_flagWord |= GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_TICKS | extraFlags;
+        style->SetFlag(GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_TICKS | extraFlags, true);
         if (errorStyle)
-            style->m_flags &= ~0xF0;
+            style->SetLabelStyle(0);
         display->SetRect(RECT{0, 0, kWidth, kHeight});
         display->SetFaceName("Netglass Test");
         display->m_fontHeight = 8;
@@ -384,8 +385,11 @@ TEST(GraphletDisplay, TheScaleKindFollowsTheStyle)
         for (int x = 0; x < 4; ++x)
             graph.SetValue(x, 0, 40000.0 + x * 3, FALSE);
         auto* display = new CGraphletDisplay(40009);
-        display->GetStyle()->m_typeWord = (c.axisStyle << 24) | (GVGRAPH_STYLE_LINE << 16);
-        display->GetStyle()->m_flagWord |= c.flags;
+        // Only the two codes: the rest of the type word is cleared.
+        display->GetStyle()->m_typeWord = 0;
+        display->GetStyle()->SetAxisStyleCode(c.axisStyle);
+        display->GetStyle()->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
+        display->GetStyle()->SetFlag(c.flags, true);
         display->SetRect(RECT{0, 0, kWidth, kHeight});
         graph.AddComponent(display);
         graph.SetDoubleBuffering(FALSE);

@@ -39,7 +39,7 @@ void ShapesByGroup(GVGraph& graph)
 {
     for (int group = 0; group < kGroups; ++group)
         for (int index = 0; index < kIndexes; ++index)
-            graph.GetData(index, group)->GetStyle()->SetShapeCode(group < 2 ? 0x05 : 0x02);
+            graph.GetData(index, group)->GetStyle()->SetShapeCode(group < 2 ? GVShape::kSquare : GVShape::kEndWiget);
 }
 
 // Positive values that rise and fall, each group above the one before it on the whole.
@@ -73,7 +73,7 @@ void PriceCandles(GVGraph& graph)
             if (!item->IsNull())
                 item->SetValue(prices[group]);
         }
-        graph.GetData(index, 0)->GetStyle()->SetLineKind(1);
+        graph.GetData(index, 0)->GetStyle()->SetLineKind(GVLineKind::kColorCode);
     }
 }
 
@@ -318,14 +318,13 @@ void DressAxis(GVGAxisManager& axis, GVGDecimalScale* scale, bool outsideIsLeft,
     axis.SetAxisTitle(AxisTitle(title));
 }
 
-// Month labels upright on the line display's points, hanging from the line (anchor 2) below
-// it or standing on it (anchor 6) above it.
+// Month labels upright on the line display's points, hanging from the line (by the middle of
+// their top edge) below it or standing on it (by the middle of their bottom edge) above it.
 void UprightOnPoints(GVGraphLabelBlock* scale, int anchor)
 {
     auto* index = static_cast<GVGIndexScale*>(scale);
     index->SetPointAligned(TRUE);
-    index->GetStyle()->m_flagWord =
-        static_cast<int>(static_cast<unsigned>(index->GetStyle()->m_flagWord) | GVGDecimalScale::kFixedOrientation);
+    index->GetStyle()->SetFlag(GVSCALE_FLAG_FIXED_ORIENTATION, true);
     index->GetStyle()->m_rotation = 0.0;
     index->m_anchor = anchor;
 }
@@ -339,7 +338,8 @@ std::unique_ptr<GVGraph> MakeCompoundChart()
     AddHeading(*graph, "Compound display: a line display on four axes, the right one at half the left");
     auto* compound = static_cast<GVGCompoundDisplay*>(
         graph->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPercent, nullptr, 0, 0, 0,
-                               GVGRAPH_STYLE_LINE << 16, GVGRAPH_AXIS_CLASSIC << 24));
+                               GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
+                               GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     compound->SetRect(-1, 7, -1, -1);
     compound->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay()->SetFont(10, 0, "Arial");
 
@@ -352,8 +352,8 @@ std::unique_ptr<GVGraph> MakeCompoundChart()
     DressAxis(*compound->GetAxis(GVGCompoundDisplay::kTop), new GVGIndexScale, false, false, "Month (secondary)");
     DressAxis(*compound->GetAxis(GVGCompoundDisplay::kRight), new GVGDecimalScale, false, false,
               "Half value (secondary)");
-    UprightOnPoints(compound->GetAxis(GVGCompoundDisplay::kBottom)->GetScale(), 2);
-    UprightOnPoints(compound->GetAxis(GVGCompoundDisplay::kTop)->GetScale(), 6);
+    UprightOnPoints(compound->GetAxis(GVGCompoundDisplay::kBottom)->GetScale(), GVAnchor::kTopMiddle);
+    UprightOnPoints(compound->GetAxis(GVGCompoundDisplay::kTop)->GetScale(), GVAnchor::kBottomMiddle);
     compound->SetSecondX(TRUE);
     compound->SetSecondY(TRUE);
     compound->SetSecondYFactor(0.5);
@@ -388,7 +388,7 @@ std::unique_ptr<GVGraph> MakeStyleChart(int graphStyle, const char** fixture)
     display->SetUnits(GVGraphRect::kPercent);
     display->SetRect(-1, 7, -1, -1);
     display->SetFont(10, 0, "Arial");
-    display->GetStyle()->m_flagWord |= GVGRAPH_FLAG_NONE_BITMAP;
+    display->GetStyle()->SetFlag(GVGRAPH_FLAG_NONE_BITMAP, true);
     graph->AddComponent(display);
 
     graph->SetDoubleBuffering(FALSE);
