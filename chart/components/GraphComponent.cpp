@@ -2,9 +2,9 @@
 
 #include "chart/components/ClipGuard.h"
 #include "chart/components/ColorCode.h"
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/DCSelection.h"
 #include "chart/components/GraphWindow.h"
-#include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
@@ -105,16 +105,7 @@ CPen* GVGraphComponent::GetPen(int style, int width, COLORREF color)
 
 void GVGraphComponent::Draw(CDC* dc, CWnd* window)
 {
-    GVGClipGuard clip(m_graph);
-    if (dc != nullptr)
-        dc->SelectClipRgn(nullptr);
-    GVGScopeExit state([this] {
-        m_inDraw = FALSE;
-        m_modified = FALSE;
-    });
-    m_window = window;
-    m_inDraw = TRUE;
-    m_dc = dc;
+    const GVGComponentDraw draw(*this, dc, window);
     DrawBackground();
     DrawShadow();
     DrawBorder();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "chart/components/ComponentDraw.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
@@ -48,18 +49,6 @@ bool FitsPlace(int place, GVGraphComponent& c)
     default: return false;
     }
 }
-
-// Ends a part's draw state that a measurement opened, however the measurement ends.
-class MeasureGuard {
-public:
-    MeasureGuard(GVGraphComponent& part, CDC* dc, CWnd* window) : m_part(part) { m_part.BeginDraw(dc, window); }
-    ~MeasureGuard() { m_part.EndDraw(); }
-    MeasureGuard(const MeasureGuard&) = delete;
-    MeasureGuard& operator=(const MeasureGuard&) = delete;
-
-private:
-    GVGraphComponent& m_part;
-};
 
 }  // namespace
 
@@ -248,7 +237,7 @@ int GVGAxisManager::TitleSpan(bool across)
     GVGraphLabel* title = GetAxisTitle();
     if (title == nullptr)
         return 0;
-    MeasureGuard measuring(*title, DrawingDC(), m_window);
+    const auto measuring = GVGComponentDraw::Measuring(*title, DrawingDC(), m_window);
     POINT frame[5] = {};
     title->GetFramePolygon(frame, 5);
     int low = across ? frame[0].x : frame[0].y;
@@ -309,7 +298,7 @@ void GVGAxisManager::Layout()
         ticks->SetPositionList(scale->GetPositionList());
     }
     {
-        MeasureGuard measuring(*scale, dc, m_window);
+        const auto measuring = GVGComponentDraw::Measuring(*scale, dc, m_window);
         scale->CreateLabels();
     }
     if (GVGGridLines* grid = GetGridLines()) {

@@ -1,6 +1,6 @@
 #include "chart/compound/CompoundComponent.h"
 
-#include "chart/components/ClipGuard.h"
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/ScopeExit.h"
 #include "chart/data/ArchiveOwnership.h"
 #include "chart/data/DisplayCodes.h"
@@ -146,20 +146,13 @@ void GVGCompoundComponent::DrawChild(GVGraphComponent* child) { child->Draw(Draw
 void GVGCompoundComponent::Draw(CDC* dc, CWnd* window)
 {
     const bool twoPass = IsTwoPass() != 0;
-    // However the draw ends: not drawing, not modified, and a two-pass compound's drawing switch
-    // on again, as after a complete draw.
+    const GVGComponentDraw draw(*this, dc, window);
+    // However the draw ends, a two-pass compound's drawing switch is on again, as after a
+    // complete draw.
     GVGScopeExit state([this, twoPass] {
         if (twoPass)
             m_drawEnabled = TRUE;
-        m_inDraw = FALSE;
-        m_modified = FALSE;
     });
-    m_inDraw = TRUE;
-    m_dc = dc;
-    m_window = window;
-    GVGClipGuard clip(m_graph);
-    if (dc != nullptr)
-        dc->SelectClipRgn(nullptr);
 
     if (m_drawEnabled && GetDrawFrame()) {
         if (GetFrameHook())

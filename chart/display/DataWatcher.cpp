@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
@@ -55,11 +56,8 @@ void GVGDataWatcher::Serialize(CArchive& ar)
 
 void GVGDataWatcher::Draw(CDC* dc, CWnd* window)
 {
-    BeginDraw(dc, window);
-    GVGScopeExit state([this] {
-        EndDraw();
-        m_modified = FALSE;
-    });
+    // The watcher draws through the clip the chart has selected.
+    const GVGComponentDraw draw(*this, dc, window, GVGComponentDraw::Clip::kKeep);
     if (m_drawEnabled)
         Evaluate();
     if (GetDrawLines() != 0)

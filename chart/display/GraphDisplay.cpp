@@ -2,6 +2,7 @@
 // computer each graph style and axis style reaches, one row per style.
 #include "chart/display/GraphDisplay.h"
 
+#include "chart/components/ComponentDraw.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphStyleTable.h"
 #include "chart/display/DataWatcher.h"
@@ -16,21 +17,18 @@ namespace {
 // only evaluates.
 class DrivenWatcher {
 public:
-    DrivenWatcher(GVGDataWatcher& watcher, CDC* dc, CWnd* window) : m_watcher(watcher)
+    DrivenWatcher(GVGDataWatcher& watcher, CDC* dc, CWnd* window)
+        : m_watcher(watcher), m_draw(GVGComponentDraw::Measuring(watcher, dc, window))
     {
         m_watcher.SetDrawLines(1);
-        m_watcher.BeginDraw(dc, window);
     }
-    ~DrivenWatcher()
-    {
-        m_watcher.SetDrawLines(0);
-        m_watcher.EndDraw();
-    }
+    ~DrivenWatcher() { m_watcher.SetDrawLines(0); }
     DrivenWatcher(const DrivenWatcher&) = delete;
     DrivenWatcher& operator=(const DrivenWatcher&) = delete;
 
 private:
     GVGDataWatcher& m_watcher;
+    GVGComponentDraw m_draw;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "chart/components/ClipGuard.h"
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/DeviceResolution.h"
 #include "chart/components/FeedbackOff.h"
 #include "chart/components/ScopeExit.h"
@@ -266,18 +267,11 @@ void GVGraphLegend::UpdateText()
 
 void GVGraphLegend::Draw(CDC* dc, CWnd* window)
 {
-    m_dc = dc;
-    m_inDraw = TRUE;
-    m_window = window;
-    GVGClipGuard clip(m_graph);
-    if (dc != nullptr)
-        dc->SelectClipRgn(nullptr);
+    const GVGComponentDraw draw(*this, dc, window);
     m_savedRect = m_rect;
-    // The draw state, the layout switch and the rectangle go back, also when a step throws.
+    // The layout switch and the rectangle go back, also when a step throws.
     GVGScopeExit state([this] {
         m_layoutPass = FALSE;
-        m_inDraw = FALSE;
-        m_modified = FALSE;
         m_rect = m_savedRect;
     });
     m_layoutPass = TRUE;

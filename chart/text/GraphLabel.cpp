@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "chart/components/ClipGuard.h"
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/DCSelection.h"
 #include "chart/components/DeviceResolution.h"
 #include "chart/components/ScopeExit.h"
@@ -438,20 +438,14 @@ void GVGraphLabel::CreateFont()
 
 void GVGraphLabel::Draw(CDC* dc, CWnd* window)
 {
-    m_dc = dc;
-    m_window = window;
-    m_inDraw = TRUE;
+    // A member of a block draws through the block's clip; the modified mark is the block's to
+    // read.
+    using Clip = GVGComponentDraw::Clip;
+    const GVGComponentDraw draw(*this, dc, window, InBlock() ? Clip::kKeep : Clip::kNone, GVGComponentDraw::Mark::kKeep);
     m_drawMark = 0;
-    GVGScopeExit state([this] {
-        m_inDraw = FALSE;
-        m_drawMark = 0;
-    });
-    std::optional<GVGClipGuard> clip;
+    GVGScopeExit mark([this] { m_drawMark = 0; });
     const BOOL printing = dc != nullptr && dc->IsPrinting();
     if (!InBlock()) {
-        clip.emplace(GetGraph());
-        if (dc != nullptr)
-            dc->SelectClipRgn(nullptr);
         RefreshStaleFont(printing);
     } else if (m_ownStyle && (m_fontChanged || m_font.GetSafeHandle() == nullptr)) {
         // A member that keeps its own style draws with its own font, which nothing else makes.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "chart/components/ClipGuard.h"
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/DCSelection.h"
 #include "chart/data/ArchiveOwnership.h"
 #include "chart/data/Graph.h"
@@ -385,18 +386,15 @@ void GVGraphLabelBlock::DrawForeground()
     for (POSITION pos = m_labels.GetHeadPosition(); pos != nullptr;) {
         auto* label = static_cast<GVGraphLabel*>(m_labels.GetNext(pos));
         label->m_fontFlags = m_fontFlags;
-        label->BeginDraw(m_dc, m_window);
-        if (label->GetCurrentText().IsEmpty()) {
-            label->EndDraw();
+        // The label's draw state, until its own draw or a label left out ends it.
+        const auto measuring = GVGComponentDraw::Measuring(*label, m_dc, m_window);
+        if (label->GetCurrentText().IsEmpty())
             continue;
-        }
         POINT origin{0, 0};
         label->GetDevicePosition(&origin);
         label->GetFramePolygon(nullptr, 5);
-        if (m_avoidOverlap && !PlaceClear(label, covered, move, device ? &*device : nullptr)) {
-            label->EndDraw();
+        if (m_avoidOverlap && !PlaceClear(label, covered, move, device ? &*device : nullptr))
             continue;
-        }
         const int n = label->GetFramePointCount();
         if (n > 0) {
             const POINT* points = label->GetFramePoints();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "chart/components/ClipGuard.h"
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/DeviceResolution.h"
 #include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
@@ -87,16 +88,12 @@ void GVGTextPanel::Draw(CDC* dc, CWnd* window)
 {
     // The clip is left as the chart has it: the fills keep it, and the foreground, the border
     // and the shadow each draw without it and give it back.
-    // The layout switch, the draw state and the stored rectangle go back however the draw ends.
+    const GVGComponentDraw draw(*this, dc, window, GVGComponentDraw::Clip::kKeep);
+    // The layout switch and the stored rectangle go back however the draw ends.
     GVGScopeExit state([this, saved = m_rect] {
         m_layoutPass = FALSE;
         m_rect = saved;
-        m_inDraw = FALSE;
-        m_modified = FALSE;
     });
-    m_dc = dc;
-    m_window = window;
-    m_inDraw = TRUE;
 
     m_layoutPass = TRUE;
     DrawForeground();
