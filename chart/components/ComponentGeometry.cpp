@@ -116,8 +116,8 @@ POINT GVGraphComponent::DepthOffset(CDC* dc, const RECT& within, bool wholePixel
     double depth = m_style.HasFlag(GVGRAPH_FLAG_USER_SIZES) ? m_style.m_sizeZ : kDefaultDepth;
     if (wholePixels)
         depth = netglass::TruncToInt(depth);
-    const long long width = std::max(0LL, static_cast<long long>(within.right) - within.left);
-    const long long height = std::max(0LL, static_cast<long long>(within.bottom) - within.top);
+    const long long width = std::max<long long>(0, netglass::RectWidth(within));
+    const long long height = std::max<long long>(0, netglass::RectHeight(within));
     const long long dx = netglass::RoundToInt(GetScaleX(dc) * depth);
     const long long dy = netglass::RoundToInt(GetScaleY(dc) * depth);
     return POINT{static_cast<int>(std::clamp(dx, 0LL, width)), static_cast<int>(std::clamp(dy, 0LL, height))};
@@ -247,8 +247,8 @@ SIZE* GVGraphComponent::GetPointsExtent(SIZE* out, const POINT* points, int coun
 {
     RECT bounds{0, 0, 0, 0};
     GetPointsBounds(&bounds, points, count);
-    out->cx = netglass::TruncToInt(static_cast<double>(bounds.right) - bounds.left);
-    out->cy = netglass::TruncToInt(static_cast<double>(bounds.bottom) - bounds.top);
+    out->cx = netglass::ClampToInt(netglass::RectWidth(bounds));
+    out->cy = netglass::ClampToInt(netglass::RectHeight(bounds));
     return out;
 }
 

@@ -101,8 +101,8 @@ void GVGraphComponent::FillAngledGradient(const GVGraphStyle& style, const RECT&
         return;
     }
     const double theta = phi * kDegreesToRadians;
-    const double w = double(rect.right) - rect.left;
-    const double h = double(rect.bottom) - rect.top;
+    const double w = static_cast<double>(netglass::RectWidth(rect));
+    const double h = static_cast<double>(netglass::RectHeight(rect));
     const double diag = std::sqrt(w * w + h * h);
     const double length = std::cos(theta - std::asin(h / diag)) * diag * 1.2;
     const Channels d = Steps(style.m_fillColor, style.m_fillColor2, length);

@@ -112,8 +112,8 @@ void GVGraphComponent::DrawPicture(CBitmap* picture, const GVGraphStyle& style, 
     CBitmap* previous = memory.SelectObject(picture);
     const int bw = info.bmWidth;
     const int bh = info.bmHeight;
-    const long long w = static_cast<long long>(rect.right) - rect.left;
-    const long long h = static_cast<long long>(rect.bottom) - rect.top;
+    const long long w = netglass::RectWidth(rect);
+    const long long h = netglass::RectHeight(rect);
     if (style.StretchesImage()) {
         m_dc->StretchBlt(rect.left, rect.top, static_cast<int>(std::min<long long>(w, INT_MAX)),
                          static_cast<int>(std::min<long long>(h, INT_MAX)), &memory, 0, 0, bw, bh, SRCCOPY);

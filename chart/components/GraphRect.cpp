@@ -55,8 +55,8 @@ RECT* GVGraphRect::GetDeviceRect(RECT* out, CDC* dc, CWnd*)
     const double px = DeviceCaps(dc, LOGPIXELSX);
     const double py = DeviceCaps(dc, LOGPIXELSY);
     const RECT d = m_graph != nullptr ? m_graph->m_drawRect : RECT{0, 0, 0, 0};
-    const int w = netglass::TruncToInt(static_cast<double>(d.right) - d.left);
-    const int h = netglass::TruncToInt(static_cast<double>(d.bottom) - d.top);
+    const int w = netglass::ClampToInt(netglass::RectWidth(d));
+    const int h = netglass::ClampToInt(netglass::RectHeight(d));
     double fx = 1.0;
     double fy = 1.0;
     switch (m_units) {
@@ -103,8 +103,8 @@ void GVGraphRect::SetFromDeviceRect(const RECT* rect, CDC* dc, CWnd* window)
             m_graph->GetDrawingSize(&size);
             ref = RECT{0, 0, size.cx, size.cy};
         }
-        const double w = static_cast<double>(ref.right) - ref.left;
-        const double h = static_cast<double>(ref.bottom) - ref.top;
+        const double w = static_cast<double>(netglass::RectWidth(ref));
+        const double h = static_cast<double>(netglass::RectHeight(ref));
         if (w != 0.0) {
             m_left = rect->left / w * 100.0;
             m_right = rect->right / w * 100.0;

@@ -254,7 +254,7 @@ int GVGAxisManager::ScaleAndTicks(bool across)
     long long room = 0;
     if (GVGraphLabelBlock* scale = GetScale()) {
         const RECT r = scale->GetBoundingRect();
-        room += across ? static_cast<long long>(r.right) - r.left : static_cast<long long>(r.bottom) - r.top;
+        room += across ? netglass::RectWidth(r) : netglass::RectHeight(r);
     }
     if (GVGTickMarks* ticks = GetTickMarks())
         room += ticks->GetTickLength();

@@ -52,8 +52,6 @@ void PlaceTitle(GVGraphLabel& title, int quadrant, int x, int y, int anchor)
     title.m_devicePos = POINT{x, y};
 }
 
-int Width(const RECT& r) { return ClampToInt(static_cast<long long>(r.right) - r.left); }
-int Height(const RECT& r) { return ClampToInt(static_cast<long long>(r.bottom) - r.top); }
 int Midway(int a, int b) { return ClampToInt(a + (static_cast<long long>(b) - a) / 2); }
 
 }  // namespace
@@ -200,19 +198,19 @@ void GVGCompoundDisplay::PlaceTitles(const Frame& f)
         const bool out = f.fixed;
         switch (k) {
         case kLeft:
-            PlaceTitle(*title, 1, out ? ClampToInt(1LL * a.left - Width(s)) : a.left, cy,
+            PlaceTitle(*title, 1, out ? ClampToInt(a.left - netglass::RectWidth(s)) : a.left, cy,
                        out ? GVAnchor::kBottomMiddle : GVAnchor::kTopMiddle);
             break;
         case kRight:
-            PlaceTitle(*title, 3, out ? ClampToInt(1LL * a.right + Width(s)) : a.right, cy,
+            PlaceTitle(*title, 3, out ? ClampToInt(a.right + netglass::RectWidth(s)) : a.right, cy,
                        out ? GVAnchor::kBottomMiddle : GVAnchor::kTopMiddle);
             break;
         case kBottom:
-            PlaceTitle(*title, 0, cx, out ? ClampToInt(1LL * a.bottom + Height(s)) : a.bottom,
+            PlaceTitle(*title, 0, cx, out ? ClampToInt(a.bottom + netglass::RectHeight(s)) : a.bottom,
                        out ? GVAnchor::kTopMiddle : GVAnchor::kBottomMiddle);
             break;
         default:
-            PlaceTitle(*title, 0, cx, out ? ClampToInt(1LL * a.top - Height(s)) : a.top,
+            PlaceTitle(*title, 0, cx, out ? ClampToInt(a.top - netglass::RectHeight(s)) : a.top,
                        out ? GVAnchor::kBottomMiddle : GVAnchor::kTopMiddle);
             break;
         }

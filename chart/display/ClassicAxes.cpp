@@ -464,7 +464,7 @@ void GVGraphDisplay::DrawScatterScales()
             x->Draw(m_dc, m_window);
             if (pass == 0 && !fixed) {
                 const RECT r = x->GetBoundingRect();
-                const std::int64_t k = std::int64_t{r.bottom} - r.top + (std::int64_t{start.bottom} - m_dataArea.bottom) + n;
+                const std::int64_t k = netglass::RectHeight(r) + (std::int64_t{start.bottom} - m_dataArea.bottom) + n;
                 if (k > 0)
                     m_dataArea.bottom = SatAdd(m_dataArea.bottom, -k);
                 if (r.right > start.right)
@@ -515,8 +515,8 @@ void GVGraphDisplay::EqualizeScatterScales(GVGDecimalScale* x, GVGDecimalScale* 
     CDC* attribute = AttributeDC(dc);
     const double dpiX = attribute->GetDeviceCaps(LOGPIXELSX);
     const double dpiY = attribute->GetDeviceCaps(LOGPIXELSY);
-    const double width = static_cast<double>(m_dataArea.right) - m_dataArea.left;
-    const double height = static_cast<double>(m_dataArea.bottom) - m_dataArea.top;
+    const double width = static_cast<double>(netglass::RectWidth(m_dataArea));
+    const double height = static_cast<double>(netglass::RectHeight(m_dataArea));
     if (!(dpiX > 0) || !(dpiY > 0) || !(width > 0) || !(height > 0))
         return;
     const double wX = width / dpiX;
@@ -529,12 +529,12 @@ void GVGraphDisplay::EqualizeScatterScales(GVGDecimalScale* x, GVGDecimalScale* 
         // The data area gives up the excess of the axis that shows too little per inch.
         if (rX >= rY) {
             const std::int64_t h = netglass::TruncToInt(m_yDisplayRange.GetSpan() / rX * dpiY + 0.5);
-            const std::int64_t excess = std::int64_t{m_dataArea.bottom} - m_dataArea.top - h;
+            const std::int64_t excess = netglass::RectHeight(m_dataArea) - h;
             m_dataArea.bottom = SatAdd(m_dataArea.bottom, -(excess / 2));
             m_dataArea.top = SatAdd(m_dataArea.top, excess - excess / 2);
         } else {
             const std::int64_t w = netglass::TruncToInt(m_xDisplayRange.GetSpan() / rY * dpiX + 0.5);
-            const std::int64_t excess = std::int64_t{m_dataArea.right} - m_dataArea.left - w;
+            const std::int64_t excess = netglass::RectWidth(m_dataArea) - w;
             m_dataArea.left = SatAdd(m_dataArea.left, excess / 2);
             m_dataArea.right = SatAdd(m_dataArea.right, -(excess - excess / 2));
         }

@@ -244,7 +244,7 @@ void GVGDataWatcher::PlaceLine(double v)
     if (range.IsEmpty() || !(span > 0.0) || !std::isfinite(v))
         return;
     const bool vertical = m_bVertical != 0;
-    const double length = vertical ? static_cast<double>(a.right) - a.left : static_cast<double>(a.bottom) - a.top;
+    const double length = static_cast<double>(vertical ? netglass::RectWidth(a) : netglass::RectHeight(a));
     const long long offset = netglass::RoundToInt(length / span * (v - range.m_min));
     if (vertical) {
         const long long x = a.left + offset;

@@ -185,8 +185,8 @@ void GVGDisplayBase::DrawForeground()
 
 bool GVGDisplayBase::HasRoomToDraw() const
 {
-    return static_cast<long long>(m_dataArea.right) - m_dataArea.left >= 2 &&
-           static_cast<long long>(m_dataArea.bottom) - m_dataArea.top >= 2;
+    return netglass::RectWidth(m_dataArea) >= 2 &&
+           netglass::RectHeight(m_dataArea) >= 2;
 }
 
 bool GVGDisplayBase::KeepRoomForData()
@@ -197,7 +197,7 @@ bool GVGDisplayBase::KeepRoomForData()
 
 int GVGDisplayBase::GetFontHeight()
 {
-    const long long height = static_cast<long long>(m_dataArea.bottom) - m_dataArea.top;
+    const long long height = netglass::RectHeight(m_dataArea);
     return static_cast<int>(-(height / 25));
 }
 
@@ -304,8 +304,8 @@ void GVGDisplayBase::DrawNone()
     if (!memory.CreateCompatibleDC(m_dc != nullptr ? m_dc : target))
         return;
     CBitmap* old = memory.SelectObject(&picture);
-    const long long cx = (static_cast<long long>(m_dataArea.right) - m_dataArea.left) / 2 + m_dataArea.left;
-    const long long cy = (static_cast<long long>(m_dataArea.bottom) - m_dataArea.top) / 2 + m_dataArea.top;
+    const long long cx = (netglass::RectWidth(m_dataArea)) / 2 + m_dataArea.left;
+    const long long cy = (netglass::RectHeight(m_dataArea)) / 2 + m_dataArea.top;
     target->BitBlt(netglass::ClampToInt(cx - bm.bmWidth / 2), netglass::ClampToInt(cy - bm.bmHeight / 2), bm.bmWidth,
                    bm.bmHeight, &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);

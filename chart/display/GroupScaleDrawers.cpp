@@ -53,7 +53,7 @@ void GVGraphDisplay::DrawRowScales(int rowScaleOff, POINT depth, bool percent)
             LayOutGroupScale(*rows, pass, &m_yTicks, {a.left, a.bottom}, {a.left, SatAdd(a.top, depth.y)}, false);
             const RECT b = rows->GetBoundingRect();
             if (pass == 0 && !fixed) {
-                rowLabelsWidth = std::int64_t{b.right} - b.left + TruncToInt(rows->GetHorzMargin());
+                rowLabelsWidth = netglass::RectWidth(b) + TruncToInt(rows->GetHorzMargin());
                 m_dataArea.left = SatAdd(m_dataArea.left, rowLabelsWidth);
                 MakeRoomAbove(b);
             }
@@ -98,7 +98,7 @@ void GVGraphDisplay::LayOutGroupScale(GVGDecimalScale& scale, int pass, CPtrList
 
 void GVGraphDisplay::MakeRoomBelow(const RECT& labels, int margin, std::int64_t leftTaken)
 {
-    m_dataArea.bottom = SatAdd(m_dataArea.bottom, -(std::int64_t{labels.bottom} - labels.top + margin));
+    m_dataArea.bottom = SatAdd(m_dataArea.bottom, -(netglass::RectHeight(labels) + margin));
     // A scale without labels reports the empty box at the origin; it has no box to keep
     // clear, and taking it for one would move the left edge right by its distance from the
     // origin, shrinking the data area for labels that do not exist.

@@ -380,7 +380,7 @@ void GVGraphLegend::LayoutPass(int symbolWidth, int entryWidth, int lineHeight, 
 
     const double minCellWidth = std::max(1.0, symbolWidth * 1.2 + entryWidth);
     const bool fixedGrid = m_style.HasFlag(GVLEGEND_FLAG_FIXED_GRID);
-    const double layoutWidth = static_cast<double>(m_layoutRect.right) - m_layoutRect.left;
+    const double layoutWidth = static_cast<double>(netglass::RectWidth(m_layoutRect));
     int columns = fixedGrid ? netglass::TruncToInt(m_style.m_sizeX)
                             : netglass::TruncToInt(std::floor(layoutWidth / minCellWidth));
     columns = std::max(columns, 1);
@@ -412,8 +412,8 @@ void GVGraphLegend::LayoutPass(int symbolWidth, int entryWidth, int lineHeight, 
     }
     r = Normalised(r);
 
-    m_cellWidth = std::max(minCellWidth, (static_cast<double>(r.right) - r.left) / columns);
-    m_cellHeight = std::max(static_cast<double>(lineHeight), (static_cast<double>(r.bottom) - r.top) / rows);
+    m_cellWidth = std::max(minCellWidth, static_cast<double>(netglass::RectWidth(r)) / columns);
+    m_cellHeight = std::max(static_cast<double>(lineHeight), static_cast<double>(netglass::RectHeight(r)) / rows);
     int k = 0;
     for (POSITION pos = m_entries.m_labels.GetHeadPosition(); pos != nullptr; ++k) {
         auto* label = static_cast<GVGraphLabel*>(m_entries.m_labels.GetNext(pos));

@@ -28,16 +28,16 @@ bool GVGraphDisplay::IsSouthEastLayout() const
 int GVGraphDisplay::Get3DFaceRect(RECT* face)
 {
     const RECT& a = m_dataArea;
-    const double w = static_cast<double>(a.right) - a.left;
-    const double h = static_cast<double>(a.bottom) - a.top;
+    const double w = static_cast<double>(netglass::RectWidth(a));
+    const double h = static_cast<double>(netglass::RectHeight(a));
     const double steps = GetScaleX(m_dc) * m_indexCount * m_style.m_sizeX;
     RECT r{a.left, a.top, ClampToInt(a.left + static_cast<long long>(TruncToInt(0.4 * w))),
-           ClampToInt(a.top + (static_cast<long long>(a.bottom) - a.top) / 2)};
+           ClampToInt(a.top + (netglass::RectHeight(a)) / 2)};
     int offset = 0;
     if (HasFlag(GVGRAPH_FLAG_USER_SIZES) && 0.6 * w >= steps) {
         const double groups = GetScaleY(m_dc) * m_groupCount * m_style.m_sizeZ;
         const double extent = std::min(groups, w - steps);
-        const long long halfWidth = (static_cast<long long>(a.right) - a.left) / 2;
+        const long long halfWidth = (netglass::RectWidth(a)) / 2;
         offset = TruncToInt(static_cast<double>(halfWidth) - (steps + groups * 0.5));
         r.right = ClampToInt(a.left + static_cast<long long>(TruncToInt(extent)));
         r.bottom = ClampToInt(a.top + static_cast<long long>(TruncToInt(h - steps / (w / h))));
@@ -59,7 +59,7 @@ RECT GVGraphDisplay::PlacedFaceRect(int* offset)
     else if (d0 != 0)
         shift = TruncToInt(d0 + GetScaleX(m_dc) * m_indexCount * m_style.m_sizeX);
     else
-        shift = (static_cast<long long>(m_dataArea.right) - m_dataArea.left) - (static_cast<long long>(face.right) - face.left);
+        shift = (netglass::RectWidth(m_dataArea)) - (netglass::RectWidth(face));
     face.left = ClampToInt(face.left + shift);
     face.right = ClampToInt(face.right + shift);
     return face;

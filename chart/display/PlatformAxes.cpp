@@ -40,8 +40,8 @@ void GVGraphDisplay::DrawPlatformAxes()
     const RECT& da = m_dataArea;
     int p = 0;
     const RECT f = PlacedFaceRect(&p);
-    const std::int64_t fw = std::int64_t{f.right} - f.left;
-    const std::int64_t fh = std::int64_t{f.bottom} - f.top;
+    const std::int64_t fw = netglass::RectWidth(f);
+    const std::int64_t fh = netglass::RectHeight(f);
 
     CBrush fill;
     GVGSelection select(dc);
@@ -75,9 +75,9 @@ void GVGraphDisplay::DrawPlatformGrid(const RECT& f, std::int64_t nearX, std::in
     const auto at = ClampedPoint;
     const RECT& da = m_dataArea;
     const std::int64_t e = netglass::TruncToInt(GetElementSize());
-    const std::int64_t fw = std::int64_t{f.right} - f.left;
-    const std::int64_t fh = std::int64_t{f.bottom} - f.top;
-    const std::int64_t slant = std::int64_t{da.right} - da.left - fw;
+    const std::int64_t fw = netglass::RectWidth(f);
+    const std::int64_t fh = netglass::RectHeight(f);
+    const std::int64_t slant = netglass::RectWidth(da) - fw;
     const std::int64_t rise = std::int64_t{f.bottom} - da.bottom;
     GVGSelection select(dc);
     if (!HasFlag(GVGRAPH_FLAG_NO_Y_TICKS))

@@ -122,7 +122,7 @@ void GVGraphDisplay::LayOutPlatformValues(GVGDecimalScale& scale, int pass, cons
     scale.SetFromMinimum();
     const int x = southEast ? a.right : a.left;
     scale.SetStart(x, a.bottom);
-    scale.SetEnd(x, SatAdd(a.bottom, -ValueFrame::Height(face)));
+    scale.SetEnd(x, SatAdd(a.bottom, -netglass::RectHeight(face)));
     scale.SetLabelSide(southEast ? 1 : 0);
     scale.CreateLabels();
     scale.Draw(m_dc, m_window);
@@ -130,7 +130,7 @@ void GVGraphDisplay::LayOutPlatformValues(GVGDecimalScale& scale, int pass, cons
         return;
     // The labels need room beside the front corner beyond the blocks' offset.
     const std::int64_t need =
-        static_cast<std::int64_t>(scale.GetHorzMargin()) + ValueFrame::Width(scale.GetBoundingRect()) - offset;
+        static_cast<std::int64_t>(scale.GetHorzMargin()) + netglass::RectWidth(scale.GetBoundingRect()) - offset;
     if (need > 0) {
         if (southEast)
             m_dataArea.right = SatAdd(m_dataArea.right, -need);
@@ -145,7 +145,7 @@ int GVGraphDisplay::RowLabelCount(int places) const
     // An area far larger than any device (a display rectangle from a template) has no more
     // places to tell apart than the largest device shows, as a scale has no more labels.
     const std::int64_t pixels = std::min<std::int64_t>(
-        std::max<std::int64_t>(ValueFrame::Width(m_dataArea), 0) + std::max<std::int64_t>(ValueFrame::Height(m_dataArea), 0),
+        std::max<std::int64_t>(netglass::RectWidth(m_dataArea), 0) + std::max<std::int64_t>(netglass::RectHeight(m_dataArea), 0),
         netglass::gdi::kMaxBitmapSide);
     return ClampToInt(std::clamp<std::int64_t>(places, 0, pixels + 1));
 }
@@ -189,21 +189,21 @@ void GVGraphDisplay::LayOutGroupRow(GVGraphLabelBlock& row, int pass, const RECT
     row.SetMoveFactors(0, 1);
     const RECT& a = m_dataArea;
     // Each label under the middle of its group's front block.
-    const std::int64_t h = ValueFrame::Width(face) / m_groupCount / 2;
+    const std::int64_t h = netglass::RectWidth(face) / m_groupCount / 2;
     const int y = SatAdd(a.bottom, kRowGap);
     if (southEast) {
         row.SetLabelAnchor(4);
         row.SetLabelAngle(90);
-        row.SpaceLabels(SatAdd(a.right, -h), y, SatAdd(a.right, h - ValueFrame::Width(face)), y);
+        row.SpaceLabels(SatAdd(a.right, -h), y, SatAdd(a.right, h - netglass::RectWidth(face)), y);
     } else {
         row.SetLabelAnchor(0);
         row.SetLabelAngle(270);
-        row.SpaceLabels(SatAdd(a.left, h), y, SatAdd(a.left, ValueFrame::Width(face) - h), y);
+        row.SpaceLabels(SatAdd(a.left, h), y, SatAdd(a.left, netglass::RectWidth(face) - h), y);
     }
     row.ShowLabels(pass);
     row.Draw(m_dc, m_window);
     if (pass == 0 && !HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA))
-        m_dataArea.bottom = SatAdd(m_dataArea.bottom, -ValueFrame::Height(row.GetBoundingRect()));
+        m_dataArea.bottom = SatAdd(m_dataArea.bottom, -netglass::RectHeight(row.GetBoundingRect()));
 }
 
 void GVGraphDisplay::LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT& face, int offset)
@@ -227,7 +227,7 @@ void GVGraphDisplay::LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT
     if (southEast) {
         row.SetLabelAnchor(3);
         row.SpaceLabels(SatAdd(a.left, std::int64_t{offset} + n - kIndexRowGap), top,
-                        SatAdd(a.right, -ValueFrame::Width(face) - offset - n - kIndexRowGap), bottom);
+                        SatAdd(a.right, -netglass::RectWidth(face) - offset - n - kIndexRowGap), bottom);
     } else {
         row.SetLabelAnchor(1);
         row.SpaceLabels(SatAdd(a.right, -n - offset + kIndexRowGap), top,
@@ -278,7 +278,7 @@ void GVGraphDisplay::DrawHorizontalScales()
                              LabelForm::kScaleOwn);
             const RECT r = indices->GetBoundingRect();
             if (pass == 0 && !fixed) {
-                indexWidth = ValueFrame::Width(r);
+                indexWidth = netglass::RectWidth(r);
                 m_dataArea.left = SatAdd(m_dataArea.left, indexWidth + static_cast<std::int64_t>(indices->GetHorzMargin()));
                 MakeRoomAbove(r);
             }
@@ -291,7 +291,7 @@ void GVGraphDisplay::DrawHorizontalScales()
             if (pass == 0 && !fixed) {
                 m_dataArea.bottom =
                     SatAdd(m_dataArea.bottom,
-                           -(ValueFrame::Height(r) + static_cast<std::int64_t>(values->GetHorzMargin())));
+                           -(netglass::RectHeight(r) + static_cast<std::int64_t>(values->GetHorzMargin())));
                 if (IsEmptyRect(r))
                     continue;
                 if (r.right > m_dataArea.right)

@@ -6,6 +6,7 @@
 #include "chart/data/DisplayCodes.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/Scale.h"
+#include "core/Geometry.h"
 #include "core/Numeric.h"
 
 ValueFrame ValueFrame::Along(double length, double minimum, double span, bool log)
@@ -20,8 +21,8 @@ ValueFrame ValueFrame::Along(double length, double minimum, double span, bool lo
 
 ValueFrame ValueFrame::Over(const RECT& area, bool vertical, double minimum, double span, bool log)
 {
-    const double width = static_cast<double>(area.right) - area.left;
-    const double height = static_cast<double>(area.bottom) - area.top;
+    const double width = static_cast<double>(netglass::RectWidth(area));
+    const double height = static_cast<double>(netglass::RectHeight(area));
     ValueFrame f = Along(vertical ? height : width, minimum, span, log);
     f.area = area;
     f.vertical = vertical;

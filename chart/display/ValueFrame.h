@@ -71,9 +71,6 @@ struct ValueFrame {
 
     // The width a bar takes of a slot when the style gives it no size.
     static double BarWidth(double slot) { return slot * kBarShare; }
-    // The width and height of a rectangle, wide, so that no rectangle overflows them.
-    static std::int64_t Width(const RECT& r) { return std::int64_t{r.right} - r.left; }
-    static std::int64_t Height(const RECT& r) { return std::int64_t{r.bottom} - r.top; }
     // The area less the room a 3D depth takes at its right and top, each edge saturated.
     static RECT LessDepth(const RECT& area, POINT depth);
 

@@ -112,7 +112,7 @@ void GVGraphDisplay::DrawStrata()
         placed = true;
         for (size_t k = 0; k < corners; ++k) {
             const int i = places[k];
-            const int x = RoundToInt(a.left + (static_cast<double>(a.right) - a.left) * i / steps);
+            const int x = RoundToInt(a.left + static_cast<double>(netglass::RectWidth(a)) * i / steps);
             double& r = sums[k];
             // Past the group's last item the band has no height, at the running sum.
             double v = 0.0;
@@ -144,7 +144,7 @@ void GVGraphDisplay::DrawArea()
     RequireWindowGroups();
     const RECT& a = m_dataArea;
     const ValueFrame values = YFrame(a);
-    const double dx = (static_cast<double>(a.right) - a.left) / (m_indexCount > 1 ? m_indexCount - 1 : 1);
+    const double dx = static_cast<double>(netglass::RectWidth(a)) / (m_indexCount > 1 ? m_indexCount - 1 : 1);
     const double minimum = m_yValueRange.m_min;
     const double maximum = m_yValueRange.m_max;
     // The polygons close on the zero line when the range crosses it, else on the floor.

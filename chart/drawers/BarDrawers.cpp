@@ -69,7 +69,7 @@ bool GVGraphDisplay::PrepareBars(bool vertical, bool depth, BarFrame* frame)
         frame->shape = GVShape::InPlace(GVShape::kBox3D);
     }
     frame->values = YFrame(r, vertical);
-    frame->slotLength = static_cast<double>(vertical ? ValueFrame::Width(r) : ValueFrame::Height(r));
+    frame->slotLength = static_cast<double>(vertical ? netglass::RectWidth(r) : netglass::RectHeight(r));
     const double minimum = m_yValueRange.m_min;
     const double maximum = m_yValueRange.m_max;
     frame->zero = 0.0;

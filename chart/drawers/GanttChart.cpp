@@ -46,7 +46,7 @@ void GVGraphDisplay::DrawGantt()
     }
     const RECT a = m_dataArea;
     const ValueFrame values = YFrame(a, false);
-    const double rowHeight = (static_cast<double>(a.bottom) - a.top) / (m_groupCount / 2);
+    const double rowHeight = static_cast<double>(netglass::RectHeight(a)) / (m_groupCount / 2);
     double barHeight = ValueFrame::BarWidth(rowHeight);
     if (HasFlag(GVGRAPH_FLAG_USER_SIZES))
         barHeight = std::min(barHeight, m_style.m_sizeX * GetScaleY(m_dc));

@@ -49,8 +49,8 @@ void GVGraphDisplay::DrawLine()
 
     const ValueFrame values = YFrame(r);
     const int steps = std::max(m_indexCount - 1, 1);
-    const double xStep = (static_cast<double>(r.right) - r.left) / steps;
-    const long long areaWidth = static_cast<long long>(m_dataArea.right) - m_dataArea.left;
+    const double xStep = static_cast<double>(netglass::RectWidth(r)) / steps;
+    const long long areaWidth = netglass::RectWidth(m_dataArea);
     const bool feedback = m_graph->IsFeedbackEnabled();
     const WindowSpan groups = ExistingGroups();
     const int firstItem = ExistingIndices().begin;
@@ -163,7 +163,7 @@ void GVGraphDisplay::DrawFreestyle()
         return;
     const RECT& area = m_dataArea;
     const ValueFrame values = YFrame(area);
-    const double cell = (static_cast<double>(area.right) - area.left) / m_indexCount;
+    const double cell = static_cast<double>(netglass::RectWidth(area)) / m_indexCount;
     const double width = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? std::min(GetScaleX(m_dc) * m_style.m_sizeX, cell)
                                                           : ValueFrame::BarWidth(cell);
     const double minimum = m_yValueRange.m_min;
@@ -217,7 +217,7 @@ void GVGraphDisplay::DrawStep()
     const bool lineOnly = GetGraphStyleCode() == GVGRAPH_STYLE_STEP_LINE_ONLY;
     const RECT& area = m_dataArea;
     const ValueFrame values = YFrame(area);
-    const double xStep = (static_cast<double>(area.right) - area.left) / std::max(m_indexCount - 1, 1);
+    const double xStep = static_cast<double>(netglass::RectWidth(area)) / std::max(m_indexCount - 1, 1);
     const bool feedback = m_graph->IsFeedbackEnabled();
     const WindowSpan groups = ExistingGroups();
     const int firstItem = ExistingIndices().begin;

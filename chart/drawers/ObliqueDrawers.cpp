@@ -89,7 +89,7 @@ bool GVGraphDisplay::PrepareOblique(bool rooftop, ObliqueLayout* layout)
     int d0 = 0;
     layout->face = PlacedFaceRect(&d0);
     layout->southEast = IsSouthEastLayout();
-    const double w = static_cast<double>(m_dataArea.right) - m_dataArea.left;
+    const double w = static_cast<double>(netglass::RectWidth(m_dataArea));
     if (d0 != 0) {
         layout->step = GetScaleX(m_dc) * m_style.m_sizeX;
         layout->width = GetScaleX(m_dc) * m_style.m_sizeZ;

@@ -106,8 +106,8 @@ struct GVGraphDisplay::PieFrame {
 GVGraphDisplay::PieFrame GVGraphDisplay::MakePieFrame()
 {
     const RECT& a = m_dataArea;
-    const long long width = static_cast<long long>(a.right) - a.left;
-    const long long height = static_cast<long long>(a.bottom) - a.top;
+    const long long width = netglass::RectWidth(a);
+    const long long height = netglass::RectHeight(a);
     PieFrame f;
     f.R = 0.3 * static_cast<double>(std::min(width, height));
     f.ry = f.R;

@@ -34,10 +34,10 @@ constexpr double kLabelRadius = 0.425;
 // The disc of a radial chart inside the data area.
 struct Disc {
     explicit Disc(const RECT& a)
-        : cx(ClampToInt(a.left + (static_cast<long long>(a.right) - a.left) / 2)),
-          cy(ClampToInt(a.top + (static_cast<long long>(a.bottom) - a.top) / 2)),
-          size(static_cast<double>(std::min(static_cast<long long>(a.bottom) - a.top,
-                                            static_cast<long long>(a.right) - a.left)))
+        : cx(ClampToInt(a.left + (netglass::RectWidth(a)) / 2)),
+          cy(ClampToInt(a.top + (netglass::RectHeight(a)) / 2)),
+          size(static_cast<double>(std::min(netglass::RectHeight(a),
+                                            netglass::RectWidth(a))))
     {
     }
     double Radius() const { return kDataRadius * size; }

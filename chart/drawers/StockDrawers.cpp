@@ -60,7 +60,7 @@ GVGraphDisplay::StockLayout GVGraphDisplay::LayOutStock(int perIndex)
 {
     StockLayout L{};
     L.values = YFrame(m_dataArea);
-    const double w = static_cast<double>(m_dataArea.right) - m_dataArea.left;
+    const double w = static_cast<double>(netglass::RectWidth(m_dataArea));
     const double share = w / (static_cast<double>(perIndex) * m_indexCount);
     L.width = HasFlag(GVGRAPH_FLAG_USER_SIZES) ? std::min(share, GetScaleX(m_dc) * m_style.m_sizeX)
                                                : ValueFrame::BarWidth(share);
@@ -139,7 +139,7 @@ void GVGraphDisplay::DrawStockBands(const StockLayout& L, GVGraphStyle& scratch,
 {
     const RECT& a = m_dataArea;
     // One index has one column at the left edge, as the other charts along the indices draw it.
-    const double dx = (static_cast<double>(a.right) - a.left) / (m_indexCount > 1 ? m_indexCount - 1 : 1);
+    const double dx = static_cast<double>(netglass::RectWidth(a)) / (m_indexCount > 1 ? m_indexCount - 1 : 1);
     const auto x = [&](int i) { return TruncToInt(a.left + i * dx); };
     const int group = m_resolvedFirstGroup + j;
     const GVGraphStyle& own = *m_graph->GetGroup(group, FALSE)->GetStyle();

@@ -168,8 +168,8 @@ void GVGraphDisplay::DrawStrataStacks(bool horizontal, bool barPerGroup)
     }
     const bool percent = IsPercent(GetGraphStyleCode());
     const ValueFrame values = YFrame(a, !horizontal);
-    const double length = horizontal ? static_cast<double>(a.right) - a.left : static_cast<double>(a.bottom) - a.top;
-    const double across = horizontal ? static_cast<double>(a.bottom) - a.top : static_cast<double>(a.right) - a.left;
+    const double length = static_cast<double>(horizontal ? netglass::RectWidth(a) : netglass::RectHeight(a));
+    const double across = static_cast<double>(horizontal ? netglass::RectHeight(a) : netglass::RectWidth(a));
     // In percent a bar's total spans the whole length, whatever the range.
     const double e = percent ? length * 0.01 : values.scale;
     const double slot = across / (barPerGroup ? m_groupCount : m_indexCount);

@@ -154,8 +154,8 @@ void GVGGridLines::DrawLine(int x, int y, CPen* pen, bool vertical)
     // The area may be wider or taller than an int reaches (a display rectangle far beyond the
     // device): the geometry is worked in 64 bits and each end saturated.
     const RECT& a = m_rcArea;
-    const long long w = static_cast<long long>(a.right) - a.left;
-    const long long h = static_cast<long long>(a.bottom) - a.top;
+    const long long w = netglass::RectWidth(a);
+    const long long h = netglass::RectHeight(a);
     const long long up = static_cast<long long>(a.top) - a.bottom;
     const auto lineTo = [dc](long long toX, long long toY) {
         dc->LineTo(netglass::ClampToInt(toX), netglass::ClampToInt(toY));

@@ -322,8 +322,8 @@ bool GVGraphLabelBlock::PlaceClear(GVGraphLabel* label, CRgn& covered, bool move
         RECT box{0, 0, 0, 0};
         if (kind != ERROR)
             overlap.GetRgnBox(&box);
-        const double w = static_cast<double>(box.right) - box.left;
-        const double h = static_cast<double>(box.bottom) - box.top;
+        const double w = static_cast<double>(netglass::RectWidth(box));
+        const double h = static_cast<double>(netglass::RectHeight(box));
         int dx = 0;
         int dy = 0;
         for (int k = 1; k <= kMoveTries && dx == 0 && dy == 0; ++k) {

@@ -208,8 +208,8 @@ int GVGraphTitle::GetFontHeight()
     if (extent.cx == 0 || extent.cy == 0)
         return kEmptyFitHeight;
     const RECT inner = GetInnerRect(DeviceRect());
-    const double w = static_cast<double>(inner.right) - inner.left;
-    const double h = static_cast<double>(inner.bottom) - inner.top;
+    const double w = static_cast<double>(netglass::RectWidth(inner));
+    const double h = static_cast<double>(netglass::RectHeight(inner));
     const double r = std::min(w / extent.cx, h / extent.cy);
     const double scaleY = GetScaleY(m_dc);
     if (r * 10 >= kMinimumScreenPixels * scaleY)

@@ -26,10 +26,9 @@ constexpr int kTurnedLeft = 900;
 constexpr int kTurnedRight = 2700;
 constexpr double kPointsPerInch = 72.0;
 
+using netglass::SatAdd;
 using netglass::TruncToInt;
 
-int Height(const RECT& r) { return r.bottom - r.top; }
-int Width(const RECT& r) { return r.right - r.left; }
 
 void FillRect(GVGraphComponent& c, const RECT& r, GVGraphStyle* style)
 {
@@ -202,23 +201,23 @@ void GVGTextPanel::FitBodyText(CDC* dc)
         heading.bottom += text.cy;
         body.bottom = heading.top;
         m_textRect = body;
-        const int room = Width(GetInnerRect(body));
+        const std::int64_t room = netglass::RectWidth(GetInnerRect(body));
         if (text.cx > room)
-            body.right += text.cx - room;
+            body.right = netglass::ClampToInt(body.right + (text.cx - room));
         if (HeadingShown())
             heading.right = body.right = std::max(heading.right, body.right);
         m_textRect.right = body.right;
         return;
     }
 
-    if (text.cy > Height(m_textRect))
+    if (text.cy > netglass::RectHeight(m_textRect))
         body.bottom = TruncToInt(static_cast<double>(inner.top) + text.cy + GetVertMargin());
-    if (text.cx > Width(inner)) {
-        const int grow = text.cx - Width(inner);
-        body.right += grow;
+    if (text.cx > netglass::RectWidth(inner)) {
+        const std::int64_t grow = text.cx - netglass::RectWidth(inner);
+        body.right = SatAdd(body.right, grow);
         if (side == kRightSide) {
-            heading.left += grow;
-            heading.right += grow;
+            heading.left = SatAdd(heading.left, grow);
+            heading.right = SatAdd(heading.right, grow);
         }
     }
     switch (side) {
@@ -274,7 +273,7 @@ void GVGTextPanel::DrawTextLines(CString text, RECT* rect)
 int GVGTextPanel::GetFontHeight()
 {
     const int lines = std::max(2, CountLines(GetBodyText(GetDefaultAnnotationId())));
-    return -(Height(m_bodyRect) / lines);
+    return netglass::ClampToInt(-(netglass::RectHeight(m_bodyRect) / lines));
 }
 
 // --- the heading ---------------------------------------------------------------------------

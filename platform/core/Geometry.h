@@ -1,6 +1,8 @@
 #pragma once
 // CPoint, CSize and CRect: integer device geometry. One rule for edges everywhere: a rectangle
 // covers [left, right) x [top, bottom); right and bottom are exclusive.
+#include <cstdint>
+
 #include "core/WinTypes.h"
 
 class CSize : public SIZE {
@@ -83,3 +85,13 @@ public:
     constexpr operator LPRECT() { return this; }
     constexpr operator LPCRECT() const { return this; }
 };
+
+namespace netglass {
+
+// The one rule for a rectangle's width and height: exact for any edges, the difference taken
+// in 64 bits, which no two ints can overflow; negative for a rectangle turned inside out. A
+// caller that needs a device int narrows the result with ClampToInt (core/Numeric.h).
+constexpr std::int64_t RectWidth(const RECT& r) { return std::int64_t{r.right} - r.left; }
+constexpr std::int64_t RectHeight(const RECT& r) { return std::int64_t{r.bottom} - r.top; }
+
+}  // namespace netglass

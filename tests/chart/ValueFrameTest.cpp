@@ -8,6 +8,7 @@
 
 #include "chart/data/DisplayCodes.h"
 #include "chart/data/Scale.h"
+#include "core/Geometry.h"
 
 namespace {
 
@@ -178,8 +179,8 @@ TEST(ValueFrame, SizesOfHugeRectanglesDoNotOverflow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ValueFrame::Width(c.r), c.width);
-        EXPECT_EQ(ValueFrame::Height(c.r), c.height);
+        EXPECT_EQ(netglass::RectWidth(c.r), c.width);
+        EXPECT_EQ(netglass::RectHeight(c.r), c.height);
         const RECT r = ValueFrame::LessDepth(c.r, c.depth);
         EXPECT_EQ(r.left, c.lessDepth.left);
         EXPECT_EQ(r.top, c.lessDepth.top);
