@@ -1,0 +1,289 @@
+// The platform, stage and horizontal scales on the recording device: which labels they draw,
+// how they shrink the data area in their hidden pass, where their lines run, and the scale
+// objects they keep.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/TextChart.h"
+#include "chart/display/GraphDisplay.h"
+#include "chart/scales/DecimalScale.h"
+#include "chart/scales/IndexScale.h"
+
+namespace {
+
+// A 400 x 300 chart with one display of the codes over four indices of two groups ("A" below
+// "B" on average), its Y range fixed to low..high, in the 12-pixel test font.
+struct ScaleChart {
+    ScaleChart(int graphStyle, int axisStyle, int flags = 0, double low = 0, double high = 100)
+    {
+        display = AddTestDisplay(chart.graph, graphStyle, axisStyle, flags, low, high);
+        for (int i = 0; i < 4; ++i) {
+            chart.graph.SetValue(i, 0, 10 + i, FALSE);
+            chart.graph.SetValue(i, 1, 50 + i, FALSE);
+            chart.graph.SetItemText(i, 0, ("p" + std::to_string(i)).c_str());
+        }
+        chart.graph.SetGroupText(0, "A", TRUE);
+        chart.graph.SetGroupText(1, "B", TRUE);
+    }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> out;
+        // Value labels come padded with blanks.
+        for (const auto* r : chart.Texts())
+            for (std::string t : r->texts) {
+                t.erase(0, t.find_first_not_of(' '));
+                t.erase(t.find_last_not_of(' ') + 1);
+                out.push_back(t);
+            }
+        return out;
+    }
+    std::string Joined() const
+    {
+        std::string out;
+        for (const std::string& t : Texts())
+            out += "[" + t + "]";
+        return out;
+    }
+    bool Shows(const std::string& text) const
+    {
+        const auto texts = Texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    // The data area this display has without scales.
+    RECT BareArea()
+    {
+        const int flags = display->GetStyle()->m_flagWord;
+        display->GetStyle()->SetFlag(GVGRAPH_FLAG_NO_AXES, true);
+        chart.Draw();
+        display->GetStyle()->m_flagWord = flags;
+        return display->GetDataArea();
+    }
+    const char* ClassOf(GVGraphLabelBlock* block) const
+    {
+        return block != nullptr ? block->GetRuntimeClass()->m_lpszClassName : "none";
+    }
+
+    TextChart chart;
+    GVGraphDisplay* display = nullptr;
+};
+
+TEST(PlatformScales, LayoutShrinksTheDataArea)
+{
+    enum Side { kLeft, kRight };
+    struct Case {
+        const char* name;
+        int graphStyle;
+        int axisStyle;
+        Side valueSide;  // the edge the value labels take room from
+    };
+    const Case cases[] = {
+        {"3D bars on Automatic", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_AUTOMATIC, kLeft},
+        {"platform south-east", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SE, kRight},
+        {"platform south-west", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW, kLeft},
+        {"stage south-east", GVGRAPH_STYLE_ROOFTOP, GVGRAPH_AXIS_STAGE_SE, kRight},
+        {"stage south-west", GVGRAPH_STYLE_RIBBON, GVGRAPH_AXIS_STAGE_SW, kLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScaleChart chart(c.graphStyle, c.axisStyle);
+        const RECT bare = chart.BareArea();
+        chart.chart.Draw();
+        const RECT area = chart.display->GetDataArea();
+        // The group row takes room under the area, the value labels beside it.
+        EXPECT_LT(area.bottom, bare.bottom);
+        if (c.valueSide == kLeft)
+            EXPECT_GT(area.left, bare.left);
+        else
+            EXPECT_LT(area.right, bare.right);
+        // Group labels in the order the blocks are drawn (larger average first), index labels
+        // and value labels.
+        const auto texts = chart.Texts();
+        const auto b = std::find(texts.begin(), texts.end(), "B");
+        const auto a = std::find(texts.begin(), texts.end(), "A");
+        EXPECT_TRUE(b != texts.end() && a != texts.end() && b < a) << chart.chart.Dump();
+        for (const char* text : {"p0", "p3", "0", "100"})
+            EXPECT_TRUE(chart.Shows(text)) << text << " among " << chart.Joined();
+        EXPECT_EQ(chart.ClassOf(chart.display->GetXScale()), std::string("GVGraphLabelBlock"));
+        EXPECT_EQ(chart.ClassOf(chart.display->GetLabelBlock()), std::string("GVGraphLabelBlock"));
+        EXPECT_EQ(chart.ClassOf(chart.display->GetYScale()), std::string("GVGDecimalScale"));
+        // Both passes leave the chart's clip stack as they found it.
+        EXPECT_EQ(chart.chart.graph.GetClipDepth(), 0);
+    }
+}
+
+TEST(PlatformScales, FlagsLeaveOutRowsAndKeepTheArea)
+{
+    struct Case {
+        const char* name;
+        int flags;
+        std::vector<const char*> shown, hidden;
+        bool areaKept;
+    };
+    const Case cases[] = {
+        {"a fixed data area is not shrunk", GVGRAPH_FLAG_FIXED_DATA_AREA, {"A", "p0", "100"}, {}, true},
+        {"no group row", GVGRAPH_FLAG_NO_GROUP_SCALE, {"p0", "100"}, {"A", "B"}, false},
+        {"no index row", GVGRAPH_FLAG_NO_X_SCALE, {"A", "100"}, {"p0", "p3"}, false},
+        {"no value scale", GVGRAPH_FLAG_NO_Y_SCALE, {"A", "p0"}, {"100"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScaleChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW);
+        if (c.flags & GVGRAPH_FLAG_FIXED_DATA_AREA)
+            chart.display->SetDataArea(20, 20, 380, 280, TRUE);
+        chart.display->GetStyle()->SetFlag(c.flags, true);
+        chart.chart.Draw();
+        for (const char* text : c.shown)
+            EXPECT_TRUE(chart.Shows(text)) << text << " among " << chart.Joined();
+        for (const char* text : c.hidden)
+            EXPECT_FALSE(chart.Shows(text)) << text;
+        if (c.areaKept) {
+            const RECT area = chart.display->GetDataArea();
+            EXPECT_EQ(area.left, 20);
+            EXPECT_EQ(area.top, 20);
+            EXPECT_EQ(area.right, 380);
+            EXPECT_EQ(area.bottom, 280);
+        }
+    }
+}
+
+TEST(PlatformScales, DataBelowZeroEndsTheScalesQuietly)
+{
+    ScaleChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW, 0, -10, 100);
+    chart.chart.Draw();
+    EXPECT_TRUE(chart.Texts().empty()) << chart.chart.Dump();
+    EXPECT_EQ(chart.chart.graph.GetClipDepth(), 0);
+    // The drawer turned the display into bars for the next draw.
+    EXPECT_EQ(chart.display->GetGraphStyleCode(), GVGRAPH_STYLE_VBAR);
+}
+
+TEST(PlatformScales, GroupRowTexts)
+{
+    struct Case {
+        const char* name;
+        int flags;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"in data order and not modified: the caller's texts stay", GVGRAPH_FLAG_DATA_ORDER, true},
+        {"sorted by average: the texts are made anew", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScaleChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW, c.flags);
+        chart.chart.Draw();
+        GVGraphLabelBlock* row = chart.display->GetXScale();
+        ASSERT_NE(row, nullptr);
+        row->SetLabelText("first", 0, chart.chart.graph.GetAnnotationId());
+        chart.chart.Draw();
+        EXPECT_EQ(chart.Shows("first"), c.kept) << chart.chart.Dump();
+    }
+}
+
+TEST(PlatformScales, ARowWithoutLabelsTakesItsTexts)
+{
+    // An index row of the caller's without labels has no texts to keep: it takes the index
+    // texts even when the display's data did not change since the last draw.
+    ScaleChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW);
+    chart.chart.Draw();
+    ASSERT_TRUE(chart.Shows("p0")) << chart.chart.Dump();
+    chart.display->SetLabelBlock(new GVGraphLabelBlock);
+    chart.chart.Draw();
+    EXPECT_TRUE(chart.Shows("p0")) << chart.Joined();
+    EXPECT_TRUE(chart.Shows("p3")) << chart.Joined();
+}
+
+TEST(PlatformScales, ScalesOfTheWrongClassAreReplaced)
+{
+    struct Case {
+        const char* name;
+        int graphStyle;
+        int axisStyle;
+        const char* x;
+        const char* y;
+    };
+    const Case cases[] = {
+        {"platform", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW, "GVGraphLabelBlock", "GVGDecimalScale"},
+        {"horizontal", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_HORIZONTAL, "GVGIndexScale", "GVGDecimalScale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScaleChart chart(c.graphStyle, c.axisStyle);
+        chart.chart.Draw();
+        // Scales of another kind, as another layout or the caller may have left them.
+        chart.display->SetXScale(new GVGDecimalScale);
+        chart.display->SetYScale(new GVGraphLabelBlock);
+        chart.chart.Draw();
+        EXPECT_EQ(chart.ClassOf(chart.display->GetXScale()), std::string(c.x));
+        EXPECT_EQ(chart.ClassOf(chart.display->GetYScale()), std::string(c.y));
+        EXPECT_TRUE(chart.Shows("p0"));
+    }
+}
+
+TEST(HorizontalScales, Layout)
+{
+    struct Case {
+        const char* name;
+        int graphStyle;
+        int axisStyle;
+        int depth;  // of the 3D styles
+        std::vector<const char*> shown, hidden;
+    };
+    const Case cases[] = {
+        {"horizontal bars on Automatic", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_AUTOMATIC, 0, {"p0", "p3", "0", "100"}, {}},
+        {"horizontal axes", GVGRAPH_STYLE_STACKED_HBAR, GVGRAPH_AXIS_HORIZONTAL, 0, {"p0", "100"}, {}},
+        {"3D horizontal bars: lines short of the depth", GVGRAPH_STYLE_HBAR_3D, GVGRAPH_AXIS_AUTOMATIC, 10,
+         {"p0", "100"}, {}},
+        {"classic 3D (Y,X) axes", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_CLASSIC_3D_YX, 10, {"p0", "100"}, {}},
+        {"percent strata: 0 to 100 in steps of 5", GVGRAPH_STYLE_STRATA_HBAR_PERCENT, GVGRAPH_AXIS_AUTOMATIC, 0,
+         {"0%", "5%", "95%", "100%"}, {"105%"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScaleChart chart(c.graphStyle, c.axisStyle, GVGRAPH_FLAG_MOVE_Y_LABELS, 0, c.graphStyle == 48 ? 5 : 100);
+        const RECT bare = chart.BareArea();
+        chart.chart.Draw();
+        const RECT a = chart.display->GetDataArea();
+        // The index labels take room on the left, the value labels under the area.
+        EXPECT_GT(a.left, bare.left);
+        EXPECT_LT(a.bottom, bare.bottom);
+        for (const char* text : c.shown)
+            EXPECT_TRUE(chart.Shows(text)) << text << " among " << chart.Joined();
+        for (const char* text : c.hidden)
+            EXPECT_FALSE(chart.Shows(text)) << text;
+        auto* index = dynamic_cast<GVGIndexScale*>(chart.display->GetXScale());
+        auto* values = dynamic_cast<GVGDecimalScale*>(chart.display->GetYScale());
+        ASSERT_NE(index, nullptr);
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(index->GetStart().x, a.left);
+        EXPECT_EQ(index->GetStart().y, a.bottom);
+        EXPECT_EQ(index->GetEnd().x, a.left);
+        EXPECT_EQ(index->GetEnd().y, a.top + c.depth);
+        EXPECT_EQ(values->GetStart().x, a.left);
+        EXPECT_EQ(values->GetEnd().x, a.right - c.depth);
+        EXPECT_EQ(values->GetEnd().y, a.bottom);
+        // The index positions go to the Y ticks, the values' to the X ticks.
+        EXPECT_EQ(chart.display->GetYTickList()->GetCount(), 4);
+        EXPECT_GE(chart.display->GetXTickList()->GetCount(), 2);
+    }
+}
+
+TEST(PlatformScales, NothingWithALabelStyleOfZero)
+{
+    for (int axisStyle : {GVGRAPH_AXIS_PLATFORM_SW, GVGRAPH_AXIS_HORIZONTAL}) {
+        SCOPED_TRACE(axisStyle);
+        ScaleChart chart(axisStyle == GVGRAPH_AXIS_HORIZONTAL ? GVGRAPH_STYLE_HBAR : GVGRAPH_STYLE_MANHATTAN, axisStyle);
+        GVGraphStyle* style = chart.display->GetStyle();
+        style->SetLabelStyle(0);
+        const RECT bare = chart.BareArea();
+        chart.chart.Draw();
+        EXPECT_TRUE(chart.Texts().empty());
+        const RECT a = chart.display->GetDataArea();
+        EXPECT_EQ(a.left, bare.left);
+        EXPECT_EQ(a.bottom, bare.bottom);
+    }
+}
+
+}  // namespace
