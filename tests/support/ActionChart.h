@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "chart/components/GraphComponent.h"
 #include "chart/data/Graph.h"
 #include "gdi/RecordingDC.h"
+#include "gdi/Rgn.h"
 
 class ActionComponent : public GVGraphComponent {
 public:
@@ -52,8 +55,44 @@ struct ActionChart {
         graph.DrawGraph(&dc, nullptr);
     }
     std::vector<const netglass::gdi::DrawRecord*> Find(std::string_view op) const { return dc.GetLog().Find(op); }
+    // The ints of every record of one operation.
+    std::vector<std::vector<int>> Ints(std::string_view op) const
+    {
+        std::vector<std::vector<int>> out;
+        for (const netglass::gdi::DrawRecord* r : Find(op))
+            out.push_back(r->ints);
+        return out;
+    }
 
     GVGraph graph;
     ActionComponent* component;
     CRecordingDC dc;
 };
+
+// Fills the rectangle's region with the component's own style, or the one given, and the kind
+// given.
+inline void FillBox(ActionChart& chart, RECT box, int kind, GVGraphStyle* style = nullptr)
+{
+    chart.Draw([&](ActionComponent& c) {
+        CRgn region;
+        ASSERT_TRUE(region.CreateRectRgnIndirect(&box));
+        c.FillRegion(&region, style != nullptr ? style : c.GetStyle(), 0, kind);
+    });
+}
+
+// An item style of a shape code, a fill kind and a line kind (which is also the outline kind
+// the polygons of its wigets and shapes take).
+inline GVGraphStyle ItemStyle(int shape, int fill, int line, const char* name = "")
+{
+    GVGraphStyle s;
+    s.SetKind(GVStyleKind::kData);
+    s.m_typeWord = GVGraphStyle::ItemTypeWord(shape, fill, line);
+    s.m_name = name;
+    return s;
+}
+
+// The same with the automatic fill and the series line, as a new item has them.
+inline GVGraphStyle ItemStyle(int shape, const char* name = "")
+{
+    return ItemStyle(shape, GVFill::kItemAutomatic, GVLineKind::kSeries, name);
+}

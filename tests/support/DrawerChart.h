@@ -15,6 +15,7 @@
 #include "chart/data/GraphData.h"
 #include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
+#include "support/GraphTestSupport.h"
 
 struct Hit {
     int x, y, group, index;
@@ -47,12 +48,6 @@ inline std::ostream& operator<<(std::ostream& os, const HitRecord& r)
 
 inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 inline std::ostream& operator<<(std::ostream& os, const POINT& p) { return os << "(" << p.x << "," << p.y << ")"; }
-
-// A stroke from (x0, y0) to (x1, y1) as DrawerChart::Strokes writes it.
-inline std::string Stroke(int x0, int y0, int x1, int y1)
-{
-    return std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) + " " + std::to_string(y1);
-}
 
 // Each MoveTo-LineTo pair drawn on dc as "x0 y0 x1 y1", in a pen of that colour unless it is
 // -1 (paths that make clips are not drawn); the clip box the last one met into *clip.

@@ -1,14 +1,38 @@
 #pragma once
-// Helpers shared by the chart tests: the code of a chart exception that an operation raises,
-// the messages a draw reports, and an archive round trip through a memory file.
+// Helpers shared by the chart tests: a stroke's text, a date, a range of two values, the code
+// of a chart exception that an operation raises, the messages a draw reports, and an archive
+// round trip through a memory file.
 #include <string>
 #include <vector>
 
 #include "chart/data/GraphException.h"
+#include "chart/data/Scale.h"
 #include "core/Archive.h"
 #include "core/ArchiveException.h"
 #include "core/MemFile.h"
 #include "core/MessageBox.h"
+#include "core/OleDateTime.h"
+
+// A stroke from (x0, y0) to (x1, y1) as the stroke readers write it: "x0 y0 x1 y1".
+inline std::string Stroke(int x0, int y0, int x1, int y1)
+{
+    return std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) + " " + std::to_string(y1);
+}
+
+// A date as the date scales take it: days since the platform's epoch.
+inline double Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return COleDateTime(year, month, day, hour, minute, second);
+}
+
+// A range holding lo and hi.
+inline CScale Range(double lo, double hi)
+{
+    CScale r;
+    r.Update(lo);
+    r.Update(hi);
+    return r;
+}
 
 // The code of the chart exception that f raises, or -1 when it raises none.
 template <class F>

@@ -12,28 +12,6 @@
 
 namespace {
 
-using netglass::gdi::DrawRecord;
-
-
-// The ints of every record of one operation.
-std::vector<std::vector<int>> Ints(const ActionChart& chart, const char* op)
-{
-    std::vector<std::vector<int>> out;
-    for (const DrawRecord* r : chart.Find(op))
-        out.push_back(r->ints);
-    return out;
-}
-
-// Fills the rectangle's region with the component's own style and the given kind.
-void FillBox(ActionChart& chart, RECT box, int kind, GVGraphStyle* style = nullptr)
-{
-    chart.Draw([&](ActionComponent& c) {
-        CRgn region;
-        ASSERT_TRUE(region.CreateRectRgnIndirect(&box));
-        c.FillRegion(&region, style != nullptr ? style : c.GetStyle(), 0, kind);
-    });
-}
-
 TEST(ComponentGradientTest, VerticalGradientBandsOfThreePixels)
 {
     // Black to white over 100 pixels: m = 2.55, step 1, bands of 3, each 7.65 units lighter.
@@ -42,7 +20,7 @@ TEST(ComponentGradientTest, VerticalGradientBandsOfThreePixels)
     s->m_fillColor = 0x000000;
     s->m_fillColor2 = 0xFFFFFF;
     FillBox(chart, RECT{10, 10, 110, 110}, GVFill::kFrameVertical);
-    const auto bands = Ints(chart, "FillRect");
+    const auto bands = chart.Ints("FillRect");
     ASSERT_EQ(bands.size(), 34u);  // y = 10, 13, ..., 109
     EXPECT_EQ(bands[0], (std::vector<int>{10, 10, 110, 13}));
     EXPECT_EQ(bands[33], (std::vector<int>{10, 109, 110, 112}));
@@ -66,7 +44,7 @@ TEST(ComponentGradientTest, HorizontalGradientOfEqualColoursIsOneWideBand)
     GVGraphStyle* s = chart.component->GetStyle();
     s->m_fillColor = s->m_fillColor2 = 0x336699;
     FillBox(chart, RECT{0, 0, 50, 20}, GVFill::kFrameHorizontal);
-    EXPECT_EQ(Ints(chart, "FillRect"), (std::vector<std::vector<int>>{{0, 0, 150, 20}}));
+    EXPECT_EQ(chart.Ints("FillRect"), (std::vector<std::vector<int>>{{0, 0, 150, 20}}));
     EXPECT_EQ(chart.dc.GetPixel(49, 19), 0x336699u);
 }
 
@@ -80,7 +58,7 @@ TEST(ComponentGradientTest, AngledGradientFallsBackToTheStraightOnes)
         s->m_fillColor2 = 0xFF8040;
         s->m_gradientAngle = angle;
         FillBox(chart, r, kind);
-        return Ints(chart, "FillRect");
+        return chart.Ints("FillRect");
     };
     const auto horizontal = bandsOf(GVFill::kFrameHorizontal, 0, box);
     const auto vertical = bandsOf(GVFill::kFrameVertical, 0, box);
@@ -142,7 +120,7 @@ TEST(ComponentGradientTest, AngledGradientOfNearlyEqualColoursIsOneRectangle)
     s->m_fillColor2 = 0x010101;
     s->m_gradientAngle = 45;
     FillBox(chart, RECT{0, 0, 100, 100}, GVFill::kFrameAngled);
-    EXPECT_EQ(Ints(chart, "FillRect"), (std::vector<std::vector<int>>{{0, 0, 100, 100}}));
+    EXPECT_EQ(chart.Ints("FillRect"), (std::vector<std::vector<int>>{{0, 0, 100, 100}}));
 }
 
 TEST(ComponentGradientTest, PolygonFillsClipTheEngineToThePolygon)

@@ -16,28 +16,6 @@
 
 namespace {
 
-using netglass::gdi::DrawRecord;
-
-
-// The ints of every record of one operation.
-std::vector<std::vector<int>> Ints(const ActionChart& chart, const char* op)
-{
-    std::vector<std::vector<int>> out;
-    for (const DrawRecord* r : chart.Find(op))
-        out.push_back(r->ints);
-    return out;
-}
-
-// Fills the rectangle's region with the component's own style and the given kind.
-void FillBox(ActionChart& chart, RECT box, int kind, GVGraphStyle* style = nullptr)
-{
-    chart.Draw([&](ActionComponent& c) {
-        CRgn region;
-        ASSERT_TRUE(region.CreateRectRgnIndirect(&box));
-        c.FillRegion(&region, style != nullptr ? style : c.GetStyle(), 0, kind);
-    });
-}
-
 // A 24-bit BMP of one colour written by the test.
 std::string WriteBmp(const char* leaf, int width, int height, COLORREF color)
 {
@@ -75,7 +53,7 @@ TEST(ComponentPictureTest, MissingImageFileShowsThePlaceholderTiledOrStretched)
         s->m_frameStyle = GVGraphStyle::FrameWord(0, 0, 0, c.stretch);
         chart.component->SetImageName("/nonexistent/netglass-fill.bmp");
         FillBox(chart, RECT{0, 0, 100, 70}, GVFill::kFrameFile);
-        EXPECT_EQ(Ints(chart, "StretchBlt"), c.blits);
+        EXPECT_EQ(chart.Ints("StretchBlt"), c.blits);
         EXPECT_EQ(chart.component->m_fillImageState, 1);
         EXPECT_TRUE(s->HasOption(GVGraphStyle::kImageLoaded));
     }
@@ -88,7 +66,7 @@ TEST(ComponentPictureTest, ImageFileIsReadOncePerName)
     ActionChart chart;
     chart.component->SetImageName(first.c_str());
     FillBox(chart, RECT{0, 0, 20, 6}, GVFill::kFrameFile);
-    auto blits = Ints(chart, "StretchBlt");
+    auto blits = chart.Ints("StretchBlt");
     ASSERT_EQ(blits.size(), 8u);  // 4 columns x 2 rows of 5 x 3 tiles
     EXPECT_EQ(blits[1], (std::vector<int>{5, 0, 5, 3, 0, 0, 5, 3, static_cast<int>(SRCCOPY)}));
     EXPECT_EQ(chart.dc.GetPixel(19, 5), 0x0000FFu);
@@ -96,12 +74,12 @@ TEST(ComponentPictureTest, ImageFileIsReadOncePerName)
     // Drawing again with the same name reads nothing: the file may be gone.
     std::remove(first.c_str());
     FillBox(chart, RECT{0, 0, 20, 6}, GVFill::kFrameFile);
-    EXPECT_EQ(Ints(chart, "StretchBlt").size(), 8u);
+    EXPECT_EQ(chart.Ints("StretchBlt").size(), 8u);
 
     // A new name through SetImageName is read on the next draw.
     chart.component->SetImageName(second.c_str());
     FillBox(chart, RECT{0, 0, 20, 6}, GVFill::kFrameFile);
-    blits = Ints(chart, "StretchBlt");
+    blits = chart.Ints("StretchBlt");
     ASSERT_EQ(blits.size(), 9u);  // 3 columns x 3 rows of 7 x 2 tiles
     EXPECT_EQ(chart.dc.GetPixel(0, 0), 0x00FF00u);
 
@@ -110,7 +88,7 @@ TEST(ComponentPictureTest, ImageFileIsReadOncePerName)
     GVGraphStyle item(*chart.component->GetStyle());
     item.m_imageName = "/nonexistent/netglass-other.bmp";
     FillBox(chart, RECT{0, 0, 20, 6}, GVFill::kFrameFile, &item);
-    blits = Ints(chart, "StretchBlt");
+    blits = chart.Ints("StretchBlt");
     ASSERT_EQ(blits.size(), 1u);
     EXPECT_EQ(blits[0][6], 64);  // the placeholder
     std::remove(second.c_str());
@@ -122,7 +100,7 @@ TEST(ComponentPictureTest, BitmapResourceByName)
     GVGraphStyle* s = chart.component->GetStyle();
     s->m_imageName = "NETGLASS_TEST_CHECKER";
     FillBox(chart, RECT{0, 0, 16, 8}, GVFill::kFrameResource);
-    EXPECT_EQ(Ints(chart, "StretchBlt").size(), 2u);
+    EXPECT_EQ(chart.Ints("StretchBlt").size(), 2u);
     EXPECT_EQ(chart.dc.GetPixel(0, 0), 0xFFFFFFu);  // the checker is white at its origin
     EXPECT_EQ(chart.dc.GetPixel(1, 0), 0u);
     EXPECT_EQ(chart.dc.GetPixel(8, 0), 0xFFFFFFu);  // the second tile
@@ -150,7 +128,7 @@ TEST(ComponentPictureTest, JpegFileIsReadWhenTheBmpReadersRefuseIt)
     ActionChart chart;
     chart.component->SetImageName(path.c_str());
     FillBox(chart, RECT{0, 0, 12, 4}, GVFill::kFrameFile);
-    const auto blits = Ints(chart, "StretchBlt");
+    const auto blits = chart.Ints("StretchBlt");
     ASSERT_EQ(blits.size(), 2u);  // two 6 x 4 tiles
     EXPECT_EQ(blits[1], (std::vector<int>{6, 0, 6, 4, 0, 0, 6, 4, static_cast<int>(SRCCOPY)}));
     EXPECT_EQ(chart.component->m_fillImageState, 1);

@@ -27,22 +27,6 @@ std::vector<int> Flat(std::initializer_list<POINT> points)
     return out;
 }
 
-// An item style of a shape code, a fill kind and a line kind.
-GVGraphStyle ItemStyle(int shape, int fill, int line, const char* name = "")
-{
-    GVGraphStyle s;
-    s.SetKind(GVStyleKind::kData);
-    s.m_typeWord = GVGraphStyle::ItemTypeWord(shape, fill, line);
-    s.m_name = name;
-    return s;
-}
-
-// The same with the automatic fill and the series line.
-GVGraphStyle ItemStyle(int shape, const char* name = "")
-{
-    return ItemStyle(shape, GVFill::kItemAutomatic, GVLineKind::kSeries, name);
-}
-
 TEST(ComponentSymbolsTest, DataLineDispatchByShapeCode)
 {
     struct Case {

@@ -15,18 +15,7 @@ namespace {
 constexpr int kAuto = GVFill::kItemAutomatic;
 constexpr int kSeries = GVLineKind::kSeries;
 
-// An item style of a shape code, a fill kind and a line kind (its outline kind, as the
-// polygons of a wiget or a shape read it).
-GVGraphStyle Item(int shape, int fill, int line, const char* name = "")
-{
-    GVGraphStyle s;
-    s.SetKind(GVStyleKind::kData);
-    s.m_typeWord = GVGraphStyle::ItemTypeWord(shape, fill, line);
-    s.m_name = name;
-    return s;
-}
-
-void FillBox(ActionComponent& c, RECT box, GVGraphStyle& style)
+void FillAndOutline(ActionComponent& c, RECT box, GVGraphStyle& style)
 {
     POINT outline[5] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom},
                         {box.left, box.top}};
@@ -51,9 +40,9 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
         // The eight wigets by colour code, at their own size and fitted into 24 x 24 boxes.
         for (int i = 0; i < 8; ++i) {
             c.m_colorIndex = i | ((i + 1) << 3);
-            GVGraphStyle own = Item(GVShape::kIndexWigets, kAuto, kSeries);
+            GVGraphStyle own = ItemStyle(GVShape::kIndexWigets, kAuto, kSeries);
             c.DrawWiget(30 + 50 * i, 30, &own, nullptr);
-            GVGraphStyle large = Item(GVShape::kIndexWigets, kAuto, kSeries);
+            GVGraphStyle large = ItemStyle(GVShape::kIndexWigets, kAuto, kSeries);
             large.SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
             large.m_sizeX = large.m_sizeY = 2.4;
             c.DrawWiget(30 + 50 * i, 70, &large, nullptr);
@@ -64,10 +53,10 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
         const int markers[] = {GVShape::kSquareMarker, GVShape::kTriangleMarker, GVShape::kCircleMarker,
                                GVShape::kSquareMarker};
         for (int i = 0; i < 4; ++i) {
-            GVGraphStyle m = Item(markers[i], kAuto, kSeries);
+            GVGraphStyle m = ItemStyle(markers[i], kAuto, kSeries);
             c.DrawDataLine(trace[i].x, trace[i].y, trace[i + 1].x, trace[i + 1].y, &m, 1, nullptr);
         }
-        GVGraphStyle arrow = Item(GVShape::kIndexWigets, kAuto, GVLineKind::kSolid, "TAILA|ARROWA");
+        GVGraphStyle arrow = ItemStyle(GVShape::kIndexWigets, kAuto, GVLineKind::kSolid, "TAILA|ARROWA");
         arrow.m_lineColor = RGB(0, 0, 160);
         c.DrawDataLine(420, 150, 470, 105, &arrow, 3, nullptr);
 
@@ -76,24 +65,24 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
         fill.m_fillColor = RGB(0, 40, 120);
         fill.m_fillColor2 = RGB(180, 220, 255);
         fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameVertical);
-        FillBox(c, RECT{20, 180, 100, 260}, fill);
+        FillAndOutline(c, RECT{20, 180, 100, 260}, fill);
         fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameHorizontal);
-        FillBox(c, RECT{110, 180, 190, 260}, fill);
+        FillAndOutline(c, RECT{110, 180, 190, 260}, fill);
         fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameAngled);
         fill.m_gradientAngle = 30;
         fill.m_fillColor = RGB(120, 0, 0);
         fill.m_fillColor2 = RGB(255, 230, 120);
-        FillBox(c, RECT{200, 180, 280, 260}, fill);
+        FillAndOutline(c, RECT{200, 180, 280, 260}, fill);
         fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameFile);
         fill.m_imageName = "/nonexistent/netglass-picture.bmp";
-        FillBox(c, RECT{290, 180, 370, 260}, fill);
-        GVGraphStyle hatch = Item(GVShape::kNone, kAuto, kSeries);
+        FillAndOutline(c, RECT{290, 180, 370, 260}, fill);
+        GVGraphStyle hatch = ItemStyle(GVShape::kNone, kAuto, kSeries);
         c.m_colorIndex = 0x25;  // cross hatch in colour entry 5
-        FillBox(c, RECT{380, 180, 460, 260}, hatch);
+        FillAndOutline(c, RECT{380, 180, 460, 260}, hatch);
         // A shaded 3D bar.
         c.GetStyle()->SetFlag(GVGRAPH_FLAG_SHADE_FACES, true);
         c.m_colorIndex = 4;
-        GVGraphStyle bar = Item(GVShape::kBox3D, kAuto, kSeries);
+        GVGraphStyle bar = ItemStyle(GVShape::kBox3D, kAuto, kSeries);
         c.DrawShape(20, 290, 90, 350, 0, 0, &bar, 0, nullptr);
     };
 
@@ -170,7 +159,7 @@ TEST(SymbolPictureTest, WigetsPaintAsByTheGeneralPath)
     symbols->m_action = [&looks](ActionComponent& c) {
         int row = 0;
         for (const Look& look : looks) {
-            GVGraphStyle style = Item(look.shape, look.fill, look.outline, "CIRCLE");
+            GVGraphStyle style = ItemStyle(look.shape, look.fill, look.outline, "CIRCLE");
             style.SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
             style.m_sizeX = style.m_sizeY = 1.1;
             style.m_fillColor = RGB(20 * row, 160, 255 - 20 * row);

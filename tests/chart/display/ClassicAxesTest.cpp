@@ -84,11 +84,6 @@ std::vector<std::string> Strokes(const CRecordingDC& dc, COLORREF color)
     return out;
 }
 
-std::string Stroke(int x0, int y0, int x1, int y1)
-{
-    return std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) + " " + std::to_string(y1);
-}
-
 bool Contains(const std::vector<std::string>& strokes, const std::string& s)
 {
     for (const std::string& t : strokes)

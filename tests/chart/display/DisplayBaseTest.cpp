@@ -75,14 +75,6 @@ struct Chart {
     StepDisplay* display;
 };
 
-CScale Range(double lo, double hi)
-{
-    CScale r;
-    r.Update(lo);
-    r.Update(hi);
-    return r;
-}
-
 TEST(DisplayBase, DrawRunsItsStepsInOrder)
 {
     struct Case {

@@ -14,14 +14,6 @@
 
 namespace {
 
-CScale Range(double lo, double hi)
-{
-    CScale r;
-    r.Update(lo);
-    r.Update(hi);
-    return r;
-}
-
 struct Display {
     Display(int graphStyle, int axisStyle, int flags)
     {

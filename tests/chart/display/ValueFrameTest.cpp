@@ -9,16 +9,9 @@
 #include "chart/data/DisplayCodes.h"
 #include "chart/data/Scale.h"
 #include "core/Geometry.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
-
-CScale Range(double lo, double hi)
-{
-    CScale r;
-    r.Update(lo);
-    r.Update(hi);
-    return r;
-}
 
 }  // namespace
 

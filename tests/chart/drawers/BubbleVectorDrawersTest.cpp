@@ -218,14 +218,6 @@ struct RangeCase {
     CScale x, y;                    // expected value ranges
 };
 
-CScale Range(double lo, double hi)
-{
-    CScale r;
-    r.Update(lo);
-    r.Update(hi);
-    return r;
-}
-
 TEST(BubbleVectorRanges, PointsTakeUpTheirExtent)
 {
     const RangeCase cases[] = {

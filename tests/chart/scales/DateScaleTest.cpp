@@ -12,11 +12,6 @@
 
 namespace {
 
-double Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    return COleDateTime(year, month, day, hour, minute, second);
-}
-
 // With the 12-pixel test font a label takes 14 pixels: a line of 14 n pixels fits n labels.
 constexpr int kPitch = 14;
 

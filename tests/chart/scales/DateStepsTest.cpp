@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/OleDateTime.h"
+#include "support/GraphTestSupport.h"
 
 using netglass::ChooseDateFormat;
 using netglass::ChooseDateStep;
@@ -16,11 +17,6 @@ namespace {
 
 constexpr double kMinute = 1.0 / 1440;
 constexpr double kSecond = 1.0 / 86400;
-
-double Date(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return COleDateTime(y, mo, d, h, mi, s);
-}
 
 std::vector<std::string> Texts(const std::vector<double>& values, const char* format)
 {

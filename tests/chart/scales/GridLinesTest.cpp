@@ -9,20 +9,9 @@
 #include "chart/data/Graph.h"
 #include "core/PtrList.h"
 #include "gdi/RecordingDC.h"
+#include "support/PositionList.h"
 
 namespace {
-
-struct Positions {
-    explicit Positions(std::vector<POINT> points) : m_points(std::move(points))
-    {
-        for (POINT& p : m_points)
-            list.AddTail(&p);
-    }
-    CPtrList list;
-
-private:
-    std::vector<POINT> m_points;
-};
 
 // Each stroke as "x0 y0 x1 y1" (a polyline of MoveTo and LineTos continues from its last end),
 // with the colour of the pen that drew it.

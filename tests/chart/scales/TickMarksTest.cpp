@@ -9,21 +9,9 @@
 #include "support/GraphTestSupport.h"
 #include "core/PtrList.h"
 #include "gdi/RecordingDC.h"
+#include "support/PositionList.h"
 
 namespace {
-
-// A position list that owns its points.
-struct Positions {
-    explicit Positions(std::vector<POINT> points) : m_points(std::move(points))
-    {
-        for (POINT& p : m_points)
-            list.AddTail(&p);
-    }
-    CPtrList list;
-
-private:
-    std::vector<POINT> m_points;
-};
 
 // Each tick as "x0 y0 x1 y1 width colour".
 std::vector<std::string> Ticks(const CRecordingDC& dc)
