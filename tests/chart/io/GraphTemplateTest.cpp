@@ -67,9 +67,10 @@ T* Component(GVGraph& graph, int n)
 
 TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
 {
+    const std::string longText(300, 'w');
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         void (*check)(ReadingGraph& graph);
     };
     const Case cases[] = {
@@ -265,6 +266,25 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(Component<GVGraphTitle>(g, 1)->m_faceName, "C");
              EXPECT_TRUE(g.errors.empty());
          }},
+        // What the reader keeps whole.
+        // No line is cut: an annotation of 300 characters stays one text.
+        {"a line longer than 255 bytes",
+         "label 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0 1 2 1 0 0 1 0\r\nannotation 1 " + longText + "\r\n",
+         [](ReadingGraph& g) {
+             auto* l = Component<GVGraphLabel>(g, 0);
+             ASSERT_NE(l, nullptr);
+             EXPECT_EQ(l->GetAnnotation(1).Str(), std::string(300, 'w'));
+             EXPECT_EQ(g.GetComponentList()->GetCount(), 1);
+         }},
+        // Coordinates are not narrowed to single precision.
+        {"numbers keep their precision", "title 12.3456789 0.1 90.0000001 20 3 0 0 0 0 0 0 \"Arial\" 12 1 2",
+         [](ReadingGraph& g) {
+             auto* t = Component<GVGraphTitle>(g, 0);
+             ASSERT_NE(t, nullptr);
+             EXPECT_EQ(t->GetRect()->m_left, 12.3456789);
+             EXPECT_EQ(t->GetRect()->m_top, 0.1);
+             EXPECT_EQ(t->GetRect()->m_right, 90.0000001);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,44 +388,6 @@ TEST(GraphTemplateTest, TheErrorBoxShowsItsHeadingAndTheLine)
     graph.LoadTemplateText("title 1 2 3");
     ASSERT_FALSE(ReportedMessages::Messages().empty());
     EXPECT_EQ(ReportedMessages::Messages().back(), "Syntax error in..>title 1 2 3");
-}
-
-TEST(GraphTemplateTest, WhatTheReaderKeepsWhole)
-{
-    const std::string longText(300, 'w');
-    struct Case {
-        const char* name;
-        std::string text;
-        void (*check)(ReadingGraph& graph);
-    };
-    const Case cases[] = {
-        // No line is cut: an annotation of 300 characters stays one text.
-        {"a line longer than 255 bytes",
-         "label 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0 1 2 1 0 0 1 0\r\nannotation 1 " + longText + "\r\n",
-         [](ReadingGraph& g) {
-             auto* l = Component<GVGraphLabel>(g, 0);
-             ASSERT_NE(l, nullptr);
-             EXPECT_EQ(l->GetAnnotation(1).Str(), std::string(300, 'w'));
-             EXPECT_EQ(g.GetComponentList()->GetCount(), 1);
-         }},
-        // Coordinates are not narrowed to single precision.
-        {"numbers keep their precision", "title 12.3456789 0.1 90.0000001 20 3 0 0 0 0 0 0 \"Arial\" 12 1 2",
-         [](ReadingGraph& g) {
-             auto* t = Component<GVGraphTitle>(g, 0);
-             ASSERT_NE(t, nullptr);
-             EXPECT_EQ(t->GetRect()->m_left, 12.3456789);
-             EXPECT_EQ(t->GetRect()->m_top, 0.1);
-             EXPECT_EQ(t->GetRect()->m_right, 90.0000001);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ReportedMessages messages;
-        ReadingGraph graph;
-        graph.LoadTemplateText(c.text);
-        EXPECT_TRUE(graph.errors.empty()) << graph.errors.front();
-        c.check(graph);
-    }
 }
 
 TEST(GraphTemplateTest, TheWritersOwnFillKindsReadBack)
