@@ -48,8 +48,11 @@ struct EXTENSION_CONTROL_BLOCK {
     // Reads up to *lpdwSize more body bytes; *lpdwSize becomes the count read, 0 at the end.
     BOOL (*ReadClient)(HCONN ConnID, LPVOID lpvBuffer, LPDWORD lpdwSize);
     // Asks the host for a service; only HSE_REQ_SEND_RESPONSE_HEADER is offered.
+    // clang-format 14 lays a function pointer this long out differently on every pass.
+    // clang-format off
     BOOL (*ServerSupportFunction)(HCONN hConn, DWORD dwHSERequest, LPVOID lpvBuffer,
                                   LPDWORD lpdwSize, LPDWORD lpdwDataType);
+    // clang-format on
 };
 
 // The entry points an extension exports with C linkage, under these names.
