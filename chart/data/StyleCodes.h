@@ -13,8 +13,8 @@ struct GVStyleKind {
     enum Kind : int {
         kPlain = 0,
         kComponent = 1,
-        kData = 2,    // an item's or a group's
-        kChart = 3,   // the chart's own
+        kData = 2,   // an item's or a group's
+        kChart = 3,  // the chart's own
     };
 };
 
@@ -23,23 +23,23 @@ struct GVStyleKind {
 // the wiget named by m_name.
 struct GVShape {
     enum Code : int {
-        kNone = 0x00,              // nothing; as DrawShape's argument, the style's own code
-        kIndexWigets = 0x01,       // a line with the colour code's wigets and the line ends
-        kEndWiget = 0x02,          // the wiget at the end point only, no line
-        kNamedWigets = 0x03,       // a line with the wigets m_name names up to its '|', line ends
-        kTaggedLine = 0x04,        // a line, then a tag at the end point (legends: no wiget)
-        kSquare = 0x05,            // freestyle: a bar; bubbles: squares
-        kBox3D = 0x06,             // DrawShape: a 3D bar
-        kHidden = 0x07,            // DrawShape: nothing
-        kPolygon = 0x0A,           // DrawShape: the polygon m_name names
-        kBand = 0x0B,              // a thick band, then a tag at the end point
-        kCircleMarker = 0x0C,      // a line, then a marker at the end point
+        kNone = 0x00,          // nothing; as DrawShape's argument, the style's own code
+        kIndexWigets = 0x01,   // a line with the colour code's wigets and the line ends
+        kEndWiget = 0x02,      // the wiget at the end point only, no line
+        kNamedWigets = 0x03,   // a line with the wigets m_name names up to its '|', line ends
+        kTaggedLine = 0x04,    // a line, then a tag at the end point (legends: no wiget)
+        kSquare = 0x05,        // freestyle: a bar; bubbles: squares
+        kBox3D = 0x06,         // DrawShape: a 3D bar
+        kHidden = 0x07,        // DrawShape: nothing
+        kPolygon = 0x0A,       // DrawShape: the polygon m_name names
+        kBand = 0x0B,          // a thick band, then a tag at the end point
+        kCircleMarker = 0x0C,  // a line, then a marker at the end point
         kSquareMarker = 0x0D,
         kTriangleMarker = 0x0E,
-        kStockCircle = 0x11,       // DrawShape: the stock circle
-        kWholeNameWigets = 0x12,   // a line with the wigets the whole of m_name names, line ends
-        kVerticalLine = 0x13,      // DrawShape: a vertical line through the middle
-        kHorizontalLine = 0x14,    // DrawShape: a horizontal line through the middle
+        kStockCircle = 0x11,      // DrawShape: the stock circle
+        kWholeNameWigets = 0x12,  // a line with the wigets the whole of m_name names, line ends
+        kVerticalLine = 0x13,     // DrawShape: a vertical line through the middle
+        kHorizontalLine = 0x14,   // DrawShape: a horizontal line through the middle
     };
     // DrawShape takes its shape as the type word holds it, the code in bits 15-8 (0x0600 for
     // kBox3D); 0 there stands for the style's own code.
@@ -54,15 +54,15 @@ struct GVShape {
 // m_lineWidth wide). Kinds 9-15 draw with the default pen, solid black and 1 pixel wide.
 struct GVLineKind {
     enum Kind : int {
-        kNone = 0,         // no line; as DrawLineSegment's argument, the style's own kind
-        kColorCode = 1,    // the colour code's pen: its table colour and dash
-        kSeries = 2,       // solid in m_lineColor; a data line draws it with the colour code's pen
-        kSolid = 3,        // solid in m_lineColor
-        kLineColor = 4,    // solid in m_lineColor, the kind the highlights set
-        kDash = 5,         // dashed in m_lineColor
-        kDot = 6,          // dotted in m_lineColor
-        kDashDot = 7,      // dash-dot in m_lineColor
-        kDashDotDot = 8,   // dash-dot-dot in m_lineColor
+        kNone = 0,        // no line; as DrawLineSegment's argument, the style's own kind
+        kColorCode = 1,   // the colour code's pen: its table colour and dash
+        kSeries = 2,      // solid in m_lineColor; a data line draws it with the colour code's pen
+        kSolid = 3,       // solid in m_lineColor
+        kLineColor = 4,   // solid in m_lineColor, the kind the highlights set
+        kDash = 5,        // dashed in m_lineColor
+        kDot = 6,         // dotted in m_lineColor
+        kDashDot = 7,     // dash-dot in m_lineColor
+        kDashDotDot = 8,  // dash-dot-dot in m_lineColor
     };
     // The kind a data line hands DrawLineSegment for a style of this kind: the colour code's
     // pen for kSeries, else the style's own.
@@ -75,10 +75,10 @@ struct GVLineKind {
 struct GVOutline {
     enum Kind : int {
         kOwn = 0,
-        kColorCode = 1,   // the colour code's pen
-        kBlack = 2,       // solid black, m_lineWidth wide
-        kPattern = 3,     // FrameRegion: the pattern bitmap m_spareText names, m_lineWidth wide
-        kLineColor = 4,   // solid m_lineColor, m_lineWidth wide
+        kColorCode = 1,  // the colour code's pen
+        kBlack = 2,      // solid black, m_lineWidth wide
+        kPattern = 3,    // FrameRegion: the pattern bitmap m_spareText names, m_lineWidth wide
+        kLineColor = 4,  // solid m_lineColor, m_lineWidth wide
     };
     static constexpr bool IsPen(int kind) { return kind == kColorCode || kind == kBlack || kind == kLineColor; }
 };
@@ -121,13 +121,13 @@ struct GVFill {
 struct GVBorder {
     enum Style : int {
         kNone = 0,
-        kRaised = 1,         // one light ring over a dark one
-        kSunken = 2,         // one dark ring over a light one
-        kGroove = 3,         // a raised ring and a grey one inside it
-        kRaisedThick = 4,    // three raised rings
-        kSunkenThick = 5,    // three sunken rings
-        kGrooveThick = 6,    // three raised rings and three grey ones inside them
-        kLineColor = 7,      // one ring in m_lineColor
+        kRaised = 1,       // one light ring over a dark one
+        kSunken = 2,       // one dark ring over a light one
+        kGroove = 3,       // a raised ring and a grey one inside it
+        kRaisedThick = 4,  // three raised rings
+        kSunkenThick = 5,  // three sunken rings
+        kGrooveThick = 6,  // three raised rings and three grey ones inside them
+        kLineColor = 7,    // one ring in m_lineColor
         kFirstCustom = 8,
     };
 };
@@ -154,8 +154,8 @@ struct GVAnchor {
         kTopRight = 3,
         kRightMiddle = 4,
         kBottomRight = 5,
-        kBottomMiddle = 6,   // a tag placed beside a point; DrawShape reads it as kLeftMiddle
-        kBottomLeft = 7,     // DrawShape reads it as the middle of the bottom edge
+        kBottomMiddle = 6,  // a tag placed beside a point; DrawShape reads it as kLeftMiddle
+        kBottomLeft = 7,    // DrawShape reads it as the middle of the bottom edge
         kCentre = 8,
     };
     static constexpr int kCorners = 8;  // the codes 0-7 that go round the box
@@ -197,10 +197,10 @@ struct GVRotation {
 // Tag modes, bits 29-28 of the chart's own m_flags: how a drawn tag is kept.
 struct GVTagMode {
     enum Mode : int {
-        kAtOnce = 0,      // drawn at once
-        kKeptAtOnce = 1,  // drawn at once, and the tags left from the last draw are kept
-        kComponents = 2,  // left to the chart as temporary components
-        kSharedBlock = 3, // gathered in the chart's one tag block that keeps them apart
+        kAtOnce = 0,       // drawn at once
+        kKeptAtOnce = 1,   // drawn at once, and the tags left from the last draw are kept
+        kComponents = 2,   // left to the chart as temporary components
+        kSharedBlock = 3,  // gathered in the chart's one tag block that keeps them apart
     };
 };
 
@@ -208,9 +208,9 @@ struct GVTagMode {
 struct GVLegendMode {
     enum Mode : int {
         kNone = 0,
-        kAutomatic = 1,     // by the linked display's graph style
+        kAutomatic = 1,  // by the linked display's graph style
         kPerIndex = 2,
-        kPerGroup = 3,      // and every code without a name
+        kPerGroup = 3,  // and every code without a name
         kPerItem = 4,
         kPerIndexToo = 6,
     };
@@ -225,14 +225,14 @@ struct GVLegendEntry {
         kLine = 2,
         kShape = 3,
         kWiget = 4,
-        kOwn = 5,           // the item's own entry style
+        kOwn = 5,  // the item's own entry style
     };
 };
 
 // Bits of a legend's m_flagWord.
-inline constexpr int GVLEGEND_FLAG_FIXED_GRID = 0x2;     // a grid of m_sizeX columns and m_sizeY rows
-inline constexpr int GVLEGEND_FLAG_SYMBOL_FIRST = 0x8;   // the symbol before the text
-inline constexpr int GVLEGEND_FLAG_NO_LINE = 0x20000;    // no line under a line entry's wiget
+inline constexpr int GVLEGEND_FLAG_FIXED_GRID = 0x2;    // a grid of m_sizeX columns and m_sizeY rows
+inline constexpr int GVLEGEND_FLAG_SYMBOL_FIRST = 0x8;  // the symbol before the text
+inline constexpr int GVLEGEND_FLAG_NO_LINE = 0x20000;   // no line under a line entry's wiget
 
 // Bits that one kind of component reads in its own style.
 // m_flagWord of a compound component's child: drawn in the second (deferred) pass only.

@@ -33,6 +33,7 @@ TEST(ToolUsage, HelpAndWrongOptionsPrintTheUsageAndWriteNothing)
     const std::string store = "harbormon-store/harbormon-store";
     const std::string reg = "reg/reg";
     const std::string webhost = "webhost/webhost";
+    // clang-format off
     const Case cases[] = {
         // It once made a folder named "--help".
         {"chart-gallery --help", gallery, {"--help"}, 0, UsageOn::Out, "usage: chart-gallery"},
@@ -58,6 +59,7 @@ TEST(ToolUsage, HelpAndWrongOptionsPrintTheUsageAndWriteNothing)
         {"webhost with a wrong option last", webhost, {"libecho.so", "--bogus"}, 2, UsageOn::Err,
          "webhost: unknown option --bogus"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TempFolder folder("netglass-usage");
