@@ -27,8 +27,10 @@ fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-"$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -j "${NETGLASS_JOBS:-$(nproc)}" -quiet "$files" \
-  >"$log" 2>&1 || status=$?
+# The build's compiler warnings are the compilers' to report (the CI builds make them errors):
+# here they stay warnings, and gcc's own warning options are no error for clang.
+"$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -j "${NETGLASS_JOBS:-$(nproc)}" -quiet \
+  -extra-arg=-Wno-error -extra-arg=-Wno-unknown-warning-option "$files" >"$log" 2>&1 || status=$?
 
 # The findings, each once, by the real path of its file.
 found=0
