@@ -60,8 +60,14 @@ for name, count in sorted(checks.items(), key=lambda x: -x[1]):
     print(f'{count:6d} {name}')
 sys.exit(1 if findings else 0)
 PY
-if [ $found -ne 0 ] || [ $status -ne 0 ]; then
+if [ $found -ne 0 ]; then
   echo "tidy: clang-tidy has findings (above); fix them, or say in .clang-tidy why a check is left out" >&2
+  exit 1
+fi
+if [ $status -ne 0 ]; then
+  # A run that failed without a finding: a file that clang could not read, say.
+  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E "error|Error" | sort -u | head -n 40 >&2
+  echo "tidy: clang-tidy failed (above)" >&2
   exit 1
 fi
 echo "tidy: no findings"
