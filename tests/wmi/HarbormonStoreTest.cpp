@@ -216,8 +216,9 @@ TEST(HarbormonStore, NoFileInTheStoresPlaceMakesTheOpenWait)
         }
         const auto opened = opening.get();
         EXPECT_EQ(opened != nullptr, c.opens) << error;
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        }
     }
 }
 
