@@ -2,9 +2,11 @@
 // The registry store: one SQLite file that holds every key and value of the six roots.
 //
 //   keys(id, parent, name, class, written)   parent 0 for the roots, whose ids are 1..6;
-//                                            (parent, name) unique without case
+//                                            (parent, name) unique without case, which
+//                                            also walks a key's subkeys in name order
 //   vals(id, key, name, type, data)          (key, name) unique without case; id gives the
-//                                            order in which values were first stored
+//                                            order in which values were first stored, and
+//                                            an index on key walks a key's values in it
 //
 // The file is named by NETGLASS_REGISTRY, else $XDG_DATA_HOME/netglass/registry.sqlite3 (with
 // ~/.local/share when XDG_DATA_HOME is unset). It runs in WAL mode with a busy time-out, so
@@ -22,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -58,6 +61,18 @@ struct KeyInfo {
     DWORD maxValueNameLength = 0;
     DWORD maxValueLength = 0;
 };
+
+// A statement that the store runs on keys and values, with a name for what it does.
+struct StoreStatement {
+    const char* name;
+    const char* sql;
+};
+
+// Every statement that finds rows of keys or values. Each must find them by a seek in an index
+// of the schema, never by a scan of a table or a sort, or a walk of a key's subkeys or values
+// costs time with the square of their number; they are listed so that a test can hold SQLite's
+// plans for them to that.
+std::span<const StoreStatement> StoreStatements();
 
 // The store's bounded wait for a file that other processes hold: each Again() sleeps a
 // millisecond or two and says false once the wait, which starts when the object is made,

@@ -629,6 +629,76 @@ TEST(Registry, StoreMadeBeforeStoresWereMarkedIsTakenAndMarked)
     EXPECT_EQ(RawFile(store.File()).Int("PRAGMA application_id"), mark);
 }
 
+// The lines of SQLite's plan for `sql` on the file's schema.
+std::vector<std::string> Plan(const std::string& file, const std::string& sql)
+{
+    std::vector<std::string> lines;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* plan = nullptr;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr) == SQLITE_OK)
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            lines.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+    else
+        lines.emplace_back(std::string("cannot be planned: ") + sqlite3_errmsg(db));
+    sqlite3_finalize(plan);
+    sqlite3_close(db);
+    return lines;
+}
+
+// A step that reads rows of keys or values other than by a seek: a scan of a table or an
+// index, or a sort, which makes a walk cost time with the square of its length.
+bool ScansOrSorts(const std::string& line)
+{
+    const bool storeTable = line.find(" keys") != std::string::npos || line.find(" vals") != std::string::npos;
+    return line.find("TEMP B-TREE") != std::string::npos || (line.rfind("SCAN", 0) == 0 && storeTable);
+}
+
+TEST(Registry, EveryStatementOfTheStoreSeeksAndNeverSorts)
+{
+    struct Case {
+        const char* name;
+        const char* madeBefore;  // the schema of a store made by an earlier version, or null
+    };
+    const Case cases[] = {
+        {"a store made now", nullptr},
+        // Its values had no index in their order, and stepping through them sorted them all.
+        {"a store made before its values were walked in an index",
+         "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, name TEXT NOT NULL,"
+         "  class TEXT NOT NULL DEFAULT '', written INTEGER NOT NULL DEFAULT 0);"
+         "CREATE UNIQUE INDEX keys_by_name ON keys(parent, name COLLATE NOCASE);"
+         "CREATE TABLE vals(id INTEGER PRIMARY KEY AUTOINCREMENT, key INTEGER NOT NULL, name TEXT NOT NULL,"
+         "  type INTEGER NOT NULL, data BLOB NOT NULL);"
+         "CREATE UNIQUE INDEX vals_by_name ON vals(key, name COLLATE NOCASE);"
+         "INSERT INTO keys(id, parent, name) VALUES (1, 0, 'HKEY_CLASSES_ROOT'), (2, 0, 'HKEY_CURRENT_USER'),"
+         "  (3, 0, 'HKEY_LOCAL_MACHINE'), (4, 0, 'HKEY_USERS'), (5, 0, 'HKEY_CURRENT_CONFIG'), (6, 0, 'HKEY_DYN_DATA');"
+         "INSERT INTO keys(id, parent, name) VALUES (7, 3, 'Old');"
+         "INSERT INTO vals(key, name, type, data) VALUES (7, 'b', 1, x'6200'), (7, 'a', 1, x'6100');"
+         "PRAGMA application_id=1313296971;"
+         "PRAGMA journal_mode=WAL;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        if (c.madeBefore != nullptr) {
+            ASSERT_EQ(RawFile(store.File()).Exec(c.madeBefore), SQLITE_OK);
+        }
+        // Opening the store makes it ready for the statements.
+        Key k;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "Old", k), ERROR_SUCCESS);
+        if (c.madeBefore != nullptr) {
+            EXPECT_EQ(ValueNames(k.h), (std::vector<std::string>{"b", "a"}));
+        }
+        for (const auto& statement : netglass::registry::StoreStatements()) {
+            SCOPED_TRACE(statement.name);
+            const auto plan = Plan(store.File(), statement.sql);
+            EXPECT_FALSE(plan.empty());
+            for (const std::string& line : plan)
+                EXPECT_FALSE(ScansOrSorts(line)) << line;
+        }
+    }
+}
+
 TEST(Registry, ReadFinishesWhileAnotherProcessHoldsAWrite)
 {
     TempStore store;
