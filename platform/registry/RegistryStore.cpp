@@ -228,16 +228,20 @@ std::string Store::CurrentPath()
 std::shared_ptr<Store> Store::Current(LONG& error)
 {
     const std::string path = CurrentPath();
-    std::lock_guard lock(OpenStoresMutex());
-    auto& stores = OpenStores();
-    auto it = stores.find(path);
-    if (it == stores.end()) {
-        std::shared_ptr<Store> store(new Store(path));
-        it = stores.emplace(path, std::move(store)).first;
+    std::shared_ptr<Store> store;
+    {
+        std::lock_guard lock(OpenStoresMutex());
+        auto& slot = OpenStores()[path];
+        if (!slot)
+            slot.reset(new Store(path));
+        store = slot;
     }
-    std::lock_guard storeLock(it->second->m_mutex);
-    error = it->second->Open();
-    return error == ERROR_SUCCESS ? it->second : nullptr;
+    // Taken once the list is let go: a thread inside a Read or Write holds the store's lock
+    // while its calls look the store up here, and another thread waiting for that lock must
+    // not hold the list meanwhile.
+    std::lock_guard storeLock(store->m_mutex);
+    error = store->Open();
+    return error == ERROR_SUCCESS ? store : nullptr;
 }
 
 LONG Store::Open()

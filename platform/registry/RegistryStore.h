@@ -13,6 +13,9 @@
 // several processes share it; each registry call is one transaction, and a read never waits
 // for a writer. A caller that must change several keys all or none (an import, a delete of a
 // tree) makes its calls inside Write: each call is then a savepoint of that one transaction.
+// A caller that must read several keys as one state (an export) makes its calls inside Read:
+// every call then sees the store as the first one did, whatever other processes commit
+// meanwhile, so what another process writes in one transaction is seen whole or not at all.
 // The file carries the store's mark in its application id: any other SQLite file is refused
 // and left as it is.
 #include "core/WinTypes.h"
@@ -105,7 +108,11 @@ public:
 
     // Runs `body` as one transaction under the store's lock; a StoreError or any exception it
     // throws, or a result other than ERROR_SUCCESS, rolls the transaction back and becomes the
-    // result. Run inside another one (on the same thread), it is a savepoint of that one.
+    // result. Run inside another one (on the same thread), it is a savepoint of that one; the
+    // registry calls that `body` makes on this store are such savepoints, while calls from
+    // other threads wait for the lock, since they would share the one connection. A change
+    // inside a Read lands only when no other process has committed since the Read first read;
+    // otherwise it fails with ERROR_CANTWRITE.
     template <class F> LONG Read(F&& body) { return Run(false, body); }
     template <class F> LONG Write(F&& body) { return Run(true, body); }
 

@@ -12,11 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -387,6 +389,97 @@ TEST(Registry, CallsInsideOneWriteLandAllOrNone)
             EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Batch"), ERROR_SUCCESS);
         }
     }
+}
+
+// Another process stores `data` as HKLM\\Snap's value v and ends; false when it fails.
+bool StoreElsewhere(const char* data)
+{
+    return std::system((std::string(NETGLASS_REG_PATH) + " add 'HKLM\\Snap' /v v /d " + data).c_str()) == 0;
+}
+
+TEST(Registry, CallsInsideOneReadSeeOneState)
+{
+    struct Case {
+        const char* name;
+        bool inOneRead;
+        std::string seen;  // what the second read finds after another process stored "new"
+        LONG write;        // what a change made after that answers
+    };
+    const Case cases[] = {
+        {"each call its own transaction", false, std::string("new\0", 4), ERROR_SUCCESS},
+        // The change would be made on a state that is no longer the store's.
+        {"calls inside one Read", true, std::string("old\0", 4), ERROR_CANTWRITE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        ASSERT_TRUE(StoreElsewhere("old"));
+        LONG rc = ERROR_SUCCESS;
+        const auto shared = netglass::registry::Store::Current(rc);
+        ASSERT_TRUE(shared);
+        Read first{};
+        Read second{};
+        LONG write = ERROR_SUCCESS;
+        auto reads = [&]() -> LONG {
+            Key key;
+            if (const LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Snap", 0, KEY_ALL_ACCESS, &key.h);
+                opened != ERROR_SUCCESS)
+                return opened;
+            first = Query(key.h, "v");
+            if (!StoreElsewhere("new"))
+                return ERROR_CANTWRITE;
+            second = Query(key.h, "v");
+            write = SetText(key.h, "w", "mine");
+            return ERROR_SUCCESS;
+        };
+        EXPECT_EQ(c.inOneRead ? shared->Read(reads) : reads(), ERROR_SUCCESS);
+        EXPECT_EQ(first.bytes, std::string("old\0", 4));
+        EXPECT_EQ(second.bytes, c.seen);
+        EXPECT_EQ(write, c.write);
+        // Once the Read is over, the calls see the store as it is.
+        Key key;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Snap", 0, KEY_READ, &key.h), ERROR_SUCCESS);
+        EXPECT_EQ(Query(key.h, "v").bytes, std::string("new\0", 4));
+    }
+}
+
+TEST(Registry, AnotherThreadsCallsWaitUntilAReadIsOver)
+{
+    TempStore store;
+    {
+        Key k;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "Snap", k), ERROR_SUCCESS);
+        ASSERT_EQ(SetText(k.h, "v", "old"), ERROR_SUCCESS);
+    }
+    LONG rc = ERROR_SUCCESS;
+    const auto shared = netglass::registry::Store::Current(rc);
+    ASSERT_TRUE(shared);
+    LONG written = ERROR_CANTREAD;
+    std::thread writer;
+    Read during{};
+    const LONG read = shared->Read([&]() -> LONG {
+        writer = std::thread([&] {
+            // Through a root, so that it looks the store up while this thread holds it.
+            Key k;
+            written = Create(HKEY_LOCAL_MACHINE, "Snap", k);
+            if (written == ERROR_SUCCESS)
+                written = SetText(k.h, "v", "new");
+        });
+        // Long enough for the writer to be waiting, were it not to wait it would have written.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Key k;
+        if (const LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Snap", 0, KEY_READ, &k.h); opened != ERROR_SUCCESS)
+            return opened;
+        during = Query(k.h, "v");
+        return ERROR_SUCCESS;
+    });
+    writer.join();
+    EXPECT_EQ(read, ERROR_SUCCESS);
+    EXPECT_EQ(during.bytes, std::string("old\0", 4));
+    EXPECT_EQ(written, ERROR_SUCCESS);
+    Key k;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Snap", 0, KEY_READ, &k.h), ERROR_SUCCESS);
+    EXPECT_EQ(Query(k.h, "v").bytes, std::string("new\0", 4));
 }
 
 TEST(Registry, DeleteValue)
