@@ -611,4 +611,87 @@ TEST(RegTool, ImportersDeletersAndExportersOnOneStoreSeeEachTreeWholeOrNotAtAll)
     EXPECT_EQ(exports, 2 * kRounds);
 }
 
+// The names in a folder other than the store's own files.
+std::set<std::string> OtherFiles(const TempStore& store)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(store.Folder()))
+        if (entry.path().filename().string().rfind("registry.sqlite3", 0) != 0)
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(RegTool, AnExportThatCannotBeWrittenWholeLeavesTheFileAsItWas)
+{
+    constexpr rlim_t kNoLimit = RLIM_INFINITY;
+    struct Case {
+        const char* name;
+        bool previous;  // an export of the tree before its large value was added
+        rlim_t limit;   // the largest file the tool may write
+        int status;
+    };
+    const Case cases[] = {
+        {"over a previous export, past the file-size limit", true, 64 * 1024, 1},
+        {"where there was no file, past the file-size limit", false, 64 * 1024, 1},
+        {"over a previous export, whole", true, kNoLimit, 0},
+        {"where there was no file, whole", false, kNoLimit, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        const auto file = store.Folder() / "tree.reg";
+        Put(HKEY_LOCAL_MACHINE, "Tree", "small", REG_SZ, std::string("x\0", 2));
+        std::string before;
+        if (c.previous) {
+            ASSERT_EQ(Reg({"export", "HKLM\\Tree", file.string()}).status, 0);
+            // A file its owner keeps private stays private when it is replaced.
+            ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+            before = FileBytes(file);
+        }
+        // 100,000 bytes take three times as many in the text.
+        Put(HKEY_LOCAL_MACHINE, "Tree", "large", REG_BINARY, std::string(100000, '\x5a'));
+        const ToolRun run = RegIn({"export", "HKLM\\Tree", file.string()}, [limit = c.limit] {
+            const rlimit size{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            // The write past the limit fails instead of ending the process.
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(OtherFiles(store), c.previous || c.status == 0 ? std::set<std::string>{"tree.reg"}
+                                                                 : std::set<std::string>{});
+        if (c.status != 0) {
+            EXPECT_EQ(run.out, "reg: " + file.string() + ": cannot be written (File too large); nothing was written\n");
+            if (c.previous) {
+                EXPECT_EQ(FileBytes(file), before);
+            }
+            continue;
+        }
+        EXPECT_EQ(run.out, "");
+        const regtool::ParseResult parsed = regtool::ParseRegedit(FileBytes(file));
+        ASSERT_EQ(parsed.sections.size(), 1u);
+        ASSERT_EQ(parsed.sections[0].values.size(), 2u);
+        EXPECT_EQ(parsed.sections[0].values[1].bytes, std::string(100000, '\x5a'));
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        if (c.previous) {
+            EXPECT_EQ(status.st_mode & 0777, 0640u);
+        }
+    }
+}
+
+TEST(RegTool, AnExportToAPipeIsWrittenInPlace)
+{
+    TempStore store;
+    Put(HKEY_LOCAL_MACHINE, "Tree", "v", REG_SZ, std::string("x\0", 2));
+    const auto pipe = store.Folder() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = FileBytes(pipe); });
+    const ToolRun run = Reg({"export", "HKLM\\Tree", pipe.string()}, true);
+    reader.join();
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(received, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Tree]\n\"v\"=\"x\"\n\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "registry/RegistryStore.h"
 #include "tools/reg/RegTree.h"
 #include "tools/reg/RegeditFormat.h"
+#include "tools/reg/ReplaceFile.h"
 #include "tools/reg/RootKeys.h"
 
 #include <cerrno>
@@ -320,11 +321,8 @@ int Export(const KeyPath& path, const char* file)
                     " levels below its root, which no registry takes; nothing was exported");
     if (rc != ERROR_SUCCESS)
         return Fail(regtool::FullPath(path) + ": " + ErrorText(rc) + "; nothing was exported");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        return Fail(std::string(file) + ": cannot be written");
+    if (const std::string failure = regtool::ReplaceFile(file, text); !failure.empty())
+        return Fail(std::string(file) + ": cannot be written (" + failure + "); nothing was written");
     return 0;
 }
 
