@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -685,12 +686,18 @@ TEST(RegTool, AnExportToAPipeIsWrittenInPlace)
     Put(HKEY_LOCAL_MACHINE, "Tree", "v", REG_SZ, std::string("x\0", 2));
     const auto pipe = store.Folder() / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    std::string received;
-    std::thread reader([&] { received = FileBytes(pipe); });
+    // Open for reading first, so that the tool's open does not wait; the text fits the pipe's
+    // buffer, so the tool ends before anything reads it.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
     const ToolRun run = Reg({"export", "HKLM\\Tree", pipe.string()}, true);
-    reader.join();
+    char buffer[4096];
+    const ssize_t received = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(received, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Tree]\n\"v\"=\"x\"\n\n");
+    ASSERT_GT(received, 0);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(received)),
+              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Tree]\n\"v\"=\"x\"\n\n");
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
