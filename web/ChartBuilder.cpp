@@ -104,6 +104,9 @@ CChartBuild CGraphletExtension::BuildChart(CString records, CString variables, C
     CBusyHold busy = CBusyHold::Take();
     if (!busy.Held())
         return CChartBuild::Refused();
+    // From here the chart object holds this request's drawing; a failed build lets go of it
+    // and gives the indicator back as it returns, a built one when its caller is done.
+    CChartBuild built = CChartBuild::Built(std::move(busy), &m_graph);
     try {
         RowList rows = SplitText(records, "\n");
         const RowList names = SplitText(variables, "\n");
@@ -131,7 +134,13 @@ CChartBuild CGraphletExtension::BuildChart(CString records, CString variables, C
         std::fprintf(stderr, "graphlet: the chart was not drawn: %s\n", message);
         return CChartBuild::Failed();
     }
-    return CChartBuild::Built(std::move(busy));
+    return built;
+}
+
+void LetGoOfRequestChart(GVGraph& graph) noexcept
+{
+    graph.RemoveAllComponents();
+    ForgetLargeRows(graph);
 }
 
 BOOL CGraphletExtension::BuildBusyImage(CFile* file)

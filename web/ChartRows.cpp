@@ -239,3 +239,12 @@ int ReplotRows(GVGraph& graph, const RowList& rows, const RowList& variables, co
     }
     return Plot(graph, rows, variables, options, &shape);
 }
+
+void ForgetLargeRows(GVGraph& graph)
+{
+    std::int64_t items = 0;
+    for (POSITION pos = graph.GetFirstGroupPosition(); pos != nullptr;)
+        items += graph.GetNextGroup(pos)->GetCount();
+    if (items > kMostKeptItems)
+        graph.ClearData();
+}

@@ -26,3 +26,12 @@ int PlotRows(GVGraph& graph, const RowList& rows, const RowList& variables, cons
 // that plot makes (as a request for as many polls of the same task as the last one finds),
 // they are reset and written in place, each in one visit; otherwise its data is cleared first.
 int ReplotRows(GVGraph& graph, const RowList& rows, const RowList& variables, const ChartRowsOptions& options);
+
+// The most items a chart object keeps between requests for ReplotRows to write in place: the
+// charts of 20 polls of many variables, or of 1,000 polls of eight, keep theirs (a few
+// megabytes at most).
+constexpr int kMostKeptItems = 8192;
+
+// Clears graph's data when it holds more than kMostKeptItems items, so that a chart of many
+// polls does not keep its memory until the next request.
+void ForgetLargeRows(GVGraph& graph);

@@ -57,29 +57,65 @@ private:
     bool m_held = false;
 };
 
+// Lets go of what a request's build left in the chart object, once the request is done with
+// it: the display and the legend (whose scales keep a label for every plotted poll), and the
+// data unless it is small enough for the next chart of its shape to reuse (ForgetLargeRows).
+void LetGoOfRequestChart(GVGraph& graph) noexcept;
+
 // What one chart build came to: refused (another request holds the chart object; nothing was
 // touched), failed (the indicator already given back), or built, carrying the hold on the
-// indicator until the caller's answer is out.
+// indicator until the caller's answer is out. A build given the chart object it drew lets go
+// of the request's part of it (LetGoOfRequestChart) just before it gives the indicator back.
 class [[nodiscard]] CChartBuild {
 public:
     enum class Outcome { Refused, Failed, Built };
 
-    static CChartBuild Refused() { return CChartBuild(Outcome::Refused, CBusyHold()); }
-    static CChartBuild Failed() { return CChartBuild(Outcome::Failed, CBusyHold()); }
-    static CChartBuild Built(CBusyHold hold) { return CChartBuild(Outcome::Built, std::move(hold)); }
+    static CChartBuild Refused() { return CChartBuild(Outcome::Refused, CBusyHold(), nullptr); }
+    static CChartBuild Failed() { return CChartBuild(Outcome::Failed, CBusyHold(), nullptr); }
+    static CChartBuild Built(CBusyHold hold, GVGraph* drawn = nullptr)
+    {
+        return CChartBuild(Outcome::Built, std::move(hold), drawn);
+    }
+
+    CChartBuild(CChartBuild&& other) noexcept
+        : m_outcome(other.m_outcome), m_hold(std::move(other.m_hold)), m_drawn(std::exchange(other.m_drawn, nullptr))
+    {
+    }
+    CChartBuild& operator=(CChartBuild&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_outcome = other.m_outcome;
+            m_hold = std::move(other.m_hold);
+            m_drawn = std::exchange(other.m_drawn, nullptr);
+        }
+        return *this;
+    }
+    CChartBuild(const CChartBuild&) = delete;
+    CChartBuild& operator=(const CChartBuild&) = delete;
+    ~CChartBuild() { Release(); }
 
     Outcome GetOutcome() const { return m_outcome; }
     bool IsBuilt() const { return m_outcome == Outcome::Built; }
     bool IsRefused() const { return m_outcome == Outcome::Refused; }
     // Gives the indicator back before the build goes out of scope.
-    void Release() noexcept { m_hold.Release(); }
+    void Release() noexcept
+    {
+        if (GVGraph* drawn = std::exchange(m_drawn, nullptr))
+            LetGoOfRequestChart(*drawn);
+        m_hold.Release();
+    }
     bool HoldsIndicator() const { return m_hold.Held(); }
 
 private:
-    CChartBuild(Outcome outcome, CBusyHold hold) : m_outcome(outcome), m_hold(std::move(hold)) {}
+    CChartBuild(Outcome outcome, CBusyHold hold, GVGraph* drawn)
+        : m_outcome(outcome), m_hold(std::move(hold)), m_drawn(drawn)
+    {
+    }
 
     Outcome m_outcome;
     CBusyHold m_hold;
+    GVGraph* m_drawn;  // the chart object, while this request's drawing is in it
 };
 
 class CGraphletExtension : public CHttpServer {
@@ -120,9 +156,11 @@ public:
     virtual CString QueryWmi(CString strTaskName, BOOL bVariables, int nTop);
 
     // Draws the records (or, in error mode, the error image of errorCode) and writes the
-    // JPEG into file. Built: the build carries the busy indicator for the caller. Refused at
+    // JPEG into file. Built: the build carries the busy indicator for the caller, and lets go
+    // of the request's drawing in the chart object as it gives the indicator back. Refused at
     // once, touching nothing, while another request holds the chart object. Failed, with the
-    // indicator given back, when the build fails (an exception included).
+    // drawing let go of and the indicator given back, when the build fails (an exception
+    // included).
     virtual CChartBuild BuildChart(CString records, CString variables, CFile* file, int sizeCode, int maxRows,
                                    int dataMode, int divisor, BOOL bErrorMode, int errorCode);
 

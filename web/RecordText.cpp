@@ -1,5 +1,7 @@
 #include "web/RecordText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -8,13 +10,18 @@
 
 namespace {
 
-// Wide enough for the difference of any two 64-bit counters and its sign.
+// A reading of a field: wide enough for every value of a 32- or 64-bit counter and of a signed
+// 64-bit gauge, and for the difference of any two of them.
 using Wide = __int128;
 
+// The range a field is read into: the lowest signed and the highest unsigned 64-bit value.
+constexpr Wide kLowestReading = -(Wide{1} << 63);
+constexpr Wide kHighestReading = (Wide{1} << 64) - 1;
+
 // Reads a field as the runtime's atoi does (leading white space, an optional sign, then
-// digits; anything else ends the number, no digits give 0), into 64 bits of magnitude.
-// A magnitude past 64 bits stays at the largest one rather than wrapping.
-Wide ParseCounter(const CString& field)
+// digits; anything else ends the number, no digits give 0), but into the range of a 64-bit
+// counter or gauge instead of an int: a number past that range reads as its nearest end.
+Wide ReadCounter(const CString& field)
 {
     const std::string_view text = field.View();
     std::size_t i = 0;
@@ -25,35 +32,52 @@ Wide ParseCounter(const CString& field)
         negative = text[i] == '-';
         ++i;
     }
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const unsigned digit = static_cast<unsigned>(text[i] - '0');
-        if (magnitude > (kMax - digit) / 10) {
-            magnitude = kMax;
-            continue;
-        }
-        magnitude = magnitude * 10 + digit;
-    }
-    const Wide value = static_cast<Wide>(magnitude);
-    return negative ? -value : value;
+    const Wide limit = negative ? -kLowestReading : kHighestReading;
+    Wide magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        magnitude = std::min(limit, magnitude * 10 + (text[i] - '0'));
+    return negative ? -magnitude : magnitude;
 }
 
-void AppendWide(CString& out, Wide value)
+// Whether a 32-bit counter could show this reading, read as a signed or as an unsigned int.
+bool FitsIn32Bits(Wide reading)
 {
-    char digits[48];
-    int n = 0;
-    const bool negative = value < 0;
-    unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(value)
-                                           : static_cast<unsigned __int128>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + static_cast<int>(magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative)
-        out += '-';
-    while (n > 0)
-        out += digits[--n];
+    return reading >= std::numeric_limits<std::int32_t>::min() && reading <= std::numeric_limits<std::uint32_t>::max();
+}
+
+// The change between two readings of one variable, as a counter that may have wrapped sees
+// it: the difference modulo the counter's range, read as a signed number, then its absolute
+// value; the one difference without a positive counterpart (half the range) gives 0. A gauge's
+// change is the same absolute difference (100 to 90 gives 10).
+//
+// Two readings that both fit in 32 bits are taken modulo 2^32, so a 32-bit counter that wraps
+// (4,294,966,000 to 204) changes by 1,500 and not by about 4.29e9. When either reading does not
+// fit, the pair is taken modulo 2^64: a 32-bit counter never shows such a reading, so the pair
+// is a 64-bit counter's (or a wide gauge's), which changes exactly when it grows past 2^32
+// (4,294,967,000 to 4,294,968,000 gives 1,000) and when it wraps at 2^64, where a 32-bit rule
+// would drop every whole 2^32 of the change. A 64-bit counter whose two readings both lie
+// below 2^32 and differ by 2^31 or more cannot be told from a wrapped 32-bit one; it is read as
+// the latter.
+std::uint64_t CounterChange(Wide newer, Wide older)
+{
+    const Wide difference = newer - older;
+    if (FitsIn32Bits(newer) && FitsIn32Bits(older)) {
+        const auto d = static_cast<std::int32_t>(static_cast<std::uint32_t>(difference));
+        if (d == std::numeric_limits<std::int32_t>::min())
+            return 0;
+        return d < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(d)) : static_cast<std::uint64_t>(d);
+    }
+    const auto d = static_cast<std::int64_t>(static_cast<std::uint64_t>(difference));
+    if (d == std::numeric_limits<std::int64_t>::min())
+        return 0;
+    return d < 0 ? static_cast<std::uint64_t>(-d) : static_cast<std::uint64_t>(d);
+}
+
+void AppendNumber(CString& out, std::int64_t value)
+{
+    char digits[24] = {};
+    std::to_chars(digits, digits + sizeof digits - 1, value);
+    out += digits;
 }
 
 // The shared walk of DiffRow and DiffRowDivided; divisor 0 means undivided.
@@ -66,14 +90,11 @@ CString DiffFields(const RowList& newer, const RowList& older, int divisor)
         result += ',';
         if (j >= older.size())
             continue;  // the older poll lacks this variable: nothing to difference against
-        const Wide a = newer[j].IsEmpty() ? 0 : ParseCounter(newer[j]);
-        const Wide b = older[j].IsEmpty() ? 0 : ParseCounter(older[j]);
-        Wide d = a - b;
-        if (d < 0)
-            d = -d;
-        if (divisor != 0 && d > 0)
-            d /= divisor;
-        AppendWide(result, d);
+        // An empty field counts as 0; a change is at most 2^63 - 1, so it stays signed.
+        auto change = static_cast<std::int64_t>(CounterChange(ReadCounter(newer[j]), ReadCounter(older[j])));
+        if (divisor != 0 && change > 0)
+            change /= divisor;
+        AppendNumber(result, change);
     }
     return result;
 }

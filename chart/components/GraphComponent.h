@@ -170,6 +170,9 @@ public:
     WindowSpan ExistingIndices() const;
     virtual void GetDataWindow(int* firstIndex, int* lastIndex, int* firstGroup, int* lastGroup);
     virtual void SetDataWindow(int firstIndex, int lastIndex, int firstGroup, int lastGroup);
+    // A notification kept for derived components: the engine never sends it, and here it
+    // does nothing.
+    virtual void ReservedNotify() {}
     virtual void SetDefaultSizes();
     // The record version of the archive being read: the stamp's number, -1 for records
     // written before there was a stamp and whenever the archive is not loading.

@@ -1,6 +1,6 @@
 // What several data drawers share when they read the series: the order in which they paint
-// the groups, the one rule of nothing to plot, the check that a window names only groups the
-// chart has, the frame of the Y values, and the switch to vertical bars of the chart types
+// the groups, the one rule of nothing to plot, the check that a group a drawer reaches is one
+// the chart has, the frame of the Y values, and the switch to vertical bars of the chart types
 // that cannot show data below zero.
 #include <algorithm>
 #include <cmath>
@@ -61,13 +61,9 @@ bool GVGraphDisplay::DrawsNothing(const CScale& range)
     return true;
 }
 
-void GVGraphDisplay::RequireWindowGroups(int partners)
+void GVGraphDisplay::RequireGroup(long long group)
 {
-    if (m_graph == nullptr || m_groupCount <= 0)
-        return;
-    const long long first = m_resolvedFirstGroup;
-    const long long end = first + m_groupCount + std::max(partners, 0);
-    if (first < 0 || end > m_graph->GetGroupCount())
+    if (m_graph != nullptr && (group < 0 || group >= m_graph->GetGroupCount()))
         ThrowGraphException(GVGraphException::kNoSuchGroup);
 }
 

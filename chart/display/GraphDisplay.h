@@ -81,14 +81,16 @@ public:
     // without groups, indices or a Y span: DrawNone.
     void DrawVerticalBars() override;
     // The horizontal bar styles: the same with the value axis horizontal and the index slots
-    // from the bottom up; 3D for the 3D style and on the 3D (Y,X) axes. A window naming a group
-    // the chart lacks is chart exception 2 (here and for the horizontal stacked bars), as it is
-    // for the strata, area, candle, polar and Gantt drawers; the other drawers leave such
-    // groups out.
+    // from the bottom up; 3D for the 3D style and on the 3D (Y,X) axes. The groups of each
+    // index are fetched in order, and the first the chart lacks is chart exception 2, the bars
+    // before it drawn (here and for the horizontal stacked bars), as it is for the strata,
+    // area, candle, polar and Gantt drawers; the other drawers leave such groups out.
     void DrawHorizontalBars() override;
     // The stacked bar styles: the bars of one index cut into bands from the zero line, each
     // group showing the part beyond the next value nearer to zero (values are not summed);
-    // 3D on the 3D axis styles only. Items without a value take no band.
+    // 3D on the 3D axis styles only. Items without a value take no band; the horizontal
+    // stacked bars draw the bands of the groups before one the chart lacks and then fail with
+    // chart exception 2.
     void DrawVerticalStackedBars() override;
     void DrawHorizontalStackedBars() override;
     // The pie styles: one slice per item with a value, clockwise from 3 o'clock,
@@ -183,9 +185,10 @@ public:
     void DrawPolar() override;
     // Gantt: pairs of groups (start, end) as rows of horizontal bars from the bottom
     // up, one bar per index; the rows are labelled by a group scale on the left, the values
-    // by a decimal, log or date scale along the bottom. An unpaired last group is chart
-    // exception 2 when the chart lacks its partner, and is left out when the partner lies
-    // past the window; a bar whose start or end has no value is not drawn.
+    // by a decimal, log or date scale along the bottom. The pairs are fetched in order, and
+    // the first group the chart lacks is chart exception 2, the rows below it drawn; so is
+    // the partner of an unpaired last group, which is left out when the chart has it past
+    // the window. A bar whose start or end has no value is not drawn.
     void DrawGanttScales() override;
     void DrawGantt() override;
     // The step styles: each group as a staircase, level to the next point's x, then up or down
@@ -281,11 +284,11 @@ protected:
     // DrawNone, and true.
     bool DrawsNothing() { return DrawsNothing(m_yValueRange); }
     bool DrawsNothing(const CScale& range);
-    // For the drawers that read their groups as the chart has them, without making any:
-    // chart exception 2 when the window's groups, and past them partners more groups (the
-    // partner of an unpaired last group), name a group the chart does not have. A hidden group
-    // exists and passes. Nothing is read or made; without a chart nothing is required.
-    void RequireWindowGroups(int partners = 0);
+    // For the drawers that fetch their groups as the chart has them, without making any, as
+    // they reach each: chart exception 2 when the chart does not have the group (one below 0
+    // included). A hidden group exists and passes; the drawer leaves it out. Nothing is read
+    // or made; without a chart nothing is required.
+    void RequireGroup(long long group);
     // The frame of the Y values over area, up from its bottom (vertical) or right from its
     // left: from the Y range's minimum across the Y span, logarithmic by the flag word.
     ValueFrame YFrame(const RECT& area, bool vertical = true) const;

@@ -14,6 +14,7 @@
 
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
+#include "chart/data/GraphException.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 
@@ -79,7 +80,6 @@ void GVGraphDisplay::DrawStrata()
 {
     if (DrawsNothing())
         return;
-    RequireWindowGroups();
     const RECT& a = m_dataArea;
     const ValueFrame values = YFrame(a);
     const double minimum = m_yValueRange.m_min;
@@ -100,9 +100,11 @@ void GVGraphDisplay::DrawStrata()
     const size_t corners = places.size();
     std::vector<double> sums(corners, 0.0);
     std::vector<POINT> band(2 * corners + 1);
-    const WindowSpan groups = ExistingGroups();
-    for (int g = groups.begin; g < groups.end; ++g) {
+    // The groups are fetched in order: the first the chart lacks fails the draw, the bands
+    // below it drawn.
+    for (int g = 0; g < m_groupCount; ++g) {
         const int group = m_resolvedFirstGroup + g;
+        RequireGroup(group);
         // A hidden group has no items to show: it is left out, not reported, and the groups
         // above it stack on the ones below.
         const int n = WindowItems(VisibleItemCount(group));
@@ -141,7 +143,6 @@ void GVGraphDisplay::DrawArea()
 {
     if (DrawsNothing())
         return;
-    RequireWindowGroups();
     const RECT& a = m_dataArea;
     const ValueFrame values = YFrame(a);
     const double dx = static_cast<double>(netglass::RectWidth(a)) / (m_indexCount > 1 ? m_indexCount - 1 : 1);
@@ -153,7 +154,14 @@ void GVGraphDisplay::DrawArea()
 
     std::vector<POINT> outline;
     const int firstItem = ExistingIndices().begin;
+    // The groups are fetched in the order they are painted, where a group the chart lacks
+    // sorts as one of average 0: a place that no group of the chart takes is such a group, and
+    // the draw fails when it reaches it, the areas before it drawn.
+    int place = 0;
     for (const PaintedGroup& painted : GroupsByAverage()) {
+        if (painted.slot != place)
+            ThrowGraphException(GVGraphException::kNoSuchGroup);
+        ++place;
         const int group = painted.group;
         m_colorIndex = group;
         // A hidden group has no items to show: no polygon, and no report.
@@ -180,4 +188,6 @@ void GVGraphDisplay::DrawArea()
         FillPolygon(outline.data(), count, style, 0);
         OutlinePolygon(outline.data(), count, style, 0);
     }
+    if (place < m_groupCount)
+        ThrowGraphException(GVGraphException::kNoSuchGroup);
 }

@@ -10,6 +10,7 @@
 // over R places it (ValueFrame).
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "chart/data/Graph.h"
@@ -30,6 +31,7 @@ bool IsHorizontal3DAxis(int axisStyle) { return AxisStyleTraits(axisStyle).depth
 // along the value axis (the frame of the Y values over R), both in device pixels.
 struct GVGraphDisplay::BarFrame {
     ValueFrame values;
+    WindowSpan groups;  // the window's groups the drawer walks
     int shape = 0;
     double slotLength = 0.0;  // the length of R along the slots
     double zero = 0.0;        // the bars' root, in value units above the base
@@ -57,11 +59,10 @@ bool GVGraphDisplay::PrepareBars(bool vertical, bool depth, BarFrame* frame)
 {
     if (DrawsNothing())
         return false;
-    // The horizontal drawers read their groups as the chart has them: a window naming one it
-    // lacks fails the draw. The vertical ones would make such groups, which a draw never
-    // does, so they leave them out.
-    if (!vertical)
-        RequireWindowGroups();
+    // The horizontal drawers fetch the window's groups as the chart has them and fail at the
+    // first one it lacks (RequireGroup); the vertical ones would make such groups, which a
+    // draw never does, so they walk only the groups the chart has.
+    frame->groups = vertical ? ExistingGroups() : WindowSpan{0, m_groupCount};
     RECT r = m_dataArea;
     if (depth) {
         // The same depth as the 3D axes, so that the bars stand on their floor.
@@ -97,13 +98,14 @@ void GVGraphDisplay::DrawBarsBesideEachOther(bool vertical, bool depth)
     }
     const double offset = cell * 0.5 - groups * width * 0.5;
     const int root = f.Value(f.zero);
-    const WindowSpan shownGroups = ExistingGroups();
     const WindowSpan shownIndices = ExistingIndices();
 
     for (int i = shownIndices.begin; i < shownIndices.end; ++i) {
         const int index = m_resolvedFirstIndex + i;
-        for (int g = shownGroups.begin; g < shownGroups.end; ++g) {
+        for (int g = f.groups.begin; g < f.groups.end; ++g) {
             const int group = m_resolvedFirstGroup + g;
+            if (!vertical)
+                RequireGroup(group);
             // A hidden group reads as items without values: it is left out, never reported as
             // a group the chart lacks.
             GVGraphData* item = m_graph->GetData(index, group);
@@ -135,17 +137,25 @@ void GVGraphDisplay::DrawLayeredBars(bool vertical, bool depth)
         double value;
         int group;  // -1 for the zero marker
     };
-    const WindowSpan groups = ExistingGroups();
     const WindowSpan indices = ExistingIndices();
+    const WindowSpan existing = ExistingGroups();
     std::vector<Entry> entries;
-    entries.reserve(static_cast<size_t>(groups.end - groups.begin) + 1);
+    entries.reserve(static_cast<size_t>(existing.end - existing.begin) + 1);
 
     for (int i = indices.begin; i < indices.end; ++i) {
         const int index = m_resolvedFirstIndex + i;
         entries.clear();
         // Items without a value take no band: they are not drawn as if they held the range's
-        // minimum. A hidden group's items read as such, so it is left out, not reported.
-        for (int g = groups.begin; g < groups.end; ++g) {
+        // minimum. A hidden group's items read as such, so it is left out, not reported. A
+        // group the chart lacks has no value either and owns no band: the horizontal drawer
+        // meets it while it reads the index's groups, draws the bands of those before it, and
+        // fails there.
+        std::optional<int> lacking;
+        for (int g = f.groups.begin; g < f.groups.end; ++g) {
+            if (g < existing.begin || g >= existing.end) {
+                lacking = m_resolvedFirstGroup + g;
+                break;
+            }
             GVGraphData* item = m_graph->GetData(index, m_resolvedFirstGroup + g);
             const double value = item->IsNull() ? NAN : f.values.Above(item->GetValue(FALSE));
             if (!std::isnan(value))
@@ -171,6 +181,8 @@ void GVGraphDisplay::DrawLayeredBars(bool vertical, bool depth)
             DrawShape(band.left, band.top, band.right, band.bottom, owner.group, index, ShapeStyle(item, owner.group),
                       f.shape, item);
         }
+        if (lacking)
+            RequireGroup(*lacking);
     }
 }
 

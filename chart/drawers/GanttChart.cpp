@@ -37,10 +37,15 @@ void GVGraphDisplay::DrawGantt()
 {
     if (DrawsNothing())
         return;
-    // An unpaired last group pairs with the group after the window: the chart must have it.
-    RequireWindowGroups(m_groupCount % 2);
+    // The pairs are fetched in order, an unpaired last group with the group after the window
+    // as its partner: the first group the chart lacks fails the draw, the rows below it drawn.
+    const auto requirePair = [this](int startGroup) {
+        RequireGroup(startGroup);
+        RequireGroup(static_cast<long long>(startGroup) + 1);
+    };
     // A window without one whole pair has no row to draw.
     if (m_groupCount < 2) {
+        requirePair(m_resolvedFirstGroup);
         DrawNone();
         return;
     }
@@ -54,9 +59,12 @@ void GVGraphDisplay::DrawGantt()
     // The rows share the window's whole pairs: an unpaired last group, whose partner the chart
     // has past the window, would stand above the data area, and is left out.
     const int firstItem = ExistingIndices().begin;
-    for (int g = 0; g + 1 < m_groupCount; g += 2) {
+    for (int g = 0; g < m_groupCount; g += 2) {
         const int row = g / 2;
         const int startGroup = m_resolvedFirstGroup + g;
+        requirePair(startGroup);
+        if (g + 1 >= m_groupCount)
+            break;
         const int endGroup = startGroup + 1;
         // A pair with a hidden group is left out, not reported as a group the chart lacks.
         const int n = WindowItems(VisibleItemCount(startGroup));

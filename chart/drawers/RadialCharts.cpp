@@ -437,16 +437,18 @@ void GVGraphDisplay::DrawPolar()
     const Disc disc(m_dataArea);
     if (disc.Radius() < 1.0)
         return;
-    RequireWindowGroups();
     const ValueFrame radii =
         ValueFrame::Along(disc.Radius(), m_yDisplayRange.m_min, m_ySpan, HasFlag(GVGRAPH_FLAG_LOG));
     const bool area = GetGraphStyleCode() == GVGRAPH_STYLE_POLAR_AREA;
-    const WindowSpan groups = ExistingGroups();
     const int firstItem = ExistingIndices().begin;
 
-    for (int p = groups.begin & ~1; p < groups.end && p + 1 < m_groupCount; p += 2) {
+    // The pairs are fetched in order: the first group the chart lacks fails the draw, the
+    // curves before it drawn.
+    for (int p = 0; p + 1 < m_groupCount; p += 2) {
         const int angleGroup = m_resolvedFirstGroup + p;
         const int radiusGroup = angleGroup + 1;
+        RequireGroup(angleGroup);
+        RequireGroup(radiusGroup);
         // A pair with a hidden group is left out, not reported as a group the chart lacks.
         const int n = WindowItems(VisibleItemCount(angleGroup));
         if (n == 0 || IsGroupHidden(radiusGroup))

@@ -199,15 +199,17 @@ void GVGraphDisplay::DrawCandles()
         return;
     if (m_groupCount % kCandleGroups != 0)
         ThrowGraphException(kNotCandleGroups);
-    RequireWindowGroups();
     const int candles = m_groupCount / kCandleGroups;
     const StockLayout L = LayOutStock(candles);
     const int graphStyle = GetGraphStyleCode();
-    // Every candle's groups exist; the indices are those some group reaches.
+    // The indices are those some group reaches. Each candle fetches its four groups as it
+    // comes: the first the chart lacks fails the draw, the candles before it drawn.
     for (int i = L.firstItem; i < L.endItem; ++i) {
         const int index = m_resolvedFirstIndex + i;
         for (int c = 0; c < candles; ++c) {
             const int first = m_resolvedFirstGroup + kCandleGroups * c;
+            for (int k = 0; k < kCandleGroups; ++k)
+                RequireGroup(first + k);
             GVGraphData* high = m_graph->GetData(index, first);
             GVGraphData* low = m_graph->GetData(index, first + 1);
             GVGraphData* open = m_graph->GetData(index, first + 2);

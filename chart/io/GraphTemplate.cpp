@@ -1,7 +1,8 @@
 // The chart template reader and the chart's template writer. A template holds one component a
 // line: a keyword, the common part and the class part (see ComponentTemplate.cpp and each
-// class's ReadTemplateParameters). Label lines between "labelblock" and "endblock" belong to
-// the block; "annotation" lines give the label read last its texts.
+// class's ReadTemplateParameters); the kinds without a keyword of their own write the common
+// part alone. Label lines between "labelblock" and "endblock" belong to the block;
+// "annotation" lines give the label read last its texts.
 #include <memory>
 #include <optional>
 #include <span>
@@ -33,7 +34,9 @@ constexpr std::size_t kMostKeywordBytes = 43;
 
 enum class Keyword {
     Surface, Background, Title, Legend, Data, Label, LabelBlock, Annotation, EndBlock, TextPanel, DataWatcher,
-    CompoundDisplay
+    CompoundDisplay,
+    // No word of the table: a line that starts with its common part.
+    Plain
 };
 
 struct KeywordEntry {
@@ -43,8 +46,7 @@ struct KeywordEntry {
 
 // Compared with case. "rect", "font" and "style" are words of the format that no reader
 // ever took: they fail like any unknown word. A compound display writes "compounddisplay":
-// a line without a keyword would fail the read there, losing the display and every line after
-// it.
+// without a keyword its line would read back as a plain box, losing the display.
 constexpr KeywordEntry kKeywords[] = {
     {"surface", Keyword::Surface},         {"background", Keyword::Background},
     {"title", Keyword::Title},             {"legend", Keyword::Legend},
@@ -55,6 +57,14 @@ constexpr KeywordEntry kKeywords[] = {
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// Whether the word is a whole number as the common part's first field is written.
+bool IsNumber(std::string_view word)
+{
+    GVGTemplateFields fields(word);
+    double value = 0.0;
+    return fields.Real(value) && fields.Consumed() == word.size();
+}
 
 // Reads a template line by line into a chart; the state is what one line leaves for the next.
 class TemplateReader {
@@ -79,8 +89,16 @@ public:
             if (k.word == word)
                 entry = &k;
         }
-        if (entry == nullptr)
-            ThrowGraphException(kUnknownCommand);
+        if (entry == nullptr) {
+            // A plain component, tick marks, grid lines, a compound component and an axis
+            // manager write their common part without a keyword. Such a line comes back as a
+            // plain component with that frame, so that the lines after it are read as well;
+            // any other unknown word is still an unknown command.
+            if (!IsNumber(word))
+                ThrowGraphException(kUnknownCommand);
+            ReadComponent(Keyword::Plain, line.c_str() + start);
+            return;
+        }
         const char* rest = line.c_str() + end;
 
         switch (entry->keyword) {
@@ -92,15 +110,21 @@ public:
         case Keyword::Annotation: ReadAnnotation(rest); return;
         default: break;
         }
-        std::unique_ptr<GVGraphComponent> component = Create(entry->keyword);
-        if (entry->keyword == Keyword::TextPanel || entry->keyword == Keyword::DataWatcher)
-            m_openBlock = nullptr;
-        const int common = component->ReadCommonParameters(rest);
-        component->ReadTemplateParameters(rest + common);
-        Place(entry->keyword, std::move(component));
+        ReadComponent(entry->keyword, rest);
     }
 
 private:
+    // The component of a creating line, its common and class parts read from rest.
+    void ReadComponent(Keyword keyword, const char* rest)
+    {
+        std::unique_ptr<GVGraphComponent> component = Create(keyword);
+        if (keyword == Keyword::TextPanel || keyword == Keyword::DataWatcher)
+            m_openBlock = nullptr;
+        const int common = component->ReadCommonParameters(rest);
+        component->ReadTemplateParameters(rest + common);
+        Place(keyword, std::move(component));
+    }
+
     static std::unique_ptr<GVGraphComponent> Create(Keyword keyword)
     {
         switch (keyword) {
@@ -115,6 +139,7 @@ private:
         case Keyword::DataWatcher: return std::make_unique<GVGDataWatcher>();
         // Its axes and parts as the factory makes them; its line then gives the display's styles.
         case Keyword::CompoundDisplay: return NewCompoundDisplay(0, 0);
+        case Keyword::Plain: return std::make_unique<GVGraphComponent>();
         default: return std::make_unique<GVGTextPanel>();
         }
     }

@@ -57,10 +57,65 @@ CREATE TABLE IF NOT EXISTS vals(
   type INTEGER NOT NULL,
   data BLOB NOT NULL);
 CREATE UNIQUE INDEX IF NOT EXISTS vals_by_name ON vals(key, name COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS vals_in_order ON vals(key);
 INSERT OR IGNORE INTO keys(id, parent, name) VALUES
   (1, 0, 'HKEY_CLASSES_ROOT'), (2, 0, 'HKEY_CURRENT_USER'), (3, 0, 'HKEY_LOCAL_MACHINE'),
   (4, 0, 'HKEY_USERS'), (5, 0, 'HKEY_CURRENT_CONFIG'), (6, 0, 'HKEY_DYN_DATA');
 )sql";
+
+// True once the schema has the one index that stores made by earlier versions lack; the
+// others are as old as the store.
+constexpr const char* kHasIndexes =
+    "SELECT count(*) = 1 FROM sqlite_master WHERE type = 'index' AND name = 'vals_in_order'";
+
+// The statements on keys and values. Each finds its rows by a seek in an index (vals_in_order
+// keeps a key's values in the order of their ids, which are rowids) and never sorts, so that a
+// step of a walk costs the same however many rows the store and the key hold.
+constexpr const char* kKeyExists = "SELECT 1 FROM keys WHERE id = ?1";
+constexpr const char* kKeyById = "SELECT name, class, written FROM keys WHERE id = ?1";
+constexpr const char* kParentOf = "SELECT parent FROM keys WHERE id = ?1";
+constexpr const char* kChildByName = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2 COLLATE NOCASE";
+constexpr const char* kFirstChild = "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1";
+constexpr const char* kChildAfter = "SELECT name, class, written FROM keys WHERE parent = ?1 AND name > ?2 COLLATE NOCASE "
+                                    "ORDER BY name COLLATE NOCASE LIMIT 1";
+constexpr const char* kChildAt = "SELECT name, class, written FROM keys WHERE parent = ?1 "
+                                 "ORDER BY name COLLATE NOCASE LIMIT 1 OFFSET ?2";
+constexpr const char* kChildCounts = "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), "
+                                     "coalesce(max(length(CAST(class AS BLOB))), 0) FROM keys WHERE parent = ?1";
+constexpr const char* kTouchKey = "UPDATE keys SET written = ?2 WHERE id = ?1";
+constexpr const char* kDeleteKeyRow = "DELETE FROM keys WHERE id = ?1";
+constexpr const char* kKeyDepth = "WITH RECURSIVE up(id, depth) AS (SELECT parent, 0 FROM keys WHERE id = ?1 "
+                                  "UNION ALL SELECT keys.parent, up.depth + 1 FROM keys JOIN up ON keys.id = up.id) "
+                                  "SELECT max(depth) FROM up";
+constexpr const char* kValueAfter = "SELECT name, type, data, id FROM vals WHERE key = ?1 AND id > ?2 ORDER BY id LIMIT 1";
+constexpr const char* kValueAt = "SELECT name, type, data, id FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2";
+constexpr const char* kValueByName = "SELECT name, type, data FROM vals WHERE key = ?1 AND name = ?2 COLLATE NOCASE";
+constexpr const char* kValueCounts = "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), "
+                                     "coalesce(max(length(data)), 0) FROM vals WHERE key = ?1";
+constexpr const char* kUpdateValue = "UPDATE vals SET type = ?3, data = ?4 WHERE key = ?1 AND name = ?2 COLLATE NOCASE";
+constexpr const char* kDeleteValue = "DELETE FROM vals WHERE key = ?1 AND name = ?2 COLLATE NOCASE";
+constexpr const char* kDeleteValues = "DELETE FROM vals WHERE key = ?1";
+
+constexpr StoreStatement kStatements[] = {
+    {"key exists", kKeyExists},
+    {"key by id", kKeyById},
+    {"parent of a key", kParentOf},
+    {"subkey by name", kChildByName},
+    {"has a subkey", kFirstChild},
+    {"next subkey", kChildAfter},
+    {"subkey at an index", kChildAt},
+    {"subkey counts", kChildCounts},
+    {"touch a key", kTouchKey},
+    {"delete a key", kDeleteKeyRow},
+    {"depth of a key", kKeyDepth},
+    {"next value", kValueAfter},
+    {"value at an index", kValueAt},
+    {"value by name", kValueByName},
+    {"value counts", kValueCounts},
+    {"replace a value", kUpdateValue},
+    {"delete a value", kDeleteValue},
+    {"delete a key's values", kDeleteValues},
+};
 
 // One prepared statement, finalised on every path.
 class Statement {
@@ -145,6 +200,11 @@ std::mutex& OpenStoresMutex()
 
 }  // namespace
 
+std::span<const StoreStatement> StoreStatements()
+{
+    return kStatements;
+}
+
 Store::~Store()
 {
     if (m_db != nullptr && m_pid == ::getpid())
@@ -168,16 +228,20 @@ std::string Store::CurrentPath()
 std::shared_ptr<Store> Store::Current(LONG& error)
 {
     const std::string path = CurrentPath();
-    std::lock_guard lock(OpenStoresMutex());
-    auto& stores = OpenStores();
-    auto it = stores.find(path);
-    if (it == stores.end()) {
-        std::shared_ptr<Store> store(new Store(path));
-        it = stores.emplace(path, std::move(store)).first;
+    std::shared_ptr<Store> store;
+    {
+        std::lock_guard lock(OpenStoresMutex());
+        auto& slot = OpenStores()[path];
+        if (!slot)
+            slot.reset(new Store(path));
+        store = slot;
     }
-    std::lock_guard storeLock(it->second->m_mutex);
-    error = it->second->Open();
-    return error == ERROR_SUCCESS ? it->second : nullptr;
+    // Taken once the list is let go: a thread inside a Read or Write holds the store's lock
+    // while its calls look the store up here, and another thread waiting for that lock must
+    // not hold the list meanwhile.
+    std::lock_guard storeLock(store->m_mutex);
+    error = store->Open();
+    return error == ERROR_SUCCESS ? store : nullptr;
 }
 
 LONG Store::Open()
@@ -249,7 +313,8 @@ void Store::Prepare()
     int persist = 1;
     sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     Exec("PRAGMA synchronous=NORMAL");
-    if (mark == kStoreMark)
+    // A store made before its walks had every index they seek in gains them here, once.
+    if (mark == kStoreMark && QueryInt(kHasIndexes) != 0)
         return;
     Exec("BEGIN IMMEDIATE");
     // Another process may have made the store, or something else, since the first look.
@@ -354,13 +419,13 @@ bool BusyWait::Again()
 
 bool Store::KeyExists(KeyId id)
 {
-    Statement s(m_db, "SELECT 1 FROM keys WHERE id = ?1");
+    Statement s(m_db, kKeyExists);
     return s.Bind(1, id).Step();
 }
 
 std::optional<KeyId> Store::FindChild(KeyId parent, std::string_view name)
 {
-    Statement s(m_db, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2 COLLATE NOCASE");
+    Statement s(m_db, kChildByName);
     if (!s.Bind(1, parent).Bind(2, name).Step())
         return std::nullopt;
     return s.Int(0);
@@ -391,7 +456,7 @@ KeyId Store::AddKey(KeyId parent, std::string_view name, std::string_view keyCla
 
 KeyRow Store::Key(KeyId id)
 {
-    Statement s(m_db, "SELECT name, class, written FROM keys WHERE id = ?1");
+    Statement s(m_db, kKeyById);
     if (!s.Bind(1, id).Step())
         throw StoreError{ERROR_KEY_DELETED};
     return KeyRow{s.Text(0), s.Text(1), static_cast<std::uint64_t>(s.Int(2))};
@@ -415,10 +480,7 @@ std::optional<KeyRow> Store::KeyAt(KeyId parent, DWORD index)
     // rows before it, so that a whole enumeration costs time linear in its length.
     const std::int64_t version = Version();
     const bool next = Follows(m_keyCursor, parent, index, version);
-    Statement s(m_db, next ? "SELECT name, class, written FROM keys WHERE parent = ?1 AND name > ?2 COLLATE NOCASE "
-                             "ORDER BY name COLLATE NOCASE LIMIT 1"
-                           : "SELECT name, class, written FROM keys WHERE parent = ?1 "
-                             "ORDER BY name COLLATE NOCASE LIMIT 1 OFFSET ?2");
+    Statement s(m_db, next ? kChildAfter : kChildAt);
     s.Bind(1, parent);
     if (next)
         s.Bind(2, std::string_view(m_keyCursor.after));
@@ -433,25 +495,25 @@ std::optional<KeyRow> Store::KeyAt(KeyId parent, DWORD index)
 
 bool Store::HasChildren(KeyId id)
 {
-    Statement s(m_db, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1");
+    Statement s(m_db, kFirstChild);
     return s.Bind(1, id).Step();
 }
 
 void Store::DeleteKey(KeyId id)
 {
-    Statement parent(m_db, "SELECT parent FROM keys WHERE id = ?1");
+    Statement parent(m_db, kParentOf);
     if (!parent.Bind(1, id).Step())
         return;
     const KeyId parentId = parent.Int(0);
-    Statement(m_db, "DELETE FROM vals WHERE key = ?1").Bind(1, id).Step();
-    Statement(m_db, "DELETE FROM keys WHERE id = ?1").Bind(1, id).Step();
+    Statement(m_db, kDeleteValues).Bind(1, id).Step();
+    Statement(m_db, kDeleteKeyRow).Bind(1, id).Step();
     Touch(parentId);
 }
 
 void Store::Touch(KeyId id)
 {
     const auto now = static_cast<std::int64_t>(FileTimeValue(FileTimeNow()));
-    Statement(m_db, "UPDATE keys SET written = ?2 WHERE id = ?1").Bind(1, id).Bind(2, now).Step();
+    Statement(m_db, kTouchKey).Bind(1, id).Bind(2, now).Step();
 }
 
 std::optional<ValueRow> Store::ValueAt(KeyId key, DWORD index)
@@ -459,8 +521,7 @@ std::optional<ValueRow> Store::ValueAt(KeyId key, DWORD index)
     // As for subkeys: the next value after the last one told, while nothing changed.
     const std::int64_t version = Version();
     const bool next = Follows(m_valueCursor, key, index, version);
-    Statement s(m_db, next ? "SELECT name, type, data, id FROM vals WHERE key = ?1 AND id > ?2 ORDER BY id LIMIT 1"
-                           : "SELECT name, type, data, id FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2");
+    Statement s(m_db, next ? kValueAfter : kValueAt);
     s.Bind(1, key).Bind(2, next ? m_valueCursor.afterId : static_cast<std::int64_t>(index));
     if (!s.Step())
         return std::nullopt;
@@ -470,7 +531,7 @@ std::optional<ValueRow> Store::ValueAt(KeyId key, DWORD index)
 
 std::optional<ValueRow> Store::Value(KeyId key, std::string_view name)
 {
-    Statement s(m_db, "SELECT name, type, data FROM vals WHERE key = ?1 AND name = ?2 COLLATE NOCASE");
+    Statement s(m_db, kValueByName);
     if (!s.Bind(1, key).Bind(2, name).Step())
         return std::nullopt;
     return ValueRow{s.Text(0), static_cast<DWORD>(s.Int(1)), s.Text(2)};
@@ -480,8 +541,7 @@ void Store::SetValue(KeyId key, std::string_view name, DWORD type, std::string_v
 {
     CheckName(name);
     // An existing value keeps its place in the enumeration and the case of its name.
-    Statement update(m_db, "UPDATE vals SET type = ?3, data = ?4 "
-                           "WHERE key = ?1 AND name = ?2 COLLATE NOCASE");
+    Statement update(m_db, kUpdateValue);
     update.Bind(1, key).Bind(2, name).Bind(3, static_cast<std::int64_t>(type)).BindBlob(4, data);
     update.Step();
     if (sqlite3_changes(m_db) == 0) {
@@ -494,7 +554,7 @@ void Store::SetValue(KeyId key, std::string_view name, DWORD type, std::string_v
 
 bool Store::DeleteValue(KeyId key, std::string_view name)
 {
-    Statement s(m_db, "DELETE FROM vals WHERE key = ?1 AND name = ?2 COLLATE NOCASE");
+    Statement s(m_db, kDeleteValue);
     s.Bind(1, key).Bind(2, name).Step();
     if (sqlite3_changes(m_db) == 0)
         return false;
@@ -504,9 +564,7 @@ bool Store::DeleteValue(KeyId key, std::string_view name)
 
 DWORD Store::Depth(KeyId id)
 {
-    Statement s(m_db, "WITH RECURSIVE up(id, depth) AS (SELECT parent, 0 FROM keys WHERE id = ?1 "
-                      "UNION ALL SELECT keys.parent, up.depth + 1 FROM keys JOIN up ON keys.id = up.id) "
-                      "SELECT max(depth) FROM up");
+    Statement s(m_db, kKeyDepth);
     if (!s.Bind(1, id).Step())
         throw StoreError{ERROR_KEY_DELETED};
     return static_cast<DWORD>(s.Int(0));
@@ -516,15 +574,13 @@ KeyInfo Store::Info(KeyId id)
 {
     KeyInfo info;
     info.key = Key(id);
-    Statement keys(m_db, "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), "
-                         "coalesce(max(length(CAST(class AS BLOB))), 0) FROM keys WHERE parent = ?1");
+    Statement keys(m_db, kChildCounts);
     if (keys.Bind(1, id).Step()) {
         info.subKeys = static_cast<DWORD>(keys.Int(0));
         info.maxSubKeyLength = static_cast<DWORD>(keys.Int(1));
         info.maxClassLength = static_cast<DWORD>(keys.Int(2));
     }
-    Statement vals(m_db, "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), "
-                         "coalesce(max(length(data)), 0) FROM vals WHERE key = ?1");
+    Statement vals(m_db, kValueCounts);
     if (vals.Bind(1, id).Step()) {
         info.values = static_cast<DWORD>(vals.Int(0));
         info.maxValueNameLength = static_cast<DWORD>(vals.Int(1));

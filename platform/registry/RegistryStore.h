@@ -2,15 +2,20 @@
 // The registry store: one SQLite file that holds every key and value of the six roots.
 //
 //   keys(id, parent, name, class, written)   parent 0 for the roots, whose ids are 1..6;
-//                                            (parent, name) unique without case
+//                                            (parent, name) unique without case, which
+//                                            also walks a key's subkeys in name order
 //   vals(id, key, name, type, data)          (key, name) unique without case; id gives the
-//                                            order in which values were first stored
+//                                            order in which values were first stored, and
+//                                            an index on key walks a key's values in it
 //
 // The file is named by NETGLASS_REGISTRY, else $XDG_DATA_HOME/netglass/registry.sqlite3 (with
 // ~/.local/share when XDG_DATA_HOME is unset). It runs in WAL mode with a busy time-out, so
 // several processes share it; each registry call is one transaction, and a read never waits
 // for a writer. A caller that must change several keys all or none (an import, a delete of a
 // tree) makes its calls inside Write: each call is then a savepoint of that one transaction.
+// A caller that must read several keys as one state (an export) makes its calls inside Read:
+// every call then sees the store as the first one did, whatever other processes commit
+// meanwhile, so what another process writes in one transaction is seen whole or not at all.
 // The file carries the store's mark in its application id: any other SQLite file is refused
 // and left as it is.
 #include "core/WinTypes.h"
@@ -22,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -59,6 +65,18 @@ struct KeyInfo {
     DWORD maxValueLength = 0;
 };
 
+// A statement that the store runs on keys and values, with a name for what it does.
+struct StoreStatement {
+    const char* name;
+    const char* sql;
+};
+
+// Every statement that finds rows of keys or values. Each must find them by a seek in an index
+// of the schema, never by a scan of a table or a sort, or a walk of a key's subkeys or values
+// costs time with the square of their number; they are listed so that a test can hold SQLite's
+// plans for them to that.
+std::span<const StoreStatement> StoreStatements();
+
 // The store's bounded wait for a file that other processes hold: each Again() sleeps a
 // millisecond or two and says false once the wait, which starts when the object is made,
 // is over.
@@ -90,7 +108,11 @@ public:
 
     // Runs `body` as one transaction under the store's lock; a StoreError or any exception it
     // throws, or a result other than ERROR_SUCCESS, rolls the transaction back and becomes the
-    // result. Run inside another one (on the same thread), it is a savepoint of that one.
+    // result. Run inside another one (on the same thread), it is a savepoint of that one; the
+    // registry calls that `body` makes on this store are such savepoints, while calls from
+    // other threads wait for the lock, since they would share the one connection. A change
+    // inside a Read lands only when no other process has committed since the Read first read;
+    // otherwise it fails with ERROR_CANTWRITE.
     template <class F> LONG Read(F&& body) { return Run(false, body); }
     template <class F> LONG Write(F&& body) { return Run(true, body); }
 

@@ -2,6 +2,7 @@
 
 #include "core/Utf8.h"
 #include "wmi/CimDateTime.h"
+#include "wmi/StoreFileSystem.h"
 
 #include <sqlite3.h>
 
@@ -258,11 +259,13 @@ std::unique_ptr<CHarbormonStore> CHarbormonStore::Open(const std::string& path, 
                       (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
                                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    // Opened so that no file put in the store's place can make the open wait.
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, StoreFileSystemName());
     std::unique_ptr<CHarbormonStore> store(new CHarbormonStore(db));
     if (rc != SQLITE_OK) {
+        const bool notRegular = db != nullptr && sqlite3_system_errno(db) == kStoreFileNotRegular;
         error = "cannot open " + path + ": " +
-                (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+                (notRegular ? "not a regular file" : db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);

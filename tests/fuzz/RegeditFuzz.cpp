@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using netglass::fuzz::Expect;
 
@@ -43,8 +44,10 @@ void EmptyStore()
 {
     for (const char* name : kRootNames) {
         const HKEY root = regtool::ParseKeyPath(name)->root;
-        Expect(regtool::DeleteSubkeys(root));
-        for (const regtool::RegValue& v : regtool::ReadValues(root))
+        Expect(regtool::DeleteSubkeys(root) == ERROR_SUCCESS);
+        std::vector<regtool::RegValue> values;
+        Expect(regtool::ReadValues(root, values) == ERROR_SUCCESS);
+        for (const regtool::RegValue& v : values)
             Expect(RegDeleteValueA(root, v.name.c_str()) == ERROR_SUCCESS);
     }
 }
@@ -73,7 +76,7 @@ std::string ExportAll()
     for (const char* name : kRootNames) {
         // The fuzzed text is imported through the registry calls, so no tree it makes is too
         // deep to export again.
-        netglass::fuzz::Expect(regtool::ExportTree(regtool::ParseKeyPath(name)->root, name, 0, text));
+        Expect(regtool::ExportTree(regtool::ParseKeyPath(name)->root, name, 0, text) == ERROR_SUCCESS);
     }
     return text;
 }

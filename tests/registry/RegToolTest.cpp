@@ -1,17 +1,27 @@
 // The reg tool run as a user runs it, over stores in temporary folders.
 #include "registry/Registry.h"
 #include "registry/TempStore.h"
+#include "tools/reg/RegeditFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -48,6 +58,48 @@ ToolRun Reg(const std::vector<std::string>& args, bool withErrors = false)
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs reg with `args` in a child that calls `prepare` first (to take a limit or another
+// user's rights), with its standard error joined to its output.
+ToolRun RegIn(const std::vector<std::string>& args, const std::function<void()>& prepare)
+{
+    ToolRun run{-1, {}};
+    int out[2];
+    if (::pipe(out) != 0)
+        return run;
+    std::vector<std::string> words = {NETGLASS_REG_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        prepare();
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
+        run.out.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void Put(HKEY root, const std::string& path, const char* name, DWORD type, const std::string& bytes)
@@ -381,6 +433,272 @@ TEST(RegTool, AnImportIsWholeOrNothingWhenTheStoreIsHeldPartWay)
         EXPECT_EQ(run.out.find("error 1013"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("nothing was imported"), std::string::npos) << run.out;
     }
+}
+
+// The store's files and folder made read-only, and the rights of an ordinary account taken
+// when the test runs as root, who may write any file; given back when the object goes.
+class ReadOnlyStore {
+public:
+    explicit ReadOnlyStore(const TempStore& store) : m_store(store)
+    {
+        for (const char* extra : {"", "-wal", "-shm"})
+            ::chmod((store.File() + extra).c_str(), 0444);
+        ::chmod(store.Folder().c_str(), 0555);
+    }
+    ~ReadOnlyStore()
+    {
+        ::chmod(m_store.Folder().c_str(), 0700);
+        for (const char* extra : {"", "-wal", "-shm"})
+            ::chmod((m_store.File() + extra).c_str(), 0644);
+    }
+    ReadOnlyStore(const ReadOnlyStore&) = delete;
+    ReadOnlyStore& operator=(const ReadOnlyStore&) = delete;
+
+    // Run in the child before the tool starts.
+    static void TakeAnOrdinaryAccount()
+    {
+        if (::geteuid() != 0)
+            return;
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+            ::_exit(126);
+    }
+
+private:
+    const TempStore& m_store;
+};
+
+TEST(RegTool, DeleteSaysWhatHappened)
+{
+    TempStore store;
+    // Written by processes that have ended, so that no writer's connection stays open when the
+    // store is made read-only.
+    ASSERT_EQ(Reg({"add", "HKLM\\Here\\Below", "/v", "v", "/d", "x"}).status, 0);
+    ASSERT_EQ(Reg({"add", "HKLM\\Kept", "/v", "v", "/d", "x"}).status, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool readOnly;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"a key that is not there", {"delete", "HKLM\\Gone"}, false, 1,
+         "reg: HKEY_LOCAL_MACHINE\\Gone: not found; nothing was deleted\n"},
+        {"a value that is not there", {"delete", "HKLM\\Here", "/v", "w"}, false, 1,
+         "reg: HKEY_LOCAL_MACHINE\\Here: value w: not found; nothing was deleted\n"},
+        {"a key in a store this user may only read", {"delete", "HKLM\\Kept"}, true, 1,
+         "reg: HKEY_LOCAL_MACHINE\\Kept: access denied; nothing was deleted\n"},
+        {"a value in a store this user may only read", {"delete", "HKLM\\Kept", "/v", "v"}, true, 1,
+         "reg: HKEY_LOCAL_MACHINE\\Kept: access denied; nothing was deleted\n"},
+        {"a tree", {"delete", "HKLM\\Here"}, false, 0, ""},
+        {"a value", {"delete", "HKLM\\Kept", "/v", "v"}, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolRun run{-1, {}};
+        if (c.readOnly) {
+            const ReadOnlyStore readOnly(store);
+            run = RegIn(c.args, &ReadOnlyStore::TakeAnOrdinaryAccount);
+        } else {
+            run = RegIn(c.args, [] {});
+        }
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+    }
+    EXPECT_EQ(Reg({"query", "HKLM\\Here"}).status, 1);
+    EXPECT_EQ(Reg({"query", "HKLM\\Kept"}).out, "HKEY_LOCAL_MACHINE\\Kept\n");
+}
+
+// The REGEDIT4 text of one tree of the stress test below: its key and `keys` subkeys, each with
+// the value "round" of the import that wrote it.
+std::string StressTree(int tree, int keys, int round)
+{
+    const std::string path = "HKEY_LOCAL_MACHINE\\Stress\\T" + std::to_string(tree);
+    const std::string value = "\"round\"=\"" + std::to_string(round) + "\"\n\n";
+    std::string text = "REGEDIT4\n\n[" + path + "]\n" + value;
+    for (int k = 0; k < keys; ++k)
+        text += "[" + path + "\\K" + std::to_string(k) + "]\n" + value;
+    return text;
+}
+
+TEST(RegTool, ImportersDeletersAndExportersOnOneStoreSeeEachTreeWholeOrNotAtAll)
+{
+    TempStore store;
+    constexpr int kTrees = 3;
+    constexpr int kKeys = 100;
+    constexpr int kRounds = 6;
+    auto file = [&](const std::string& name) { return (store.Folder() / name).string(); };
+    for (int t = 0; t < kTrees; ++t)
+        for (int r = 0; r <= kRounds; ++r)
+            std::ofstream(file("T" + std::to_string(t) + "-" + std::to_string(r) + ".reg")) << StressTree(t, kKeys, r);
+    for (int t = 0; t < kTrees; ++t)
+        ASSERT_EQ(Reg({"import", file("T" + std::to_string(t) + "-0.reg")}).status, 0);
+
+    // Each worker stands for one process that runs the tool a round at a time.
+    struct Run {
+        std::string what;
+        ToolRun result;
+    };
+    std::vector<std::vector<Run>> runs;
+    std::vector<std::function<std::vector<std::string>(int)>> workers;
+    for (int t = 0; t < kTrees; ++t)
+        workers.emplace_back([&, t](int r) {
+            return std::vector<std::string>{"import", file("T" + std::to_string(t) + "-" + std::to_string(r + 1) + ".reg")};
+        });
+    for (int d = 0; d < 2; ++d)
+        workers.emplace_back([d](int r) {
+            return std::vector<std::string>{"delete", "HKLM\\Stress\\T" + std::to_string((r + d) % kTrees)};
+        });
+    for (int e = 0; e < 2; ++e)
+        workers.emplace_back([&, e](int r) {
+            return std::vector<std::string>{"export", "HKLM\\Stress",
+                                            file("E" + std::to_string(e) + "-" + std::to_string(r) + ".reg")};
+        });
+    runs.resize(workers.size());
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < workers.size(); ++w)
+        threads.emplace_back([&, w] {
+            for (int r = 0; r < kRounds; ++r) {
+                const auto args = workers[w](r);
+                runs[w].push_back({args[0] + " " + args[1], Reg(args, true)});
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    // Every tool says what happened: an import and an export succeed, a delete succeeds or
+    // finds its tree already gone.
+    for (const auto& worker : runs)
+        for (const Run& run : worker) {
+            SCOPED_TRACE(run.what);
+            if (run.what.rfind("delete", 0) == 0 && run.result.status != 0) {
+                EXPECT_EQ(run.result.status, 1);
+                const std::string key = "HKEY_LOCAL_MACHINE" + run.what.substr(run.what.find('\\'));
+                EXPECT_EQ(run.result.out, "reg: " + key + ": not found; nothing was deleted\n");
+            } else {
+                EXPECT_EQ(run.result.status, 0);
+                EXPECT_EQ(run.result.out, "");
+            }
+        }
+
+    // Every export holds each tree whole, as one import wrote it, or not at all, and left no
+    // file of its own behind.
+    int exports = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(store.Folder())) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+        if (entry.path().filename().string().rfind("E", 0) != 0)
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++exports;
+        const regtool::ParseResult parsed = regtool::ParseRegedit(FileBytes(entry.path()));
+        ASSERT_EQ(parsed.error, "");
+        std::map<std::string, std::set<std::string>> rounds;  // tree: the rounds its keys hold
+        std::map<std::string, int> keys;
+        for (const regtool::RegSection& section : parsed.sections) {
+            if (section.subKey == "Stress")
+                continue;
+            const std::string tree = section.subKey.substr(0, section.subKey.find('\\', 7));
+            ++keys[tree];
+            for (const regtool::RegValue& v : section.values)
+                rounds[tree].insert(v.bytes);
+        }
+        for (const auto& [tree, count] : keys) {
+            SCOPED_TRACE(tree);
+            EXPECT_EQ(count, kKeys + 1);
+            EXPECT_EQ(rounds[tree].size(), 1u);
+        }
+    }
+    EXPECT_EQ(exports, 2 * kRounds);
+}
+
+// The names in a folder other than the store's own files.
+std::set<std::string> OtherFiles(const TempStore& store)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(store.Folder()))
+        if (entry.path().filename().string().rfind("registry.sqlite3", 0) != 0)
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(RegTool, AnExportThatCannotBeWrittenWholeLeavesTheFileAsItWas)
+{
+    constexpr rlim_t kNoLimit = RLIM_INFINITY;
+    struct Case {
+        const char* name;
+        bool previous;  // an export of the tree before its large value was added
+        rlim_t limit;   // the largest file the tool may write
+        int status;
+    };
+    const Case cases[] = {
+        {"over a previous export, past the file-size limit", true, 64 * 1024, 1},
+        {"where there was no file, past the file-size limit", false, 64 * 1024, 1},
+        {"over a previous export, whole", true, kNoLimit, 0},
+        {"where there was no file, whole", false, kNoLimit, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        const auto file = store.Folder() / "tree.reg";
+        Put(HKEY_LOCAL_MACHINE, "Tree", "small", REG_SZ, std::string("x\0", 2));
+        std::string before;
+        if (c.previous) {
+            ASSERT_EQ(Reg({"export", "HKLM\\Tree", file.string()}).status, 0);
+            // A file its owner keeps private stays private when it is replaced.
+            ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+            before = FileBytes(file);
+        }
+        // 100,000 bytes take three times as many in the text.
+        Put(HKEY_LOCAL_MACHINE, "Tree", "large", REG_BINARY, std::string(100000, '\x5a'));
+        const ToolRun run = RegIn({"export", "HKLM\\Tree", file.string()}, [limit = c.limit] {
+            const rlimit size{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            // The write past the limit fails instead of ending the process.
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(OtherFiles(store), c.previous || c.status == 0 ? std::set<std::string>{"tree.reg"}
+                                                                 : std::set<std::string>{});
+        if (c.status != 0) {
+            EXPECT_EQ(run.out, "reg: " + file.string() + ": cannot be written (File too large); nothing was written\n");
+            if (c.previous) {
+                EXPECT_EQ(FileBytes(file), before);
+            }
+            continue;
+        }
+        EXPECT_EQ(run.out, "");
+        const regtool::ParseResult parsed = regtool::ParseRegedit(FileBytes(file));
+        ASSERT_EQ(parsed.sections.size(), 1u);
+        ASSERT_EQ(parsed.sections[0].values.size(), 2u);
+        EXPECT_EQ(parsed.sections[0].values[1].bytes, std::string(100000, '\x5a'));
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        if (c.previous) {
+            EXPECT_EQ(status.st_mode & 0777, 0640u);
+        }
+    }
+}
+
+TEST(RegTool, AnExportToAPipeIsWrittenInPlace)
+{
+    TempStore store;
+    Put(HKEY_LOCAL_MACHINE, "Tree", "v", REG_SZ, std::string("x\0", 2));
+    const auto pipe = store.Folder() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Open for reading first, so that the tool's open does not wait; the text fits the pipe's
+    // buffer, so the tool ends before anything reads it.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const ToolRun run = Reg({"export", "HKLM\\Tree", pipe.string()}, true);
+    char buffer[4096];
+    const ssize_t received = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    EXPECT_EQ(run.status, 0) << run.out;
+    ASSERT_GT(received, 0);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(received)),
+              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Tree]\n\"v\"=\"x\"\n\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -389,6 +391,97 @@ TEST(Registry, CallsInsideOneWriteLandAllOrNone)
     }
 }
 
+// Another process stores `data` as HKLM\\Snap's value v and ends; false when it fails.
+bool StoreElsewhere(const char* data)
+{
+    return std::system((std::string(NETGLASS_REG_PATH) + " add 'HKLM\\Snap' /v v /d " + data).c_str()) == 0;
+}
+
+TEST(Registry, CallsInsideOneReadSeeOneState)
+{
+    struct Case {
+        const char* name;
+        bool inOneRead;
+        std::string seen;  // what the second read finds after another process stored "new"
+        LONG write;        // what a change made after that answers
+    };
+    const Case cases[] = {
+        {"each call its own transaction", false, std::string("new\0", 4), ERROR_SUCCESS},
+        // The change would be made on a state that is no longer the store's.
+        {"calls inside one Read", true, std::string("old\0", 4), ERROR_CANTWRITE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        ASSERT_TRUE(StoreElsewhere("old"));
+        LONG rc = ERROR_SUCCESS;
+        const auto shared = netglass::registry::Store::Current(rc);
+        ASSERT_TRUE(shared);
+        Read first{};
+        Read second{};
+        LONG write = ERROR_SUCCESS;
+        auto reads = [&]() -> LONG {
+            Key key;
+            if (const LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Snap", 0, KEY_ALL_ACCESS, &key.h);
+                opened != ERROR_SUCCESS)
+                return opened;
+            first = Query(key.h, "v");
+            if (!StoreElsewhere("new"))
+                return ERROR_CANTWRITE;
+            second = Query(key.h, "v");
+            write = SetText(key.h, "w", "mine");
+            return ERROR_SUCCESS;
+        };
+        EXPECT_EQ(c.inOneRead ? shared->Read(reads) : reads(), ERROR_SUCCESS);
+        EXPECT_EQ(first.bytes, std::string("old\0", 4));
+        EXPECT_EQ(second.bytes, c.seen);
+        EXPECT_EQ(write, c.write);
+        // Once the Read is over, the calls see the store as it is.
+        Key key;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Snap", 0, KEY_READ, &key.h), ERROR_SUCCESS);
+        EXPECT_EQ(Query(key.h, "v").bytes, std::string("new\0", 4));
+    }
+}
+
+TEST(Registry, AnotherThreadsCallsWaitUntilAReadIsOver)
+{
+    TempStore store;
+    {
+        Key k;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "Snap", k), ERROR_SUCCESS);
+        ASSERT_EQ(SetText(k.h, "v", "old"), ERROR_SUCCESS);
+    }
+    LONG rc = ERROR_SUCCESS;
+    const auto shared = netglass::registry::Store::Current(rc);
+    ASSERT_TRUE(shared);
+    LONG written = ERROR_CANTREAD;
+    std::thread writer;
+    Read during{};
+    const LONG read = shared->Read([&]() -> LONG {
+        writer = std::thread([&] {
+            // Through a root, so that it looks the store up while this thread holds it.
+            Key k;
+            written = Create(HKEY_LOCAL_MACHINE, "Snap", k);
+            if (written == ERROR_SUCCESS)
+                written = SetText(k.h, "v", "new");
+        });
+        // Long enough for the writer to be waiting, were it not to wait it would have written.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Key k;
+        if (const LONG opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Snap", 0, KEY_READ, &k.h); opened != ERROR_SUCCESS)
+            return opened;
+        during = Query(k.h, "v");
+        return ERROR_SUCCESS;
+    });
+    writer.join();
+    EXPECT_EQ(read, ERROR_SUCCESS);
+    EXPECT_EQ(during.bytes, std::string("old\0", 4));
+    EXPECT_EQ(written, ERROR_SUCCESS);
+    Key k;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Snap", 0, KEY_READ, &k.h), ERROR_SUCCESS);
+    EXPECT_EQ(Query(k.h, "v").bytes, std::string("new\0", 4));
+}
+
 TEST(Registry, DeleteValue)
 {
     TempStore store;
@@ -627,6 +720,76 @@ TEST(Registry, StoreMadeBeforeStoresWereMarkedIsTakenAndMarked)
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(RawFile(store.File()).Int("PRAGMA application_id"), mark);
+}
+
+// The lines of SQLite's plan for `sql` on the file's schema.
+std::vector<std::string> Plan(const std::string& file, const std::string& sql)
+{
+    std::vector<std::string> lines;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* plan = nullptr;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr) == SQLITE_OK)
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            lines.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+    else
+        lines.emplace_back(std::string("cannot be planned: ") + sqlite3_errmsg(db));
+    sqlite3_finalize(plan);
+    sqlite3_close(db);
+    return lines;
+}
+
+// A step that reads rows of keys or values other than by a seek: a scan of a table or an
+// index, or a sort, which makes a walk cost time with the square of its length.
+bool ScansOrSorts(const std::string& line)
+{
+    const bool storeTable = line.find(" keys") != std::string::npos || line.find(" vals") != std::string::npos;
+    return line.find("TEMP B-TREE") != std::string::npos || (line.rfind("SCAN", 0) == 0 && storeTable);
+}
+
+TEST(Registry, EveryStatementOfTheStoreSeeksAndNeverSorts)
+{
+    struct Case {
+        const char* name;
+        const char* madeBefore;  // the schema of a store made by an earlier version, or null
+    };
+    const Case cases[] = {
+        {"a store made now", nullptr},
+        // Its values had no index in their order, and stepping through them sorted them all.
+        {"a store made before its values were walked in an index",
+         "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, name TEXT NOT NULL,"
+         "  class TEXT NOT NULL DEFAULT '', written INTEGER NOT NULL DEFAULT 0);"
+         "CREATE UNIQUE INDEX keys_by_name ON keys(parent, name COLLATE NOCASE);"
+         "CREATE TABLE vals(id INTEGER PRIMARY KEY AUTOINCREMENT, key INTEGER NOT NULL, name TEXT NOT NULL,"
+         "  type INTEGER NOT NULL, data BLOB NOT NULL);"
+         "CREATE UNIQUE INDEX vals_by_name ON vals(key, name COLLATE NOCASE);"
+         "INSERT INTO keys(id, parent, name) VALUES (1, 0, 'HKEY_CLASSES_ROOT'), (2, 0, 'HKEY_CURRENT_USER'),"
+         "  (3, 0, 'HKEY_LOCAL_MACHINE'), (4, 0, 'HKEY_USERS'), (5, 0, 'HKEY_CURRENT_CONFIG'), (6, 0, 'HKEY_DYN_DATA');"
+         "INSERT INTO keys(id, parent, name) VALUES (7, 3, 'Old');"
+         "INSERT INTO vals(key, name, type, data) VALUES (7, 'b', 1, x'6200'), (7, 'a', 1, x'6100');"
+         "PRAGMA application_id=1313296971;"
+         "PRAGMA journal_mode=WAL;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        if (c.madeBefore != nullptr) {
+            ASSERT_EQ(RawFile(store.File()).Exec(c.madeBefore), SQLITE_OK);
+        }
+        // Opening the store makes it ready for the statements.
+        Key k;
+        ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "Old", k), ERROR_SUCCESS);
+        if (c.madeBefore != nullptr) {
+            EXPECT_EQ(ValueNames(k.h), (std::vector<std::string>{"b", "a"}));
+        }
+        for (const auto& statement : netglass::registry::StoreStatements()) {
+            SCOPED_TRACE(statement.name);
+            const auto plan = Plan(store.File(), statement.sql);
+            EXPECT_FALSE(plan.empty());
+            for (const std::string& line : plan)
+                EXPECT_FALSE(ScansOrSorts(line)) << line;
+        }
+    }
 }
 
 TEST(Registry, ReadFinishesWhileAnotherProcessHoldsAWrite)

@@ -1,5 +1,6 @@
 // The web host behind nginx on loopback, configured as the README says: a chart, the error
-// picture and a static file, each asked for through the proxy.
+// picture and a static file, each asked for through the proxy, and a client past its request
+// rate refused.
 #include "JpegSize.h"
 #include "support/HostProcess.h"
 #include "support/TempFolder.h"
@@ -11,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <utility>
 
 using namespace netglass::test;
 
@@ -36,11 +39,40 @@ std::string FindNginx()
     return {};
 }
 
-// nginx in the foreground with a configuration, pid file and logs of the test's own; stopped
-// (and waited for) when the object goes.
+const std::filesystem::path kReadme = std::filesystem::path(NETGLASS_TEST_DATA) / ".." / ".." / "README.md";
+
+// The README's nginx configuration, with its upstream servers turned into the one host on
+// `upstream` and its listening address into loopback's `port`; empty when it has none.
+std::string ReadmeConfiguration(int port, int upstream)
+{
+    std::ifstream readme(kReadme);
+    std::string line;
+    while (std::getline(readme, line) && line != "```nginx") {
+    }
+    std::string text;
+    bool upstreamWritten = false;
+    while (std::getline(readme, line) && line != "```") {
+        const std::size_t first = line.find_first_not_of(' ');
+        const std::string code = first == std::string::npos ? "" : line.substr(first);
+        const std::string indent = line.substr(0, first == std::string::npos ? 0 : first);
+        if (code.starts_with("server ") && code.ends_with(";")) {
+            if (!std::exchange(upstreamWritten, true))
+                text += indent + "server 127.0.0.1:" + std::to_string(upstream) + ";\n";
+        } else if (code.starts_with("listen ")) {
+            text += indent + "listen 127.0.0.1:" + std::to_string(port) + ";\n";
+        } else {
+            text += line + "\n";
+        }
+    }
+    return upstreamWritten ? text : std::string();
+}
+
+// nginx in the foreground with the README's configuration and a pid file and logs of the
+// test's own; stopped (and waited for) when the object goes.
 class Nginx {
 public:
-    Nginx(const std::string& program, const std::filesystem::path& folder, int port, int upstream) : m_port(port)
+    Nginx(const std::string& program, const std::filesystem::path& folder, const std::string& configuration, int port)
+        : m_port(port)
     {
         const std::string f = folder.string();
         std::ofstream(folder / "nginx.conf")
@@ -56,25 +88,7 @@ public:
                "  fastcgi_temp_path " << f << "/fastcgi;\n"
                "  uwsgi_temp_path " << f << "/uwsgi;\n"
                "  scgi_temp_path " << f << "/scgi;\n"
-               // From here on as in the README.
-               "  upstream netglass {\n"
-               "    server 127.0.0.1:" << upstream << ";\n"
-               "    keepalive 16;\n"
-               "  }\n"
-               "  server {\n"
-               "    listen 127.0.0.1:" << port << ";\n"
-               "    client_max_body_size 64k;\n"
-               "    location / {\n"
-               "      proxy_pass http://netglass;\n"
-               "      proxy_http_version 1.1;\n"
-               "      proxy_set_header Connection \"\";\n"
-               "      proxy_set_header Host $host;\n"
-               "      proxy_next_upstream error timeout;\n"
-               "      proxy_connect_timeout 5s;\n"
-               "      proxy_read_timeout 60s;\n"
-               "    }\n"
-               "  }\n"
-               "}\n";
+            << configuration << "}\n";
         m_pid = fork();
         if (m_pid == 0) {
             execl(program.c_str(), program.c_str(), "-p", f.c_str(), "-c", (f + "/nginx.conf").c_str(), "-e",
@@ -135,7 +149,10 @@ TEST(ReverseProxy, ChartsErrorPicturesAndStaticFilesThroughNginx)
     HostProcess host(kWebhost, {"--static", (folder.Path() / "static").string(), kGraphlet},
                      {"HARBORMON_DB=" + store});
     ASSERT_TRUE(host.WaitReady());
-    const Nginx proxy(nginx, folder.Path(), FreePort(), host.Port());
+    const int port = FreePort();
+    const std::string configuration = ReadmeConfiguration(port, host.Port());
+    ASSERT_FALSE(configuration.empty()) << "no nginx configuration with an upstream server in " << kReadme;
+    const Nginx proxy(nginx, folder.Path(), configuration, port);
     ASSERT_TRUE(proxy.WaitReady()) << std::ifstream(folder.Path() / "error.log").rdbuf();
 
     struct Case {
@@ -158,6 +175,17 @@ TEST(ReverseProxy, ChartsErrorPicturesAndStaticFilesThroughNginx)
             EXPECT_EQ(r.body, c.body);
         }
     }
+    // One client asking faster than its rate, past its burst, is told so at once.
+    int served = 0;
+    int tooMany = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int status = Get(proxy.Port(), "/page.txt").status;
+        served += status == 200;
+        tooMany += status == 429;
+    }
+    EXPECT_GT(served, 0);
+    EXPECT_GT(tooMany, 0);
+    EXPECT_EQ(served + tooMany, 60);
     EXPECT_EQ(host.Stop(), 0);
 }
 

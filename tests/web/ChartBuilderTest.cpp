@@ -6,6 +6,7 @@
 #include "core/MemFile.h"
 #include "image/KitJpeg.h"
 #include "web/ChartLayout.h"
+#include "web/ChartRows.h"
 #include "web/GraphletDisplay.h"
 #include "support/AllocationFailure.h"
 
@@ -204,7 +205,10 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
         CBuilderExtension ext;
         CMemFile file(1024);
         const char* records = c.errorMode ? ",,\n" : "t3,9.9,1\nt2,12.7,2\nt1,3,1\n";
-        ASSERT_TRUE(ext.BuildChart(records, c.variables, &file, c.sizeCode, c.errorMode ? 2 : 20, 0, 1, c.errorMode, 5).IsBuilt());
+        // What the chart holds while the request holds it.
+        CChartBuild build = ext.BuildChart(records, c.variables, &file, c.sizeCode, c.errorMode ? 2 : 20, 0, 1,
+                                           c.errorMode, 5);
+        ASSERT_TRUE(build.IsBuilt());
         CObList* list = ext.Graph().GetComponentList();
         ASSERT_EQ(list->GetCount(), 2);
         auto* display = dynamic_cast<CGraphletDisplay*>(list->GetHead());
@@ -250,15 +254,69 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
         EXPECT_FALSE(ext.Graph().IsFeedbackEnabled());
         EXPECT_TRUE(ext.Graph().GetFeedbackList()->IsEmpty());
 
-        // The next build replaces both: the new ones do not carry the marks put on the old.
-        display->GetStyle()->m_spareText = "the old display";
-        legend->GetStyle()->m_spareText = "the old legend";
+        // Both go once the request is done; the next build makes its own.
+        build.Release();
+        EXPECT_EQ(list->GetCount(), 0);
         CMemFile again(1024);
-        ASSERT_TRUE(ext.BuildChart(records, c.variables, &again, c.sizeCode, 20, 0, 1, c.errorMode, 5).IsBuilt());
+        const CChartBuild next = ext.BuildChart(records, c.variables, &again, c.sizeCode, 20, 0, 1, c.errorMode, 5);
+        ASSERT_TRUE(next.IsBuilt());
         ASSERT_EQ(list->GetCount(), 2);
-        EXPECT_EQ(static_cast<GVGraphComponent*>(list->GetHead())->GetStyle()->m_spareText, "");
-        EXPECT_EQ(static_cast<GVGraphComponent*>(list->GetTail())->GetStyle()->m_spareText, "");
+        EXPECT_NE(dynamic_cast<CGraphletDisplay*>(list->GetHead()), nullptr);
+        EXPECT_NE(dynamic_cast<GVGraphLegend*>(list->GetTail()), nullptr);
     }
+}
+
+// A request's drawing stays in the chart object only while the request holds it: afterwards
+// the display and the legend are gone, and so is the data of a chart too large to keep for the
+// next one of its shape. Smaller data stays, and that next chart writes it in place.
+TEST_F(ChartBuilderTest, WhatARequestLeavesInTheChartIsBounded)
+{
+    // Polls of three variables, newest first.
+    auto records = [](int polls) {
+        std::string text;
+        for (int p = polls; p > 0; --p)
+            text += "t" + std::to_string(p) + "," + std::to_string(p) + ",7," + std::to_string(p % 5) + "\n";
+        return text;
+    };
+    const char* const names = "a\nb\nc\n";
+    // Three items at each index, from the empty index 0 to the oldest of all but the newest poll.
+    const int largestKept = kMostKeptItems / 3;
+    struct Case {
+        const char* name;
+        int polls;
+        bool keepsData;
+    };
+    const Case cases[] = {
+        {"a chart of 20 polls", 20, true},
+        {"the largest chart that is kept", largestKept, true},
+        {"one poll more", largestKept + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuilderExtension ext;
+        const std::string text = records(c.polls);
+        CMemFile file(1024);
+        CChartBuild build = ext.BuildChart(text.c_str(), names, &file, 5, c.polls, 0, 1, FALSE, 0);
+        ASSERT_TRUE(build.IsBuilt());
+        EXPECT_EQ(ext.Graph().GetGroupCount(), 3);
+        EXPECT_EQ(ext.Graph().GetComponentList()->GetCount(), 2);
+        build.Release();
+        EXPECT_EQ(g_nBusyCount.load(), 0);
+        EXPECT_EQ(ext.Graph().GetComponentList()->GetCount(), 0);
+        EXPECT_EQ(ext.Graph().GetGroupCount(), c.keepsData ? 3 : 0);
+        // The next chart of the same polls is the same picture, whatever was kept.
+        CMemFile again(1024);
+        ASSERT_TRUE(ext.BuildChart(text.c_str(), names, &again, 5, c.polls, 0, 1, FALSE, 0).IsBuilt());
+        EXPECT_TRUE(Bytes(again) == Bytes(file));
+    }
+    // A failed build lets go of its drawing as it gives the indicator back.
+    CBuilderExtension ext;
+    CFailingFile failing(false);
+    const std::string text = records(largestKept + 1);
+    EXPECT_EQ(ext.BuildChart(text.c_str(), names, &failing, 5, largestKept + 1, 0, 1, FALSE, 0).GetOutcome(),
+              CChartBuild::Outcome::Failed);
+    EXPECT_EQ(ext.Graph().GetComponentList()->GetCount(), 0);
+    EXPECT_EQ(ext.Graph().GetGroupCount(), 0);
 }
 
 TEST_F(ChartBuilderTest, DataModesPlotDifferences)
@@ -283,7 +341,8 @@ TEST_F(ChartBuilderTest, DataModesPlotDifferences)
         SCOPED_TRACE(c.name);
         CBuilderExtension ext;
         CMemFile file(1024);
-        ASSERT_TRUE(ext.BuildChart(records, "a\n", &file, 3, 20, c.dataMode, c.divisor, FALSE, 0).IsBuilt());
+        const CChartBuild build = ext.BuildChart(records, "a\n", &file, 3, 20, c.dataMode, c.divisor, FALSE, 0);
+        ASSERT_TRUE(build.IsBuilt());
         std::string values;
         for (int x = 1; x < ext.Graph().GetItemCount(0, FALSE); ++x) {
             if (!values.empty())
@@ -361,8 +420,9 @@ TEST_F(ChartBuilderTest, EveryLegendRowLiesInsideThePicture)
             const SeriesText series = MakeSeries(n);
             CBuilderExtension ext;
             CMemFile file(1024);
-            ASSERT_TRUE(ext.BuildChart(series.records.c_str(), series.variables.c_str(), &file, sizeCode, 20, 0, 1,
-                                       FALSE, 0).IsBuilt());
+            const CChartBuild build = ext.BuildChart(series.records.c_str(), series.variables.c_str(), &file, sizeCode,
+                                                     20, 0, 1, FALSE, 0);
+            ASSERT_TRUE(build.IsBuilt());
             CObList* list = ext.Graph().GetComponentList();
             auto* display = dynamic_cast<CGraphletDisplay*>(list->GetHead());
             auto* legend = dynamic_cast<GVGraphLegend*>(list->GetTail());

@@ -45,6 +45,35 @@ std::string PollTime(int poll)
 // Counter p of series s: rising by a different amount each poll, so differences vary.
 long long Counter(int poll, int series) { return 1000LL * (series + 1) + 37LL * poll * (series + 2) + poll * poll * (series + 1); }
 
+// Polls of two tasks whose values change by the same amounts: in "wrapping" a 32-bit counter
+// wraps once (at poll 30), a 64-bit counter wraps at 2^64 (at poll 25) and a 32-bit counter
+// that grows by about 3e8 a poll wraps every dozen polls; in "rising" the same counters start
+// low and never wrap. The fourth variable is a gauge that falls as often as it rises.
+void AddWrappingAndRisingPolls(std::vector<HarbormonRecord>& wrapping, std::vector<HarbormonRecord>& rising)
+{
+    auto step = [](int poll, int series) -> unsigned long long {
+        return series == 2 ? 300'000'000ULL + 1'000'003ULL * poll : 1000ULL + 37ULL * poll * poll * (series + 1);
+    };
+    auto sum = [&](int poll, int series) {
+        unsigned long long total = 0;
+        for (int p = 1; p <= poll; ++p)
+            total += step(p, series);
+        return total;
+    };
+    // Unsigned arithmetic wraps at 2^64 as the 64-bit counter does.
+    const unsigned long long start32 = (1ULL << 32) - sum(30, 0) + 100;
+    const unsigned long long start64 = 0 - sum(25, 1) + 7;
+    for (int p = 0; p < kPolls; ++p) {
+        const unsigned long long gauge = 500 + (37ULL * p) % 200;
+        wrapping.push_back({PollTime(p), std::to_string((start32 + sum(p, 0)) % (1ULL << 32)) + "," +
+                                             std::to_string(start64 + sum(p, 1)) + "," +
+                                             std::to_string((3'500'000'000ULL + sum(p, 2)) % (1ULL << 32)) + "," +
+                                             std::to_string(gauge)});
+        rising.push_back({PollTime(p), std::to_string(1000 + sum(p, 0)) + "," + std::to_string((1ULL << 40) + sum(p, 1)) +
+                                           "," + std::to_string(sum(p, 2)) + "," + std::to_string(gauge)});
+    }
+}
+
 struct Answer {
     int status = 0;
     std::string contentType;
@@ -95,11 +124,16 @@ protected:
                 thirds.push_back({PollTime(p), third});
             }
         }
-        for (const char* task : {"counters", "changes", "thirds"})
+        std::vector<HarbormonRecord> wrapping;
+        std::vector<HarbormonRecord> rising;
+        AddWrappingAndRisingPolls(wrapping, rising);
+        for (const char* task : {"counters", "changes", "thirds", "wrapping", "rising"})
             ASSERT_EQ(store->AddTask(task, kNames), "");
         ASSERT_EQ(store->AddRecords("counters", counters), "");
         ASSERT_EQ(store->AddRecords("changes", changes), "");
         ASSERT_EQ(store->AddRecords("thirds", thirds), "");
+        ASSERT_EQ(store->AddRecords("wrapping", wrapping), "");
+        ASSERT_EQ(store->AddRecords("rising", rising), "");
         // Small values (below 10) and a task that has never been polled.
         ASSERT_EQ(store->AddTask("small", {"errors"}), "");
         ASSERT_EQ(store->AddRecords("small", {{PollTime(0), "0"}, {PollTime(1), "3"}, {PollTime(2), "1"},
@@ -213,6 +247,10 @@ TEST_F(GraphletServiceTest, DataModesPlotDifferences)
         {"mode 2 by 1 is mode 1", "Chart&string=counters&inte2=21&inte4=2&inte5=1",
          "Chart&string=counters&inte2=21&inte4=1"},
         {"other modes plot the raw values", "Chart&string=counters&inte4=7", "Chart&string=counters"},
+        // Counters that wrap change by what they counted, as counters that do not.
+        {"mode 1 of wrapping counters", "Chart&string=wrapping&inte2=21&inte4=1", "Chart&string=rising&inte2=21&inte4=1"},
+        {"mode 2 of wrapping counters, every poll", "Chart&string=wrapping&inte2=40&inte3=40&inte4=2&inte5=300",
+         "Chart&string=rising&inte2=40&inte3=40&inte4=2&inte5=300"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,6 +258,7 @@ TEST_F(GraphletServiceTest, DataModesPlotDifferences)
         const Answer same = Ask(Port(), c.same);
         ASSERT_FALSE(mode.jpeg.IsEmpty());
         ASSERT_FALSE(same.jpeg.IsEmpty());
+        EXPECT_EQ(mode.jpeg.Width(), 750);  // a chart, not an error picture
         EXPECT_TRUE(mode.body == same.body);
     }
     // And the raw chart is another picture than the changes.

@@ -63,18 +63,46 @@ TEST(RecordTextTest, DiffRow)
     const Case cases[] = {
         {"absolute differences", {"t2", "15", "7"}, {"t1", "10", "9"}, -999, "t2,5,2"},
         {"empty field counts as 0", {"t2", "", "7"}, {"t1", "4", ""}, -999, "t2,4,7"},
+        {"empty field against a wrapped counter", {"t2", ""}, {"t1", "4294967295"}, -999, "t2,1"},
+        {"empty fields, divided", {"t2", "", "9"}, {"t1", "6", ""}, 3, "t2,2,3"},
         {"row without values", {"t2"}, {"t1", "3"}, -999, "t2"},
         {"divided by 2", {"t2", "15", "7"}, {"t1", "10", "9"}, 2, "t2,2,1"},
         {"equal values give 0", {"t2", "8", "8"}, {"t1", "8", "8"}, 2, "t2,0,0"},
         {"divisor 0 leaves the difference", {"t2", "15", "7"}, {"t1", "10", "9"}, 0, "t2,5,2"},
         {"negative divisor truncates toward zero", {"t2", "15"}, {"t1", "10"}, -2, "t2,-2"},
-        // Counters beyond 32 bits difference exactly.
-        {"counter above 2^31", {"t2", "4294967396"}, {"t1", "4294967196"}, -999, "t2,200"},
+        // Two values that fit in 32 bits change modulo 2^32, as a 32-bit counter that wraps.
+        {"32-bit counter wraps", {"t2", "204"}, {"t1", "4294966000"}, -999, "t2,1500"},
+        {"32-bit wrap divided", {"t2", "204"}, {"t1", "4294966000"}, 300, "t2,5"},
+        {"wrap past the top by one", {"t2", "5"}, {"t1", "4294967295"}, -999, "t2,6"},
+        {"gauge decreases", {"t2", "90"}, {"t1", "100"}, -999, "t2,10"},
+        {"gauge decreases, divided", {"t2", "90"}, {"t1", "100"}, 2, "t2,5"},
+        {"between 2^31 and 2^32", {"t2", "3000001500"}, {"t1", "3000000000"}, -999, "t2,1500"},
+        {"across 2^31 upwards", {"t2", "2147483648"}, {"t1", "2147483647"}, -999, "t2,1"},
+        {"across 2^31 downwards", {"t2", "2147483647"}, {"t1", "2147483648"}, -999, "t2,1"},
+        {"largest 32-bit change", {"t2", "2147483647"}, {"t1", "0"}, -999, "t2,2147483647"},
+        // A change of 2^31 or more either way is the shorter way round the counter.
+        {"a 32-bit change past half the range", {"t2", "3000000000"}, {"t1", "0"}, -999, "t2,1294967296"},
+        {"negative gauge", {"t2", "10"}, {"t1", "-5"}, -999, "t2,15"},
+        {"signed 32-bit extremes are neighbours", {"t2", "2147483647"}, {"t1", "-2147483648"}, -999, "t2,1"},
+        // The one 32-bit difference that stays negative as its absolute value counts as 0.
+        {"-2147483648 gives 0", {"t2", "0"}, {"t1", "2147483648"}, -999, "t2,0"},
+        {"+2147483648 gives 0", {"t2", "2147483648"}, {"t1", "0"}, -999, "t2,0"},
+        {"-2147483648 gives 0, divided", {"t2", "2147483648"}, {"t1", "0"}, 3, "t2,0"},
+        // A value past 32 bits makes the pair a 64-bit counter's: modulo 2^64.
+        {"64-bit counter", {"t2", "5000001500"}, {"t1", "5000000000"}, -999, "t2,1500"},
+        {"64-bit counter grows past 2^32", {"t2", "4294968000"}, {"t1", "4294967000"}, -999, "t2,1000"},
+        {"64-bit counter past 2^32 by more than 2^31", {"t2", "7000000000"}, {"t1", "4294967000"}, -999,
+         "t2,2705033000"},
+        {"64-bit counter wraps", {"t2", "500"}, {"t1", "18446744073709551000"}, -999, "t2,1116"},
+        {"64-bit counter wraps, divided", {"t2", "500"}, {"t1", "18446744073709551000"}, 4, "t2,279"},
+        {"counter above 2^31 meets one above 2^32", {"t2", "4294967396"}, {"t1", "4294967196"}, -999, "t2,200"},
         {"counter above 2^63", {"t2", "18446744073709551615"}, {"t1", "18446744073709551000"}, -999,
          "t2,615"},
-        {"wrapped counter stays absolute", {"t2", "5"}, {"t1", "4294967295"}, -999, "t2,4294967290"},
-        {"extremes of both signs", {"t2", "18446744073709551615"}, {"t1", "-18446744073709551615"}, -999,
-         "t2,36893488147419103230"},
+        {"gauge below -2^31", {"t2", "0"}, {"t1", "-3000000000"}, -999, "t2,3000000000"},
+        {"-2^63 gives 0", {"t2", "0"}, {"t1", "9223372036854775808"}, -999, "t2,0"},
+        // Past 64 bits a number reads as the nearest end of the 64-bit range.
+        {"beyond 64 bits", {"t2", "99999999999999999999"}, {"t1", "18446744073709551610"}, -999, "t2,5"},
+        {"below -2^63", {"t2", "-99999999999999999999"}, {"t1", "-9223372036854775800"}, -999, "t2,8"},
         {"huge divided", {"t2", "6000000000"}, {"t1", "0"}, 3, "t2,2000000000"},
         // atoi reading: leading blanks and a sign are taken, trailing junk ends the number.
         {"atoi reading", {"t2", "  12abc", "-3"}, {"t1", "2", "+4"}, -999, "t2,10,7"},
@@ -115,6 +143,8 @@ TEST(RecordTextTest, DiffRecords)
         {"list without trailing empty element", {"t2,9", "t1,4"}, -999, {"t2,5", ""}},
         {"ragged polls", {"t3,10,20", "t2,4", "t1,1,1,1", ""}, -999, {"t3,6,", "t2,3", ""}},
         {"huge counters", {"t2,9000000000", "t1,3000000000", ""}, 2, {"t2,3000000000", ""}},
+        {"a counter wraps between two of the polls", {"t3,1204", "t2,4294967000", "t1,4294966000", ""}, 2,
+         {"t3,750", "t2,500", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
 
 namespace {
 
@@ -166,6 +173,52 @@ TEST(HarbormonStore, OpensOnlyStores)
         auto store = CHarbormonStore::Open(c.path, c.mode, error);
         EXPECT_EQ(store != nullptr, c.opens);
         EXPECT_EQ(error.empty(), c.opens) << error;
+    }
+}
+
+// A FIFO or a device in a store's place is refused by the open itself, at once: the check is
+// made on the descriptor the store would use, so nothing put there after a look at the path
+// can make the open wait for a writer.
+TEST(HarbormonStore, NoFileInTheStoresPlaceMakesTheOpenWait)
+{
+    const netglass::test::TempFolder folder("netglass-wmi-fifo");
+    const std::string store = folder.File("store.sqlite3");
+    OpenOrFail(store, CHarbormonStore::Mode::ReadWrite);
+    const std::string fifo = folder.File("fifo.sqlite3");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, folder.File("to-fifo.sqlite3"));
+    std::filesystem::create_symlink("/dev/null", folder.File("to-device.sqlite3"));
+    std::filesystem::create_symlink(store, folder.File("to-store.sqlite3"));
+    struct Case {
+        const char* name;
+        std::string path;
+        CHarbormonStore::Mode mode;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a FIFO without a writer", fifo, CHarbormonStore::Mode::ReadOnly, false},
+        {"a FIFO, read-write", fifo, CHarbormonStore::Mode::ReadWrite, false},
+        {"a link to a FIFO", folder.File("to-fifo.sqlite3"), CHarbormonStore::Mode::ReadOnly, false},
+        {"a link to a device", folder.File("to-device.sqlite3"), CHarbormonStore::Mode::ReadOnly, false},
+        // The operator names the store; a link to one is followed.
+        {"a link to a store", folder.File("to-store.sqlite3"), CHarbormonStore::Mode::ReadOnly, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto opening = std::async(std::launch::async, [&] { return CHarbormonStore::Open(c.path, c.mode, error); });
+        if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open waits";
+            // A writer lets the waiting open go, so that the test ends.
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            opening.wait();
+            ::close(writer);
+        }
+        const auto opened = opening.get();
+        EXPECT_EQ(opened != nullptr, c.opens) << error;
+        if (!c.opens) {
+            EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "registry/RegistryStore.h"
 #include "tools/reg/RegTree.h"
 #include "tools/reg/RegeditFormat.h"
+#include "tools/reg/ReplaceFile.h"
 #include "tools/reg/RootKeys.h"
 
 #include <cerrno>
@@ -180,7 +181,12 @@ int Query(const KeyPath& path, const Options& options)
     OpenKey key;
     if (const LONG rc = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_READ, key.Out()); rc != ERROR_SUCCESS)
         return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
-    const auto values = ReadValues(key.Get());
+    std::vector<RegValue> values;
+    std::vector<std::string> subkeys;
+    if (const LONG rc = ReadValues(key.Get(), values); rc != ERROR_SUCCESS)
+        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
+    if (const LONG rc = ReadSubkeys(key.Get(), subkeys); rc != ERROR_SUCCESS)
+        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
     if (options.value) {
         for (const auto& v : values)
             if (v.name.size() == options.value->size() &&
@@ -194,7 +200,7 @@ int Query(const KeyPath& path, const Options& options)
     std::cout << regtool::FullPath(path) << "\n";
     for (const auto& v : values)
         PrintValue(v);
-    for (const auto& name : ReadSubkeys(key.Get()))
+    for (const auto& name : subkeys)
         std::cout << "\n" << regtool::FullPath(path) << "\\" << name << "\n";
     return 0;
 }
@@ -285,64 +291,45 @@ template <class F> LONG AllOrNothing(F&& body)
     return store->Write(body);
 }
 
-// The number of keys a path below a root names ("" 0, "A\\B" 2).
-DWORD DepthOf(const std::string& subKey)
-{
-    DWORD depth = 0;
-    for (std::size_t at = 0; at < subKey.size();) {
-        const std::size_t cut = subKey.find('\\', at);
-        const std::size_t end = cut == std::string::npos ? subKey.size() : cut;
-        depth += end > at ? 1 : 0;
-        at = end + 1;
-    }
-    return depth;
-}
-
 int Delete(const KeyPath& path, const Options& options)
 {
     if (!options.value && path.subKey.find_first_not_of('\\') == std::string::npos)
         return Fail("a root key cannot be deleted");
-    OpenKey key;
-    if (const LONG rc = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_ALL_ACCESS, key.Out()); rc != ERROR_SUCCESS)
-        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
-    if (options.value) {
-        if (const LONG rc = RegDeleteValueA(key.Get(), options.value->c_str()); rc != ERROR_SUCCESS)
-            return Fail(regtool::FullPath(path) + ": value " + *options.value + ": " + ErrorText(rc));
-        return 0;
-    }
-    // The tree goes whole or not at all.
-    std::string failure;
+    // The key is opened, its tree walked and deleted in one write transaction, so that what
+    // the message says is what the store held: no other process changes it in between.
+    std::string part;  // what failed below the key, when something did
     const LONG rc = AllOrNothing([&]() -> LONG {
-        if (!regtool::DeleteSubkeys(key.Get())) {
-            failure = "a subkey cannot be deleted";
-            return ERROR_CANTWRITE;
+        part.clear();
+        OpenKey key;
+        if (const LONG opened = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_ALL_ACCESS, key.Out());
+            opened != ERROR_SUCCESS)
+            return opened;
+        if (options.value) {
+            part = ": value " + *options.value;
+            return RegDeleteValueA(key.Get(), options.value->c_str());
+        }
+        if (const LONG below = regtool::DeleteSubkeys(key.Get()); below != ERROR_SUCCESS) {
+            part = ": a key below it";
+            return below;
         }
         return RegDeleteKeyA(path.root, path.subKey.c_str());
     });
     if (rc != ERROR_SUCCESS)
-        return Fail(regtool::FullPath(path) + ": " + (failure.empty() ? ErrorText(rc) : failure) +
-                    "; nothing was deleted");
+        return Fail(regtool::FullPath(path) + part + ": " + ErrorText(rc) + "; nothing was deleted");
     return 0;
 }
 
 int Export(const KeyPath& path, const char* file)
 {
-    OpenKey key;
-    if (const LONG rc = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_READ, key.Out()); rc != ERROR_SUCCESS)
-        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
-    std::string text = std::string(regtool::kRegeditHeader) + "\n\n";
-    // A trailing separator in the given path is not repeated in the sections.
-    KeyPath clean = path;
-    while (!clean.subKey.empty() && clean.subKey.back() == '\\')
-        clean.subKey.pop_back();
-    if (!regtool::ExportTree(key.Get(), regtool::FullPath(clean), DepthOf(clean.subKey), text))
+    std::string text;
+    const LONG rc = regtool::ExportKey(path, text);
+    if (rc == regtool::kTooDeep)
         return Fail(regtool::FullPath(path) + ": a key below it lies deeper than " + std::to_string(kMaxKeyDepth) +
                     " levels below its root, which no registry takes; nothing was exported");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        return Fail(std::string(file) + ": cannot be written");
+    if (rc != ERROR_SUCCESS)
+        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc) + "; nothing was exported");
+    if (const std::string failure = regtool::ReplaceFile(file, text); !failure.empty())
+        return Fail(std::string(file) + ": cannot be written (" + failure + "); nothing was written");
     return 0;
 }
 

@@ -1,46 +1,69 @@
 #include "tools/reg/RegTree.h"
 
+#include "registry/RegistryStore.h"
+
 #include <deque>
 
 namespace regtool {
+namespace {
 
-std::vector<RegValue> ReadValues(HKEY key)
+// The number of keys a path below a root names ("" 0, "A\\B" 2).
+DWORD DepthOf(const std::string& subKey)
 {
-    std::vector<RegValue> values;
+    DWORD depth = 0;
+    for (std::size_t at = 0; at < subKey.size();) {
+        const std::size_t cut = subKey.find('\\', at);
+        const std::size_t end = cut == std::string::npos ? subKey.size() : cut;
+        depth += end > at ? 1 : 0;
+        at = end + 1;
+    }
+    return depth;
+}
+
+// An enumeration's last answer: the end of it is no failure.
+LONG Ended(LONG rc)
+{
+    return rc == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : rc;
+}
+
+}  // namespace
+
+LONG ReadValues(HKEY key, std::vector<RegValue>& values)
+{
     DWORD maxName = 0;
     DWORD maxData = 0;
-    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData,
-                         nullptr, nullptr) != ERROR_SUCCESS)
-        return values;
+    if (const LONG rc = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName,
+                                         &maxData, nullptr, nullptr);
+        rc != ERROR_SUCCESS)
+        return rc;
     std::vector<char> name(maxName + 1);
     std::vector<BYTE> data(maxData > 0 ? maxData : 1);
     for (DWORD i = 0;; ++i) {
         DWORD nameLength = static_cast<DWORD>(name.size());
         DWORD size = static_cast<DWORD>(data.size());
         RegValue v;
-        if (RegEnumValueA(key, i, name.data(), &nameLength, nullptr, &v.type, data.data(), &size) != ERROR_SUCCESS)
-            break;
+        if (const LONG rc = RegEnumValueA(key, i, name.data(), &nameLength, nullptr, &v.type, data.data(), &size);
+            rc != ERROR_SUCCESS)
+            return Ended(rc);
         v.name.assign(name.data(), nameLength);
         v.bytes.assign(reinterpret_cast<const char*>(data.data()), size);
         values.push_back(std::move(v));
     }
-    return values;
 }
 
-std::vector<std::string> ReadSubkeys(HKEY key)
+LONG ReadSubkeys(HKEY key, std::vector<std::string>& names)
 {
-    std::vector<std::string> names;
     char name[kMaxKeyNameLength + 1];
     for (DWORD i = 0;; ++i) {
         DWORD length = sizeof name;
-        if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
+        if (const LONG rc = RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr);
+            rc != ERROR_SUCCESS)
+            return Ended(rc);
         names.emplace_back(name, length);
     }
-    return names;
 }
 
-bool ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string& out)
+LONG ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string& out)
 {
     // One level of the walk: its open key, its subkeys and the next one to visit, and how
     // long the path was before the level's own name was added.
@@ -50,12 +73,19 @@ bool ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string&
         std::size_t next = 0;
         std::size_t pathLength = 0;
     };
+    // A key's section, then the names of its subkeys for the walk to visit.
+    auto visit = [&out](HKEY at, const std::string& path, Level& level) -> LONG {
+        std::vector<RegValue> values;
+        if (const LONG rc = ReadValues(at, values); rc != ERROR_SUCCESS)
+            return rc;
+        out += FormatSection(path, values);
+        level.pathLength = path.size();
+        return ReadSubkeys(at, level.subkeys);
+    };
     std::string path = fullPath;
-    out += FormatSection(path, ReadValues(key));
     std::deque<Level> levels;
-    auto& top = levels.emplace_back();
-    top.subkeys = ReadSubkeys(key);
-    top.pathLength = path.size();
+    if (const LONG rc = visit(key, path, levels.emplace_back()); rc != ERROR_SUCCESS)
+        return rc;
     auto keyOf = [&](const Level& level) { return &level == &levels.front() ? key : level.key.Get(); };
     while (!levels.empty()) {
         Level& level = levels.back();
@@ -65,23 +95,42 @@ bool ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string&
             continue;
         }
         if (depth + levels.size() > kMaxKeyDepth)
-            return false;
+            return kTooDeep;
         const std::string& name = level.subkeys[level.next++];
         Level& child = levels.emplace_back();
-        if (RegOpenKeyExA(keyOf(level), name.c_str(), 0, KEY_READ, child.key.Out()) != ERROR_SUCCESS) {
-            levels.pop_back();
-            continue;
-        }
+        if (const LONG rc = RegOpenKeyExA(keyOf(level), name.c_str(), 0, KEY_READ, child.key.Out());
+            rc != ERROR_SUCCESS)
+            return rc;
         path += '\\';
         path += name;
-        child.pathLength = path.size();
-        out += FormatSection(path, ReadValues(child.key.Get()));
-        child.subkeys = ReadSubkeys(child.key.Get());
+        if (const LONG rc = visit(child.key.Get(), path, child); rc != ERROR_SUCCESS)
+            return rc;
     }
-    return true;
+    return ERROR_SUCCESS;
 }
 
-bool DeleteSubkeys(HKEY key)
+LONG ExportKey(const KeyPath& path, std::string& text)
+{
+    LONG rc = ERROR_SUCCESS;
+    const auto store = netglass::registry::Store::Current(rc);
+    if (!store)
+        return rc;
+    // A trailing separator in the given path is not repeated in the sections.
+    KeyPath clean = path;
+    while (!clean.subKey.empty() && clean.subKey.back() == '\\')
+        clean.subKey.pop_back();
+    return store->Read([&]() -> LONG {
+        // From the start each time: the store tries the whole read again when it was busy.
+        text = std::string(kRegeditHeader) + "\n\n";
+        OpenKey key;
+        if (const LONG opened = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_READ, key.Out());
+            opened != ERROR_SUCCESS)
+            return opened;
+        return ExportTree(key.Get(), FullPath(clean), DepthOf(clean.subKey), text);
+    });
+}
+
+LONG DeleteSubkeys(HKEY key)
 {
     // One level of the walk: its open key, its name, and the subkeys still to be deleted.
     struct Level {
@@ -90,7 +139,8 @@ bool DeleteSubkeys(HKEY key)
         std::vector<std::string> pending;
     };
     std::deque<Level> levels;
-    levels.emplace_back().pending = ReadSubkeys(key);
+    if (const LONG rc = ReadSubkeys(key, levels.emplace_back().pending); rc != ERROR_SUCCESS)
+        return rc;
     auto keyOf = [&](const Level& level) { return &level == &levels.front() ? key : level.key.Get(); };
     while (true) {
         Level& level = levels.back();
@@ -98,18 +148,20 @@ bool DeleteSubkeys(HKEY key)
             Level& child = levels.emplace_back();
             child.name = std::move(level.pending.back());
             level.pending.pop_back();
-            if (RegOpenKeyExA(keyOf(level), child.name.c_str(), 0, KEY_ALL_ACCESS, child.key.Out()) != ERROR_SUCCESS)
-                return false;
-            child.pending = ReadSubkeys(child.key.Get());
+            if (const LONG rc = RegOpenKeyExA(keyOf(level), child.name.c_str(), 0, KEY_ALL_ACCESS, child.key.Out());
+                rc != ERROR_SUCCESS)
+                return rc;
+            if (const LONG rc = ReadSubkeys(child.key.Get(), child.pending); rc != ERROR_SUCCESS)
+                return rc;
             continue;
         }
         if (levels.size() == 1)
-            return true;
+            return ERROR_SUCCESS;
         // Its subkeys are gone: the key itself goes, closed first.
         const std::string name = std::move(level.name);
         levels.pop_back();
-        if (RegDeleteKeyA(keyOf(levels.back()), name.c_str()) != ERROR_SUCCESS)
-            return false;
+        if (const LONG rc = RegDeleteKeyA(keyOf(levels.back()), name.c_str()); rc != ERROR_SUCCESS)
+            return rc;
     }
 }
 

@@ -3,6 +3,7 @@
 // whole subtree.
 #include "registry/Registry.h"
 #include "tools/reg/RegeditFormat.h"
+#include "tools/reg/RootKeys.h"
 
 #include <string>
 #include <vector>
@@ -27,24 +28,36 @@ private:
     HKEY m_key = nullptr;
 };
 
-// The values of a key in their stored order; none when the key cannot be read.
-std::vector<RegValue> ReadValues(HKEY key);
+// Appends the values of a key in their stored order to `values`: ERROR_SUCCESS once the last
+// one is read, else the first failure, with the values read before it.
+[[nodiscard]] LONG ReadValues(HKEY key, std::vector<RegValue>& values);
 
-// The names of a key's subkeys in name order.
-std::vector<std::string> ReadSubkeys(HKEY key);
+// Appends the names of a key's subkeys in name order to `names`: ERROR_SUCCESS once the last
+// one is read, else the first failure, with the names read before it.
+[[nodiscard]] LONG ReadSubkeys(HKEY key, std::vector<std::string>& names);
+
+// The result of a tree walk that met a key deeper than kMaxKeyDepth below its root; no
+// registry call answers it.
+inline constexpr LONG kTooDeep = -1;
 
 // Appends the sections of `key`, named `fullPath` and `depth` keys below its root, and of every
 // key below it to `out`, each parent before its subkeys and subkeys in name order. The walk
-// keeps its own stack, so it costs time and memory in proportion to the text it makes. A
-// subkey that cannot be opened (deleted meanwhile) is left out. False, with `out` as far as it
-// got, at a key deeper than kMaxKeyDepth below its root, which only a store changed behind the
-// registry calls can hold: its tree could not be imported again, and its text would grow
+// keeps its own stack, so it costs time and memory in proportion to the text it makes.
+// ERROR_SUCCESS, or, with `out` as far as it got, the first registry call that failed, or
+// kTooDeep at a key deeper than kMaxKeyDepth below its root, which only a store changed behind
+// the registry calls can hold: its tree could not be imported again, and its text would grow
 // with the square of its depth.
-[[nodiscard]] bool ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string& out);
+[[nodiscard]] LONG ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string& out);
+
+// The whole REGEDIT4 text of the key at `path` and of every key below it, read inside one
+// read transaction of the store that the environment names, so that a tree that another
+// process writes or deletes in one transaction is in the text whole or not at all. The result
+// is ExportTree's, or the failure to open the key or the store.
+[[nodiscard]] LONG ExportKey(const KeyPath& path, std::string& text);
 
 // Deletes every subkey below `key`, deepest first, walking with a stack of its own, so that a
-// tree of any depth costs time and memory in proportion to its keys; false at the first
-// failure.
-[[nodiscard]] bool DeleteSubkeys(HKEY key);
+// tree of any depth costs time and memory in proportion to its keys; ERROR_SUCCESS, or the
+// first registry call that failed.
+[[nodiscard]] LONG DeleteSubkeys(HKEY key);
 
 }  // namespace regtool

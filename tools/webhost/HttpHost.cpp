@@ -441,6 +441,8 @@ int HttpHost::SendStaticFile(Request& r)
 
 void HttpHost::RunExtension(Request& r)
 {
+    // Looks at the process's memory once the call's memory is freed and its answer is on its way.
+    const MemoryKeeper::Call call(m_memory);
     if (std::optional<HostAnswer> answer = CallExtension(*r.extension, r.call)) {
         r.answerStatus = answer->status;
         r.answer = MakeResponse(*answer);
@@ -448,7 +450,6 @@ void HttpHost::RunExtension(Request& r)
     // The connection's handler runs again on the daemon's thread and sends the answer (none:
     // the connection is closed); the request may be gone as soon as this returns.
     MHD_resume_connection(r.connection);
-    m_memory.AfterRequest();
 }
 
 }  // namespace netglass::webhost

@@ -18,8 +18,10 @@ class HookedComponent : public GVGraphComponent {
 public:
     void DrawCustomBorder() override { ++m_customBorders; }
     void DrawCustomShadow() override { ++m_customShadows; }
+    void ReservedNotify() override { ++m_notified; }
     int m_customBorders = 0;
     int m_customShadows = 0;
+    int m_notified = 0;
 };
 
 // Draws one component at (10, 10, 110, 60) in pixels on a recording device, unbuffered.
@@ -359,6 +361,47 @@ TEST(GraphComponentTest, RecordWithoutStampSkipsTheSteps)
     int next = 0;
     ar >> next;
     EXPECT_EQ(next, 99);
+}
+
+// A component's archive record and template line, as one text.
+std::string RecordAndLine(GVGraphComponent& component)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        component.Serialize(ar);
+        ar.Close();
+    }
+    component.WriteTemplate(&file);
+    file.SeekToBegin();
+    std::string bytes(static_cast<std::size_t>(file.GetLength()), '\0');
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+TEST(GraphComponentTest, ReservedNotifyDoesNothingAndNothingSendsIt)
+{
+    // A derived component may take the notification, but a draw, an archive and a template
+    // of its chart never send it.
+    Bench bench(GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kSmall, GVFill::kFrameSolid));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        bench.graph.Serialize(ar);
+        ar.Close();
+    }
+    bench.graph.WriteTemplate(&file);
+    EXPECT_EQ(bench.component->m_notified, 0);
+
+    // The base leaves the component as it was.
+    GVGraphComponent plain;
+    plain.SetRect(5, 15, 95, 80);
+    plain.SetUnits(3);
+    plain.GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium, GVFill::kFrameVertical);
+    plain.SetDataWindow(1, 4, 0, 2);
+    const std::string before = RecordAndLine(plain);
+    plain.ReservedNotify();
+    EXPECT_EQ(RecordAndLine(plain), before);
 }
 
 TEST(GraphComponentTest, AnnotationIdFollowsTheChart)

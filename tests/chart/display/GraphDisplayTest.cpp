@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ChartPicture.h"
 #include "support/DrawerChart.h"
 #include "support/GraphTestSupport.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphStyleTable.h"
+#include "chart/display/Legend.h"
 
 namespace {
 
@@ -223,6 +225,135 @@ TEST(GraphDisplay, DrawersReportTheGroupsTheChartLacks)
         // Nothing is made for the groups the window names.
         EXPECT_EQ(chart.graph.GetGroupCount(), static_cast<int>(c.groups.size()));
     }
+}
+
+TEST(GraphDisplay, DrawersDrawTheGroupsBeforeTheFirstOneTheChartLacks)
+{
+    // Two groups (a candle's four) and a window of twice as many: each drawer fetches the
+    // groups in its own order and fails at the first the chart lacks, what it drew before
+    // that kept, with its hit-test records. The bars and candles take the groups of each
+    // index in turn, so the second index is never reached; the other drawers take a group's
+    // (or pair's) indices before the next group.
+    constexpr COLORREF kFirst = 0x0000FF;   // the automatic colour of group (or pair) 0
+    constexpr COLORREF kSecond = 0x008000;  // of group 1
+    constexpr int kShape = GVGraphFeedback::kPolygon;
+    constexpr int kPoint = GVGraphFeedback::kPoint;
+    constexpr int kBox = GVGraphFeedback::kRectangle;
+    struct Case {
+        const char* name;
+        const char* picture;
+        int graphStyle;
+        std::vector<std::vector<double>> groups;
+        int lastGroup;
+        std::vector<HitRecord> records;
+        std::vector<COLORREF> fills;  // the colours of the filled shapes, in the order drawn
+    };
+    const Case cases[] = {
+        {"horizontal bars", "hbar", GVGRAPH_STYLE_HBAR, {{10, 20}, {30, 40}}, 3,
+         {{kShape, 0, 0}, {kShape, 1, 0}}, {kFirst, kSecond}},
+        {"stacked horizontal bars", "stacked-hbar", GVGRAPH_STYLE_STACKED_HBAR, {{10, 20}, {30, 40}}, 3,
+         {{kShape, 0, 0}, {kShape, 1, 0}}, {kFirst, kSecond}},
+        {"strata", "strata", GVGRAPH_STYLE_STRATA, {{10, 20}, {30, 40}}, 3,
+         {{kPoint, 0, 0}, {kPoint, 0, 1}, {kPoint, 1, 0}, {kPoint, 1, 1}}, {kFirst, kSecond}},
+        // The larger average first; the groups the chart lacks sort as averages of 0.
+        {"area", "area", GVGRAPH_STYLE_AREA, {{10, 20}, {30, 40}}, 3,
+         {{kPoint, 1, 0}, {kPoint, 1, 1}, {kPoint, 0, 0}, {kPoint, 0, 1}}, {kSecond, kFirst}},
+        // High, low, open, close: a rising body in the first rising colour.
+        {"candles", "candle", GVGRAPH_STYLE_CANDLE, {{80, 90}, {20, 30}, {30, 40}, {70, 80}}, 7,
+         {{kPoint, 0, 0}, {kPoint, 2, 0}, {kPoint, 1, 0}, {kPoint, 3, 0}}, {0xFF0000}},
+        // Angles and radii: the pair's records carry its angle group; the area is followed by
+        // a symbol at each corner.
+        {"polar", "polar", GVGRAPH_STYLE_POLAR_AREA, {{0, 120, 240}, {50, 50, 50}}, 3,
+         {{kPoint, 0, 0}, {kPoint, 0, 1}, {kPoint, 0, 2}}, {kFirst, kFirst, kFirst, kFirst}},
+        // Starts and ends: each bar's halves belong to its start and its end group.
+        {"Gantt", "gantt", GVGRAPH_STYLE_GANTT, {{10, 20}, {30, 40}}, 3,
+         {{kBox, 0, 0}, {kBox, 1, 0}, {kBox, 0, 1}, {kBox, 1, 1}}, {kFirst, kFirst}},
+        // An unpaired last group's partner is the group after the window, which the chart lacks.
+        {"Gantt, an unpaired last group", "gantt-unpaired", GVGRAPH_STYLE_GANTT, {{10, 20}, {30, 40}, {50, 60}}, 2,
+         {{kBox, 0, 0}, {kBox, 1, 0}, {kBox, 0, 1}, {kBox, 1, 1}}, {kFirst, kFirst}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportedMessages reported;
+        DrawerChart chart(c.graphStyle);
+        for (size_t g = 0; g < c.groups.size(); ++g)
+            chart.Values(static_cast<int>(g), c.groups[g]);
+        chart.display->SetDataWindow(-1, -1, 0, c.lastGroup);
+        chart.Draw();
+        EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{"Out of range accessing GROUP"});
+        EXPECT_EQ(chart.Records(), c.records);
+        std::vector<COLORREF> fills;
+        for (const DrawnPolygon& p : chart.Polygons())
+            if (p.rop2 == R2_COPYPEN && p.brushStyle == BS_SOLID)
+                fills.push_back(p.brushColor);
+        EXPECT_EQ(fills, c.fills) << chart.Dump();
+        EXPECT_EQ(chart.graph.GetGroupCount(), static_cast<int>(c.groups.size()));
+
+        // The picture, to look at.
+        ChartPicture picture(chart.graph, 210, 120);
+        ASSERT_TRUE(picture.Ready());
+        picture.WritePng((std::string("missing-group-") + c.picture + ".png").c_str());
+    }
+}
+
+TEST(GraphDisplay, ADrawThatFailsAtAMissingGroupLeavesNothingHalfDone)
+{
+    // Horizontal bars whose tags gather in a block, and a legend, both after the display:
+    // the draw fails midway, with tags already made. The clip stack is empty again and no
+    // component is left drawing; once the window names only groups the chart has, the chart
+    // draws what one that never failed draws, legend and tags included.
+    const auto build = [](GVGraph& graph) {
+        GVGraphStyle* chartStyle = graph.GetGraphStyle();
+        chartStyle->SetTagMode(GVTagMode::kSharedBlock);
+        auto* display = new GVGraphDisplay;
+        display->SetGraphStyleCode(GVGRAPH_STYLE_HBAR);
+        display->SetAxisStyleCode(GVGRAPH_AXIS_AUTOMATIC);
+        display->SetRect(0, 0, 70, 100);
+        display->SetUnits(3);
+        graph.AddComponent(display);
+        auto* legend = new GVGraphLegend;
+        legend->SetRect(70, 0, 100, 100);
+        legend->SetUnits(3);
+        graph.AddComponent(legend);
+        graph.SetGroupText(0, "North", TRUE);
+        graph.SetGroupText(1, "South", TRUE);
+        for (int g = 0; g < 2; ++g)
+            for (int i = 0; i < 3; ++i) {
+                graph.SetValue(i, g, 10.0 + 20.0 * g + 5.0 * i, TRUE);
+                GVGraphStyle* item = graph.GetData(i, g)->GetStyle();
+                item->SetLabelStyle(2);  // the value as its tag
+            }
+        return display;
+    };
+    ReportedMessages reported;
+    GVGraph failing;
+    GVGraphDisplay* display = build(failing);
+    display->SetDataWindow(-1, -1, 0, 3);
+    {
+        ChartPicture picture(failing, 240, 160);
+        ASSERT_TRUE(picture.Ready());
+        picture.WritePng("missing-group-failed-draw.png");
+    }
+    EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{"Out of range accessing GROUP"});
+    EXPECT_EQ(failing.GetClipDepth(), 0);
+    for (POSITION pos = failing.GetFirstComponentPosition(-1); pos != nullptr;)
+        EXPECT_FALSE(failing.GetNextComponent(pos, -1)->IsDrawing());
+
+    display->SetDataWindow(-1, -1, 0, 1);
+    GVGraph fresh;
+    build(fresh)->SetDataWindow(-1, -1, 0, 1);
+    ChartPicture again(failing, 240, 160);
+    ChartPicture expected(fresh, 240, 160);
+    ASSERT_TRUE(again.Ready() && expected.Ready());
+    again.WritePng("missing-group-drawn-again.png");
+    EXPECT_EQ(ReportedMessages::Messages().size(), 1u);
+    EXPECT_EQ(failing.GetComponentList()->GetCount(), fresh.GetComponentList()->GetCount());
+    EXPECT_EQ(failing.GetClipDepth(), 0);
+    int differ = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 240; ++x)
+            differ += again.Dc().GetPixel(x, y) != expected.Dc().GetPixel(x, y);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(GraphDisplay, AnAutomaticRangeMakesNoGroupTheWindowNames)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "chart/display/GraphDisplay.h"
 #include "chart/display/Legend.h"
 #include "chart/scales/DecimalScale.h"
+#include "chart/scales/GridLines.h"
 #include "chart/scales/IndexScale.h"
+#include "chart/scales/TickMarks.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/TextPanel.h"
 #include "support/TempFolder.h"
@@ -766,6 +769,107 @@ TEST(GraphTemplateTest, ScalesAndWatchlessKindsWriteTheirLines)
     EXPECT_NE(text.find("\r\nlabel "), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nendblock\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n-1 -1 -1 -1 "), std::string::npos) << text;
+}
+
+TEST(GraphTemplateTest, ALineWithoutAKeywordReadsBackAsAPlainComponent)
+{
+    // The kinds that write no keyword stand between a title and a legend: each comes back as a
+    // plain component with its box and frame, the legend after it is read too, nobody is told
+    // anything, and the chart writes the same template again.
+    struct Case {
+        const char* name;
+        std::function<GVGraphComponent*()> make;
+        int frame;  // GVGraphStyle::FrameWord
+        COLORREF fill1;
+        COLORREF fill2;
+        double angle;
+    };
+    const Case cases[] = {
+        {"plain component", [] { return new GVGraphComponent; }, GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kNone, GVFill::kFrameSolid), RGB(255, 255, 255), 0, 0.0},
+        {"tick marks", [] { return new GVGTickMarks; }, GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kMedium, GVFill::kFrameVertical), RGB(10, 20, 30), RGB(200, 210, 220), 0.0},
+        {"grid lines", [] { return new GVGGridLines; }, GVGraphStyle::FrameWord(GVBorder::kSunken, GVShadow::kSmall, GVFill::kFrameAngled), RGB(0, 128, 0), RGB(255, 0, 255), 30.0},
+        {"compound component", [] { return new GVGCompoundComponent; }, GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kLarge, GVFill::kFrameNone), 0, 0, 0.0},
+        {"axis manager", [] { return new GVGAxisManager; }, GVGraphStyle::FrameWord(GVBorder::kSunkenThick, GVShadow::kNone, GVFill::kFrameHorizontal), RGB(1, 2, 3), RGB(4, 5, 6), 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph original;
+        auto* title = new GVGraphTitle;
+        title->SetRect(0, 0, 100, 10);
+        title->SetUnits(3);
+        original.AddComponent(title);
+        GVGraphComponent* box = c.make();
+        original.AddComponent(box);
+        box->SetRect(5, 15, 95, 80);
+        box->SetUnits(3);
+        box->GetStyle()->m_frameStyle = c.frame;
+        box->SetFillColors(c.fill1, c.fill2);
+        box->GetStyle()->m_gradientAngle = c.angle;
+        auto* legend = new GVGraphLegend;
+        legend->SetRect(5, 85, 95, 99);
+        legend->SetUnits(3);
+        original.AddComponent(legend);
+        const std::string text = ChartTemplateText(original);
+        ASSERT_NE(text.find("\r\n5 15 95 80 3 "), std::string::npos) << text;
+
+        ReportedMessages messages;
+        ReadingGraph readBack;
+        readBack.LoadTemplateText(text);
+        EXPECT_TRUE(ReportedMessages::Messages().empty()) << ReportedMessages::Messages().front();
+        EXPECT_TRUE(readBack.errors.empty()) << readBack.errors.front();
+        EXPECT_TRUE(readBack.unknown.empty()) << readBack.unknown.front();
+        ASSERT_EQ(readBack.GetComponentList()->GetCount(), 3) << text;
+        EXPECT_NE(Component<GVGraphTitle>(readBack, 0), nullptr);
+        EXPECT_NE(Component<GVGraphLegend>(readBack, 2), nullptr);
+        GVGraphComponent* plain = Component<GVGraphComponent>(readBack, 1);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->GetRuntimeClass(), RUNTIME_CLASS(GVGraphComponent));
+        EXPECT_EQ(plain->GetKindId(), GVGraphComponent::kComponent);
+        const GVGraphRect* rect = plain->GetRect();
+        EXPECT_EQ(rect->m_left, 5.0);
+        EXPECT_EQ(rect->m_top, 15.0);
+        EXPECT_EQ(rect->m_right, 95.0);
+        EXPECT_EQ(rect->m_bottom, 80.0);
+        EXPECT_EQ(rect->GetUnits(), 3);
+        EXPECT_EQ(plain->GetStyle()->m_frameStyle, c.frame);
+        EXPECT_EQ(plain->GetStyle()->m_fillColor, c.fill1);
+        EXPECT_EQ(plain->GetStyle()->m_fillColor2, c.fill2);
+        EXPECT_EQ(plain->GetStyle()->m_gradientAngle, c.angle);
+        EXPECT_EQ(ChartTemplateText(readBack), text);
+    }
+}
+
+TEST(GraphTemplateTest, ALineOfGarbageBetweenComponentsStillEndsTheRead)
+{
+    // Only a line that starts with a number is a component without a keyword; any other
+    // unknown word, and such a line whose common part cannot be read, is reported with the
+    // line and ends the read, the legend after it unread.
+    const std::string title = "title 0 0 100 10 3 0 0 0 0 0 0 \"Arial\" 9 0 0\r\n";
+    const std::string legend = "legend 5 85 95 99 3 0 0 0 0 0 0 \"Arial\" 9 0 0 0 1 0 1 1\r\n";
+    struct Case {
+        const char* name;
+        std::string line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"garbage", "xyzzy plugh", "Unrecognised template command."},
+        // The common part read as if a keyword stood before it.
+        {"a word glued to the first number", "5x 15 95 80 3 0 1 0 255 255 255", "Unrecognised template command."},
+        {"a number alone", "5", "component declaration"},
+        {"a common part that stops", "5 15 95 80 3 0", "component declaration"},
+        {"a fill without its colour", "5 15 95 80 3 0 1 0", "fill style"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportedMessages messages;
+        ReadingGraph graph;
+        graph.LoadTemplateText(title + c.line + "\r\n" + legend);
+        EXPECT_EQ(graph.GetComponentList()->GetCount(), 1);
+        EXPECT_EQ(graph.errors, std::vector<std::string>{c.line});
+        const std::vector<std::string>& boxes = ReportedMessages::Messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
+    }
 }
 
 }  // namespace
