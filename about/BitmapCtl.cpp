@@ -23,8 +23,8 @@ BOOL CBitmapCtl::Create(CWnd* pPlaceholder, const char* path)
     pPlaceholder->ScreenToClient(&rect);
     // The placeholder has no border, so its client area starts at (0, 0) and the right and
     // bottom edges are its width and height.
-    return CreateEx(0, AfxRegisterWndClass(0), "Bitmap Control", WS_CHILD | WS_VISIBLE, rect.left, rect.top,
-                    rect.right, rect.bottom, pPlaceholder->GetSafeHwnd(), 0);
+    return CreateEx(0, AfxRegisterWndClass(0), "Bitmap Control", WS_CHILD | WS_VISIBLE, rect.left, rect.top, rect.right,
+                    rect.bottom, pPlaceholder->GetSafeHwnd(), 0);
 }
 
 int CBitmapCtl::OnCreate(LPCREATESTRUCT lpCreateStruct)

@@ -84,7 +84,7 @@ BOOL CreateDibPalette(const BYTE* dib, DWORD size, CPalette* palette)
     } else {
         for (DWORD k = 0; k < 256; ++k)
             out[k] = PALETTEENTRY{static_cast<BYTE>(32 * (k % 8)), static_cast<BYTE>(32 * ((k / 8) % 8)),
-                               static_cast<BYTE>(64 * (k / 64)), 0};
+                                  static_cast<BYTE>(64 * (k / 64)), 0};
     }
     return palette->CreatePalette(lp);
 }

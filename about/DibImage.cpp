@@ -65,9 +65,9 @@ int CDibImage::Draw(CDC* pDC, const RECT& destination)
     pDC->SetStretchBltMode(COLORONCOLOR);
     const CRect dst(destination);
     const CRect src(m_source);
-    const int rows = ::StretchDIBits(pDC->GetSafeHdc(), dst.left, dst.top, dst.Width(), dst.Height(), src.left,
-                                     src.top, src.Width(), src.Height(), bits,
-                                     reinterpret_cast<const BITMAPINFO*>(m_dib.get()), DIB_RGB_COLORS, SRCCOPY);
+    const int rows = ::StretchDIBits(pDC->GetSafeHdc(), dst.left, dst.top, dst.Width(), dst.Height(), src.left, src.top,
+                                     src.Width(), src.Height(), bits, reinterpret_cast<const BITMAPINFO*>(m_dib.get()),
+                                     DIB_RGB_COLORS, SRCCOPY);
     if (previous != nullptr)
         pDC->SelectPalette(previous, TRUE);
     return rows;

@@ -6,9 +6,7 @@ BEGIN_MESSAGE_MAP(CInfopaneApp, CWinApp)
     ON_COMMAND(ID_HELP, CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
-CInfopaneApp::CInfopaneApp() : CWinApp(nullptr)
-{
-}
+CInfopaneApp::CInfopaneApp() : CWinApp(nullptr) {}
 
 BOOL CInfopaneApp::InitInstance()
 {

@@ -10,10 +10,7 @@
 namespace {
 
 // Every string comes from the program's own string table.
-tstring Text(UINT id)
-{
-    return tstring(id, GetModuleHandleA(nullptr));
-}
+tstring Text(UINT id) { return tstring(id, GetModuleHandleA(nullptr)); }
 
 }  // namespace
 
@@ -22,14 +19,9 @@ BEGIN_MESSAGE_MAP(CInfopaneDlg, CDialog)
     ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
-CInfopaneDlg::CInfopaneDlg(CWnd* pParent) : CDialog(IDD, pParent), m_hIcon(LoadIconResource(IDR_MAINFRAME))
-{
-}
+CInfopaneDlg::CInfopaneDlg(CWnd* pParent) : CDialog(IDD, pParent), m_hIcon(LoadIconResource(IDR_MAINFRAME)) {}
 
-void CInfopaneDlg::DoDataExchange(CDataExchange* pDX)
-{
-    CDialog::DoDataExchange(pDX);
-}
+void CInfopaneDlg::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
 
 BOOL CInfopaneDlg::OnInitDialog()
 {

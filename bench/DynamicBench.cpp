@@ -13,10 +13,7 @@ namespace {
 constexpr unsigned kWindow = 1000;
 constexpr int kValues = 1000000;
 
-double Sample(int i)
-{
-    return 500.0 + 400.0 * std::sin(i * 0.02);
-}
+double Sample(int i) { return 500.0 + 400.0 * std::sin(i * 0.02); }
 
 // Group 0 of graph as a circular buffer of the window's size.
 void AddRing(GVDynamicGraph& graph)

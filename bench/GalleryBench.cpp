@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/chart-gallery/ChartGallery.h"
 #include "chart/data/Graph.h"
+#include "tools/chart-gallery/ChartGallery.h"
 #include "web/ChartCanvas.h"
 
 namespace {

@@ -39,8 +39,7 @@ public:
             m_colorIndex = series | (series << 3);
             POINT previous{0, 0};
             for (int i = 0; i < 1000; ++i) {
-                const POINT p{20 + i * 600 / 1000,
-                              240 - static_cast<int>(150 * std::sin(i * 0.02 + series))};
+                const POINT p{20 + i * 600 / 1000, 240 - static_cast<int>(150 * std::sin(i * 0.02 + series))};
                 if (i > 0)
                     DrawDataLine(previous.x, previous.y, p.x, p.y, &style, 1, nullptr);
                 m_graph->AddFeedbackPoint(p.x, p.y, series, i);

@@ -35,7 +35,8 @@ int LegendOverflow(GVGraphLegend& legend)
     if (lastTop == INT_MIN)
         return 0;
     // The area's bottom row is the last one drawn.
-    return netglass::ClampToInt(std::int64_t{lastTop} + legend.m_lineHeight - (std::int64_t{legend.m_layoutRect.bottom} + 1));
+    return netglass::ClampToInt(std::int64_t{lastTop} + legend.m_lineHeight -
+                                (std::int64_t{legend.m_layoutRect.bottom} + 1));
 }
 
 // What the builder puts on the chart, whatever the split line.
@@ -96,8 +97,8 @@ bool DrawChart(GVGraph& graph, ChartCanvas& canvas, const ChartParts& parts, int
 
 }  // namespace
 
-CChartBuild CGraphletExtension::BuildChart(CString records, CString variables, CFile* file, int sizeCode,
-                                           int maxRows, int dataMode, int divisor, BOOL bErrorMode, int errorCode)
+CChartBuild CGraphletExtension::BuildChart(CString records, CString variables, CFile* file, int sizeCode, int maxRows,
+                                           int dataMode, int divisor, BOOL bErrorMode, int errorCode)
 {
     const bool errorMode = bErrorMode != FALSE;
     const ChartImageSize size = GetChartImageSize(sizeCode, errorMode);

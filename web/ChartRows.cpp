@@ -50,8 +50,7 @@ CString SeriesText(const RowList& variables, int series, double value, int sizeC
 
 // The rows PlotRows visits, oldest first: from the last element back to the second, at most
 // maxRows of them.
-template <class Visit>
-void ForEachPlottedRow(const RowList& rows, int maxRows, Visit visit)
+template <class Visit> void ForEachPlottedRow(const RowList& rows, int maxRows, Visit visit)
 {
     int x = 0;
     for (std::size_t i = rows.size(); i > 1 && x < maxRows; ++x) {

@@ -7,8 +7,8 @@
 class GVGraph;
 
 struct ChartRowsOptions {
-    int sizeCode = 3;      // 1 and 2 show the bare variable name in the legend
-    int maxRows = 20;      // rows visited (and so plotted) at most
+    int sizeCode = 3;         // 1 and 2 show the bare variable name in the legend
+    int maxRows = 20;         // rows visited (and so plotted) at most
     bool bErrorMode = false;  // white items and no labels: the error image shows no data
 };
 

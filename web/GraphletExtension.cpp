@@ -93,10 +93,7 @@ void CBusyHold::Release() noexcept
     g_nBusyCount.store(0);
 }
 
-void CGraphletExtension::Default(CHttpServerContext* pCtxt)
-{
-    SendErrorImage(pCtxt, CHART_ERR_ARGUMENTS);
-}
+void CGraphletExtension::Default(CHttpServerContext* pCtxt) { SendErrorImage(pCtxt, CHART_ERR_ARGUMENTS); }
 
 CString CGraphletExtension::LoadText(UINT id)
 {
@@ -122,10 +119,7 @@ void CGraphletExtension::SendHtmlMessage(CHttpServerContext* pCtxt, LPCTSTR pszT
     EndContent(pCtxt);
 }
 
-CGraphletStream* CGraphletExtension::CreateImageStream()
-{
-    return new (std::nothrow) CGraphletStream(4096);
-}
+CGraphletStream* CGraphletExtension::CreateImageStream() { return new (std::nothrow) CGraphletStream(4096); }
 
 void CGraphletExtension::SendImage(CHttpServerContext* pCtxt, CMemFile& file)
 {
@@ -137,8 +131,7 @@ void CGraphletExtension::SendImage(CHttpServerContext* pCtxt, CMemFile& file)
         return;
     }
     CString header;
-    header.Format("Content-Type: image/jpeg\r\nContent-length: %llu\r\n",
-                  static_cast<unsigned long long>(length));
+    header.Format("Content-Type: image/jpeg\r\nContent-length: %llu\r\n", static_cast<unsigned long long>(length));
     header += "Pragma: no-cache\r\nCache-Control: no-store\r\nExpires: -1\r\n";
     AddHeader(pCtxt, header);
     stream->Write(jpeg.get(), static_cast<UINT>(length));
@@ -179,8 +172,8 @@ void CGraphletExtension::SendErrorImage(CHttpServerContext* pCtxt, int code)
     SendHtmlMessage(pCtxt, EscapeHtml(GetErrorText(code)));
 }
 
-void CGraphletExtension::Chart(CHttpServerContext* pCtxt, LPTSTR string, int inte, int inte2,
-                               int inte3, int inte4, int inte5, LPTSTR string2)
+void CGraphletExtension::Chart(CHttpServerContext* pCtxt, LPTSTR string, int inte, int inte2, int inte3, int inte4,
+                               int inte5, LPTSTR string2)
 {
     const int sizeCode = std::clamp(inte, 1, 5);
     const int rowsFetched = inte2 < 2 ? 20 : inte2;
@@ -231,8 +224,8 @@ void CGraphletExtension::Chart(CHttpServerContext* pCtxt, LPTSTR string, int int
     }
 
     CMemFile file(1024);
-    CChartBuild build = BuildChart(std::move(records), std::move(variables), &file, sizeCode, rowsPlotted, inte4,
-                                   inte5, FALSE, 0);
+    CChartBuild build = BuildChart(std::move(records), std::move(variables), &file, sizeCode, rowsPlotted, inte4, inte5,
+                                   FALSE, 0);
     if (!build.IsBuilt()) {
         SendErrorImage(pCtxt, CHART_ERR_MEMFILE_CREATE);
         return;

@@ -131,8 +131,8 @@ public:
     // "Chart": reads the task's variable names and newest records over WMI and answers with
     // the chart as a JPEG, the debug page when string2 is "debug" in any case, or the error
     // image of the failure. Short parameters arrive as 0-65535.
-    void Chart(CHttpServerContext* pCtxt, LPTSTR string, int inte, int inte2, int inte3, int inte4,
-               int inte5, LPTSTR string2);
+    void Chart(CHttpServerContext* pCtxt, LPTSTR string, int inte, int inte2, int inte3, int inte4, int inte5,
+               LPTSTR string2);
     // "Default" and every request without a command: the error image of code 0.
     void Default(CHttpServerContext* pCtxt);
 

@@ -99,8 +99,7 @@ CString DiffFields(const RowList& newer, const RowList& older, int divisor)
     return result;
 }
 
-template <class RowDiff>
-RowList DiffAll(const RowList& rows, RowDiff diff)
+template <class RowDiff> RowList DiffAll(const RowList& rows, RowDiff diff)
 {
     RowList result;
     if (rows.size() == 2 && rows[1].IsEmpty()) {
@@ -147,15 +146,10 @@ RowList DiffRecords(const RowList& rows)
 
 RowList DiffRecordsDivided(const RowList& rows, int divisor)
 {
-    return DiffAll(rows, [divisor](const RowList& a, const RowList& b) {
-        return DiffRowDivided(a, b, divisor);
-    });
+    return DiffAll(rows, [divisor](const RowList& a, const RowList& b) { return DiffRowDivided(a, b, divisor); });
 }
 
-CString DiffRow(const RowList& newer, const RowList& older)
-{
-    return DiffFields(newer, older, 0);
-}
+CString DiffRow(const RowList& newer, const RowList& older) { return DiffFields(newer, older, 0); }
 
 CString DiffRowDivided(const RowList& newer, const RowList& older, int divisor)
 {

@@ -24,9 +24,8 @@ thread_local CComPtr<IWbemServices> t_requestServices;
 // The security of every interface the reader calls through.
 HRESULT SetReaderBlanket(IUnknown* proxy)
 {
-    return CoSetProxyBlanket(proxy, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr,
-                             RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr,
-                             EOAC_NONE);
+    return CoSetProxyBlanket(proxy, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                             RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
 }
 
 // Appends the property as multibyte text; nothing when the object lacks it or it is not a
@@ -51,8 +50,8 @@ std::string PropertyText(IWbemClassObject* object, LPCWSTR name)
 void AppendVariables(IWbemClassObject* object, std::string& text)
 {
     CComVariant value;
-    if (FAILED(object->Get(u"MibVariables", 0, &value, nullptr, nullptr)) ||
-        value.vt != (VT_ARRAY | VT_BSTR) || value.parray == nullptr)
+    if (FAILED(object->Get(u"MibVariables", 0, &value, nullptr, nullptr)) || value.vt != (VT_ARRAY | VT_BSTR) ||
+        value.parray == nullptr)
         return;
     void* data = nullptr;
     if (FAILED(SafeArrayAccessData(value.parray, &data)))
@@ -74,15 +73,9 @@ bool SetContextText(IWbemContext* context, LPCWSTR name, const CString& text)
 
 }  // namespace
 
-IWbemServices* CGraphletExtension::GetRequestServices()
-{
-    return t_requestServices;
-}
+IWbemServices* CGraphletExtension::GetRequestServices() { return t_requestServices; }
 
-void CGraphletExtension::SetRequestServices(IWbemServices* pServices)
-{
-    t_requestServices = pServices;
-}
+void CGraphletExtension::SetRequestServices(IWbemServices* pServices) { t_requestServices = pServices; }
 
 BOOL CGraphletExtension::ConnectWmi()
 {
@@ -95,9 +88,7 @@ BOOL CGraphletExtension::ConnectWmi()
     // request still reading through the connection it made never sees it released.
     CComPtr<IWbemServices> services;
     const CComBSTR path(kNamespace);
-    if (locator->ConnectServer(path, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
-                               &services) != S_OK ||
-        !services)
+    if (locator->ConnectServer(path, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services) != S_OK || !services)
         return FALSE;
     locator.Release();
 
@@ -124,10 +115,8 @@ CString CGraphletExtension::QueryWmi(CString strTaskName, BOOL bVariables, int n
 
     CString selection;
     if (!bVariables)
-        selection.Format("SELECT TOP %d * FROM [%s] ORDER BY PollStartTime DESC", nTop,
-                         strTaskName.GetString());
-    const CComBSTR statement(bVariables ? u"Select * from TaskObject"
-                                        : u"Select * from TaskDataRecord");
+        selection.Format("SELECT TOP %d * FROM [%s] ORDER BY PollStartTime DESC", nTop, strTaskName.GetString());
+    const CComBSTR statement(bVariables ? u"Select * from TaskObject" : u"Select * from TaskDataRecord");
 
     CComPtr<IWbemContext> context;
     if (FAILED(CoCreateInstance(CLSID_WbemContext, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemContext,
@@ -143,15 +132,13 @@ CString CGraphletExtension::QueryWmi(CString strTaskName, BOOL bVariables, int n
     if (!services)
         return CString();
     CComPtr<IEnumWbemClassObject> items;
-    if (FAILED(services->ExecQuery(CComBSTR(u"WQL"), statement,
-                                   WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
+    if (FAILED(services->ExecQuery(CComBSTR(u"WQL"), statement, WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
                                    context, &items)) ||
         !items)
         return CString();
 
     CComPtr<IUnknown> unknown;
-    if (FAILED(items.QueryInterface(&unknown)) || FAILED(SetReaderBlanket(unknown)) ||
-        FAILED(SetReaderBlanket(items)))
+    if (FAILED(items.QueryInterface(&unknown)) || FAILED(SetReaderBlanket(unknown)) || FAILED(SetReaderBlanket(items)))
         return CString();
     unknown.Release();
 

@@ -9,7 +9,8 @@ constexpr COLORREF kColors[16] = {
 
 constexpr int kPenStyles[8] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_SOLID, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL};
 
-constexpr int kHatches[8] = {-1, HS_BDIAGONAL, HS_CROSS, HS_DIAGCROSS, HS_FDIAGONAL, HS_HORIZONTAL, HS_VERTICAL, HS_DIAGCROSS};
+constexpr int kHatches[8] = {-1,           HS_BDIAGONAL,  HS_CROSS,    HS_DIAGCROSS,
+                             HS_FDIAGONAL, HS_HORIZONTAL, HS_VERTICAL, HS_DIAGCROSS};
 
 }  // namespace
 

@@ -59,15 +59,10 @@ void GVGraphComponent::UseAutomaticBrush()
 CPen* GVGraphComponent::OutlinePen(int kind, const GVGraphStyle& style)
 {
     switch (kind) {
-    case GVOutline::kColorCode:
-        SetPenStyle(m_colorIndex, style.m_lineWidth, 16);
-        return m_pen;
-    case GVOutline::kBlack:
-        return GetPen(PS_SOLID, style.m_lineWidth, 0);
-    case GVOutline::kLineColor:
-        return GetPen(PS_SOLID, style.m_lineWidth, style.m_lineColor);
-    default:
-        return nullptr;
+    case GVOutline::kColorCode: SetPenStyle(m_colorIndex, style.m_lineWidth, 16); return m_pen;
+    case GVOutline::kBlack: return GetPen(PS_SOLID, style.m_lineWidth, 0);
+    case GVOutline::kLineColor: return GetPen(PS_SOLID, style.m_lineWidth, style.m_lineColor);
+    default: return nullptr;
     }
 }
 
@@ -150,8 +145,7 @@ void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, in
         kind = style->OwnFillKind();
     CDC* dc = DrawingDC();
     switch (kind) {
-    case GVFill::kItemNone:
-        break;
+    case GVFill::kItemNone: break;
     case GVFill::kItemAutomatic:
     case GVFill::kItemSolid:
     case GVFill::kFrameSolid: {
@@ -164,21 +158,16 @@ void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, in
         dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
         break;
     }
-    case GVFill::kItemVertical: case GVFill::kFrameVertical:
-        FillLinearGradient(*style, rect, true);
-        break;
-    case GVFill::kItemHorizontal: case GVFill::kFrameHorizontal:
-        FillLinearGradient(*style, rect, false);
-        break;
-    case GVFill::kItemAngled: case GVFill::kFrameAngled:
-        FillAngledGradient(*style, rect);
-        break;
-    case GVFill::kItemResource: case GVFill::kFrameResource:
-        DrawPicture(ResourcePicture(*style), *style, rect);
-        break;
-    case GVFill::kItemFile: case GVFill::kFrameFile:
-        DrawPicture(FilePicture(*style), *style, rect);
-        break;
+    case GVFill::kItemVertical:
+    case GVFill::kFrameVertical: FillLinearGradient(*style, rect, true); break;
+    case GVFill::kItemHorizontal:
+    case GVFill::kFrameHorizontal: FillLinearGradient(*style, rect, false); break;
+    case GVFill::kItemAngled:
+    case GVFill::kFrameAngled: FillAngledGradient(*style, rect); break;
+    case GVFill::kItemResource:
+    case GVFill::kFrameResource: DrawPicture(ResourcePicture(*style), *style, rect); break;
+    case GVFill::kItemFile:
+    case GVFill::kFrameFile: DrawPicture(FilePicture(*style), *style, rect); break;
     default:
         if (region != nullptr) {
             FillCustom(region, style, extra, kind);

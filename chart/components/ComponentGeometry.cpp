@@ -36,10 +36,22 @@ void GVGraphComponent::SetUnits(int units)
 void GVGraphComponent::SetDefaultSizes()
 {
     switch (m_rect.GetUnits()) {
-    case GVGraphRect::kMillimetres: m_elementSize = 2.5; m_vertMargin = m_horzMargin = 5.0; break;
-    case GVGraphRect::kInches: m_elementSize = 0.1; m_vertMargin = m_horzMargin = 0.2; break;
-    case GVGraphRect::kPercent: m_elementSize = 1.25; m_vertMargin = m_horzMargin = 2.5; break;
-    default: m_elementSize = 5.0; m_vertMargin = m_horzMargin = 10.0; break;
+    case GVGraphRect::kMillimetres:
+        m_elementSize = 2.5;
+        m_vertMargin = m_horzMargin = 5.0;
+        break;
+    case GVGraphRect::kInches:
+        m_elementSize = 0.1;
+        m_vertMargin = m_horzMargin = 0.2;
+        break;
+    case GVGraphRect::kPercent:
+        m_elementSize = 1.25;
+        m_vertMargin = m_horzMargin = 2.5;
+        break;
+    default:
+        m_elementSize = 5.0;
+        m_vertMargin = m_horzMargin = 10.0;
+        break;
     }
 }
 

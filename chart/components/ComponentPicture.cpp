@@ -128,8 +128,8 @@ void GVGraphComponent::DrawPicture(CBitmap* picture, const GVGraphStyle& style, 
         const long long x0 = std::max(0LL, (clip.left - static_cast<long long>(rect.left)) / tw * tw);
         for (long long y = y0; y < h && rect.top + y < clip.bottom; y += th)
             for (long long x = x0; x < w && rect.left + x < clip.right; x += tw)
-                m_dc->StretchBlt(static_cast<int>(rect.left + x), static_cast<int>(rect.top + y),
-                                 static_cast<int>(tw), static_cast<int>(th), &memory, 0, 0, bw, bh, SRCCOPY);
+                m_dc->StretchBlt(static_cast<int>(rect.left + x), static_cast<int>(rect.top + y), static_cast<int>(tw),
+                                 static_cast<int>(th), &memory, 0, 0, bw, bh, SRCCOPY);
     }
     if (previous != nullptr)
         memory.SelectObject(previous);

@@ -57,8 +57,8 @@ void GVGraphComponent::ShadeFace(POINT* points, int count, UINT pattern, int mix
     dc->Polygon(points, count);
 }
 
-void GVGraphComponent::DrawFace(POINT* points, int count, int group, int index, GVGraphStyle* style,
-                                int outlineKind, UINT pattern, int mixMode)
+void GVGraphComponent::DrawFace(POINT* points, int count, int group, int index, GVGraphStyle* style, int outlineKind,
+                                UINT pattern, int mixMode)
 {
     m_graph->AddFeedbackPolygon(points, count, group, index);
     PaintFace(points, count, style, outlineKind, pattern, mixMode);
@@ -73,8 +73,8 @@ void GVGraphComponent::PaintFace(POINT* points, int count, GVGraphStyle* style, 
     OutlinePolygon(points, count, style, outlineKind);
 }
 
-void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int group, int index,
-                                 GVGraphStyle* style, int shape, GVGraphData* tag)
+void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int group, int index, GVGraphStyle* style,
+                                 int shape, GVGraphData* tag)
 {
     if (style == nullptr || m_graph == nullptr)
         return;
@@ -116,8 +116,7 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         DrawFace(frontFace, 5, group, index, style, outlineKind, 0, R2_COPYPEN);
         break;
     }
-    case GVShape::kHidden:
-        break;
+    case GVShape::kHidden: break;
     case GVShape::kPolygon:
     case GVShape::kStockCircle: {
         GVGCompiledPolygon* polygon = nullptr;

@@ -73,8 +73,8 @@ void GVGraphComponent::HighlightShapeStyle(int, int, GVGraphStyle* style)
     style->m_lineColor = 0x0000FF;
 }
 
-void GVGraphComponent::DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphStyle* style, int colorCode,
-                                       int lineKind, GVGraphData*)
+void GVGraphComponent::DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphStyle* style, int colorCode, int lineKind,
+                                       GVGraphData*)
 {
     if (!IsDrawing())
         return;
@@ -131,8 +131,7 @@ void GVGraphComponent::DrawDataLine(int x1, int y1, int x2, int y2, GVGraphStyle
     const int penKind = GVLineKind::OfDataLine(style->LineKind());
     const int code = style->ShapeCode();
     switch (code) {
-    case GVShape::kNone:
-        return;
+    case GVShape::kNone: return;
     case GVShape::kIndexWigets:
     case GVShape::kNamedWigets:
     case GVShape::kWholeNameWigets: {
@@ -148,9 +147,7 @@ void GVGraphComponent::DrawDataLine(int x1, int y1, int x2, int y2, GVGraphStyle
         }
         return;
     }
-    case GVShape::kEndWiget:
-        DrawWiget(x2, y2, style, tag);
-        return;
+    case GVShape::kEndWiget: DrawWiget(x2, y2, style, tag); return;
     case GVShape::kTaggedLine:
     case GVShape::kBand:
         DrawLineSegment(x1, y1, x2, y2, style, m_colorIndex, penKind, tag);

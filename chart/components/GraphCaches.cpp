@@ -2,8 +2,8 @@
 // the clip stack through which components save and restore the clip of the drawing device.
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,10 +39,11 @@ public:
 std::string FontKey(const LOGFONT& lf)
 {
     char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "custom,%ld,%ld,%ld,%ld,%ld,%u,%u,%u,%u,%u,%u,%u,%u,", static_cast<long>(lf.lfHeight),
-                  static_cast<long>(lf.lfWidth), static_cast<long>(lf.lfEscapement), static_cast<long>(lf.lfOrientation),
-                  static_cast<long>(lf.lfWeight), lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfCharSet,
-                  lf.lfOutPrecision, lf.lfClipPrecision, lf.lfQuality, lf.lfPitchAndFamily);
+    std::snprintf(buffer, sizeof buffer, "custom,%ld,%ld,%ld,%ld,%ld,%u,%u,%u,%u,%u,%u,%u,%u,",
+                  static_cast<long>(lf.lfHeight), static_cast<long>(lf.lfWidth), static_cast<long>(lf.lfEscapement),
+                  static_cast<long>(lf.lfOrientation), static_cast<long>(lf.lfWeight), lf.lfItalic, lf.lfUnderline,
+                  lf.lfStrikeOut, lf.lfCharSet, lf.lfOutPrecision, lf.lfClipPrecision, lf.lfQuality,
+                  lf.lfPitchAndFamily);
     std::string key = buffer;
     key.append(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName));
     return key;

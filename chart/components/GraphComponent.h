@@ -310,8 +310,8 @@ protected:
     void ShadeFace(POINT* points, int count, UINT pattern, int mixMode);
     // One face of a solid, in the order every solid draws it: its hit record for (group,
     // index), then PaintFace.
-    void DrawFace(POINT* points, int count, int group, int index, GVGraphStyle* style, int outlineKind,
-                  UINT pattern, int mixMode);
+    void DrawFace(POINT* points, int count, int group, int index, GVGraphStyle* style, int outlineKind, UINT pattern,
+                  int mixMode);
     // Fills the face in the style, shades it with pattern in mixMode when the pattern is not 0
     // and the component's own style asks for shaded faces, then outlines it by outlineKind.
     void PaintFace(POINT* points, int count, GVGraphStyle* style, int outlineKind, UINT pattern, int mixMode);

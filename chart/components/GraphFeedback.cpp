@@ -9,8 +9,7 @@ GVGraphFeedback::GVGraphFeedback(const POINT* points, int count, int group, int 
         m_region.reset();
 }
 
-GVGraphFeedback::GVGraphFeedback(const POINT* points, int count, int group, int index, GVGraph*,
-                                 const RECT& within)
+GVGraphFeedback::GVGraphFeedback(const POINT* points, int count, int group, int index, GVGraph*, const RECT& within)
     : m_index(index), m_group(group), m_region(std::make_unique<CRgn>()), m_kind(kPolygon)
 {
     if (points == nullptr || count < 1 || !m_region->CreatePolygonRgn(points, count, ALTERNATE, within))
@@ -46,15 +45,12 @@ RECT* GVGraphFeedback::GetRect(RECT* out) const
 BOOL GVGraphFeedback::HitTest(int x, int y) const
 {
     switch (m_kind) {
-    case kPolygon:
-        return m_region != nullptr && m_region->PtInRegion(x, y);
-    case kRectangle:
-        return x >= m_rect.left && x < m_rect.right && y >= m_rect.top && y < m_rect.bottom;
+    case kPolygon: return m_region != nullptr && m_region->PtInRegion(x, y);
+    case kRectangle: return x >= m_rect.left && x < m_rect.right && y >= m_rect.top && y < m_rect.bottom;
     case kPoint:
         // Differences in 64 bits: a point near the int limits must not overflow.
         return std::llabs(static_cast<long long>(m_point.x) - x) < m_radius &&
                std::llabs(static_cast<long long>(m_point.y) - y) < m_radius;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

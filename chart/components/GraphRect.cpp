@@ -45,10 +45,7 @@ void GVGraphRect::SetRect(double left, double top, double right, double bottom)
     m_bottom = bottom;
 }
 
-void GVGraphRect::SetRect(const RECT& rect)
-{
-    SetRect(rect.left, rect.top, rect.right, rect.bottom);
-}
+void GVGraphRect::SetRect(const RECT& rect) { SetRect(rect.left, rect.top, rect.right, rect.bottom); }
 
 RECT* GVGraphRect::GetDeviceRect(RECT* out, CDC* dc, CWnd*)
 {
@@ -60,9 +57,18 @@ RECT* GVGraphRect::GetDeviceRect(RECT* out, CDC* dc, CWnd*)
     double fx = 1.0;
     double fy = 1.0;
     switch (m_units) {
-    case kMillimetres: fx = px * kMillimetreToInch; fy = py * kMillimetreToInch; break;
-    case kInches: fx = px; fy = py; break;
-    case kPercent: fx = w * 0.01; fy = h * 0.01; break;
+    case kMillimetres:
+        fx = px * kMillimetreToInch;
+        fy = py * kMillimetreToInch;
+        break;
+    case kInches:
+        fx = px;
+        fy = py;
+        break;
+    case kPercent:
+        fx = w * 0.01;
+        fy = h * 0.01;
+        break;
     default: break;
     }
     RECT r{netglass::TruncToInt(m_left * fx), netglass::TruncToInt(m_top * fy), netglass::TruncToInt(m_right * fx),
@@ -130,8 +136,6 @@ void GVGraphRect::SetFromDeviceRect(const RECT* rect, CDC* dc, CWnd* window)
         }
         break;
     }
-    default:
-        SetRect(*rect);
-        break;
+    default: SetRect(*rect); break;
     }
 }

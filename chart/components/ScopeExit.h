@@ -10,8 +10,7 @@
 // reverse order of their declarations, as every other local does.
 #include <utility>
 
-template <class F>
-class [[nodiscard]] GVGScopeExit {
+template <class F> class [[nodiscard]] GVGScopeExit {
 public:
     explicit GVGScopeExit(F cleanUp) : m_cleanUp(std::move(cleanUp)) {}
     ~GVGScopeExit() { m_cleanUp(); }

@@ -7,5 +7,4 @@
 
 // The whole content of the regular file at path, or nothing when it is not a regular file,
 // cannot be read whole, or is larger than most bytes (then *tooLarge, when given, is true).
-[[nodiscard]] std::optional<std::string> ReadSmallFile(const char* path, std::uintmax_t most,
-                                                       bool* tooLarge = nullptr);
+[[nodiscard]] std::optional<std::string> ReadSmallFile(const char* path, std::uintmax_t most, bool* tooLarge = nullptr);

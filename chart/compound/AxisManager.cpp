@@ -214,8 +214,8 @@ void GVGAxisManager::SetMaximum(double maximum)
 void GVGAxisManager::SetDataWindow(int firstIndex, int lastIndex, int firstGroup, int lastGroup)
 {
     for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;)
-        static_cast<GVGraphComponent*>(m_children.GetNext(pos))->SetDataWindow(firstIndex, lastIndex, firstGroup,
-                                                                                 lastGroup);
+        static_cast<GVGraphComponent*>(m_children.GetNext(pos))
+            ->SetDataWindow(firstIndex, lastIndex, firstGroup, lastGroup);
 }
 
 POINT* GVGAxisManager::GetStartPoint(POINT* out)

@@ -29,10 +29,7 @@ private:
     GVGraphStyle& m_style;
 };
 
-bool IsDeferred(GVGraphComponent& child)
-{
-    return child.GetStyle()->HasFlag(GVCOMPOUND_FLAG_DEFERRED);
-}
+bool IsDeferred(GVGraphComponent& child) { return child.GetStyle()->HasFlag(GVCOMPOUND_FLAG_DEFERRED); }
 
 }  // namespace
 
@@ -260,8 +257,7 @@ void GVGCompoundComponent::Serialize(CArchive& ar)
     GVGraphComponent::Serialize(ar);
     if (ar.IsStoring()) {
         StoreChildren(ar);
-        ar << m_bDrawDeferred << m_bTwoPass << m_bChildrenHook << m_bHookAfterChildren << m_bFrameHook
-           << m_bDrawFrame;
+        ar << m_bDrawDeferred << m_bTwoPass << m_bChildrenHook << m_bHookAfterChildren << m_bFrameHook << m_bDrawFrame;
         ar << static_cast<int>(m_rcArea.left) << static_cast<int>(m_rcArea.top) << static_cast<int>(m_rcArea.right)
            << static_cast<int>(m_rcArea.bottom);
         return;

@@ -263,14 +263,14 @@ void GVGCompoundDisplay::SetUpAround(const Frame& f, int own, GVGraphDisplay& di
     };
     const auto setUpSecondY = [&] {
         if (m_bSecondY && secondY != primaryY)
-            SetUpAxis(f, secondY, secondary(RangeOf(primaryY, display), m_dSecondYFactor,
-                                            &GVGCompoundDisplay::TransformSecondY),
+            SetUpAxis(f, secondY,
+                      secondary(RangeOf(primaryY, display), m_dSecondYFactor, &GVGCompoundDisplay::TransformSecondY),
                       display, false, depth);
     };
     const auto setUpSecondX = [&] {
         if (m_bSecondX && secondX != primaryX)
-            SetUpAxis(f, secondX, secondary(RangeOf(primaryX, display), m_dSecondXFactor,
-                                            &GVGCompoundDisplay::TransformSecondX),
+            SetUpAxis(f, secondX,
+                      secondary(RangeOf(primaryX, display), m_dSecondXFactor, &GVGCompoundDisplay::TransformSecondX),
                       display, false, depth);
     };
     SetUpAxis(f, own, RangeOf(own, display), display, true, depth);

@@ -16,10 +16,7 @@ thread_local std::unordered_map<const CArchive*, Load> t_loads;
 
 }  // namespace
 
-ArchiveOwnership::ArchiveOwnership(CArchive& ar) : m_ar(ar)
-{
-    ++t_loads[&m_ar].depth;
-}
+ArchiveOwnership::ArchiveOwnership(CArchive& ar) : m_ar(ar) { ++t_loads[&m_ar].depth; }
 
 ArchiveOwnership::~ArchiveOwnership()
 {

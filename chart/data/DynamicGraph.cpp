@@ -28,30 +28,15 @@ GVGraphDynamicData* GVDynamicGraph::BufferOf(int group)
     return buffer;
 }
 
-void GVDynamicGraph::ParseText(LPCSTR)
-{
-    ThrowGraphException(kNoTextImport);
-}
+void GVDynamicGraph::ParseText(LPCSTR) { ThrowGraphException(kNoTextImport); }
 
-void GVDynamicGraph::PushValue(int, int group, double v)
-{
-    BufferOf(group)->SetValue(v);
-}
+void GVDynamicGraph::PushValue(int, int group, double v) { BufferOf(group)->SetValue(v); }
 
-int GVDynamicGraph::PushInt(int, int group, int v)
-{
-    return BufferOf(group)->PushInt(v);
-}
+int GVDynamicGraph::PushInt(int, int group, int v) { return BufferOf(group)->PushInt(v); }
 
-int GVDynamicGraph::PushByte(int, int group, int v)
-{
-    return BufferOf(group)->PushByte(v);
-}
+int GVDynamicGraph::PushByte(int, int group, int v) { return BufferOf(group)->PushByte(v); }
 
-void GVDynamicGraph::SetItemText(int, int group, LPCSTR text)
-{
-    BufferOf(group)->SetAnnotation(text, FALSE, 1);
-}
+void GVDynamicGraph::SetItemText(int, int group, LPCSTR text) { BufferOf(group)->SetAnnotation(text, FALSE, 1); }
 
 double GVDynamicGraph::GetGroupTotal(int group)
 {

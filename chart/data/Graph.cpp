@@ -90,10 +90,7 @@ void GVGraph::ResetGroupCursor()
     m_cursorIndex = 0;
 }
 
-GVGraphDataList* GVGraph::NewGroup()
-{
-    return new GVGraphDataList;
-}
+GVGraphDataList* GVGraph::NewGroup() { return new GVGraphDataList; }
 
 GVGraphDataList* GVGraph::AppendGroup()
 {
@@ -222,8 +219,8 @@ void GVGraph::SetAnnotationId(int id)
     SetModified();
 }
 
-BOOL GVGraph::ApplyStyle(int firstGroup, int lastGroup, int firstIndex, int lastIndex,
-                         const GVGraphStyle* style, BOOL bGroups)
+BOOL GVGraph::ApplyStyle(int firstGroup, int lastGroup, int firstIndex, int lastIndex, const GVGraphStyle* style,
+                         BOOL bGroups)
 {
     const int lastExisting = GetGroupCount() - 1;
     if (lastGroup == -1)
@@ -252,8 +249,7 @@ BOOL GVGraph::ApplyStyle(int firstGroup, int lastGroup, int firstIndex, int last
     return SetModified();
 }
 
-template <class Visit>
-void GVGraph::ForValues(GVGraphDataList* g, int first, int last, Visit visit)
+template <class Visit> void GVGraph::ForValues(GVGraphDataList* g, int first, int last, Visit visit)
 {
     last = std::min(last, g->GetItemCount() - 1);
     for (int i = first; i <= last; ++i) {
@@ -282,7 +278,10 @@ double GVGraph::GetGroupAverage(int group)
     GVGraphDataList* g = GetGroup(group, FALSE);
     double sum = 0.0;
     int n = 0;
-    ForValues(g, 0, g->GetItemCount() - 1, [&](double v) { sum += v; ++n; });
+    ForValues(g, 0, g->GetItemCount() - 1, [&](double v) {
+        sum += v;
+        ++n;
+    });
     return n == 0 ? 0.0 : sum / n;
 }
 
@@ -326,7 +325,10 @@ double GVGraph::GetIndexRangeAverage(int firstIndex, int lastIndex, int group)
         return 0.0;
     double sum = 0.0;
     int n = 0;
-    ForValues(g, firstIndex, lastIndex, [&](double v) { sum += v; ++n; });
+    ForValues(g, firstIndex, lastIndex, [&](double v) {
+        sum += v;
+        ++n;
+    });
     return n == 0 ? 0.0 : sum / n;
 }
 

@@ -67,8 +67,8 @@ public:
     // Copies style into the items firstIndex..lastIndex of the groups firstGroup..lastGroup
     // (and into the groups themselves with bGroups); -1 stands for the first or last one.
     // Missing items are not created. Returns SetModified's result.
-    virtual BOOL ApplyStyle(int firstGroup, int lastGroup, int firstIndex, int lastIndex,
-                            const GVGraphStyle* style, BOOL bGroups);
+    virtual BOOL ApplyStyle(int firstGroup, int lastGroup, int firstIndex, int lastIndex, const GVGraphStyle* style,
+                            BOOL bGroups);
     // Average of the non-null values of a group's index range; 0 without any.
     virtual double GetIndexRangeAverage(int firstIndex, int lastIndex, int group);
     // Average of a group's non-null values; 0 for a missing group or one without values.
@@ -110,7 +110,10 @@ public:
     virtual double GetValue(int index, int group) { return GetDataCreate(index, group)->GetValue(FALSE); }
     virtual CPtrList* GetGroupList() { return &m_groups; }
     virtual POSITION GetFirstGroupPosition() { return m_groups.GetHeadPosition(); }
-    virtual GVGraphDataList* GetNextGroup(POSITION& pos) { return static_cast<GVGraphDataList*>(m_groups.GetNext(pos)); }
+    virtual GVGraphDataList* GetNextGroup(POSITION& pos)
+    {
+        return static_cast<GVGraphDataList*>(m_groups.GetNext(pos));
+    }
     virtual void SetAnnotationId(int id);
     virtual int GetAnnotationId() { return m_annotationId; }
 
@@ -183,8 +186,8 @@ public:
     virtual POSITION AddComponent(GVGraphComponent* component);
     // A new component of a kind with its units, rectangle and frame, added to the chart;
     // null for a kind the factory does not build.
-    virtual GVGraphComponent* CreateComponent(int kindId, int units, const RECT* rect, int border, int shadow,
-                                              int fill, int graphStyle, int axisStyle);
+    virtual GVGraphComponent* CreateComponent(int kindId, int units, const RECT* rect, int border, int shadow, int fill,
+                                              int graphStyle, int axisStyle);
     // Removes and deletes every component of that name.
     virtual void RemoveComponents(LPCSTR name);
     // The first component of that name, or null.

@@ -19,10 +19,7 @@ void GVGraphAnnotation::Serialize(CArchive& ar)
         ar >> m_id >> m_text;
 }
 
-GVGraphAnnotationList::~GVGraphAnnotationList()
-{
-    RemoveAll();
-}
+GVGraphAnnotationList::~GVGraphAnnotationList() { RemoveAll(); }
 
 void GVGraphAnnotationList::Serialize(CArchive& ar)
 {

@@ -33,10 +33,7 @@ GVGraphStyle NewGroupStyle()
 
 GVGraphDataList::GVGraphDataList() : CObList(10), m_style(NewGroupStyle()) {}
 
-GVGraphDataList::~GVGraphDataList()
-{
-    DeleteItems();
-}
+GVGraphDataList::~GVGraphDataList() { DeleteItems(); }
 
 void GVGraphDataList::DeleteItems()
 {
@@ -91,10 +88,7 @@ GVGraphDynamicData* GVGraphDataList::DynamicBuffer()
     return GetBuffer();
 }
 
-GVGraphData* GVGraphDataList::NewItem()
-{
-    return new GVGraphData;
-}
+GVGraphData* GVGraphDataList::NewItem() { return new GVGraphData; }
 
 POSITION GVGraphDataList::WalkTo(int index)
 {

@@ -7,7 +7,8 @@ GVGraphDataWalk::GVGraphDataWalk(GVGraph& graph, int group) : m_graph(graph), m_
 {
     if (group < 0 || group >= graph.GetGroupCount())
         return;
-    GVGraphDataList* list = UnlessMissing([&] { return graph.GetGroup(group, FALSE); }, static_cast<GVGraphDataList*>(nullptr));
+    GVGraphDataList* list = UnlessMissing([&] { return graph.GetGroup(group, FALSE); },
+                                          static_cast<GVGraphDataList*>(nullptr));
     if (list == nullptr || list->IsDynamic())
         return;
     m_list = list;

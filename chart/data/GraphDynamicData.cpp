@@ -191,8 +191,7 @@ void GVGraphDynamicData::SetValue(double v)
             ThrowGraphException(kValueDoesNotFit);
         Push(ByteCell(netglass::TruncToInt(v)), kByteType, v);
         return;
-    default:
-        ThrowGraphException(kValueDoesNotFit);
+    default: ThrowGraphException(kValueDoesNotFit);
     }
 }
 
@@ -220,14 +219,10 @@ double GVGraphDynamicData::GetCellValue(unsigned cell) const
         return 0.0;
     const std::uint64_t bits = m_cells[cell];
     switch (m_valueType) {
-    case kDoubleType:
-        return std::bit_cast<double>(bits);
-    case kIntType:
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
-    case kByteType:
-        return SignedByte(static_cast<int>(bits & 0xFF));
-    default:
-        return 0.0;
+    case kDoubleType: return std::bit_cast<double>(bits);
+    case kIntType: return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    case kByteType: return SignedByte(static_cast<int>(bits & 0xFF));
+    default: return 0.0;
     }
 }
 
@@ -285,17 +280,10 @@ void GVGraphDynamicData::ShiftBuffer(double v, BOOL bForward)
         ranges[freed] = CScale();
     }
     switch (m_valueType) {
-    case kDoubleType:
-        cells[freed] = DoubleCell(v);
-        break;
-    case kIntType:
-        cells[freed] = IntCell(netglass::TruncToInt(v));
-        break;
-    case kByteType:
-        cells[freed] = ByteCell(netglass::TruncToInt(v));
-        break;
-    default:
-        break;  // a buffer of no type yet keeps the freed cell's old bytes
+    case kDoubleType: cells[freed] = DoubleCell(v); break;
+    case kIntType: cells[freed] = IntCell(netglass::TruncToInt(v)); break;
+    case kByteType: cells[freed] = ByteCell(netglass::TruncToInt(v)); break;
+    default: break;  // a buffer of no type yet keeps the freed cell's old bytes
     }
 }
 

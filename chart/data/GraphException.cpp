@@ -50,7 +50,4 @@ void GVGraphException::Report()
     AfxMessageBox(message, MB_ICONEXCLAMATION);
 }
 
-void ThrowGraphException(int code)
-{
-    throw new GVGraphException(code);
-}
+void ThrowGraphException(int code) { throw new GVGraphException(code); }

@@ -52,8 +52,7 @@ public:
 // What lookup gives, or `missing` when it raises the chart exception of a group or an index
 // the chart does not have (or hides while it draws); any other chart exception goes on with
 // its code.
-template <class Lookup, class T = std::invoke_result_t<Lookup&>>
-T UnlessMissing(Lookup lookup, T missing = T{})
+template <class Lookup, class T = std::invoke_result_t<Lookup&>> T UnlessMissing(Lookup lookup, T missing = T{})
 {
     try {
         return lookup();

@@ -7,15 +7,13 @@ IMPLEMENT_SERIAL(GVGraphStyle, CObject, VERSIONABLE_SCHEMA | 1)
 void GVGraphStyle::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << m_typeWord << m_flagWord << m_options << m_frameStyle << m_fillColor << m_fillColor2
-           << m_lineColor << m_gradientAngle << m_sizeZ << m_sizeY << m_sizeX << m_lineWidth
-           << m_imageName << m_name << m_flags << m_auxColor << m_viewAngle << m_spareValue
-           << m_rotation;
+        ar << m_typeWord << m_flagWord << m_options << m_frameStyle << m_fillColor << m_fillColor2 << m_lineColor
+           << m_gradientAngle << m_sizeZ << m_sizeY << m_sizeX << m_lineWidth << m_imageName << m_name << m_flags
+           << m_auxColor << m_viewAngle << m_spareValue << m_rotation;
     } else {
-        ar >> m_typeWord >> m_flagWord >> m_options >> m_frameStyle >> m_fillColor >> m_fillColor2
-           >> m_lineColor >> m_gradientAngle >> m_sizeZ >> m_sizeY >> m_sizeX >> m_lineWidth
-           >> m_imageName >> m_name >> m_flags >> m_auxColor >> m_viewAngle >> m_spareValue
-           >> m_rotation;
+        ar >> m_typeWord >> m_flagWord >> m_options >> m_frameStyle >> m_fillColor >> m_fillColor2 >> m_lineColor >>
+            m_gradientAngle >> m_sizeZ >> m_sizeY >> m_sizeX >> m_lineWidth >> m_imageName >> m_name >> m_flags >>
+            m_auxColor >> m_viewAngle >> m_spareValue >> m_rotation;
     }
 }
 

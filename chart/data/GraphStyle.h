@@ -51,8 +51,8 @@ public:
     void SetLogFlag(BOOL bLog);
 
     static constexpr int kKindMask = 0xF;
-    static constexpr int kImageLoaded = 0x01000000;  // in m_options
-    static constexpr int kLogFlag = 0x08000000;      // in m_flagWord
+    static constexpr int kImageLoaded = 0x01000000;                      // in m_options
+    static constexpr int kLogFlag = 0x08000000;                          // in m_flagWord
     static constexpr int kStretchImage = static_cast<int>(0x80000000u);  // in m_frameStyle
 
     // Whose style this is (GVStyleKind).

@@ -213,8 +213,8 @@ inline constexpr GVAxisStyleTraits kRows[kAxisStyleCount] = {
 }  // namespace axis_style_rows
 
 // The row a code past the last graph style reads: it draws, ranges and lists by the fallbacks.
-inline constexpr GVGraphStyleTraits kOtherGraphStyle{-1, nullptr, GVSeriesReading::Single, GVDepth::None,
-                                                     GVLegendEntries::PerGroup, false, -1};
+inline constexpr GVGraphStyleTraits kOtherGraphStyle{
+    -1, nullptr, GVSeriesReading::Single, GVDepth::None, GVLegendEntries::PerGroup, false, -1};
 // The row a code past the last axis style reads.
 inline constexpr GVAxisStyleTraits kOtherAxisStyle{
     -1, nullptr, GVDepth::None, false, GVLean::None, false, false, GVDateAxis::None, GVGridLineKind::Other, true};

@@ -35,10 +35,10 @@ std::string IndexLetters(int index)
 
 // How the cells that follow are taken.
 enum class Mode {
-    kDataRow,   // a data row after its first cell
-    kHeaderRow, // the index texts
-    kRowStart,  // the first cell of a data row: its group text
-    kPlain,     // a table without header row or group texts
+    kDataRow,    // a data row after its first cell
+    kHeaderRow,  // the index texts
+    kRowStart,   // the first cell of a data row: its group text
+    kPlain,      // a table without header row or group texts
 };
 
 // Where the import stands: the column of the next cell, the group that the next row's text
@@ -151,8 +151,7 @@ int GVGraph::ReadTextCell(LPCSTR text, CString& cell, int& pos, double* value)
         return kValueCell;
     }
     COleDateTime date;
-    if (date.ParseDateTime(cell, LOCALE_NOUSEROVERRIDE, LANG_USER_DEFAULT) &&
-        date.GetStatus() == COleDateTime::valid) {
+    if (date.ParseDateTime(cell, LOCALE_NOUSEROVERRIDE, LANG_USER_DEFAULT) && date.GetStatus() == COleDateTime::valid) {
         if (value != nullptr)
             *value = date.m_dt;
         return kValueCell;
@@ -182,8 +181,7 @@ void GVGraph::ParseText(LPCSTR text)
         state.column = 1;
         state.rowBegun = true;
         break;
-    case kEmptyCell:
-        break;
+    case kEmptyCell: break;
     case kRowEnd:
     case kTextEnd:
         // The empty first line is group 0.
@@ -192,9 +190,7 @@ void GVGraph::ParseText(LPCSTR text)
         state.group = 1;
         state.rowBegun = true;
         break;
-    default:
-        m_annotations.SetText(1, cell);
-        break;
+    default: m_annotations.SetText(1, cell); break;
     }
 
     while (kind != kTextEnd && (kind = ReadTextCell(text, cell, pos, &value)) != kTextEnd) {

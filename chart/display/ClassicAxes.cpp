@@ -69,9 +69,13 @@ void GVGraphDisplay::SelectAreaBrush(GVGSelection& select, CBrush& fill)
 bool GVGraphDisplay::LabelsOnPoints(int graphStyle)
 {
     switch (graphStyle) {
-    case GVGRAPH_STYLE_LINE: case GVGRAPH_STYLE_AREA: case GVGRAPH_STYLE_STRATA: case GVGRAPH_STYLE_AREA_STOCK:
-    case GVGRAPH_STYLE_LINE_ONLY: case GVGRAPH_STYLE_STEP: case GVGRAPH_STYLE_STEP_LINE_ONLY:
-        return true;
+    case GVGRAPH_STYLE_LINE:
+    case GVGRAPH_STYLE_AREA:
+    case GVGRAPH_STYLE_STRATA:
+    case GVGRAPH_STYLE_AREA_STOCK:
+    case GVGRAPH_STYLE_LINE_ONLY:
+    case GVGRAPH_STYLE_STEP:
+    case GVGRAPH_STYLE_STEP_LINE_ONLY: return true;
     default: return false;
     }
 }
@@ -114,12 +118,8 @@ void GVGraphDisplay::CreateCategoryLabels(GVGDecimalScale& scale)
 void GVGraphDisplay::CreateLabelsOfForm(GVGDecimalScale& scale, LabelForm form)
 {
     switch (form) {
-    case LabelForm::kScaleOwn:
-        scale.CreateLabels();
-        return;
-    case LabelForm::kCategory:
-        CreateCategoryLabels(scale);
-        return;
+    case LabelForm::kScaleOwn: scale.CreateLabels(); return;
+    case LabelForm::kCategory: CreateCategoryLabels(scale); return;
     case LabelForm::kTurned:
         // Without the fixed-orientation bit the scale turns each label along the axis'
         // normal and hangs it from the middle of its text's end, centred on its point; the
@@ -167,8 +167,8 @@ void GVGraphDisplay::MakeColumnScales(bool overGroups)
     if (m_pXScale == nullptr)
         SetXScale(overGroups ? new GVGGroupScale : new GVGIndexScale);
     if (m_pYScale == nullptr)
-        SetYScale(NewValueScale(HasFlag(GVGRAPH_FLAG_LOG), axisStyle >= GVGRAPH_AXIS_DATE &&
-                                                               axisStyle <= GVGRAPH_AXIS_DATE_3D_RIGHT));
+        SetYScale(NewValueScale(HasFlag(GVGRAPH_FLAG_LOG),
+                                axisStyle >= GVGRAPH_AXIS_DATE && axisStyle <= GVGRAPH_AXIS_DATE_3D_RIGHT));
 }
 
 void GVGraphDisplay::LayOutColumnScales(bool overGroups, const ClassicScaleRules& rules)
@@ -184,8 +184,8 @@ void GVGraphDisplay::LayOutColumnScales(bool overGroups, const ClassicScaleRules
         scale->SetGraph(m_graph);
     const POINT depth = HasDepth(graphStyle, axisStyle) ? GetDepthOffset() : POINT{0, 0};
     const bool right = IsRightHanded(axisStyle);
-    const bool percent =
-        graphStyle == GVGRAPH_STYLE_STRATA_VBAR_PERCENT || graphStyle == GVGRAPH_STYLE_STRATA_VBAR_GROUP_PERCENT;
+    const bool percent = graphStyle == GVGRAPH_STYLE_STRATA_VBAR_PERCENT ||
+                         graphStyle == GVGRAPH_STYLE_STRATA_VBAR_GROUP_PERCENT;
     const bool fixed = HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA);
     int rightOverhang = 0;
     int leftOverhang = 0;
@@ -222,8 +222,8 @@ void GVGraphDisplay::LayOutColumnScales(bool overGroups, const ClassicScaleRules
                 LayOutValueScale(*y, pass, &m_yTicks, {a.right, SatAdd(a.bottom, -std::int64_t{depth.y})},
                                  {a.right, a.top}, 1, percent, false, rules.valueMargin);
             else
-                LayOutValueScale(*y, pass, &m_yTicks, {a.left, a.bottom}, {a.left, SatAdd(a.top, depth.y)}, 0,
-                                 percent, false, rules.valueMargin);
+                LayOutValueScale(*y, pass, &m_yTicks, {a.left, a.bottom}, {a.left, SatAdd(a.top, depth.y)}, 0, percent,
+                                 false, rules.valueMargin);
             const RECT r = y->GetBoundingRect();
             const int n = netglass::TruncToInt(y->GetHorzMargin());
             if (pass == 0 && !fixed) {
@@ -450,8 +450,7 @@ void GVGraphDisplay::DrawScatterScales()
     for (int pass = 0; pass < 2; ++pass) {
         if (pass > 0 && !KeepRoomForData())
             return;
-        if (HasFlag(GVGRAPH_FLAG_EQUAL_SCALE) && !m_style.HasOption(GVGRAPH_OPTION_LOG_X) &&
-            !HasFlag(GVGRAPH_FLAG_LOG))
+        if (HasFlag(GVGRAPH_FLAG_EQUAL_SCALE) && !m_style.HasOption(GVGRAPH_OPTION_LOG_X) && !HasFlag(GVGRAPH_FLAG_LOG))
             EqualizeScatterScales(x, y);
         if (x != nullptr) {
             x->SetStart(m_dataArea.left, m_dataArea.bottom);

@@ -185,8 +185,7 @@ void GVGDisplayBase::DrawForeground()
 
 bool GVGDisplayBase::HasRoomToDraw() const
 {
-    return netglass::RectWidth(m_dataArea) >= 2 &&
-           netglass::RectHeight(m_dataArea) >= 2;
+    return netglass::RectWidth(m_dataArea) >= 2 && netglass::RectHeight(m_dataArea) >= 2;
 }
 
 bool GVGDisplayBase::KeepRoomForData()
@@ -367,12 +366,19 @@ void GVGDisplayBase::ComputeFallbackRange()
 bool GVGDisplayBase::IsXYStyle(int graphStyle)
 {
     switch (graphStyle) {
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE: case GVGRAPH_STYLE_SCATTER_INDEX: case GVGRAPH_STYLE_SCATTER_GROUP:
-    case GVGRAPH_STYLE_POLAR: case GVGRAPH_STYLE_POLAR_AREA:
-    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX: case GVGRAPH_STYLE_SCATTER_INDEX_EX: case GVGRAPH_STYLE_SCATTER_GROUP_EX:
-    case GVGRAPH_STYLE_BUBBLE_RADIUS: case GVGRAPH_STYLE_BUBBLE_AREA:
-    case GVGRAPH_STYLE_VECTOR_END: case GVGRAPH_STYLE_VECTOR_CENTER: case GVGRAPH_STYLE_VECTOR_TWO_POINTS:
-        return true;
+    case GVGRAPH_STYLE_SCATTER_ALTERNATE:
+    case GVGRAPH_STYLE_SCATTER_INDEX:
+    case GVGRAPH_STYLE_SCATTER_GROUP:
+    case GVGRAPH_STYLE_POLAR:
+    case GVGRAPH_STYLE_POLAR_AREA:
+    case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
+    case GVGRAPH_STYLE_SCATTER_INDEX_EX:
+    case GVGRAPH_STYLE_SCATTER_GROUP_EX:
+    case GVGRAPH_STYLE_BUBBLE_RADIUS:
+    case GVGRAPH_STYLE_BUBBLE_AREA:
+    case GVGRAPH_STYLE_VECTOR_END:
+    case GVGRAPH_STYLE_VECTOR_CENTER:
+    case GVGRAPH_STYLE_VECTOR_TWO_POINTS: return true;
     default: return false;
     }
 }

@@ -172,15 +172,9 @@ void GVGraphDisplay::ComputeScatterRange()
 
 // --- headroom and classification ----------------------------------------------------------
 
-double GVGDisplayBase::GetYHeadroom()
-{
-    return IsYDate() || IsBubbleOrVector(GetGraphStyleCode()) ? 1.0 : 1.1;
-}
+double GVGDisplayBase::GetYHeadroom() { return IsYDate() || IsBubbleOrVector(GetGraphStyleCode()) ? 1.0 : 1.1; }
 
-double GVGDisplayBase::GetXHeadroom()
-{
-    return IsXDate() || IsBubbleOrVector(GetGraphStyleCode()) ? 1.0 : 1.1;
-}
+double GVGDisplayBase::GetXHeadroom() { return IsXDate() || IsBubbleOrVector(GetGraphStyleCode()) ? 1.0 : 1.1; }
 
 bool GVGDisplayBase::IsYLog() const { return HasFlag(GVGRAPH_FLAG_LOG); }
 

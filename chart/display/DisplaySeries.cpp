@@ -43,7 +43,7 @@ std::vector<GVGraphDisplay::PaintedGroup> GVGraphDisplay::GroupsByAverage()
         const Entry& e = entries[k];
         int slot = e.offset;
         if (!dataOrder) {
-            const long long missing = e.average < 0.0 ? static_cast<long long>(missingBefore) + missingAfter
+            const long long missing = e.average < 0.0    ? static_cast<long long>(missingBefore) + missingAfter
                                       : e.average == 0.0 ? missingBefore
                                                          : 0;
             slot = netglass::ClampToInt(static_cast<long long>(k) + missing);

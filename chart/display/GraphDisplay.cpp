@@ -258,10 +258,7 @@ void GVGraphDisplay::DrawAutomaticScales()
 
 void GVGraphDisplay::DrawUprightScales() { Run(*this, GVGraphStyleBehaviour::Of(GetGraphStyleCode()).uprightScales); }
 
-void GVGraphDisplay::DrawSidewaysScales()
-{
-    Run(*this, GVGraphStyleBehaviour::Of(GetGraphStyleCode()).sidewaysScales);
-}
+void GVGraphDisplay::DrawSidewaysScales() { Run(*this, GVGraphStyleBehaviour::Of(GetGraphStyleCode()).sidewaysScales); }
 
 void GVGraphDisplay::DrawAxes()
 {
@@ -273,10 +270,7 @@ void GVGraphDisplay::DrawAxes()
 
 void GVGraphDisplay::DrawAxisFrame(int axisStyle) { Run(*this, GVAxisStyleBehaviour::Of(axisStyle).axes); }
 
-void GVGraphDisplay::DrawAutomaticAxes()
-{
-    Run(*this, GVGraphStyleBehaviour::Of(GetGraphStyleCode()).automaticAxes);
-}
+void GVGraphDisplay::DrawAutomaticAxes() { Run(*this, GVGraphStyleBehaviour::Of(GetGraphStyleCode()).automaticAxes); }
 
 void GVGraphDisplay::DriveWatchers()
 {

@@ -348,8 +348,8 @@ protected:
     // the line as seen from its start), margin element sizes from it (none: the scale's own),
     // over the Y value range or, in percent, 0 to 100 in steps of 5; its ticks into the list;
     // upright labels kept apart with fixedLayout.
-    void LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ticks, POINT start, POINT end, int side,
-                          bool percent, bool fixedLayout, std::optional<double> margin = kScaleMargin);
+    void LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ticks, POINT start, POINT end, int side, bool percent,
+                          bool fixedLayout, std::optional<double> margin = kScaleMargin);
     // An index (or group) scale under the data area and a value scale on its left or right,
     // for the vertical bar and line styles (and the grouped strata bars).
     void DrawColumnScales(bool overGroups);

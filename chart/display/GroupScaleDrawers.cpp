@@ -59,8 +59,8 @@ void GVGraphDisplay::DrawRowScales(int rowScaleOff, POINT depth, bool percent)
             }
         }
         if (values != nullptr) {
-            LayOutValueScale(*values, pass, &m_xTicks, {a.left, a.bottom}, {SatAdd(a.right, -std::int64_t{depth.x}), a.bottom},
-                             0, percent, true);
+            LayOutValueScale(*values, pass, &m_xTicks, {a.left, a.bottom},
+                             {SatAdd(a.right, -std::int64_t{depth.x}), a.bottom}, 0, percent, true);
             if (pass == 0 && !fixed)
                 MakeRoomBelow(values->GetBoundingRect(), TruncToInt(values->GetHorzMargin()), rowLabelsWidth);
         }

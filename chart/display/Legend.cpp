@@ -209,7 +209,8 @@ std::vector<GVGraphLegend::Entry> GVGraphLegend::ListEntries(int mode)
              g += groupStep) {
             const int group = ClampToInt(firstGroup + g);
             const std::int64_t n = std::min<std::int64_t>(ItemCount(*m_graph, group) - firstIndex,
-                                                          static_cast<std::int64_t>(m_resolvedLastIndex) - firstIndex + 1);
+                                                          static_cast<std::int64_t>(m_resolvedLastIndex) - firstIndex +
+                                                              1);
             for (std::int64_t i = 0; i < n && !full(); i += indexStep)
                 entries.push_back({ClampToInt(firstIndex + i), group, running++});
         }
@@ -463,9 +464,9 @@ void GVGraphLegend::DrawingPass(int symbolWidth, bool symbolFirst)
         const double boxRight = symbolFirst ? x - h : x + m_cellWidth - h;
         DrawEntrySymbol(netglass::TruncToInt(boxRight - symbolWidth), top, netglass::TruncToInt(boxRight), bottom,
                         e.index, e.group, e.colorCode);
-        const RECT textRect{
-            ClampToInt(std::int64_t{at.x} + h), top,
-            ClampToInt(std::int64_t{at.x} + netglass::TruncToInt(m_cellWidth - symbolWidth - 2.0 * h)), bottom};
+        const RECT textRect{ClampToInt(std::int64_t{at.x} + h), top,
+                            ClampToInt(std::int64_t{at.x} + netglass::TruncToInt(m_cellWidth - symbolWidth - 2.0 * h)),
+                            bottom};
         DrawTextInRect(label->GetAnnotation(label->GetDefaultAnnotationId()), &textRect);
     }
 }

@@ -68,8 +68,7 @@ public:
     // Device pixels while drawing; 30 outside a draw and for unknown units.
     virtual int GetSymbolWidth();
     // Hook for the entry styles without a meaning of their own; empty here.
-    virtual void DrawCustomEntry(int left, int top, int right, int bottom, int group, int index,
-                                 GVGraphStyle* style);
+    virtual void DrawCustomEntry(int left, int top, int right, int bottom, int group, int index, GVGraphStyle* style);
     virtual void ReservedLegendHook() {}
     // Bit 0 fit width, 1 fit height, 2 keep left, 3 keep top.
     virtual void SetLayoutFlags(int flags);

@@ -20,10 +20,7 @@ using netglass::TruncToInt;
 
 }  // namespace
 
-bool GVGraphDisplay::IsSouthEastLayout() const
-{
-    return AxisStyleTraits(GetAxisStyleCode()).lean == GVLean::SouthEast;
-}
+bool GVGraphDisplay::IsSouthEastLayout() const { return AxisStyleTraits(GetAxisStyleCode()).lean == GVLean::SouthEast; }
 
 int GVGraphDisplay::Get3DFaceRect(RECT* face)
 {

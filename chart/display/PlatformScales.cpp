@@ -27,8 +27,8 @@ namespace {
 
 using netglass::ClampToInt;
 
-constexpr int kRowGap = 5;         // between the data area and the group row
-constexpr int kIndexRowGap = 10;   // between the blocks and the index row
+constexpr int kRowGap = 5;        // between the data area and the group row
+constexpr int kIndexRowGap = 10;  // between the blocks and the index row
 
 using netglass::SatAdd;
 
@@ -129,8 +129,8 @@ void GVGraphDisplay::LayOutPlatformValues(GVGDecimalScale& scale, int pass, cons
     if (pass != 0 || HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA))
         return;
     // The labels need room beside the front corner beyond the blocks' offset.
-    const std::int64_t need =
-        static_cast<std::int64_t>(scale.GetHorzMargin()) + netglass::RectWidth(scale.GetBoundingRect()) - offset;
+    const std::int64_t need = static_cast<std::int64_t>(scale.GetHorzMargin()) +
+                              netglass::RectWidth(scale.GetBoundingRect()) - offset;
     if (need > 0) {
         if (southEast)
             m_dataArea.right = SatAdd(m_dataArea.right, -need);
@@ -144,9 +144,9 @@ int GVGraphDisplay::RowLabelCount(int places) const
 {
     // An area far larger than any device (a display rectangle from a template) has no more
     // places to tell apart than the largest device shows, as a scale has no more labels.
-    const std::int64_t pixels = std::min<std::int64_t>(
-        std::max<std::int64_t>(netglass::RectWidth(m_dataArea), 0) + std::max<std::int64_t>(netglass::RectHeight(m_dataArea), 0),
-        netglass::gdi::kMaxBitmapSide);
+    const std::int64_t pixels = std::min<std::int64_t>(std::max<std::int64_t>(netglass::RectWidth(m_dataArea), 0) +
+                                                           std::max<std::int64_t>(netglass::RectHeight(m_dataArea), 0),
+                                                       netglass::gdi::kMaxBitmapSide);
     return ClampToInt(std::clamp<std::int64_t>(places, 0, pixels + 1));
 }
 
@@ -257,9 +257,9 @@ void GVGraphDisplay::DrawHorizontalScales()
     const bool log = HasFlag(GVGRAPH_FLAG_LOG);
     const bool dates = AxisStyleTraits(axisStyle).dates == GVDateAxis::Values;
     GVGDecimalScale* indices = ScaleOfClass<GVGIndexScale>(m_pXScale.get(), &GVGDisplayBase::SetXScale, *this,
-                                                            [] { return new GVGIndexScale; });
+                                                           [] { return new GVGIndexScale; });
     GVGDecimalScale* values = ScaleOfClass<GVGDecimalScale>(m_pYScale.get(), &GVGDisplayBase::SetYScale, *this,
-                                                             [=] { return AsScale(NewValueScale(log, dates)); });
+                                                            [=] { return AsScale(NewValueScale(log, dates)); });
     ShareDataWindow();
     indices->SetGraph(m_graph);
     values->SetGraph(m_graph);
@@ -279,19 +279,20 @@ void GVGraphDisplay::DrawHorizontalScales()
             const RECT r = indices->GetBoundingRect();
             if (pass == 0 && !fixed) {
                 indexWidth = netglass::RectWidth(r);
-                m_dataArea.left = SatAdd(m_dataArea.left, indexWidth + static_cast<std::int64_t>(indices->GetHorzMargin()));
+                m_dataArea.left = SatAdd(m_dataArea.left,
+                                         indexWidth + static_cast<std::int64_t>(indices->GetHorzMargin()));
                 MakeRoomAbove(r);
             }
         }
         if (!HasFlag(GVGRAPH_FLAG_NO_Y_SCALE)) {
             const RECT& a = m_dataArea;
-            LayOutValueScale(*values, pass, &m_xTicks, {a.left, a.bottom}, {SatAdd(a.right, -std::int64_t{d.x}), a.bottom},
-                             0, graphStyle == GVGRAPH_STYLE_STRATA_HBAR_PERCENT, true);
+            LayOutValueScale(*values, pass, &m_xTicks, {a.left, a.bottom},
+                             {SatAdd(a.right, -std::int64_t{d.x}), a.bottom}, 0,
+                             graphStyle == GVGRAPH_STYLE_STRATA_HBAR_PERCENT, true);
             const RECT r = values->GetBoundingRect();
             if (pass == 0 && !fixed) {
-                m_dataArea.bottom =
-                    SatAdd(m_dataArea.bottom,
-                           -(netglass::RectHeight(r) + static_cast<std::int64_t>(values->GetHorzMargin())));
+                m_dataArea.bottom = SatAdd(
+                    m_dataArea.bottom, -(netglass::RectHeight(r) + static_cast<std::int64_t>(values->GetHorzMargin())));
                 if (IsEmptyRect(r))
                     continue;
                 if (r.right > m_dataArea.right)

@@ -42,10 +42,7 @@ struct GVGraphDisplay::BarFrame {
         return netglass::TruncToInt(values.vertical ? values.area.left + d : values.area.bottom - d);
     }
     // The far side of a bar of that width from a slot position.
-    int SlotEnd(int at, double width) const
-    {
-        return netglass::TruncToInt(values.vertical ? at + width : at - width);
-    }
+    int SlotEnd(int at, double width) const { return netglass::TruncToInt(values.vertical ? at + width : at - width); }
     // The position of a value v units above the base, rounded.
     int Value(double v) const { return netglass::RoundToInt(values.At(v)); }
     // The bar between two slot positions and two value positions.

@@ -33,7 +33,6 @@ constexpr double kInversePi = 0.31830989161357204;
 constexpr double kNoSize = 2.220446049250313e-15;
 constexpr double kNoLength = 2.220446049250313e-14;
 
-
 // The two ends a point takes up on the axes: for a bubble its extent about the centre, for a
 // vector its start and end.
 struct Extent {
@@ -378,8 +377,10 @@ void GVGraphDisplay::DrawVectors()
             if (graphStyle == GVGRAPH_STYLE_VECTOR_CENTER) {
                 const int hx = TruncToInt(std::cos(theta) * b * 0.5 * unitX);
                 const int hy = TruncToInt(std::sin(theta) * b * 0.5 * unitY);
-                start = POINT{ClampToInt(static_cast<long long>(origin.x) - hx), ClampToInt(static_cast<long long>(origin.y) + hy)};
-                end = POINT{ClampToInt(static_cast<long long>(origin.x) + hx), ClampToInt(static_cast<long long>(origin.y) - hy)};
+                start = POINT{ClampToInt(static_cast<long long>(origin.x) - hx),
+                              ClampToInt(static_cast<long long>(origin.y) + hy)};
+                end = POINT{ClampToInt(static_cast<long long>(origin.x) + hx),
+                            ClampToInt(static_cast<long long>(origin.y) - hy)};
             } else {
                 end = POINT{ClampToInt(static_cast<long long>(origin.x) + TruncToInt(std::cos(theta) * b * unitX)),
                             ClampToInt(static_cast<long long>(origin.y) + TruncToInt(-(std::sin(theta) * b * unitY)))};

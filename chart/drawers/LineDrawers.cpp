@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kFeedbackRadius = 5;
 
-
 // A trace: the last drawn point and whether the next point starts a new line.
 struct Trace {
     int x = 0;

@@ -27,10 +27,10 @@ namespace {
 using netglass::ClampToInt;
 using netglass::TruncToInt;
 
-constexpr UINT kChecker = 21557;          // one pixel in two
-constexpr UINT kOneInFourLight = 21558;   // one black pixel in four, for lightening
-constexpr UINT kOneInFourDark = 21559;    // the same pattern, for darkening
-constexpr UINT kCheckerDark = 21561;      // one pixel in two, for darkening
+constexpr UINT kChecker = 21557;         // one pixel in two
+constexpr UINT kOneInFourLight = 21558;  // one black pixel in four, for lightening
+constexpr UINT kOneInFourDark = 21559;   // the same pattern, for darkening
+constexpr UINT kCheckerDark = 21561;     // one pixel in two, for darkening
 
 bool IsObliqueAxis(int axisStyle) { return AxisStyleTraits(axisStyle).oblique; }
 
@@ -67,10 +67,10 @@ Shade RoofShade(double across, double rise)
 struct GVGraphDisplay::ObliqueLayout {
     RECT face;
     bool southEast;
-    double step;    // one index along the diagonal, in x
-    double width;   // one group across the face
+    double step;        // one index along the diagonal, in x
+    double width;       // one group across the face
     ValueFrame values;  // up the face
-    double depth;   // face bottom to data area bottom
+    double depth;       // face bottom to data area bottom
 
     // How high the item stands above the floor; NaN for one that cannot be placed.
     double Height(GVGraphData* item) const { return values.Above(item->GetValue(FALSE)) * values.scale; }
@@ -192,8 +192,8 @@ void GVGraphDisplay::DrawRooftop()
             if (std::isnan(height))
                 continue;
             const double x = L.southEast ? L.face.right + xs - (k + 1) * dd : L.face.left + (k + 1) * dd - xs;
-            profile.push_back({At(x, L.face.bottom + ys - height), TruncToInt(L.face.bottom + ys),
-                               m_resolvedFirstIndex + i, height});
+            profile.push_back(
+                {At(x, L.face.bottom + ys - height), TruncToInt(L.face.bottom + ys), m_resolvedFirstIndex + i, height});
         }
         for (size_t p = 1; p < profile.size(); ++p) {
             const Shade shade = RoofShade(bw, profile[p].height - profile[p - 1].height);

@@ -44,7 +44,8 @@ Explosion ExplosionOf(GVGraphData* item)
 {
     switch (item->GetStyle()->HighlightCode()) {
     case 0: return {false, 0.0};
-    case 1: case 3: return {true, 0.1};
+    case 1:
+    case 3: return {true, 0.1};
     case 2: return {true, 0.05};
     case 4: return {true, 0.2};
     default: return {true, 0.0};
@@ -55,7 +56,8 @@ Explosion ExplosionOf(GVGraphData* item)
 double LabelDistance(GVGraphData* item)
 {
     switch (item->GetStyle()->HighlightCode()) {
-    case 1: case 3: return 1.2;
+    case 1:
+    case 3: return 1.2;
     case 2: return 1.15;
     case 4: return 1.3;
     default: return 1.1;
@@ -93,8 +95,7 @@ struct GVGraphDisplay::PieFrame {
     {
         std::vector<POINT> points;
         points.reserve(static_cast<size_t>(angle / kArcStep) + 2);
-        for (double remaining = angle; remaining > 0.0;
-             remaining = remaining > kArcStep ? remaining - kArcStep : 0.0) {
+        for (double remaining = angle; remaining > 0.0; remaining = remaining > kArcStep ? remaining - kArcStep : 0.0) {
             const double e = start + remaining;
             if (!frontOnly || std::sin(e) >= 0.0)
                 points.push_back(At(e));

@@ -34,10 +34,8 @@ constexpr double kLabelRadius = 0.425;
 // The disc of a radial chart inside the data area.
 struct Disc {
     explicit Disc(const RECT& a)
-        : cx(ClampToInt(a.left + (netglass::RectWidth(a)) / 2)),
-          cy(ClampToInt(a.top + (netglass::RectHeight(a)) / 2)),
-          size(static_cast<double>(std::min(netglass::RectHeight(a),
-                                            netglass::RectWidth(a))))
+        : cx(ClampToInt(a.left + (netglass::RectWidth(a)) / 2)), cy(ClampToInt(a.top + (netglass::RectHeight(a)) / 2)),
+          size(static_cast<double>(std::min(netglass::RectHeight(a), netglass::RectWidth(a))))
     {
     }
     double Radius() const { return kDataRadius * size; }
@@ -113,7 +111,6 @@ std::vector<POINT> Rim(const Disc& disc, const std::vector<double>& angles, doub
         out.push_back(disc.At(a, radius));
     return out;
 }
-
 
 }  // namespace
 
@@ -336,8 +333,7 @@ void GVGraphDisplay::DrawWeb()
     const int spokes = m_indexCount;
     if (spokes < 3)
         ThrowGraphException(kTooFewGroupsOrIndices);
-    const ValueFrame radii =
-        ValueFrame::Along(disc.Radius(), m_yValueRange.m_min, m_ySpan, HasFlag(GVGRAPH_FLAG_LOG));
+    const ValueFrame radii = ValueFrame::Along(disc.Radius(), m_yValueRange.m_min, m_ySpan, HasFlag(GVGRAPH_FLAG_LOG));
     const bool area = GetGraphStyleCode() == GVGRAPH_STYLE_AREA_WEB;
     const WindowSpan groups = ExistingGroups();
     const int firstItem = ExistingIndices().begin;
@@ -437,8 +433,8 @@ void GVGraphDisplay::DrawPolar()
     const Disc disc(m_dataArea);
     if (disc.Radius() < 1.0)
         return;
-    const ValueFrame radii =
-        ValueFrame::Along(disc.Radius(), m_yDisplayRange.m_min, m_ySpan, HasFlag(GVGRAPH_FLAG_LOG));
+    const ValueFrame radii = ValueFrame::Along(disc.Radius(), m_yDisplayRange.m_min, m_ySpan,
+                                               HasFlag(GVGRAPH_FLAG_LOG));
     const bool area = GetGraphStyleCode() == GVGRAPH_STYLE_POLAR_AREA;
     const int firstItem = ExistingIndices().begin;
 

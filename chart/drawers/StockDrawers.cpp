@@ -30,7 +30,6 @@ constexpr int kNotCandleGroups = 21;
 constexpr COLORREF kRising[8] = {0xFF0000, 0x80FF00, 0xC0C0FF, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0x8000FF, 0x00FF80};
 constexpr COLORREF kFalling[8] = {0x800000, 0x008000, 0x0000FF, 0x008080, 0xFF8000, 0x800080, 0x000080, 0x0080FF};
 
-
 // The highest and lowest value an item has held; its value when it has no range record.
 double High(GVGraphData* item) { return item->GetRange().IsEmpty() ? item->GetValue(FALSE) : item->GetRange().m_max; }
 double Low(GVGraphData* item) { return item->GetRange().IsEmpty() ? item->GetValue(FALSE) : item->GetRange().m_min; }
@@ -47,10 +46,10 @@ bool Placeable(std::initializer_list<double> prices)
 // share the width of an index.
 struct GVGraphDisplay::StockLayout {
     ValueFrame values;
-    double width;  // one box or candle
-    double slot;   // one index
-    double offset; // from the slot's left edge to its first box
-    int firstItem; // the window's indices that some group reaches: [firstItem, endItem)
+    double width;   // one box or candle
+    double slot;    // one index
+    double offset;  // from the slot's left edge to its first box
+    int firstItem;  // the window's indices that some group reaches: [firstItem, endItem)
     int endItem;
 
     int Y(double v) const { return RoundToInt(values.Position(v)); }

@@ -23,7 +23,8 @@ constexpr double kNoTotal = 1.1102230246251565e-14;
 bool IsPercent(int graphStyle)
 {
     return graphStyle == GVGRAPH_STYLE_STRATA_VBAR_PERCENT || graphStyle == GVGRAPH_STYLE_STRATA_HBAR_PERCENT ||
-           graphStyle == GVGRAPH_STYLE_STRATA_VBAR_GROUP_PERCENT || graphStyle == GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT;
+           graphStyle == GVGRAPH_STYLE_STRATA_VBAR_GROUP_PERCENT ||
+           graphStyle == GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT;
 }
 
 bool Has3DBoxes(bool horizontal, int axisStyle)

@@ -33,7 +33,17 @@ constexpr int kCommandError = 16;
 constexpr std::size_t kMostKeywordBytes = 43;
 
 enum class Keyword {
-    Surface, Background, Title, Legend, Data, Label, LabelBlock, Annotation, EndBlock, TextPanel, DataWatcher,
+    Surface,
+    Background,
+    Title,
+    Legend,
+    Data,
+    Label,
+    LabelBlock,
+    Annotation,
+    EndBlock,
+    TextPanel,
+    DataWatcher,
     CompoundDisplay,
     // No word of the table: a line that starts with its common part.
     Plain
@@ -48,12 +58,18 @@ struct KeywordEntry {
 // ever took: they fail like any unknown word. A compound display writes "compounddisplay":
 // without a keyword its line would read back as a plain box, losing the display.
 constexpr KeywordEntry kKeywords[] = {
-    {"surface", Keyword::Surface},         {"background", Keyword::Background},
-    {"title", Keyword::Title},             {"legend", Keyword::Legend},
-    {"data", Keyword::Data},               {"label", Keyword::Label},
-    {"labelblock", Keyword::LabelBlock},   {"annotation", Keyword::Annotation},
-    {"endblock", Keyword::EndBlock},       {"textpanel", Keyword::TextPanel},
-    {"datawatcher", Keyword::DataWatcher}, {"compounddisplay", Keyword::CompoundDisplay},
+    {"surface", Keyword::Surface},
+    {"background", Keyword::Background},
+    {"title", Keyword::Title},
+    {"legend", Keyword::Legend},
+    {"data", Keyword::Data},
+    {"label", Keyword::Label},
+    {"labelblock", Keyword::LabelBlock},
+    {"annotation", Keyword::Annotation},
+    {"endblock", Keyword::EndBlock},
+    {"textpanel", Keyword::TextPanel},
+    {"datawatcher", Keyword::DataWatcher},
+    {"compounddisplay", Keyword::CompoundDisplay},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }

@@ -14,16 +14,12 @@ constexpr int kBufferBlock = 128;
 // The stock outlines in their own coordinates; each repeats its first point at the end.
 constexpr float kBox[][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}, {-5, -5}};
 constexpr float kTriangle[][2] = {{0, -50}, {25, 50}, {-25, 50}, {0, -50}};
-constexpr float kFlash[][2] = {{-25, -10}, {-15, -5}, {0, -10}, {15, -5}, {25, -10}, {20, -3},
-                               {25, 0},    {20, 3},   {25, 10}, {15, 5},  {0, 10},   {-15, 5},
+constexpr float kFlash[][2] = {{-25, -10}, {-15, -5}, {0, -10}, {15, -5},  {25, -10}, {20, -3},
+                               {25, 0},    {20, 3},   {25, 10}, {15, 5},   {0, 10},   {-15, 5},
                                {-25, 10},  {-20, 3},  {-25, 0}, {-20, -3}, {-25, -10}};
 constexpr float kDiamond[][2] = {{0, -10}, {10, 0}, {0, 10}, {-10, 0}, {0, -10}};
 
-template <std::size_t N>
-constexpr int CountOf(const float (&)[N][2])
-{
-    return static_cast<int>(N);
-}
+template <std::size_t N> constexpr int CountOf(const float (&)[N][2]) { return static_cast<int>(N); }
 
 }  // namespace
 

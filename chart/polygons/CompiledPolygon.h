@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "chart/polygons/Coordinate.h"
-#include "core/Object.h"
 #include "core/CString.h"
+#include "core/Object.h"
 #include "core/WinTypes.h"
 
 class GVGCompiledPolygon : public CObject {

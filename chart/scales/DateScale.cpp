@@ -36,8 +36,8 @@ void GVGDateScale::CreateLabels()
     const double span = m_maximum - m_minimum;
     const double step = netglass::ChooseDateStep(span, fit, m_step);
     const CString format = m_format.IsEmpty() ? CString(netglass::ChooseDateFormat(span)) : m_format;
-    const std::vector<double> dates =
-        netglass::DateLabelValues(m_minimum, m_maximum, step, m_fromMinimum != FALSE, MaxLabelCount(length));
+    const std::vector<double> dates = netglass::DateLabelValues(m_minimum, m_maximum, step, m_fromMinimum != FALSE,
+                                                                MaxLabelCount(length));
 
     const POINT off = GetTickOffset();
     const double from = m_fromMinimum ? m_minimum : m_maximum;

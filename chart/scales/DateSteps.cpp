@@ -8,13 +8,32 @@
 namespace netglass {
 
 const double kDateSteps[26] = {
-    1.157407407407e-05, 2.314814814814e-05, 5.787037037035e-05, 0.0001157407407407,
-    0.0003472222222221, 0.0006944444444444, 0.001388888888889,  0.003472222222222,
-    0.006944444444444,  0.02083333333333,   0.04166666666667,   0.083333333332,
-    0.125,              0.166666666664,     0.25,               0.333333333333,
-    1.0,                7.0,                14.0,               30.0,
-    90.0,               180.0,              365.0,              730.0,
-    1825.0,             3650.0,
+    1.157407407407e-05,
+    2.314814814814e-05,
+    5.787037037035e-05,
+    0.0001157407407407,
+    0.0003472222222221,
+    0.0006944444444444,
+    0.001388888888889,
+    0.003472222222222,
+    0.006944444444444,
+    0.02083333333333,
+    0.04166666666667,
+    0.083333333332,
+    0.125,
+    0.166666666664,
+    0.25,
+    0.333333333333,
+    1.0,
+    7.0,
+    14.0,
+    30.0,
+    90.0,
+    180.0,
+    365.0,
+    730.0,
+    1825.0,
+    3650.0,
 };
 
 namespace {
@@ -84,8 +103,7 @@ const char* ChooseDateFormat(double span)
     return "%x";
 }
 
-std::vector<double> DateLabelValues(double minimum, double maximum, double step, bool fromMinimum,
-                                    int maxCount)
+std::vector<double> DateLabelValues(double minimum, double maximum, double step, bool fromMinimum, int maxCount)
 {
     std::vector<double> values;
     if (!std::isfinite(step) || !(step > 0.0) || !std::isfinite(minimum) || !std::isfinite(maximum))

@@ -22,7 +22,6 @@ const char* ChooseDateFormat(double span);
 // before the start of the range. Either walk ends with a label on the far end of the range.
 // Empty for a step that is not a positive finite number, for minimum > maximum or dates that
 // are not finite, and when there would be more than maxCount labels.
-std::vector<double> DateLabelValues(double minimum, double maximum, double step, bool fromMinimum,
-                                    int maxCount);
+std::vector<double> DateLabelValues(double minimum, double maximum, double step, bool fromMinimum, int maxCount);
 
 }  // namespace netglass

@@ -20,8 +20,8 @@ IMPLEMENT_SERIAL(GVGDecimalScale, GVGraphLabelBlock, VERSIONABLE_SCHEMA | 1)
 namespace {
 
 using netglass::kHalfPi;
-using netglass::kTwoPi;
 using netglass::kRadiansToDegrees;
+using netglass::kTwoPi;
 
 // Below this part of a step a value is taken for a zero carrying rounding noise.
 constexpr double kZeroPart = 0.0001;
@@ -61,8 +61,8 @@ void GVGDecimalScale::Serialize(CArchive& ar)
 {
     GVGraphLabelBlock::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << m_fromMinimum << static_cast<int>(m_start.x) << static_cast<int>(m_start.y)
-           << static_cast<int>(m_end.x) << static_cast<int>(m_end.y);
+        ar << m_fromMinimum << static_cast<int>(m_start.x) << static_cast<int>(m_start.y) << static_cast<int>(m_end.x)
+           << static_cast<int>(m_end.y);
         ar << m_minimum << m_maximum << m_step;
         ar << m_labelSide << m_format;
         return;
@@ -204,8 +204,8 @@ void GVGDecimalScale::CreateLabels()
     if (dc != nullptr)
         in.textHeight = dc->GetTextExtent(FormatValue(m_maximum, fallback)).cy;
     const double step = netglass::ChooseDecimalStep(in);
-    const std::vector<double> values =
-        netglass::DecimalLabelValues(m_minimum, m_maximum, step, m_fromMinimum != FALSE, MaxLabelCount(length));
+    const std::vector<double> values = netglass::DecimalLabelValues(m_minimum, m_maximum, step, m_fromMinimum != FALSE,
+                                                                    MaxLabelCount(length));
 
     const double span = m_maximum - m_minimum;
     const POINT off = GetTickOffset();

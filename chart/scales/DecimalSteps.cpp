@@ -65,8 +65,7 @@ double ChooseDecimalStep(const DecimalStepInput& in)
     return std::isfinite(step) ? step : 0.0;
 }
 
-std::vector<double> DecimalLabelValues(double minimum, double maximum, double step, bool fromMinimum,
-                                       int maxCount)
+std::vector<double> DecimalLabelValues(double minimum, double maximum, double step, bool fromMinimum, int maxCount)
 {
     std::vector<double> values;
     if (!std::isfinite(step) || !(step > 0.0) || !std::isfinite(minimum) || !std::isfinite(maximum))

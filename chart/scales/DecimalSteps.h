@@ -25,7 +25,6 @@ double ChooseDecimalStep(const DecimalStepInput& in);
 // computed as start ± i × step so that the far end is not lost to accumulated rounding. Empty
 // when step is not a positive finite number, when minimum > maximum, or when there would be
 // more than maxCount labels.
-std::vector<double> DecimalLabelValues(double minimum, double maximum, double step, bool fromMinimum,
-                                       int maxCount);
+std::vector<double> DecimalLabelValues(double minimum, double maximum, double step, bool fromMinimum, int maxCount);
 
 }  // namespace netglass

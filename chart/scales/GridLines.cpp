@@ -21,8 +21,8 @@ constexpr int kMaxDashCount = 16;
 
 // The pen of one kind of line for this draw: its own description, its own dashes, or the
 // chart's cached pen. owned receives a pen that the draw made.
-CPen* MakePen(GVGraphComponent& c, const LOGPEN* logPen, int style, int width, COLORREF color,
-              const DWORD* dashes, int dashCount, std::unique_ptr<CPen>& owned)
+CPen* MakePen(GVGraphComponent& c, const LOGPEN* logPen, int style, int width, COLORREF color, const DWORD* dashes,
+              int dashCount, std::unique_ptr<CPen>& owned)
 {
     if (logPen != nullptr) {
         owned = std::make_unique<CPen>();
@@ -162,9 +162,7 @@ void GVGGridLines::DrawLine(int x, int y, CPen* pen, bool vertical)
     };
     switch (kind) {
     case LineKind::None: return;
-    case LineKind::Other:
-        vertical ? DrawOtherVerticalLine(x, y) : DrawOtherHorizontalLine(x, y);
-        return;
+    case LineKind::Other: vertical ? DrawOtherVerticalLine(x, y) : DrawOtherHorizontalLine(x, y); return;
     case LineKind::Plain:
         dc->MoveTo(x, y);
         if (vertical)

@@ -61,7 +61,8 @@ void GVGIndexScale::BuildCategoryLabels(bool overGroups)
     const int lastGroup = m_lastGroup == -1 ? graph->GetGroupCount() - 1 : m_lastGroup;
     // A data display groups several items into one point for some graph types; the scale
     // counts points the same way.
-    if (GVGraphComponent* current = graph->GetCurrentComponent(); current != nullptr && current->GetKindId() == kDisplay) {
+    if (GVGraphComponent* current = graph->GetCurrentComponent();
+        current != nullptr && current->GetKindId() == kDisplay) {
         SetIndexStep(current->GetIndexStep());
         SetGroupStep(current->GetGroupStep());
     }

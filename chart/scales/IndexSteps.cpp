@@ -58,8 +58,8 @@ std::vector<IndexLabelSlot> PlanIndexLabels(const IndexLabelInput& in)
     }
     // No more labels than the line has pixels, nor than the largest device has along a side
     // (a line far beyond the device, from a display rectangle of a template), as every scale.
-    const double units =
-        std::min(std::max(length, std::fabs(ex - sx) + std::fabs(ey - sy)), static_cast<double>(gdi::kMaxBitmapSide));
+    const double units = std::min(std::max(length, std::fabs(ex - sx) + std::fabs(ey - sy)),
+                                  static_cast<double>(gdi::kMaxBitmapSide));
     if (count > units + 2)
         return slots;
     slots.reserve(static_cast<std::size_t>(count));

@@ -9,12 +9,12 @@
 namespace netglass {
 
 struct IndexLabelInput {
-    int pointCount = 0;      // points on the axis (items or groups divided by the step), at least 1
-    POINT start{0, 0};       // the scale line, device units
+    int pointCount = 0;  // points on the axis (items or groups divided by the step), at least 1
+    POINT start{0, 0};   // the scale line, device units
     POINT end{0, 0};
     bool pointAligned = false;  // labels on the points rather than centred in their slots
-    int fontHeight = 0;      // the font's LOGFONT height (negative: character height)
-    double userStep = 0.0;   // label every n-th point; 0 or less: chosen to fit
+    int fontHeight = 0;         // the font's LOGFONT height (negative: character height)
+    double userStep = 0.0;      // label every n-th point; 0 or less: chosen to fit
 };
 
 struct IndexLabelSlot {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "chart/data/GraphException.h"
-#include "core/Archive.h"
 #include "chart/scales/LogSteps.h"
+#include "core/Archive.h"
 #include "core/Numeric.h"
 #include "gdi/DC.h"
 
@@ -48,8 +48,8 @@ void GVGLogScale::CreateLabels()
     if (dc != nullptr)
         height = std::max(1, static_cast<int>(dc->GetTextExtent(FormatValue(m_minimum, kLogFormat)).cy));
     const int fit = netglass::TruncToInt(length / (height * kLogPitch));
-    const std::vector<netglass::LogLabel> plan =
-        netglass::PlanLogLabels(m_minimum, m_maximum, fit, MaxLabelCount(length));
+    const std::vector<netglass::LogLabel> plan = netglass::PlanLogLabels(m_minimum, m_maximum, fit,
+                                                                         MaxLabelCount(length));
 
     const double ldiff = lmax - lmin;
     const POINT off = GetTickOffset();

@@ -1,7 +1,7 @@
 #include "chart/scales/TickMarks.h"
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 
 #include "chart/components/DCSelection.h"
 #include "core/Archive.h"

@@ -368,14 +368,38 @@ POINT* GVGraphLabel::GetAnchorPoint(POINT* out)
     int ox = -w / 2;
     int oy = -h / 2;
     switch (m_anchor) {
-    case GVAnchor::kLeftMiddle: ox = 0; oy = -h / 2; break;
-    case GVAnchor::kTopLeft: ox = 0; oy = 0; break;
-    case GVAnchor::kTopMiddle: ox = -w / 2; oy = 0; break;
-    case GVAnchor::kTopRight: ox = -w; oy = 0; break;
-    case GVAnchor::kRightMiddle: ox = -w; oy = -h / 2; break;
-    case GVAnchor::kBottomRight: ox = -w; oy = -h; break;
-    case GVAnchor::kBottomMiddle: ox = -w / 2; oy = -h; break;
-    case GVAnchor::kBottomLeft: ox = 0; oy = -h; break;
+    case GVAnchor::kLeftMiddle:
+        ox = 0;
+        oy = -h / 2;
+        break;
+    case GVAnchor::kTopLeft:
+        ox = 0;
+        oy = 0;
+        break;
+    case GVAnchor::kTopMiddle:
+        ox = -w / 2;
+        oy = 0;
+        break;
+    case GVAnchor::kTopRight:
+        ox = -w;
+        oy = 0;
+        break;
+    case GVAnchor::kRightMiddle:
+        ox = -w;
+        oy = -h / 2;
+        break;
+    case GVAnchor::kBottomRight:
+        ox = -w;
+        oy = -h;
+        break;
+    case GVAnchor::kBottomMiddle:
+        ox = -w / 2;
+        oy = -h;
+        break;
+    case GVAnchor::kBottomLeft:
+        ox = 0;
+        oy = -h;
+        break;
     default: break;
     }
     const double theta = Rotation();
@@ -432,8 +456,8 @@ void GVGraphLabel::CreateFont()
     if (graph == nullptr)
         return;
     const int orientation = netglass::TruncToInt(GetStyle()->m_rotation);
-    BorrowFont(graph->GetFont(m_faceName, GetTextSize(), m_fontFlags, orientation, AttributeDC(DrawingDC()),
-                              m_pCustomFont));
+    BorrowFont(
+        graph->GetFont(m_faceName, GetTextSize(), m_fontFlags, orientation, AttributeDC(DrawingDC()), m_pCustomFont));
 }
 
 void GVGraphLabel::Draw(CDC* dc, CWnd* window)
@@ -441,7 +465,8 @@ void GVGraphLabel::Draw(CDC* dc, CWnd* window)
     // A member of a block draws through the block's clip; the modified mark is the block's to
     // read.
     using Clip = GVGComponentDraw::Clip;
-    const GVGComponentDraw draw(*this, dc, window, InBlock() ? Clip::kKeep : Clip::kNone, GVGComponentDraw::Mark::kKeep);
+    const GVGComponentDraw draw(*this, dc, window, InBlock() ? Clip::kKeep : Clip::kNone,
+                                GVGComponentDraw::Mark::kKeep);
     m_drawMark = 0;
     GVGScopeExit mark([this] { m_drawMark = 0; });
     const BOOL printing = dc != nullptr && dc->IsPrinting();

@@ -198,7 +198,8 @@ int GVGraphTitle::GetFontHeight()
     SIZE extent{0, 0};
     {
         CFont measure;
-        measure.Attach(reinterpret_cast<HGDIOBJ>(m_graph->GetFont(m_faceName, kMeasureHeight, m_fontFlags, 0, AttributeDC(dc), m_pCustomFont)));
+        measure.Attach(reinterpret_cast<HGDIOBJ>(
+            m_graph->GetFont(m_faceName, kMeasureHeight, m_fontFlags, 0, AttributeDC(dc), m_pCustomFont)));
         CFont* previous = dc->SelectObject(&measure);
         GetTextExtent(&extent, m_text);
         if (previous != nullptr)

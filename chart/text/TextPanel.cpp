@@ -29,7 +29,6 @@ constexpr double kPointsPerInch = 72.0;
 using netglass::SatAdd;
 using netglass::TruncToInt;
 
-
 void FillRect(GVGraphComponent& c, const RECT& r, GVGraphStyle* style)
 {
     POINT corners[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
@@ -54,8 +53,8 @@ void GVGTextPanel::Serialize(CArchive& ar)
     m_bodyTexts.Serialize(ar);
     if (ar.IsStoring()) {
         ar << m_layoutPass << m_showHeading << m_autoSize << static_cast<UINT>(m_bodyColor)
-           << static_cast<UINT>(m_headingColor) << m_headingEscapement << m_headingSize << m_bodySize
-           << m_headingFlags << m_bodyFlags;
+           << static_cast<UINT>(m_headingColor) << m_headingEscapement << m_headingSize << m_bodySize << m_headingFlags
+           << m_bodyFlags;
         ar << m_headingFace << m_bodyFace;
         ar << m_headingPosition << m_bodyAlignment << m_headingAlignment;
         return;
@@ -421,7 +420,7 @@ void GVGTextPanel::WriteKeyword(CFile* file) { WriteTemplateText(file, "textpane
 
 void GVGTextPanel::WriteParameters(CFile* file)
 {
-    WriteTemplateText(file, TitlePartText(m_bodyColor, m_bodyFace, m_bodySize, m_bodyFlags, m_bodyAlignment) +
-                                TitlePartText(m_headingColor, m_headingFace, m_headingSize, m_headingFlags,
-                                              m_headingAlignment));
+    WriteTemplateText(
+        file, TitlePartText(m_bodyColor, m_bodyFace, m_bodySize, m_bodyFlags, m_bodyAlignment) +
+                  TitlePartText(m_headingColor, m_headingFace, m_headingSize, m_headingFlags, m_headingAlignment));
 }

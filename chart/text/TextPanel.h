@@ -4,8 +4,8 @@
 // the bottom, or on the left or right with the text turned by 90 or 270 degrees. Body and
 // heading each have their own face, size, flags, alignment and texts per annotation id; every
 // line of both is drawn in the title's text colour (the body and heading colours stand in the
-// device only until a line is drawn). The band has a fill style of its own. With auto-size on, the drawn panel grows to fit
-// its body text while its stored rectangle stays as it was.
+// device only until a line is drawn). The band has a fill style of its own. With auto-size on, the drawn panel grows to
+// fit its body text while its stored rectangle stays as it was.
 //
 // Heading positions:  0 top | 1 left (turned 90 degrees) | 2 right (turned 270) | 3 bottom;
 // any other value is laid out and drawn as 0.

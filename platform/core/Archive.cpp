@@ -20,9 +20,7 @@ constexpr WORD kMaxClassName = 64;
 }  // namespace
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*)
-    : m_pFile(pFile),
-      m_bLoading((nMode & load) != 0),
-      m_bNoFlush((nMode & bNoFlushOnDelete) != 0),
+    : m_pFile(pFile), m_bLoading((nMode & load) != 0), m_bNoFlush((nMode & bNoFlushOnDelete) != 0),
       m_nBufSize(nBufSize > 0 ? static_cast<std::size_t>(nBufSize) : 4096)
 {
     if (m_pFile == nullptr)
@@ -84,10 +82,7 @@ void CArchive::FlushBuffer()
     m_buffer.clear();
 }
 
-ULONGLONG CArchive::GetBytesLeft() const
-{
-    return m_bLoading ? m_buffer.size() - m_nRead : 0;
-}
+ULONGLONG CArchive::GetBytesLeft() const { return m_bLoading ? m_buffer.size() - m_nRead : 0; }
 
 void CArchive::Need(ULONGLONG n) const
 {

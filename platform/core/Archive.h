@@ -123,14 +123,12 @@ public:
     }
 
 private:
-    template <class T>
-    CArchive& WriteLE(T v)
+    template <class T> CArchive& WriteLE(T v)
     {
         Write(&v, sizeof v);
         return *this;
     }
-    template <class T>
-    CArchive& ReadLE(T& v)
+    template <class T> CArchive& ReadLE(T& v)
     {
         Read(&v, sizeof v);
         return *this;
@@ -163,8 +161,7 @@ private:
 // A list in an archive: its count (WriteCount), then each element as the archive's operator<<
 // writes it. Loading appends to list, and raises endOfFile before reading any element when the
 // count is more than the archive's bytes left can hold at minElementBytes an element.
-template <class Element, class List>
-void SerializeListElements(CArchive& ar, List& list, ULONGLONG minElementBytes)
+template <class Element, class List> void SerializeListElements(CArchive& ar, List& list, ULONGLONG minElementBytes)
 {
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(list.GetCount()));

@@ -6,8 +6,7 @@
 
 #include <vector>
 
-template <class T>
-class CArrayCore {
+template <class T> class CArrayCore {
 public:
     using ElementType = T;
 

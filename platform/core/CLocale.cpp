@@ -31,10 +31,7 @@ private:
     locale_t m_previous;
 };
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -50,8 +47,7 @@ bool StartsNoCase(std::string_view text, std::size_t at, std::string_view word)
     return true;
 }
 
-template <class T>
-bool ScanReal(std::string_view text, std::size_t& pos, T& value)
+template <class T> bool ScanReal(std::string_view text, std::size_t& pos, T& value)
 {
     std::size_t at = pos;
     SkipSpace(text, at);
@@ -150,14 +146,8 @@ bool ScanInt(std::string_view text, std::size_t& pos, int& value)
     return true;
 }
 
-bool ScanFloat(std::string_view text, std::size_t& pos, float& value)
-{
-    return ScanReal(text, pos, value);
-}
+bool ScanFloat(std::string_view text, std::size_t& pos, float& value) { return ScanReal(text, pos, value); }
 
-bool ScanDouble(std::string_view text, std::size_t& pos, double& value)
-{
-    return ScanReal(text, pos, value);
-}
+bool ScanDouble(std::string_view text, std::size_t& pos, double& value) { return ScanReal(text, pos, value); }
 
 }  // namespace netglass

@@ -9,10 +9,7 @@
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -81,10 +78,7 @@ int CString::CompareNoCase(LPCTSTR psz) const
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-CString CString::Mid(int nFirst) const
-{
-    return Mid(nFirst, GetLength());
-}
+CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength()); }
 
 CString CString::Mid(int nFirst, int nCount) const
 {
@@ -93,10 +87,7 @@ CString CString::Mid(int nFirst, int nCount) const
     return CString(m_str.substr(static_cast<std::size_t>(nFirst), static_cast<std::size_t>(nCount)));
 }
 
-CString CString::Left(int nCount) const
-{
-    return Mid(0, nCount);
-}
+CString CString::Left(int nCount) const { return Mid(0, nCount); }
 
 CString CString::Right(int nCount) const
 {
@@ -279,10 +270,7 @@ void CString::Format(LPCTSTR pszFormat, ...)
     va_end(args);
 }
 
-void CString::FormatV(LPCTSTR pszFormat, va_list args)
-{
-    m_str = netglass::FormatCV(pszFormat, args);
-}
+void CString::FormatV(LPCTSTR pszFormat, va_list args) { m_str = netglass::FormatCV(pszFormat, args); }
 
 void CString::AppendFormat(LPCTSTR pszFormat, ...)
 {

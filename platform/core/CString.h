@@ -22,10 +22,7 @@ public:
     // The byte at nIndex; 0 outside the text.
     char GetAt(int nIndex) const;
     char operator[](int nIndex) const { return GetAt(nIndex); }
-    char operator[](std::size_t nIndex) const
-    {
-        return nIndex < m_str.size() ? m_str[nIndex] : '\0';
-    }
+    char operator[](std::size_t nIndex) const { return nIndex < m_str.size() ? m_str[nIndex] : '\0'; }
     // Replaces the byte at nIndex; nothing outside the text.
     void SetAt(int nIndex, char ch);
 
@@ -36,9 +33,17 @@ public:
 
     CString& operator=(LPCTSTR psz);
     CString& operator=(char ch);
-    CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
+    CString& operator+=(const CString& s)
+    {
+        m_str += s.m_str;
+        return *this;
+    }
     CString& operator+=(LPCTSTR psz);
-    CString& operator+=(char ch) { m_str += ch; return *this; }
+    CString& operator+=(char ch)
+    {
+        m_str += ch;
+        return *this;
+    }
 
     // Byte-wise comparison: <0, 0 or >0; CompareNoCase folds ASCII letters only.
     int Compare(LPCTSTR psz) const;
@@ -71,7 +76,11 @@ public:
     CString& TrimRight();
     CString& TrimRight(char chTarget);
     CString& TrimRight(LPCTSTR pszTargets);
-    CString& Trim() { TrimRight(); return TrimLeft(); }
+    CString& Trim()
+    {
+        TrimRight();
+        return TrimLeft();
+    }
 
     // Case changes touch ASCII letters only, so multibyte characters pass unchanged.
     CString& MakeUpper();
@@ -98,16 +107,35 @@ public:
     friend auto operator<=>(const CString& a, LPCTSTR b) { return a.Compare(b) <=> 0; }
 
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_str + b.m_str); }
-    friend CString operator+(const CString& a, LPCTSTR b) { CString r(a); r += b; return r; }
-    friend CString operator+(LPCTSTR a, const CString& b) { CString r(a); r += b; return r; }
-    friend CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
-    friend CString operator+(char a, const CString& b) { CString r(a); r += b; return r; }
+    friend CString operator+(const CString& a, LPCTSTR b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(LPCTSTR a, const CString& b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const CString& a, char b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(char a, const CString& b)
+    {
+        CString r(a);
+        r += b;
+        return r;
+    }
 
 private:
     std::string m_str;
 };
 
-template <>
-struct std::hash<CString> {
+template <> struct std::hash<CString> {
     std::size_t operator()(const CString& s) const noexcept { return std::hash<std::string>()(s.Str()); }
 };

@@ -14,10 +14,7 @@ CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags)
         throw new CFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
 }
 
-CFile::~CFile()
-{
-    Abort();
-}
+CFile::~CFile() { Abort(); }
 
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {

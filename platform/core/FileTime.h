@@ -32,7 +32,8 @@ inline constexpr FILETIME MakeFileTime(std::uint64_t value)
 inline FILETIME FileTimeNow()
 {
     const auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
     const std::uint64_t ticks = since1970 > 0 ? static_cast<std::uint64_t>(since1970) / 100 : 0;
     return MakeFileTime(ticks + kFileTimeUnixEpoch);
 }
@@ -52,8 +53,7 @@ inline BOOL FileTimeToDosDateTime(const FILETIME* fileTime, WORD* fatDate, WORD*
     const std::uint64_t ticks = netglass::FileTimeValue(*fileTime);
     if (ticks < netglass::kFileTimeUnixEpoch)
         return FALSE;
-    const std::int64_t seconds =
-        static_cast<std::int64_t>((ticks - netglass::kFileTimeUnixEpoch) / 10000000ULL);
+    const std::int64_t seconds = static_cast<std::int64_t>((ticks - netglass::kFileTimeUnixEpoch) / 10000000ULL);
     const std::chrono::sys_seconds at{std::chrono::seconds{seconds}};
     const auto day = std::chrono::floor<std::chrono::days>(at);
     const std::chrono::year_month_day ymd{day};

@@ -25,8 +25,17 @@ public:
     constexpr CPoint operator-(CSize s) const { return {x - s.cx, y - s.cy}; }
     constexpr CPoint operator+(CPoint p) const { return {x + p.x, y + p.y}; }
     constexpr CSize operator-(CPoint p) const { return {x - p.x, y - p.y}; }
-    constexpr CPoint& operator+=(CSize s) { x += s.cx; y += s.cy; return *this; }
-    constexpr void Offset(int dx, int dy) { x += dx; y += dy; }
+    constexpr CPoint& operator+=(CSize s)
+    {
+        x += s.cx;
+        y += s.cy;
+        return *this;
+    }
+    constexpr void Offset(int dx, int dy)
+    {
+        x += dx;
+        y += dy;
+    }
 };
 
 class CRect : public RECT {
@@ -34,10 +43,10 @@ public:
     constexpr CRect() : RECT{0, 0, 0, 0} {}
     constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
     constexpr CRect(const RECT& r) : RECT(r) {}
-    constexpr CRect(CPoint topLeft, CSize size)
-        : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
-    constexpr CRect(CPoint topLeft, CPoint bottomRight)
-        : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
+    constexpr CRect(CPoint topLeft, CSize size) : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy}
+    {
+    }
+    constexpr CRect(CPoint topLeft, CPoint bottomRight) : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
 
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
@@ -48,23 +57,52 @@ public:
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
     constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     constexpr bool PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    constexpr void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    constexpr void SetRect(int l, int t, int r, int b)
+    {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     constexpr void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-    constexpr void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    constexpr void OffsetRect(int dx, int dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     constexpr void OffsetRect(CPoint p) { OffsetRect(p.x, p.y); }
-    constexpr void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+    constexpr void InflateRect(int dx, int dy)
+    {
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
+    }
     constexpr void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
     constexpr void NormalizeRect()
     {
-        if (left > right) { LONG t = left; left = right; right = t; }
-        if (top > bottom) { LONG t = top; top = bottom; bottom = t; }
+        if (left > right) {
+            LONG t = left;
+            left = right;
+            right = t;
+        }
+        if (top > bottom) {
+            LONG t = top;
+            top = bottom;
+            bottom = t;
+        }
     }
     // Intersection of a and b; an empty result is set to all zeros, as the platform does.
     constexpr bool IntersectRect(const RECT& a, const RECT& b)
     {
-        CRect r(a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-                a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom);
-        if (r.IsRectEmpty()) { SetRectEmpty(); return false; }
+        CRect r(a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+                a.bottom < b.bottom ? a.bottom : b.bottom);
+        if (r.IsRectEmpty()) {
+            SetRectEmpty();
+            return false;
+        }
         *this = r;
         return true;
     }
@@ -72,8 +110,14 @@ public:
     constexpr bool UnionRect(const RECT& a, const RECT& b)
     {
         const CRect ra(a), rb(b);
-        if (ra.IsRectEmpty()) { *this = rb; return !rb.IsRectEmpty(); }
-        if (rb.IsRectEmpty()) { *this = ra; return true; }
+        if (ra.IsRectEmpty()) {
+            *this = rb;
+            return !rb.IsRectEmpty();
+        }
+        if (rb.IsRectEmpty()) {
+            *this = ra;
+            return true;
+        }
         SetRect(ra.left < rb.left ? ra.left : rb.left, ra.top < rb.top ? ra.top : rb.top,
                 ra.right > rb.right ? ra.right : rb.right, ra.bottom > rb.bottom ? ra.bottom : rb.bottom);
         return true;

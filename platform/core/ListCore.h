@@ -10,8 +10,7 @@
 
 #include <utility>
 
-template <class T>
-class CListCore {
+template <class T> class CListCore {
 public:
     using ElementType = T;
 

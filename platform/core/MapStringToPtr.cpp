@@ -49,7 +49,4 @@ void CMapStringToPtr::GetNextAssoc(POSITION& rNextPosition, CString& rKey, void*
     rValue = a.value;
 }
 
-void CMapStringToPtr::InitHashTable(UINT hashSize, BOOL)
-{
-    m_index.reserve(hashSize);
-}
+void CMapStringToPtr::InitHashTable(UINT hashSize, BOOL) { m_index.reserve(hashSize); }

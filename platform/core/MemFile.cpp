@@ -19,10 +19,7 @@ CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes) : m_nGrowB
     Attach(lpBuffer, nBufferSize, nGrowBytes);
 }
 
-CMemFile::~CMemFile()
-{
-    Free();
-}
+CMemFile::~CMemFile() { Free(); }
 
 void CMemFile::Free()
 {
@@ -117,7 +114,4 @@ void CMemFile::SetLength(ULONGLONG dwNewLen)
         m_nPosition = len;
 }
 
-void CMemFile::Close()
-{
-    Free();
-}
+void CMemFile::Close() { Free(); }

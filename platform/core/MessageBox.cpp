@@ -27,8 +27,7 @@ int WriteToStandardError(LPCTSTR lpszText, UINT nType)
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {
     const AfxMessageBoxHook hook = g_hook.load();
-    return hook != nullptr ? hook(lpszText != nullptr ? lpszText : "", nType)
-                           : WriteToStandardError(lpszText, nType);
+    return hook != nullptr ? hook(lpszText != nullptr ? lpszText : "", nType) : WriteToStandardError(lpszText, nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
@@ -38,7 +37,4 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
     return AfxMessageBox(copy.c_str(), nType, nIDHelp);
 }
 
-AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook)
-{
-    return g_hook.exchange(hook);
-}
+AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook) { return g_hook.exchange(hook); }

@@ -5,17 +5,8 @@ namespace {
 char g_moduleIdentity;
 }  // namespace
 
-HINSTANCE AfxGetInstanceHandle()
-{
-    return reinterpret_cast<HINSTANCE>(&g_moduleIdentity);
-}
+HINSTANCE AfxGetInstanceHandle() { return reinterpret_cast<HINSTANCE>(&g_moduleIdentity); }
 
-HINSTANCE AfxGetResourceHandle()
-{
-    return AfxGetInstanceHandle();
-}
+HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 
-HINSTANCE GetModuleHandleA(LPCSTR lpModuleName)
-{
-    return lpModuleName == nullptr ? AfxGetInstanceHandle() : nullptr;
-}
+HINSTANCE GetModuleHandleA(LPCSTR lpModuleName) { return lpModuleName == nullptr ? AfxGetInstanceHandle() : nullptr; }

@@ -19,10 +19,7 @@ constexpr int TruncToInt(double v)
 
 // Adds 0.5, then truncates toward zero, negative values included: 2.5 -> 3, -9.5 -> -9,
 // -9.7 -> -9, -0.7 -> 0. This is what the drawing code calls rounding.
-constexpr int RoundToInt(double v)
-{
-    return TruncToInt(v + 0.5);
-}
+constexpr int RoundToInt(double v) { return TruncToInt(v + 0.5); }
 
 // Integer arithmetic done wide (sums and products of device coordinates), narrowed back to
 // an int at the int range.
@@ -36,9 +33,6 @@ constexpr int ClampToInt(long long v)
 }
 
 // A device coordinate moved by a wide offset, narrowed back at the int range.
-constexpr int SatAdd(int a, long long b)
-{
-    return ClampToInt(a + b);
-}
+constexpr int SatAdd(int a, long long b) { return ClampToInt(a + b); }
 
 }  // namespace netglass

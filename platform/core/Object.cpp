@@ -17,15 +17,9 @@ std::vector<CRuntimeClass*>& Registry()
 CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr};
 static const AFX_CLASSINIT _init_CObject(&CObject::classCObject);
 
-AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass)
-{
-    Registry().push_back(pNewClass);
-}
+AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) { Registry().push_back(pNewClass); }
 
-CObject* CRuntimeClass::CreateObject() const
-{
-    return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr;
-}
+CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr; }
 
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
 {
@@ -53,19 +47,10 @@ CObject* CRuntimeClass::CreateObject(LPCSTR lpszClassName)
     return c != nullptr ? c->CreateObject() : nullptr;
 }
 
-CRuntimeClass* CObject::GetRuntimeClass() const
-{
-    return &classCObject;
-}
+CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
 
 void CObject::Serialize(CArchive&) {}
 
-BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
-{
-    return GetRuntimeClass()->IsDerivedFrom(pClass);
-}
+BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
 
-BOOL CObject::IsSerializable() const
-{
-    return GetRuntimeClass()->m_wSchema != 0xFFFF;
-}
+BOOL CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }

@@ -50,13 +50,14 @@ int DaysInMonth(int y, int m)
 
 bool ValidFields(int y, int mo, int d, int h, int mi, int s)
 {
-    return y >= 100 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= DaysInMonth(y, mo) && h >= 0 &&
-           h <= 23 && mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
+    return y >= 100 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= DaysInMonth(y, mo) && h >= 0 && h <= 23 &&
+           mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
 }
 
 DATE DateFromFields(int y, int mo, int d, int h, int mi, int s)
 {
-    const double days = static_cast<double>(DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) - kEpoch);
+    const double days = static_cast<double>(DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) -
+                                            kEpoch);
     const double time = (h * 3600 + mi * 60 + s) / 86400.0;
     return days >= 0 ? days + time : days - time;
 }
@@ -304,14 +305,46 @@ bool COleDateTime::GetFields(Fields& f) const
     return true;
 }
 
-int COleDateTime::GetYear() const { Fields f; return GetFields(f) ? f.year : -1; }
-int COleDateTime::GetMonth() const { Fields f; return GetFields(f) ? f.month : -1; }
-int COleDateTime::GetDay() const { Fields f; return GetFields(f) ? f.day : -1; }
-int COleDateTime::GetHour() const { Fields f; return GetFields(f) ? f.hour : -1; }
-int COleDateTime::GetMinute() const { Fields f; return GetFields(f) ? f.minute : -1; }
-int COleDateTime::GetSecond() const { Fields f; return GetFields(f) ? f.second : -1; }
-int COleDateTime::GetDayOfWeek() const { Fields f; return GetFields(f) ? f.dayOfWeek + 1 : -1; }
-int COleDateTime::GetDayOfYear() const { Fields f; return GetFields(f) ? f.dayOfYear : -1; }
+int COleDateTime::GetYear() const
+{
+    Fields f;
+    return GetFields(f) ? f.year : -1;
+}
+int COleDateTime::GetMonth() const
+{
+    Fields f;
+    return GetFields(f) ? f.month : -1;
+}
+int COleDateTime::GetDay() const
+{
+    Fields f;
+    return GetFields(f) ? f.day : -1;
+}
+int COleDateTime::GetHour() const
+{
+    Fields f;
+    return GetFields(f) ? f.hour : -1;
+}
+int COleDateTime::GetMinute() const
+{
+    Fields f;
+    return GetFields(f) ? f.minute : -1;
+}
+int COleDateTime::GetSecond() const
+{
+    Fields f;
+    return GetFields(f) ? f.second : -1;
+}
+int COleDateTime::GetDayOfWeek() const
+{
+    Fields f;
+    return GetFields(f) ? f.dayOfWeek + 1 : -1;
+}
+int COleDateTime::GetDayOfYear() const
+{
+    Fields f;
+    return GetFields(f) ? f.dayOfYear : -1;
+}
 
 CString COleDateTime::Format(LPCTSTR pFormat) const
 {

@@ -17,8 +17,7 @@ std::vector<std::span<const ResourceEntry>>& Tables()
 
 bool SameText(const char* a, std::string_view b)
 {
-    return a != nullptr && std::string_view(a).size() == b.size() &&
-           strncasecmp(a, b.data(), b.size()) == 0;
+    return a != nullptr && std::string_view(a).size() == b.size() && strncasecmp(a, b.data(), b.size()) == 0;
 }
 
 }  // namespace

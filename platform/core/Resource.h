@@ -31,7 +31,8 @@ void ForEachResourceImpl(std::string_view type, void (*visit)(const ResourceEntr
 
 template <class F> void ForEachResource(std::string_view type, F&& visit)
 {
-    ForEachResourceImpl(type, [](const ResourceEntry& e, void* ctx) { (*static_cast<F*>(ctx))(e); }, &visit);
+    ForEachResourceImpl(
+        type, [](const ResourceEntry& e, void* ctx) { (*static_cast<F*>(ctx))(e); }, &visit);
 }
 
 }  // namespace netglass

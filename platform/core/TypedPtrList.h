@@ -4,8 +4,7 @@
 #include "core/Position.h"
 #include "core/WinTypes.h"
 
-template <class BASE_CLASS, class TYPE>
-class CTypedPtrList : public BASE_CLASS {
+template <class BASE_CLASS, class TYPE> class CTypedPtrList : public BASE_CLASS {
     using Base = typename BASE_CLASS::ElementType;
     static TYPE Cast(Base p) { return static_cast<TYPE>(p); }
 

@@ -126,24 +126,25 @@ void Transfer(const Surface& dst, const Region& clip, const Blit& blit)
     for (std::int64_t py = rowBegin; py < rowEnd; ++py) {
         const std::int64_t sy = needSource ? down.Source(py) : 0;
         std::uint32_t* row = dst.pixels + py * dst.stride;
-        painter.ForEachVisible(static_cast<int>(py), static_cast<int>(colBegin), static_cast<int>(colEnd), [&](int a, int b) {
-            for (std::int64_t px = a; px < b; ++px) {
-                std::uint32_t s = 0;
-                if (needSource) {
-                    const std::int64_t sx = across.Source(px);
-                    if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height)
-                        continue;
-                    s = src.pixels[sy * src.stride + sx];
-                }
-                std::uint32_t p = 0;
-                if (rop == PATCOPY) {
-                    if (!hasPattern)
-                        continue;
-                    p = BrushPixel(pat, px, py);
-                }
-                row[px] = Rop3(rop, row[px], s, p);
-            }
-        });
+        painter.ForEachVisible(static_cast<int>(py), static_cast<int>(colBegin), static_cast<int>(colEnd),
+                               [&](int a, int b) {
+                                   for (std::int64_t px = a; px < b; ++px) {
+                                       std::uint32_t s = 0;
+                                       if (needSource) {
+                                           const std::int64_t sx = across.Source(px);
+                                           if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height)
+                                               continue;
+                                           s = src.pixels[sy * src.stride + sx];
+                                       }
+                                       std::uint32_t p = 0;
+                                       if (rop == PATCOPY) {
+                                           if (!hasPattern)
+                                               continue;
+                                           p = BrushPixel(pat, px, py);
+                                       }
+                                       row[px] = Rop3(rop, row[px], s, p);
+                                   }
+                               });
     }
 }
 

@@ -42,10 +42,7 @@ void DeviceImpl::CombineClip(Region shape, int mode)
     ClipChanged();
 }
 
-void DeviceImpl::PathMoveTo(POINT p)
-{
-    path.push_back({{p}, false});
-}
+void DeviceImpl::PathMoveTo(POINT p) { path.push_back({{p}, false}); }
 
 void DeviceImpl::PathLineTo(POINT p)
 {

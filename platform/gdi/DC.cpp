@@ -106,8 +106,7 @@ bool DeviceImpl::BrushPaint(HBRUSH brush, Paint& p) const
         p.kind = Paint::Kind::Pattern;
         p.pattern = &brush->pattern;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

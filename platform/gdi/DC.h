@@ -153,8 +153,8 @@ public:
     // operations fail.
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
     // Nearest-pixel scaling; negative sizes mirror.
-    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
-                    int srcHeight, DWORD rop);
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                    DWORD rop);
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
 
     // --- clipping and paths (Clipping.cpp) -------------------------------------------------

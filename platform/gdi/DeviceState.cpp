@@ -29,10 +29,7 @@ void DeviceImpl::Drop(ObjectData* o)
 namespace {
 
 // The objects a state has selected, each held by one reference.
-std::array<ObjectData*, 5> Selections(const DcState& s)
-{
-    return {s.pen, s.brush, s.font, s.bitmap, s.palette};
-}
+std::array<ObjectData*, 5> Selections(const DcState& s) { return {s.pen, s.brush, s.font, s.bitmap, s.palette}; }
 
 }  // namespace
 
@@ -125,17 +122,11 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object)
     if (d.log)
         d.Record("SelectObject", {static_cast<int>(GetObjectType(object))});
     switch (object->kind) {
-    case ObjectKind::Pen:
-        return d.SetObject(d.state.pen, static_cast<HPEN>(object));
-    case ObjectKind::Brush:
-        return d.SetObject(d.state.brush, static_cast<HBRUSH>(object));
-    case ObjectKind::Font:
-        return d.SetObject(d.state.font, static_cast<HFONT>(object));
-    case ObjectKind::Bitmap:
-        return SelectBitmap(d, this, static_cast<HBITMAP>(object));
-    case ObjectKind::Region:
-        SelectClipRgn(CRgn::FromHandle(static_cast<HRGN>(object)));
-        return nullptr;
+    case ObjectKind::Pen: return d.SetObject(d.state.pen, static_cast<HPEN>(object));
+    case ObjectKind::Brush: return d.SetObject(d.state.brush, static_cast<HBRUSH>(object));
+    case ObjectKind::Font: return d.SetObject(d.state.font, static_cast<HFONT>(object));
+    case ObjectKind::Bitmap: return SelectBitmap(d, this, static_cast<HBITMAP>(object));
+    case ObjectKind::Region: SelectClipRgn(CRgn::FromHandle(static_cast<HRGN>(object))); return nullptr;
     case ObjectKind::Palette:
         return SelectPalette(CPalette::FromHandle(static_cast<HPALETTE>(object)), FALSE) ? object : nullptr;
     }
@@ -190,14 +181,14 @@ UINT CDC::RealizePalette()
     return 0;
 }
 
-#define NETGLASS_SETTER(Name, field, type)                  \
-    type CDC::Set##Name(type value)                         \
-    {                                                       \
+#define NETGLASS_SETTER(Name, field, type)                      \
+    type CDC::Set##Name(type value)                             \
+    {                                                           \
         m_impl->Record("Set" #Name, {static_cast<int>(value)}); \
-        const type old = m_impl->state.field;               \
-        m_impl->state.field = value;                        \
-        return old;                                         \
-    }                                                       \
+        const type old = m_impl->state.field;                   \
+        m_impl->state.field = value;                            \
+        return old;                                             \
+    }                                                           \
     type CDC::Get##Name() const { return m_impl->state.field; }
 
 int CDC::SetROP2(int mode)

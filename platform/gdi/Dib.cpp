@@ -96,8 +96,7 @@ bool WalkRunLengths(const DibHeader& h, std::span<const std::uint8_t> in, const 
             if (++y > height)
                 return Fail(error, "rows go past the bitmap");
             break;
-        case 1:
-            return true;
+        case 1: return true;
         case 2:
             if (at + 2 > in.size())
                 return Fail(error, "run-length rows truncated");
@@ -140,8 +139,7 @@ bool InProportion(std::int64_t pixels, std::size_t bytes)
 {
     constexpr std::int64_t kPixelsInAnyProportion = std::int64_t{2048} * 2048;
     constexpr std::int64_t kMostPixelsPerByte = 256;
-    return pixels <= kPixelsInAnyProportion ||
-           pixels / kMostPixelsPerByte <= static_cast<std::int64_t>(bytes);
+    return pixels <= kPixelsInAnyProportion || pixels / kMostPixelsPerByte <= static_cast<std::int64_t>(bytes);
 }
 
 // Completes a layout whose rows start at `bitsAt` of `data`. A run-length stream is walked
@@ -159,8 +157,7 @@ bool MeasureRows(const DibHeader& h, std::span<const std::uint8_t> data, std::si
     layout.bitsSize = layout.header.imageBytes;
     if (!InProportion(std::int64_t{h.width} * h.height, layout.bitsSize))
         return Fail(error, "more pixels than the rows could describe");
-    return !h.RunLength() ||
-           WalkRunLengths(h, data.subspan(bitsAt, layout.bitsSize), nullptr, nullptr, error);
+    return !h.RunLength() || WalkRunLengths(h, data.subspan(bitsAt, layout.bitsSize), nullptr, nullptr, error);
 }
 
 }  // namespace
@@ -208,7 +205,12 @@ bool ParseDibHeader(std::span<const std::uint8_t> data, DibHeader& h, std::strin
     h.width = static_cast<int>(width);
     h.height = static_cast<int>(height);
     switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return Fail(error, "unsupported bit count");
     }
     if (h.compression == BI_BITFIELDS) {

@@ -38,14 +38,14 @@ namespace netglass::gdi {
 struct DibHeader {
     std::size_t headerSize = 0;  // 12 (core) or 40, 52, 56, 108, 124 (info)
     int width = 0;
-    int height = 0;              // always positive
+    int height = 0;  // always positive
     bool topDown = false;
     int bitCount = 0;
     DWORD compression = BI_RGB;
-    int colorCount = 0;          // entries in the colour table, at most 256
-    int colorEntrySize = 4;      // 3 after a core header
-    std::size_t maskBytes = 0;   // bit field masks between a 40-byte header and the table
-    std::size_t tableSize = 0;   // bytes of masks and colour table after the header
+    int colorCount = 0;         // entries in the colour table, at most 256
+    int colorEntrySize = 4;     // 3 after a core header
+    std::size_t maskBytes = 0;  // bit field masks between a 40-byte header and the table
+    std::size_t tableSize = 0;  // bytes of masks and colour table after the header
     std::size_t rowBytes = 0;
     // rowBytes * height; for run-length rows the header's image size, 0 when it gives none.
     std::size_t imageBytes = 0;
@@ -72,15 +72,13 @@ struct DecodedImage {
 // Reads the header at the start of a DIB: its size, depth, compression and colour count must
 // be ones this reader knows and its picture no larger than a bitmap may be; `error` says why
 // it failed. Only the header's own bytes are read.
-[[nodiscard]] bool ParseDibHeader(std::span<const std::uint8_t> data, DibHeader& header,
-                                  std::string* error = nullptr);
+[[nodiscard]] bool ParseDibHeader(std::span<const std::uint8_t> data, DibHeader& header, std::string* error = nullptr);
 // Measures a packed DIB: rows directly after the colour table, a run-length stream of the
 // header's image size. False when a part lies outside the bytes, a stream has no length,
 // leaves the bitmap or lacks its end mark, or the picture is out of all proportion to its
 // rows (beyond 2048 x 2048 pixels, more than 256 pixels a byte); a measured DIB always
 // decodes.
-[[nodiscard]] bool MeasurePackedDib(std::span<const std::uint8_t> dib, DibLayout& layout,
-                                    std::string* error = nullptr);
+[[nodiscard]] bool MeasurePackedDib(std::span<const std::uint8_t> dib, DibLayout& layout, std::string* error = nullptr);
 // Reads a BMP file's 14-byte file header: false when shorter or not starting with "BM";
 // `offBits` is its offset to the rows.
 [[nodiscard]] bool ParseBmpFileHeader(std::span<const std::uint8_t> file, std::uint32_t& offBits,
@@ -95,12 +93,9 @@ struct DecodedImage {
 // Decodes rows given apart from the header (`info` holds the header, masks and colour table);
 // a run-length stream is `bits`, cut to the header's image size when it gives one.
 [[nodiscard]] bool DecodeDibBits(const DibHeader& header, std::span<const std::uint8_t> info,
-                                 std::span<const std::uint8_t> bits, DecodedImage& out,
-                                 std::string* error = nullptr);
-[[nodiscard]] bool DecodePackedDib(std::span<const std::uint8_t> data, DecodedImage& out,
-                                   std::string* error = nullptr);
-[[nodiscard]] bool DecodeBmpFile(std::span<const std::uint8_t> data, DecodedImage& out,
-                                 std::string* error = nullptr);
+                                 std::span<const std::uint8_t> bits, DecodedImage& out, std::string* error = nullptr);
+[[nodiscard]] bool DecodePackedDib(std::span<const std::uint8_t> data, DecodedImage& out, std::string* error = nullptr);
+[[nodiscard]] bool DecodeBmpFile(std::span<const std::uint8_t> data, DecodedImage& out, std::string* error = nullptr);
 // A BMP file (24 bits, bottom-up) of the pixels.
 std::vector<std::uint8_t> EncodeBmpFile(int width, int height, const std::uint32_t* pixels);
 

@@ -7,8 +7,8 @@ class CFont : public CGdiObject {
 public:
     [[nodiscard]] BOOL CreateFontIndirect(const LOGFONT* logFont);
     [[nodiscard]] BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                    BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                    BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
+                                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
+                                  BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
     // height in tenths of a point at the screen's 96 dpi.
     [[nodiscard]] BOOL CreatePointFont(int pointSize, LPCSTR faceName);
     int GetLogFont(LOGFONT* logFont) const;

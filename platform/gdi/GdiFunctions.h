@@ -71,7 +71,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT count, void* bits, BITMAP
 int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT count, const void* bits, const BITMAPINFO* info, UINT usage);
 constexpr DWORD CBM_INIT = 4;
 [[nodiscard]] HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                       const BITMAPINFO* info, UINT usage);
+                                     const BITMAPINFO* info, UINT usage);
 
 // A bitmap from the module's resources (type "BITMAP") or, with LR_LOADFROMFILE, from a BMP
 // file; null when it cannot be read.

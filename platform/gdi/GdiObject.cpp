@@ -182,7 +182,7 @@ HBITMAP BitmapFromResource(std::span<const unsigned char> data)
         return nullptr;
     DecodedImage img;
     const bool ok = data.size() >= 2 && data[0] == 'B' && data[1] == 'M' ? DecodeBmpFile(data, img)
-                                                                           : DecodePackedDib(data, img);
+                                                                         : DecodePackedDib(data, img);
     return ok ? BitmapFromImage(img) : nullptr;
 }
 
@@ -619,12 +619,12 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* logFont)
 {
     return m_hObject ? FALSE : Attach(::CreateFontIndirect(logFont));
 }
-BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                       BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                       BYTE quality, BYTE pitchAndFamily, LPCSTR faceName)
+BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                       BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                       BYTE pitchAndFamily, LPCSTR faceName)
 {
-    LOGFONT lf{height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
-               outPrecision, clipPrecision, quality, pitchAndFamily, {}};
+    LOGFONT lf{height,    width,   escapement,   orientation,   weight,  italic,         underline,
+               strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily, {}};
     if (faceName)
         std::strncpy(lf.lfFaceName, faceName, LF_FACESIZE - 1);
     return CreateFontIndirect(&lf);
@@ -633,8 +633,8 @@ BOOL CFont::CreatePointFont(int pointSize, LPCSTR faceName)
 {
     // Tenths of a point at 96 dpi, as a character height in pixels.
     const int height = -((pointSize * 96 + 360) / 720);
-    return CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, faceName);
+    return CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH, faceName);
 }
 int CFont::GetLogFont(LOGFONT* logFont) const { return ::GetObject(m_hObject, sizeof(LOGFONT), logFont); }
 CFont* CFont::FromHandle(HFONT h) { return static_cast<CFont*>(CGdiObject::FromHandle(h)); }

@@ -30,7 +30,7 @@ struct ObjectData {
     bool stock = false;
     std::atomic<int> refs{1};  // the owner's handle plus one per selection or saved state
     std::atomic<bool> deleted{false};
-    CGdiObject* wrapper = nullptr;  // the object that owns the handle, if any
+    CGdiObject* wrapper = nullptr;          // the object that owns the handle, if any
     std::unique_ptr<CGdiObject> temporary;  // handed out by FromHandle when there is no owner
 };
 
@@ -63,7 +63,7 @@ struct FontData : ObjectData {
     FontData();
     ~FontData() override;
     LOGFONT logFont{};
-    std::mutex mutex;               // guards face, which renders for one caller at a time
+    std::mutex mutex;                // guards face, which renders for one caller at a time
     std::unique_ptr<FontFace> face;  // made on first use
 };
 

@@ -19,7 +19,8 @@ GlyphCache::GlyphCache(std::size_t mostEntries, std::size_t mostBytes)
 std::size_t GlyphCache::KeyHash::operator()(const GlyphKey& key) const noexcept
 {
     std::uint64_t h = key.face * 0x9E3779B97F4A7C15ull;
-    h ^= (static_cast<std::uint64_t>(key.glyph) << 1 | (key.advance ? 1u : 0u)) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+    h ^= (static_cast<std::uint64_t>(key.glyph) << 1 | (key.advance ? 1u : 0u)) + 0x7F4A7C159E3779B9ull + (h << 6) +
+         (h >> 2);
     h ^= key.angle + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.fractionX)) << 32 |
           static_cast<std::uint32_t>(key.fractionY)) +

@@ -19,7 +19,7 @@
 namespace netglass::gdi {
 
 struct GlyphKey {
-    std::uint64_t face = 0;   // the face's render identity (FontFace::RenderId)
+    std::uint64_t face = 0;  // the face's render identity (FontFace::RenderId)
     char32_t glyph = 0;
     bool advance = false;     // the advance of the glyph; angle and fraction are then 0
     std::uint64_t angle = 0;  // the bits of the angle in radians

@@ -82,7 +82,8 @@ public:
             std::max(m_y0, m_y1) < r.bottom)
             return {0, m_major};
         Range major = m_xMajor ? MajorInside(m_x0, m_sx, r.left, r.right) : MajorInside(m_y0, m_sy, r.top, r.bottom);
-        const Range minor = m_xMajor ? MinorInside(m_y0, m_sy, r.top, r.bottom) : MinorInside(m_x0, m_sx, r.left, r.right);
+        const Range minor = m_xMajor ? MinorInside(m_y0, m_sy, r.top, r.bottom)
+                                     : MinorInside(m_x0, m_sx, r.left, r.right);
         major.first = std::max({major.first, minor.first, std::int64_t{0}});
         major.last = std::min({major.last, minor.last, m_major});
         return major;

@@ -54,7 +54,8 @@ CPoint CDC::SetViewportOrg(int x, int y)
 CPoint CDC::OffsetViewportOrg(int dx, int dy)
 {
     const CPoint old = m_impl->state.viewportOrg;
-    SetViewportOrg(SaturateCoord(static_cast<std::int64_t>(old.x) + dx), SaturateCoord(static_cast<std::int64_t>(old.y) + dy));
+    SetViewportOrg(SaturateCoord(static_cast<std::int64_t>(old.x) + dx),
+                   SaturateCoord(static_cast<std::int64_t>(old.y) + dy));
     return old;
 }
 CPoint CDC::GetViewportOrg() const { return m_impl->state.viewportOrg; }

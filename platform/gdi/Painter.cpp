@@ -15,8 +15,8 @@ std::uint64_t HatchMask(int hatch)
             switch (hatch) {
             case HS_HORIZONTAL: on = y == 0; break;
             case HS_VERTICAL: on = x == 0; break;
-            case HS_FDIAGONAL: on = x == y; break;          // falling left to right
-            case HS_BDIAGONAL: on = x + y == 7; break;      // rising left to right
+            case HS_FDIAGONAL: on = x == y; break;      // falling left to right
+            case HS_BDIAGONAL: on = x + y == 7; break;  // rising left to right
             case HS_CROSS: on = x == 0 || y == 0; break;
             case HS_DIAGCROSS: on = x == y || x + y == 7; break;
             default: break;

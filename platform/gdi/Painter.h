@@ -25,8 +25,8 @@ struct Paint {
     Kind kind = Kind::Solid;
     std::uint32_t color = 0;
     const std::array<std::uint32_t, 64>* pattern = nullptr;  // Kind::Pattern
-    std::uint64_t hatch = 0;                                  // Kind::Hatch: bit y * 8 + x set = line
-    bool opaqueBackground = false;                            // hatch gaps painted with background
+    std::uint64_t hatch = 0;                                 // Kind::Hatch: bit y * 8 + x set = line
+    bool opaqueBackground = false;                           // hatch gaps painted with background
     std::uint32_t background = 0;
 };
 

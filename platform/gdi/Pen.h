@@ -11,7 +11,8 @@ public:
 
     // Creation fails (FALSE) when the wrapper already holds a handle or the style is unknown.
     [[nodiscard]] BOOL CreatePen(int style, int width, COLORREF color);
-    [[nodiscard]] BOOL CreatePen(int style, int width, const LOGBRUSH* brush, int styleCount = 0, const DWORD* styles = nullptr);
+    [[nodiscard]] BOOL CreatePen(int style, int width, const LOGBRUSH* brush, int styleCount = 0,
+                                 const DWORD* styles = nullptr);
     [[nodiscard]] BOOL CreatePenIndirect(const LOGPEN* logPen);
     int GetLogPen(LOGPEN* logPen) const;
 

@@ -21,8 +21,13 @@ DrawState DeviceImpl::Snapshot()
         s.brush = {static_cast<int>(b->style), b->color, b->hatch};
     if (const FontData* f = state.font) {
         const LOGFONT& lf = f->logFont;
-        s.font = {std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)), lf.lfHeight, lf.lfWidth,
-                  lf.lfWeight, lf.lfEscapement, lf.lfItalic != 0, lf.lfUnderline != 0};
+        s.font = {std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)),
+                  lf.lfHeight,
+                  lf.lfWidth,
+                  lf.lfWeight,
+                  lf.lfEscapement,
+                  lf.lfItalic != 0,
+                  lf.lfUnderline != 0};
     }
     s.rop2 = state.rop2;
     owner->GetClipBox(&s.clipBox);
@@ -99,10 +104,9 @@ std::string DrawLog::Dump() const
             out << " \"" << t << '"';
         const DrawState& s = r.state;
         out << " | pen " << s.pen.style << ' ' << s.pen.width << ' ' << std::hex << std::setw(6) << std::setfill('0')
-            << s.pen.color << std::dec << " brush " << s.brush.style << ' ' << std::hex << std::setw(6)
-            << s.brush.color << std::dec << " font \"" << s.font.face << "\" " << s.font.height << " rop " << s.rop2
-            << " clip " << s.clipBox.left << ',' << s.clipBox.top << ',' << s.clipBox.right << ','
-            << s.clipBox.bottom << '\n';
+            << s.pen.color << std::dec << " brush " << s.brush.style << ' ' << std::hex << std::setw(6) << s.brush.color
+            << std::dec << " font \"" << s.font.face << "\" " << s.font.height << " rop " << s.rop2 << " clip "
+            << s.clipBox.left << ',' << s.clipBox.top << ',' << s.clipBox.right << ',' << s.clipBox.bottom << '\n';
     }
     return out.str();
 }

@@ -46,7 +46,7 @@ struct DrawState {
     BrushState brush;
     FontState font;
     int rop2 = R2_COPYPEN;
-    CRect clipBox;        // GetClipBox: the page when there is no clip region
+    CRect clipBox;         // GetClipBox: the page when there is no clip region
     bool clipped = false;  // a clip region is selected
     int bkMode = OPAQUE;
     COLORREF textColor = 0;

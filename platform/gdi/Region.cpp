@@ -9,8 +9,8 @@
 namespace netglass::gdi {
 namespace {
 
-const RECT kEverywhere{static_cast<LONG>(-kCoordLimit), static_cast<LONG>(-kCoordLimit),
-                       static_cast<LONG>(kCoordLimit), static_cast<LONG>(kCoordLimit)};
+const RECT kEverywhere{static_cast<LONG>(-kCoordLimit), static_cast<LONG>(-kCoordLimit), static_cast<LONG>(kCoordLimit),
+                       static_cast<LONG>(kCoordLimit)};
 
 void InitFromSpans(pixman_region32_t* region, const SpanList& spans)
 {
@@ -99,10 +99,7 @@ Region Region::FromRows(int top, std::span<const int> x0, std::span<const int> x
 
 bool Region::IsEmpty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&m_region)); }
 
-bool Region::IsSingleRect() const
-{
-    return pixman_region32_n_rects(const_cast<pixman_region32_t*>(&m_region)) == 1;
-}
+bool Region::IsSingleRect() const { return pixman_region32_n_rects(const_cast<pixman_region32_t*>(&m_region)) == 1; }
 
 CRect Region::Box() const
 {
@@ -146,15 +143,9 @@ void Region::Combine(const Region& a, const Region& b, int mode)
     auto* pa = const_cast<pixman_region32_t*>(&a.m_region);
     auto* pb = const_cast<pixman_region32_t*>(&b.m_region);
     switch (mode) {
-    case RGN_AND:
-        pixman_region32_intersect(&m_region, pa, pb);
-        break;
-    case RGN_OR:
-        pixman_region32_union(&m_region, pa, pb);
-        break;
-    case RGN_DIFF:
-        pixman_region32_subtract(&m_region, pa, pb);
-        break;
+    case RGN_AND: pixman_region32_intersect(&m_region, pa, pb); break;
+    case RGN_OR: pixman_region32_union(&m_region, pa, pb); break;
+    case RGN_DIFF: pixman_region32_subtract(&m_region, pa, pb); break;
     case RGN_XOR: {
         pixman_region32_t ab, ba;
         pixman_region32_init(&ab);
@@ -170,9 +161,7 @@ void Region::Combine(const Region& a, const Region& b, int mode)
         if (this != &a)
             pixman_region32_copy(&m_region, pa);
         break;
-    default:
-        assert(false && "unknown region combine mode");
-        break;
+    default: assert(false && "unknown region combine mode"); break;
     }
 }
 
@@ -234,9 +223,6 @@ Region Region::Frame(int w, int h) const
     return frame;
 }
 
-bool Region::Validate() const
-{
-    return pixman_region32_selfcheck(const_cast<pixman_region32_t*>(&m_region)) != 0;
-}
+bool Region::Validate() const { return pixman_region32_selfcheck(const_cast<pixman_region32_t*>(&m_region)) != 0; }
 
 }  // namespace netglass::gdi

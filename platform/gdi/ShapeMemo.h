@@ -59,8 +59,7 @@ public:
     // scan returns false for a shape whose spans would not move exactly, which is then kept
     // as one not to use. Null when the memo is off, the shape too large or not to be used:
     // the caller scans it as usual.
-    template <class Scan>
-    const ShapeSpans* Find(Kind kind, int parameter, std::span<const POINT> points, Scan&& scan)
+    template <class Scan> const ShapeSpans* Find(Kind kind, int parameter, std::span<const POINT> points, Scan&& scan)
     {
         if (points.empty() || !ShapeMemoEnabled())
             return nullptr;

@@ -53,10 +53,12 @@ std::vector<std::vector<POINT>> DashPieces(const POINT* pts, int count, bool clo
         // The pattern repeats at most this often along one segment; stop if it would not end.
         for (int guard = 0; t < len && guard < 1 << 20; ++guard) {
             const double step = std::min(left, len - t);
-            const POINT p0{static_cast<LONG>(std::lround(a.x + dx * t / len)), static_cast<LONG>(std::lround(a.y + dy * t / len))};
+            const POINT p0{static_cast<LONG>(std::lround(a.x + dx * t / len)),
+                           static_cast<LONG>(std::lround(a.y + dy * t / len))};
             t += step;
             left -= step;
-            const POINT p1{static_cast<LONG>(std::lround(a.x + dx * t / len)), static_cast<LONG>(std::lround(a.y + dy * t / len))};
+            const POINT p1{static_cast<LONG>(std::lround(a.x + dx * t / len)),
+                           static_cast<LONG>(std::lround(a.y + dy * t / len))};
             if (on) {
                 if (cur.empty())
                     cur.push_back(p0);
@@ -114,7 +116,8 @@ void DeviceImpl::Stroke(const POINT* points, int count, bool closed)
         ScanCosmetic(points, count, closed, dash, limit, spans, paintGaps ? &gaps : nullptr);
     } else {
         const double radius = pen->width / 2.0;
-        const DashPattern dash = pen->Kind() == PS_USERSTYLE && pen->IsGeometric() ? CosmeticDashes(*pen) : DashPattern{};
+        const DashPattern dash = pen->Kind() == PS_USERSTYLE && pen->IsGeometric() ? CosmeticDashes(*pen)
+                                                                                   : DashPattern{};
         if (dash.IsSolid()) {
             ScanWideStroke({points, static_cast<std::size_t>(count)}, closed, radius, limit, spans);
         } else {
@@ -181,15 +184,15 @@ bool DeviceImpl::StrokeKept(const POINT* points, int count, bool closed)
 bool DeviceImpl::EllipseKept(const CRect& box, bool ring)
 {
     const POINT corners[2] = {{box.left, box.top}, {box.right, box.bottom}};
-    const ShapeSpans* kept = shapes.Find(ShapeMemo::Kind::Ellipse, ring ? 1 : 0, corners,
-                                         [ring](const RECT& limit, std::span<const POINT> shape, ShapeSpans& out) {
-                                             const POINT size = shape[1];
-                                             if (!EllipseScanMovesExactly(size.x, size.y))
-                                                 return false;
-                                             ScanEllipse(RECT{0, 0, size.x, size.y}, limit, out.spans,
-                                                         ring ? &out.ring : nullptr);
-                                             return true;
-                                         });
+    const ShapeSpans* kept = shapes.Find(
+        ShapeMemo::Kind::Ellipse, ring ? 1 : 0, corners,
+        [ring](const RECT& limit, std::span<const POINT> shape, ShapeSpans& out) {
+            const POINT size = shape[1];
+            if (!EllipseScanMovesExactly(size.x, size.y))
+                return false;
+            ScanEllipse(RECT{0, 0, size.x, size.y}, limit, out.spans, ring ? &out.ring : nullptr);
+            return true;
+        });
     if (!kept)
         return false;
     FillWithBrush(kept->spans, state.brush, state.rop2, corners[0]);
@@ -276,8 +279,7 @@ BOOL CDC::PolyPolygon(const POINT* points, const int* counts, int polyCount)
         return TRUE;
     if (polyCount > 1 || !d.FillKeptPolygon(dev)) {
         d.spans.clear();
-        ScanPolygons(dev, {counts, static_cast<std::size_t>(polyCount)}, d.state.polyFillMode, d.Clip().Box(),
-                     d.spans);
+        ScanPolygons(dev, {counts, static_cast<std::size_t>(polyCount)}, d.state.polyFillMode, d.Clip().Box(), d.spans);
         d.FillWithBrush(d.spans, d.state.brush, d.state.rop2);
     }
     std::size_t at = 0;

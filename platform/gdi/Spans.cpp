@@ -392,10 +392,10 @@ void ScanWideStroke(std::span<const POINT> points, bool closed, double radius, c
         bool open = false;
         for (; i < pieces.size() && pieces[i].y == y; ++i) {
             // Pixels whose centre x + 0.5 lies in [lo, hi].
-            const std::int64_t a =
-                std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(pieces[i].lo - 0.5)), limit.left);
-            const std::int64_t b =
-                std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(pieces[i].hi - 0.5)) + 1, limit.right);
+            const std::int64_t a = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(pieces[i].lo - 0.5)),
+                                                          limit.left);
+            const std::int64_t b = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(pieces[i].hi - 0.5)) + 1,
+                                                          limit.right);
             if (a >= b)
                 continue;
             if (open && a <= curB) {

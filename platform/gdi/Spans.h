@@ -58,12 +58,11 @@ struct DashPattern {
 // index along the line, counted from `phase`, is tested with dash.On; the pixels in the
 // dash's gaps go to `gaps`, or nowhere when it is null. Returns the number of pixel steps of
 // the whole line, clipped or not, for carrying the dash phase into the next line.
-std::int64_t ScanLine(int x0, int y0, int x1, int y1, const DashPattern& dash, std::int64_t phase,
-                      const RECT& limit, SpanList& out, SpanList* gaps);
+std::int64_t ScanLine(int x0, int y0, int x1, int y1, const DashPattern& dash, std::int64_t phase, const RECT& limit,
+                      SpanList& out, SpanList* gaps);
 
 // The pixels whose centres lie within radius of the polyline (round ends and joins).
-void ScanWideStroke(std::span<const POINT> points, bool closed, double radius, const RECT& limit,
-                    SpanList& out);
+void ScanWideStroke(std::span<const POINT> points, bool closed, double radius, const RECT& limit, SpanList& out);
 
 // Sorts by row, then column, and merges touching and overlapping spans, so that no pixel is
 // painted twice.

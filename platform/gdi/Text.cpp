@@ -37,8 +37,7 @@ struct Layout {
 
 // Calls each(c, pen) for the characters of text with the pen position of each along the
 // baseline (the face's advances, or dx); gives the text's width.
-template <typename Each>
-int WalkText(FontFace& face, std::string_view text, const int* dx, Each each)
+template <typename Each> int WalkText(FontFace& face, std::string_view text, const int* dx, Each each)
 {
     std::size_t i = 0;
     std::size_t count = 0;

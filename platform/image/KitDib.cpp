@@ -3,10 +3,7 @@
 #include "gdi/Dib.h"
 #include "image/FileBytes.h"
 
-BOOL KitDib::Create(CBitmap* bitmap, CDC* dc)
-{
-    return bitmap ? Create(static_cast<HBITMAP>(*bitmap), dc) : FALSE;
-}
+BOOL KitDib::Create(CBitmap* bitmap, CDC* dc) { return bitmap ? Create(static_cast<HBITMAP>(*bitmap), dc) : FALSE; }
 
 BOOL KitDib::Create(HBITMAP bitmap, CDC* dc)
 {

@@ -11,8 +11,8 @@
 #include <new>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -67,10 +67,7 @@ void GrowDestination(j_compress_ptr cinfo, std::size_t used)
 
 // The buffer still holds the last picture's bytes, which are written over where they lie: only
 // the room past them is cleared when the buffer takes its whole capacity.
-void InitDestination(j_compress_ptr cinfo)
-{
-    GrowDestination(cinfo, 0);
-}
+void InitDestination(j_compress_ptr cinfo) { GrowDestination(cinfo, 0); }
 
 boolean EmptyDestination(j_compress_ptr cinfo)
 {
@@ -263,7 +260,8 @@ BOOL KitJpeg::ReadFromMemory(std::span<const std::uint8_t> data)
     }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(job.width) * job.height);
     for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = (std::uint32_t{job.rgb[3 * i]} << 16) | (std::uint32_t{job.rgb[3 * i + 1]} << 8) | job.rgb[3 * i + 2];
+        pixels[i] = (std::uint32_t{job.rgb[3 * i]} << 16) | (std::uint32_t{job.rgb[3 * i + 1]} << 8) |
+                    job.rgb[3 * i + 2];
     std::free(job.rgb);
     return SetPixels(job.width, job.height, std::move(pixels));
 }

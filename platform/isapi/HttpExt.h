@@ -22,10 +22,7 @@ constexpr WORD HSE_VERSION_MAJOR = 4;
 constexpr WORD HSE_VERSION_MINOR = 0;
 
 // The version word of an extension: major in the high half, minor in the low half.
-constexpr DWORD HseVersion(WORD major, WORD minor)
-{
-    return (static_cast<DWORD>(major) << 16) | minor;
-}
+constexpr DWORD HseVersion(WORD major, WORD minor) { return (static_cast<DWORD>(major) << 16) | minor; }
 
 struct HSE_VERSION_INFO {
     DWORD dwExtensionVersion;
@@ -33,15 +30,15 @@ struct HSE_VERSION_INFO {
 };
 
 struct EXTENSION_CONTROL_BLOCK {
-    DWORD cbSize;            // size of this structure
-    DWORD dwVersion;         // the host's interface version (HseVersion)
-    HCONN ConnID;            // the host's handle of this request, passed back to every callback
-    LPSTR lpszMethod;        // "GET", "POST", ...
-    LPSTR lpszQueryString;   // the raw query string after '?', still URL-encoded; "" when none
-    LPSTR lpszContentType;   // the request's content type; "" when none
-    DWORD cbTotalBytes;      // length of the request body
-    DWORD cbAvailable;       // how much of the body lpbData already holds
-    LPBYTE lpbData;          // the first cbAvailable bytes of the body
+    DWORD cbSize;           // size of this structure
+    DWORD dwVersion;        // the host's interface version (HseVersion)
+    HCONN ConnID;           // the host's handle of this request, passed back to every callback
+    LPSTR lpszMethod;       // "GET", "POST", ...
+    LPSTR lpszQueryString;  // the raw query string after '?', still URL-encoded; "" when none
+    LPSTR lpszContentType;  // the request's content type; "" when none
+    DWORD cbTotalBytes;     // length of the request body
+    DWORD cbAvailable;      // how much of the body lpbData already holds
+    LPBYTE lpbData;         // the first cbAvailable bytes of the body
 
     // Writes *lpdwBytes bytes of response body; TRUE when they were taken.
     BOOL (*WriteClient)(HCONN ConnID, LPVOID Buffer, LPDWORD lpdwBytes, DWORD dwReserved);

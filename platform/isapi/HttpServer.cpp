@@ -27,8 +27,7 @@ BOOL SendHeader(EXTENSION_CONTROL_BLOCK* pECB, const char* statusText, const std
     if (pECB->ServerSupportFunction == nullptr)
         return FALSE;
     DWORD size = static_cast<DWORD>(std::strlen(statusText));
-    return pECB->ServerSupportFunction(pECB->ConnID, HSE_REQ_SEND_RESPONSE_HEADER,
-                                       const_cast<char*>(statusText), &size,
+    return pECB->ServerSupportFunction(pECB->ConnID, HSE_REQ_SEND_RESPONSE_HEADER, const_cast<char*>(statusText), &size,
                                        reinterpret_cast<LPDWORD>(const_cast<char*>(headers.c_str())));
 }
 
@@ -54,13 +53,12 @@ DWORD SendStatusPage(EXTENSION_CONTROL_BLOCK* pECB, int status) noexcept
         if (page->message == nullptr)
             return SendHeader(pECB, page->statusText, "\r\n") ? HSE_STATUS_SUCCESS : HSE_STATUS_ERROR;
         const std::string title = page->statusText + 4;
-        const std::string body = "<html><head><title>" + title + "</title></head><body><h1>" +
-                                 title + "</h1><p>" + page->message + "</p></body></html>";
+        const std::string body = "<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1><p>" +
+                                 page->message + "</p></body></html>";
         const std::string headers = "Content-Type: text/html; charset=utf-8\r\n\r\n";
         if (!SendHeader(pECB, page->statusText, headers))
             return HSE_STATUS_ERROR;
-        return SendBody(pECB, body.data(), static_cast<DWORD>(body.size())) ? HSE_STATUS_SUCCESS
-                                                                            : HSE_STATUS_ERROR;
+        return SendBody(pECB, body.data(), static_cast<DWORD>(body.size())) ? HSE_STATUS_SUCCESS : HSE_STATUS_ERROR;
     } catch (...) {
         return HSE_STATUS_ERROR;
     }
@@ -73,8 +71,7 @@ std::string RequestText(EXTENSION_CONTROL_BLOCK* pECB)
         return pECB->lpszQueryString != nullptr ? pECB->lpszQueryString : "";
     std::string text;
     if (pECB->lpbData != nullptr)
-        text.assign(reinterpret_cast<const char*>(pECB->lpbData),
-                    std::min(pECB->cbAvailable, pECB->cbTotalBytes));
+        text.assign(reinterpret_cast<const char*>(pECB->lpbData), std::min(pECB->cbAvailable, pECB->cbTotalBytes));
     char buffer[4096];
     while (text.size() < pECB->cbTotalBytes && pECB->ReadClient != nullptr) {
         DWORD size = static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, pECB->cbTotalBytes - text.size()));
@@ -111,8 +108,8 @@ DWORD CHttpServer::HttpExtensionProc(EXTENSION_CONTROL_BLOCK* pECB)
     if (pECB == nullptr)
         return HSE_STATUS_ERROR;
     try {
-        netglass::isapi::ParsedRequest parsed =
-            netglass::isapi::ParseRequest(GetParseMap(), RequestText(pECB), m_cTokenDelimiter);
+        netglass::isapi::ParsedRequest parsed = netglass::isapi::ParseRequest(GetParseMap(), RequestText(pECB),
+                                                                              m_cTokenDelimiter);
         if (parsed.status != 0)
             return SendStatusPage(pECB, parsed.status);
 
@@ -129,9 +126,8 @@ DWORD CHttpServer::HttpExtensionProc(EXTENSION_CONTROL_BLOCK* pECB)
         headers += "\r\n";
         if (!SendHeader(pECB, "200 OK", headers))
             return HSE_STATUS_ERROR;
-        return SendBody(pECB, stream->GetData() + endOfHeaders, size - endOfHeaders)
-                   ? HSE_STATUS_SUCCESS
-                   : HSE_STATUS_ERROR;
+        return SendBody(pECB, stream->GetData() + endOfHeaders, size - endOfHeaders) ? HSE_STATUS_SUCCESS
+                                                                                     : HSE_STATUS_ERROR;
     } catch (...) {
         // A handler that throws has written nothing the client may see.
         return SendStatusPage(pECB, 500);

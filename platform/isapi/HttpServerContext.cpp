@@ -28,11 +28,10 @@ BOOL CHttpServerContext::ReadClient(LPVOID lpvBuffer, LPDWORD lpdwSize)
     return m_pECB->ReadClient(m_pECB->ConnID, lpvBuffer, lpdwSize);
 }
 
-BOOL CHttpServerContext::ServerSupportFunction(DWORD dwHSERequest, LPVOID lpvBuffer,
-                                               LPDWORD lpdwSize, LPDWORD lpdwDataType)
+BOOL CHttpServerContext::ServerSupportFunction(DWORD dwHSERequest, LPVOID lpvBuffer, LPDWORD lpdwSize,
+                                               LPDWORD lpdwDataType)
 {
     if (m_pECB == nullptr || m_pECB->ServerSupportFunction == nullptr)
         return FALSE;
-    return m_pECB->ServerSupportFunction(m_pECB->ConnID, dwHSERequest, lpvBuffer, lpdwSize,
-                                         lpdwDataType);
+    return m_pECB->ServerSupportFunction(m_pECB->ConnID, dwHSERequest, lpvBuffer, lpdwSize, lpdwDataType);
 }

@@ -18,8 +18,7 @@ public:
     // The host's callbacks for this request; FALSE when the host has none or refuses.
     BOOL WriteClient(LPVOID lpvBuffer, LPDWORD lpdwBytes, DWORD dwReserved = 0);
     BOOL ReadClient(LPVOID lpvBuffer, LPDWORD lpdwSize);
-    BOOL ServerSupportFunction(DWORD dwHSERequest, LPVOID lpvBuffer, LPDWORD lpdwSize,
-                               LPDWORD lpdwDataType);
+    BOOL ServerSupportFunction(DWORD dwHSERequest, LPVOID lpvBuffer, LPDWORD lpdwSize, LPDWORD lpdwDataType);
 
     EXTENSION_CONTROL_BLOCK* const m_pECB;
     // The response stream; null when none could be made. Owned by the request cycle.

@@ -16,9 +16,12 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -72,8 +75,10 @@ std::optional<int> ShortValue(std::string_view text)
     }
     if (negative)
         value = -value;
-    if (value > INT_MAX) value = INT_MAX;
-    if (value < INT_MIN) value = INT_MIN;
+    if (value > INT_MAX)
+        value = INT_MAX;
+    if (value < INT_MIN)
+        value = INT_MIN;
     return static_cast<int>(static_cast<unsigned short>(static_cast<int>(value)));
 }
 
@@ -120,12 +125,10 @@ std::optional<std::vector<Parameter>> ParseParameterList(std::string_view list)
     return params;
 }
 
-const CHttpServerParseMapEntry* FindEntry(const CHttpServerParseMap* pMap, ParseEntryKind kind,
-                                          std::string_view name)
+const CHttpServerParseMapEntry* FindEntry(const CHttpServerParseMap* pMap, ParseEntryKind kind, std::string_view name)
 {
     for (; pMap != nullptr; pMap = pMap->pBaseMap) {
-        for (const CHttpServerParseMapEntry* e = pMap->pEntries;
-             e != nullptr && e->kind != ParseEntryKind::End; ++e) {
+        for (const CHttpServerParseMapEntry* e = pMap->pEntries; e != nullptr && e->kind != ParseEntryKind::End; ++e) {
             if (e->kind == kind && (kind == ParseEntryKind::Default || EqualNoCase(e->pszName, name)))
                 return e;
         }

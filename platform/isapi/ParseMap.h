@@ -61,8 +61,10 @@ template <class T> struct HandlerTraits;
 template <class C, class... A> struct HandlerTraits<void (C::*)(CHttpServerContext*, A...)> {
     using Class = C;
     // The bound is spelled out: clang cannot read a deduced-bound member array at compile time.
-    static constexpr char kTypes[sizeof...(A) + 1] = {
-        (std::is_same_v<A, LPTSTR> ? '\x01' : std::is_same_v<A, int> ? '\x02' : '?')..., '\0'};
+    static constexpr char kTypes[sizeof...(A) + 1] = {(std::is_same_v<A, LPTSTR> ? '\x01'
+                                                       : std::is_same_v<A, int>  ? '\x02'
+                                                                                 : '?')...,
+                                                      '\0'};
     static constexpr std::size_t kArgCount = sizeof...(A);
     using Args = std::tuple<A...>;
 };
@@ -75,18 +77,18 @@ template <class A> A ArgAs(ParsedArg& arg)
         return arg.number;
 }
 
-template <auto Handler>
-void InvokeHandler(CHttpServer* pServer, CHttpServerContext* pCtxt, ParsedArg* args)
+template <auto Handler> void InvokeHandler(CHttpServer* pServer, CHttpServerContext* pCtxt, ParsedArg* args)
 {
     using Traits = HandlerTraits<decltype(Handler)>;
     auto* self = static_cast<typename Traits::Class*>(pServer);
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         (self->*Handler)(pCtxt, ArgAs<std::tuple_element_t<I, typename Traits::Args>>(args[I])...);
-    }(std::make_index_sequence<Traits::kArgCount>{});
+    }
+    (std::make_index_sequence<Traits::kArgCount>{});
 }
 
-template <auto Handler>
-consteval CHttpServerParseMapEntry ParseCommand(const char* pszName, const char* pszTypes)
+template <auto Handler> consteval CHttpServerParseMapEntry ParseCommand(const char* pszName, const char* pszTypes)
 {
     using Traits = HandlerTraits<decltype(Handler)>;
     for (std::size_t i = 0; i <= Traits::kArgCount; ++i) {
@@ -106,10 +108,7 @@ consteval CHttpServerParseMapEntry ParseDefault(const char* pszName)
     return {ParseEntryKind::Default, pszName, nullptr, nullptr};
 }
 
-consteval CHttpServerParseMapEntry ParseEnd()
-{
-    return {ParseEntryKind::End, nullptr, nullptr, nullptr};
-}
+consteval CHttpServerParseMapEntry ParseEnd() { return {ParseEntryKind::End, nullptr, nullptr, nullptr}; }
 
 // What the request cycle makes of a request text: the command to run with its converted
 // arguments (status 0), or the status to answer instead: 400 when the parameters do not fit
@@ -127,24 +126,22 @@ ParsedRequest ParseRequest(const CHttpServerParseMap* pMap, std::string_view tex
 
 }  // namespace netglass::isapi
 
-#define DECLARE_PARSE_MAP()                                       \
-private:                                                          \
-    static const CHttpServerParseMapEntry _parseEntries[];        \
-                                                                  \
-protected:                                                        \
-    static const CHttpServerParseMap parseMap;                    \
-    const CHttpServerParseMap* GetParseMap() const override;      \
-                                                                  \
+#define DECLARE_PARSE_MAP()                                  \
+private:                                                     \
+    static const CHttpServerParseMapEntry _parseEntries[];   \
+                                                             \
+protected:                                                   \
+    static const CHttpServerParseMap parseMap;               \
+    const CHttpServerParseMap* GetParseMap() const override; \
+                                                             \
 private:
 
-#define BEGIN_PARSE_MAP(theClass, baseClass)                                               \
-    const CHttpServerParseMap* theClass::GetParseMap() const { return &theClass::parseMap; } \
-    constinit const CHttpServerParseMap theClass::parseMap = {&baseClass::parseMap,          \
-                                                              theClass::_parseEntries};      \
+#define BEGIN_PARSE_MAP(theClass, baseClass)                                                                  \
+    const CHttpServerParseMap* theClass::GetParseMap() const { return &theClass::parseMap; }                  \
+    constinit const CHttpServerParseMap theClass::parseMap = {&baseClass::parseMap, theClass::_parseEntries}; \
     constinit const CHttpServerParseMapEntry theClass::_parseEntries[] = {
 
-#define ON_PARSE_COMMAND(fn, theClass, args) \
-    netglass::isapi::ParseCommand<&theClass::fn>(#fn, args),
+#define ON_PARSE_COMMAND(fn, theClass, args) netglass::isapi::ParseCommand<&theClass::fn>(#fn, args),
 
 #define ON_PARSE_COMMAND_PARAMS(params) netglass::isapi::ParseParams(params),
 

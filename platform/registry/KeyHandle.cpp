@@ -25,12 +25,18 @@ HandleTable& Table()
 
 KeyId PredefinedRoot(HKEY key)
 {
-    if (key == HKEY_CLASSES_ROOT) return 1;
-    if (key == HKEY_CURRENT_USER) return 2;
-    if (key == HKEY_LOCAL_MACHINE) return 3;
-    if (key == HKEY_USERS) return 4;
-    if (key == HKEY_CURRENT_CONFIG) return 5;
-    if (key == HKEY_DYN_DATA) return 6;
+    if (key == HKEY_CLASSES_ROOT)
+        return 1;
+    if (key == HKEY_CURRENT_USER)
+        return 2;
+    if (key == HKEY_LOCAL_MACHINE)
+        return 3;
+    if (key == HKEY_USERS)
+        return 4;
+    if (key == HKEY_CURRENT_CONFIG)
+        return 5;
+    if (key == HKEY_DYN_DATA)
+        return 6;
     return 0;
 }
 

@@ -17,11 +17,11 @@ using netglass::registry::StoreError;
 
 namespace {
 
-constexpr REGSAM kValidAccess = KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY |
-                                KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY | KEY_CREATE_LINK |
-                                KEY_DELETE | KEY_READ_CONTROL | KEY_WRITE_DAC | KEY_WRITE_OWNER;
-constexpr REGSAM kWriteAccess =
-    KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | KEY_DELETE | KEY_WRITE_DAC | KEY_WRITE_OWNER;
+constexpr REGSAM kValidAccess = KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS |
+                                KEY_NOTIFY | KEY_CREATE_LINK | KEY_DELETE | KEY_READ_CONTROL | KEY_WRITE_DAC |
+                                KEY_WRITE_OWNER;
+constexpr REGSAM kWriteAccess = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | KEY_DELETE | KEY_WRITE_DAC |
+                                KEY_WRITE_OWNER;
 
 // A key path cut at its separators. A leading separator or two in a row leave an empty name,
 // which no key has; one trailing separator is allowed.
@@ -141,10 +141,7 @@ LONG CopyData(const std::string& bytes, LPBYTE data, LPDWORD dataSize)
     return ERROR_SUCCESS;
 }
 
-std::string_view ValueName(LPCSTR name)
-{
-    return name == nullptr ? std::string_view() : std::string_view(name);
-}
+std::string_view ValueName(LPCSTR name) { return name == nullptr ? std::string_view() : std::string_view(name); }
 
 // Runs a registry call so that nothing thrown inside ever reaches the caller.
 template <class F> LONG Guarded(F&& body) noexcept
@@ -162,8 +159,8 @@ template <class F> LONG Guarded(F&& body) noexcept
 
 }  // namespace
 
-LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR keyClass, DWORD options,
-                        REGSAM desired, LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition)
+LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR keyClass, DWORD options, REGSAM desired,
+                        LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition)
 {
     return Guarded([&]() -> LONG {
         if (result == nullptr)
@@ -249,8 +246,8 @@ LSTATUS RegCloseKey(HKEY key)
     return netglass::registry::CloseHandle(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD,
-                      LPSTR keyClass, LPDWORD classLength, PFILETIME lastWriteTime)
+LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD, LPSTR keyClass,
+                      LPDWORD classLength, PFILETIME lastWriteTime)
 {
     return Guarded([&]() -> LONG {
         if (name == nullptr || nameLength == nullptr || (keyClass != nullptr && classLength == nullptr))
@@ -278,8 +275,8 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPD
     });
 }
 
-LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameLength, LPDWORD,
-                      LPDWORD type, LPBYTE data, LPDWORD dataSize)
+LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameLength, LPDWORD, LPDWORD type,
+                      LPBYTE data, LPDWORD dataSize)
 {
     return Guarded([&]() -> LONG {
         if (valueName == nullptr || valueNameLength == nullptr || (data != nullptr && dataSize == nullptr))
@@ -300,8 +297,7 @@ LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameL
     });
 }
 
-LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data,
-                         LPDWORD dataSize)
+LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataSize)
 {
     return Guarded([&]() -> LONG {
         if (data != nullptr && dataSize == nullptr)
@@ -320,8 +316,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBY
     });
 }
 
-LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data,
-                       DWORD dataSize)
+LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
 {
     return Guarded([&]() -> LONG {
         if (data == nullptr && dataSize != 0)
@@ -371,16 +366,14 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName)
         if (const LONG rc = Use(key, KEY_SET_VALUE, handle); rc != ERROR_SUCCESS)
             return rc;
         return InKey(handle, Txn::kWrite, [&]() -> LONG {
-            return handle.store->DeleteValue(handle.key, ValueName(valueName)) ? ERROR_SUCCESS
-                                                                               : ERROR_FILE_NOT_FOUND;
+            return handle.store->DeleteValue(handle.key, ValueName(valueName)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
         });
     });
 }
 
 LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD, LPDWORD subKeys,
-                         LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
-                         LPDWORD maxValueNameLength, LPDWORD maxValueLength,
-                         LPDWORD securityDescriptorSize, PFILETIME lastWriteTime)
+                         LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
+                         LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime)
 {
     return Guarded([&]() -> LONG {
         if (keyClass != nullptr && classLength == nullptr)
@@ -401,14 +394,22 @@ LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD,
         } else if (classLength != nullptr) {
             *classLength = static_cast<DWORD>(info.key.keyClass.size());
         }
-        if (subKeys != nullptr) *subKeys = info.subKeys;
-        if (maxSubKeyLength != nullptr) *maxSubKeyLength = info.maxSubKeyLength;
-        if (maxClassLength != nullptr) *maxClassLength = info.maxClassLength;
-        if (values != nullptr) *values = info.values;
-        if (maxValueNameLength != nullptr) *maxValueNameLength = info.maxValueNameLength;
-        if (maxValueLength != nullptr) *maxValueLength = info.maxValueLength;
-        if (securityDescriptorSize != nullptr) *securityDescriptorSize = 0;
-        if (lastWriteTime != nullptr) *lastWriteTime = netglass::MakeFileTime(info.key.written);
+        if (subKeys != nullptr)
+            *subKeys = info.subKeys;
+        if (maxSubKeyLength != nullptr)
+            *maxSubKeyLength = info.maxSubKeyLength;
+        if (maxClassLength != nullptr)
+            *maxClassLength = info.maxClassLength;
+        if (values != nullptr)
+            *values = info.values;
+        if (maxValueNameLength != nullptr)
+            *maxValueNameLength = info.maxValueNameLength;
+        if (maxValueLength != nullptr)
+            *maxValueLength = info.maxValueLength;
+        if (securityDescriptorSize != nullptr)
+            *securityDescriptorSize = 0;
+        if (lastWriteTime != nullptr)
+            *lastWriteTime = netglass::MakeFileTime(info.key.written);
         return ERROR_SUCCESS;
     });
 }

@@ -112,9 +112,8 @@ inline constexpr DWORD kMaxKeyDepth = 512;
 // Opens, creating every missing key of the path, the key `subKey` below `key` ("" opens `key`
 // itself again). An existing key keeps its class; a new last key gets `keyClass` (null: none).
 // Access beyond reading fails with ERROR_ACCESS_DENIED where the store may not be written.
-LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
-                        REGSAM desired, LPSECURITY_ATTRIBUTES security, PHKEY result,
-                        LPDWORD disposition);
+LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM desired,
+                        LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
 
 // Opens the existing key `subKey` below `key` (null or "" opens `key` itself again).
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result);
@@ -125,22 +124,20 @@ LSTATUS RegCloseKey(HKEY key);
 // The subkey at `index` in name order: its name, class and last-write time. ERROR_MORE_DATA
 // when the name or class does not fit its buffer (counts in bytes with the NUL on input,
 // without it on output); ERROR_NO_MORE_ITEMS past the last subkey.
-LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved,
-                      LPSTR keyClass, LPDWORD classLength, PFILETIME lastWriteTime);
+LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved, LPSTR keyClass,
+                      LPDWORD classLength, PFILETIME lastWriteTime);
 
 // The value at `index` in the order values were first stored. ERROR_MORE_DATA when the name or
 // the data does not fit; then `dataSize` tells the size the data needs.
-LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameLength,
-                      LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
+LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameLength, LPDWORD reserved, LPDWORD type,
+                      LPBYTE data, LPDWORD dataSize);
 
 // Reads a value (null or "" names the default value). With `data` null only the type and size
 // are told; ERROR_MORE_DATA when the data does not fit, with the size it needs.
-LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                         LPDWORD dataSize);
+LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
 
 // Stores a value with its type and exactly `dataSize` bytes, replacing one of the same name.
-LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
-                       DWORD dataSize);
+LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
 
 // Deletes the key `subKey` below `key` with its values. A key that still has subkeys, and a
 // predefined root, are refused with ERROR_ACCESS_DENIED.
@@ -151,7 +148,6 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName);
 
 // Tells a key's class, counts of subkeys and values, longest names, class and data, and
 // last-write time; every output may be null.
-LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved,
-                         LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength,
-                         LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
-                         LPDWORD securityDescriptorSize, PFILETIME lastWriteTime);
+LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                         LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
+                         LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime);

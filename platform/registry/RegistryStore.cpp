@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -22,10 +22,7 @@ constexpr int kBusyTimeoutMs = 30000;
 constexpr std::int64_t kStoreMark = 0x4E47524B;
 
 // True for the results that only say another connection holds the file.
-bool Busy(int rc)
-{
-    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
-}
+bool Busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
 
 // The registry's code for an SQLite result that is not a success.
 StoreError Failure(int rc)
@@ -33,12 +30,9 @@ StoreError Failure(int rc)
     switch (rc & 0xFF) {
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return StoreError{ERROR_ACCESS_DENIED};
-    case SQLITE_NOMEM:
-        return StoreError{ERROR_OUTOFMEMORY};
-    default:
-        return StoreError{ERROR_CANTWRITE, Busy(rc)};
+    case SQLITE_AUTH: return StoreError{ERROR_ACCESS_DENIED};
+    case SQLITE_NOMEM: return StoreError{ERROR_OUTOFMEMORY};
+    default: return StoreError{ERROR_CANTWRITE, Busy(rc)};
     }
 }
 
@@ -76,8 +70,9 @@ constexpr const char* kKeyById = "SELECT name, class, written FROM keys WHERE id
 constexpr const char* kParentOf = "SELECT parent FROM keys WHERE id = ?1";
 constexpr const char* kChildByName = "SELECT id FROM keys WHERE parent = ?1 AND name = ?2 COLLATE NOCASE";
 constexpr const char* kFirstChild = "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1";
-constexpr const char* kChildAfter = "SELECT name, class, written FROM keys WHERE parent = ?1 AND name > ?2 COLLATE NOCASE "
-                                    "ORDER BY name COLLATE NOCASE LIMIT 1";
+constexpr const char* kChildAfter =
+    "SELECT name, class, written FROM keys WHERE parent = ?1 AND name > ?2 COLLATE NOCASE "
+    "ORDER BY name COLLATE NOCASE LIMIT 1";
 constexpr const char* kChildAt = "SELECT name, class, written FROM keys WHERE parent = ?1 "
                                  "ORDER BY name COLLATE NOCASE LIMIT 1 OFFSET ?2";
 constexpr const char* kChildCounts = "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), "
@@ -87,7 +82,8 @@ constexpr const char* kDeleteKeyRow = "DELETE FROM keys WHERE id = ?1";
 constexpr const char* kKeyDepth = "WITH RECURSIVE up(id, depth) AS (SELECT parent, 0 FROM keys WHERE id = ?1 "
                                   "UNION ALL SELECT keys.parent, up.depth + 1 FROM keys JOIN up ON keys.id = up.id) "
                                   "SELECT max(depth) FROM up";
-constexpr const char* kValueAfter = "SELECT name, type, data, id FROM vals WHERE key = ?1 AND id > ?2 ORDER BY id LIMIT 1";
+constexpr const char* kValueAfter =
+    "SELECT name, type, data, id FROM vals WHERE key = ?1 AND id > ?2 ORDER BY id LIMIT 1";
 constexpr const char* kValueAt = "SELECT name, type, data, id FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2";
 constexpr const char* kValueByName = "SELECT name, type, data FROM vals WHERE key = ?1 AND name = ?2 COLLATE NOCASE";
 constexpr const char* kValueCounts = "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), "
@@ -97,24 +93,12 @@ constexpr const char* kDeleteValue = "DELETE FROM vals WHERE key = ?1 AND name =
 constexpr const char* kDeleteValues = "DELETE FROM vals WHERE key = ?1";
 
 constexpr StoreStatement kStatements[] = {
-    {"key exists", kKeyExists},
-    {"key by id", kKeyById},
-    {"parent of a key", kParentOf},
-    {"subkey by name", kChildByName},
-    {"has a subkey", kFirstChild},
-    {"next subkey", kChildAfter},
-    {"subkey at an index", kChildAt},
-    {"subkey counts", kChildCounts},
-    {"touch a key", kTouchKey},
-    {"delete a key", kDeleteKeyRow},
-    {"depth of a key", kKeyDepth},
-    {"next value", kValueAfter},
-    {"value at an index", kValueAt},
-    {"value by name", kValueByName},
-    {"value counts", kValueCounts},
-    {"replace a value", kUpdateValue},
-    {"delete a value", kDeleteValue},
-    {"delete a key's values", kDeleteValues},
+    {"key exists", kKeyExists},        {"key by id", kKeyById},          {"parent of a key", kParentOf},
+    {"subkey by name", kChildByName},  {"has a subkey", kFirstChild},    {"next subkey", kChildAfter},
+    {"subkey at an index", kChildAt},  {"subkey counts", kChildCounts},  {"touch a key", kTouchKey},
+    {"delete a key", kDeleteKeyRow},   {"depth of a key", kKeyDepth},    {"next value", kValueAfter},
+    {"value at an index", kValueAt},   {"value by name", kValueByName},  {"value counts", kValueCounts},
+    {"replace a value", kUpdateValue}, {"delete a value", kDeleteValue}, {"delete a key's values", kDeleteValues},
 };
 
 // One prepared statement, finalised on every path.
@@ -144,8 +128,8 @@ public:
     Statement& BindBlob(int i, std::string_view bytes)
     {
         // A zero-length blob, never NULL, so that the column's NOT NULL holds.
-        Check(sqlite3_bind_blob(m_stmt, i, bytes.empty() ? "" : bytes.data(),
-                                static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+        Check(sqlite3_bind_blob(m_stmt, i, bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size()),
+                                SQLITE_TRANSIENT));
         return *this;
     }
     // True while a row is ready.
@@ -179,8 +163,7 @@ private:
 // Creates the folders of a path, as `mkdir -p` would; failures show when the file is opened.
 void MakeFolders(const std::string& file)
 {
-    for (std::size_t slash = file.find('/', 1); slash != std::string::npos;
-         slash = file.find('/', slash + 1))
+    for (std::size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1))
         ::mkdir(file.substr(0, slash).c_str(), 0700);
 }
 
@@ -200,10 +183,7 @@ std::mutex& OpenStoresMutex()
 
 }  // namespace
 
-std::span<const StoreStatement> StoreStatements()
-{
-    return kStatements;
-}
+std::span<const StoreStatement> StoreStatements() { return kStatements; }
 
 Store::~Store()
 {
@@ -397,10 +377,10 @@ void Store::Finish(bool commit)
 }
 
 BusyWait::BusyWait()
-    : m_deadline(std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-                     .count() +
-                 kBusyTimeoutMs)
+    : m_deadline(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+              .count() +
+          kBusyTimeoutMs)
 {
 }
 

@@ -12,7 +12,6 @@
 
 class CCmdTarget;
 
-
 // A handler, stored under the member that matches its signature.
 union AfxHandler {
     void (CCmdTarget::*vv)();
@@ -22,9 +21,9 @@ union AfxHandler {
 
 enum AfxSig : UINT {
     AfxSig_end = 0,
-    AfxSig_vv,     // void Handler()
-    AfxSig_is,     // int Handler(LPCREATESTRUCT)
-    AfxSig_hv,     // HCURSOR Handler()
+    AfxSig_vv,  // void Handler()
+    AfxSig_is,  // int Handler(LPCREATESTRUCT)
+    AfxSig_hv,  // HCURSOR Handler()
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -57,37 +56,37 @@ protected:
     virtual const AFX_MSGMAP* GetMessageMap() const;
 };
 
-#define DECLARE_MESSAGE_MAP()                      \
-protected:                                         \
-    static const AFX_MSGMAP* GetThisMessageMap();  \
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
+    static const AFX_MSGMAP* GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                          \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }   \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                     \
-    {                                                                                   \
-        using ThisClass [[maybe_unused]] = theClass;                                    \
-        using TheBaseClass = baseClass;                                                 \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                   \
+    {                                                                                 \
+        using ThisClass [[maybe_unused]] = theClass;                                  \
+        using TheBaseClass = baseClass;                                               \
         static const AFX_MSGMAP_ENTRY kEntries[] = {
 
 #define END_MESSAGE_MAP()                                                        \
-        {0, 0, AfxSig_end, {}}};                                            \
-        static const AFX_MSGMAP kMap = {&TheBaseClass::GetThisMessageMap, kEntries}; \
-        return &kMap;                                                            \
+    {                                                                            \
+        0, 0, AfxSig_end, {}                                                     \
+    }                                                                            \
+    }                                                                            \
+    ;                                                                            \
+    static const AFX_MSGMAP kMap = {&TheBaseClass::GetThisMessageMap, kEntries}; \
+    return &kMap;                                                                \
     }
 
-template <class Sig, class C>
-using AfxMemberOf = Sig C::*;
+template <class Sig, class C> using AfxMemberOf = Sig C::*;
 
 // A member of ThisClass (or of a base) as a member of the common base.
-#define AFX_MSG_CAST(Sig, fn) \
-    static_cast<AfxMemberOf<Sig, CCmdTarget>>(static_cast<AfxMemberOf<Sig, ThisClass>>(fn))
+#define AFX_MSG_CAST(Sig, fn) static_cast<AfxMemberOf<Sig, CCmdTarget>>(static_cast<AfxMemberOf<Sig, ThisClass>>(fn))
 
 #define ON_COMMAND(id, memberFxn) \
     {WM_COMMAND, static_cast<UINT>(id), AfxSig_vv, {.vv = AFX_MSG_CAST(void(), &memberFxn)}},
-#define ON_WM_CREATE() \
-    {WM_CREATE, 0, AfxSig_is, {.is = AFX_MSG_CAST(int(LPCREATESTRUCT), &ThisClass::OnCreate)}},
-#define ON_WM_PAINT() \
-    {WM_PAINT, 0, AfxSig_vv, {.vv = AFX_MSG_CAST(void(), &ThisClass::OnPaint)}},
+#define ON_WM_CREATE() {WM_CREATE, 0, AfxSig_is, {.is = AFX_MSG_CAST(int(LPCREATESTRUCT), &ThisClass::OnCreate)}},
+#define ON_WM_PAINT() {WM_PAINT, 0, AfxSig_vv, {.vv = AFX_MSG_CAST(void(), &ThisClass::OnPaint)}},
 #define ON_WM_QUERYDRAGICON() \
     {WM_QUERYDRAGICON, 0, AfxSig_hv, {.hv = AFX_MSG_CAST(HCURSOR(), &ThisClass::OnQueryDragIcon)}},

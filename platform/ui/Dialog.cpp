@@ -51,9 +51,7 @@ GtkWidget* MakeControlWidget(const netglass::ui::DialogItem& item)
     GtkWidget* widget = nullptr;
     switch (item.kind) {
     case ControlKind::PushButton:
-    case ControlKind::DefPushButton:
-        widget = gtk_button_new_with_label(text);
-        break;
+    case ControlKind::DefPushButton: widget = gtk_button_new_with_label(text); break;
     case ControlKind::LeftText:
     case ControlKind::CenterText:
     case ControlKind::RightText: {
@@ -66,7 +64,7 @@ GtkWidget* MakeControlWidget(const netglass::ui::DialogItem& item)
         gtk_label_set_yalign(label, 0.0f);
         gtk_label_set_justify(label, item.kind == ControlKind::LeftText     ? GTK_JUSTIFY_LEFT
                                      : item.kind == ControlKind::CenterText ? GTK_JUSTIFY_CENTER
-                                                                             : GTK_JUSTIFY_RIGHT);
+                                                                            : GTK_JUSTIFY_RIGHT);
         break;
     }
     }
@@ -101,9 +99,7 @@ gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data)
         return FALSE;
     int id = 0;
     switch (event->keyval) {
-    case GDK_KEY_Escape:
-        id = IDCANCEL;
-        break;
+    case GDK_KEY_Escape: id = IDCANCEL; break;
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter: {
         // A focused push button answers Enter with its own command, as the platform does.
@@ -114,11 +110,8 @@ gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data)
                 id = c->id;
         break;
     }
-    case GDK_KEY_F1:
-        id = static_cast<int>(ID_HELP);
-        break;
-    default:
-        return FALSE;
+    case GDK_KEY_F1: id = static_cast<int>(ID_HELP); break;
+    default: return FALSE;
     }
     w->Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
     return TRUE;
@@ -131,7 +124,8 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, CDialog::OnCancel)
 END_MESSAGE_MAP()
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDHelp(nIDTemplate), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDHelp(nIDTemplate), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
 {
 }
 
@@ -157,8 +151,8 @@ INT_PTR CDialog::DoModal()
         return -1;
     }
 
-    const netglass::ui::DialogBaseUnits units =
-        netglass::ui::MeasureDialogBaseUnits(tmpl->pointSize > 0 ? tmpl->faceName : std::string(), tmpl->pointSize);
+    const netglass::ui::DialogBaseUnits units = netglass::ui::MeasureDialogBaseUnits(
+        tmpl->pointSize > 0 ? tmpl->faceName : std::string(), tmpl->pointSize);
     const CRect client = netglass::ui::MapDialogRect(0, 0, tmpl->cx, tmpl->cy, units);
 
     // Dialogs open centred on the screen, like a dialog without an owner.
@@ -253,9 +247,7 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
     return TRUE;
 }
 
-void CDialog::DoDataExchange(CDataExchange*)
-{
-}
+void CDialog::DoDataExchange(CDataExchange*) {}
 
 void CDialog::OnOK()
 {
@@ -264,10 +256,7 @@ void CDialog::OnOK()
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

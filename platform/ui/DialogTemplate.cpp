@@ -15,12 +15,23 @@ struct StyleName {
 };
 
 constexpr StyleName kStyles[] = {
-    {"WS_OVERLAPPED", WS_OVERLAPPED}, {"WS_POPUP", WS_POPUP},       {"WS_CHILD", WS_CHILD},
-    {"WS_VISIBLE", WS_VISIBLE},       {"WS_DISABLED", WS_DISABLED}, {"WS_CAPTION", WS_CAPTION},
-    {"WS_BORDER", WS_BORDER},         {"WS_DLGFRAME", WS_DLGFRAME}, {"WS_SYSMENU", WS_SYSMENU},
-    {"WS_GROUP", WS_GROUP},           {"WS_TABSTOP", WS_TABSTOP},   {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
-    {"WS_CLIPCHILDREN", WS_CLIPCHILDREN}, {"DS_SETFONT", DS_SETFONT}, {"DS_MODALFRAME", DS_MODALFRAME},
-    {"DS_CENTER", DS_CENTER},         {"SS_NOPREFIX", SS_NOPREFIX},
+    {"WS_OVERLAPPED", WS_OVERLAPPED},
+    {"WS_POPUP", WS_POPUP},
+    {"WS_CHILD", WS_CHILD},
+    {"WS_VISIBLE", WS_VISIBLE},
+    {"WS_DISABLED", WS_DISABLED},
+    {"WS_CAPTION", WS_CAPTION},
+    {"WS_BORDER", WS_BORDER},
+    {"WS_DLGFRAME", WS_DLGFRAME},
+    {"WS_SYSMENU", WS_SYSMENU},
+    {"WS_GROUP", WS_GROUP},
+    {"WS_TABSTOP", WS_TABSTOP},
+    {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
+    {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
+    {"DS_SETFONT", DS_SETFONT},
+    {"DS_MODALFRAME", DS_MODALFRAME},
+    {"DS_CENTER", DS_CENTER},
+    {"SS_NOPREFIX", SS_NOPREFIX},
 };
 
 constexpr StyleName kExStyles[] = {
@@ -93,8 +104,7 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& why)
                 return false;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '|' &&
-                   line[i] != '\r') {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '|' && line[i] != '\r') {
                 if (line[i] == '"') {
                     why = "quote inside a word";
                     return false;
@@ -136,8 +146,8 @@ bool ParseInt(const Token& t, long lo, long hi, int& out)
 }
 
 template <std::size_t N>
-bool ParseStyles(const std::vector<Token>& tokens, std::size_t from, const StyleName (&names)[N],
-                 DWORD& out, std::string& why)
+bool ParseStyles(const std::vector<Token>& tokens, std::size_t from, const StyleName (&names)[N], DWORD& out,
+                 std::string& why)
 {
     for (std::size_t i = from; i < tokens.size(); ++i) {
         const Token& t = tokens[i];

@@ -47,8 +47,7 @@ struct DialogTemplate {
 // sets it to "line N: what is wrong". Coordinates and sizes must lie in 0..32767, ids in
 // -1..65535, point sizes in 1..255; DIALOGEX is required and comes first; no statement but a
 // control may repeat.
-[[nodiscard]] std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text,
-                                                                 std::string* error = nullptr);
+[[nodiscard]] std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text, std::string* error = nullptr);
 
 // The template of dialog resource id in this module, or nothing when it is missing or malformed.
 [[nodiscard]] std::optional<DialogTemplate> LoadDialogTemplate(UINT id, std::string* error = nullptr);

@@ -75,7 +75,8 @@ BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon)
     const guchar* pixels = gdk_pixbuf_read_pixels(p);
     for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width; ++col) {
-            const guchar* s = pixels + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(col) * channels;
+            const guchar* s = pixels + static_cast<std::size_t>(row) * stride +
+                              static_cast<std::size_t>(col) * channels;
             const int a = alpha ? s[3] : 255;
             if (a == 0)
                 continue;

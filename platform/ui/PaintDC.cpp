@@ -73,8 +73,8 @@ CPaintDC::~CPaintDC()
     if (GetDIBits(this, m_bitmap, 0, static_cast<UINT>(m_height), pixels.data(), &info, DIB_RGB_COLORS) == 0)
         return;
     // A 32-bit DIB row is blue, green, red, unused per pixel: cairo's RGB24 on this machine.
-    cairo_surface_t* image = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24, m_width,
-                                                                 m_height, stride);
+    cairo_surface_t* image = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24, m_width, m_height,
+                                                                 stride);
     cairo_save(w->paintTarget);
     cairo_set_source_surface(w->paintTarget, image, 0, 0);
     cairo_rectangle(w->paintTarget, 0, 0, m_width, m_height);

@@ -84,14 +84,8 @@ void PaintDialogAndEnd(CDialog& dialog)
     dialog.EndDialog(IDCANCEL);
 }
 
-void SetExitFailure()
-{
-    g_failed = true;
-}
+void SetExitFailure() { g_failed = true; }
 
-bool ExitFailure()
-{
-    return g_failed;
-}
+bool ExitFailure() { return g_failed; }
 
 }  // namespace netglass::ui

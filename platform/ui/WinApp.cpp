@@ -18,10 +18,7 @@ CWinApp* g_app = nullptr;
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
-CWinApp::CWinApp(LPCTSTR lpszAppName) : m_pszAppName(lpszAppName)
-{
-    g_app = this;
-}
+CWinApp::CWinApp(LPCTSTR lpszAppName) : m_pszAppName(lpszAppName) { g_app = this; }
 
 CWinApp::~CWinApp()
 {
@@ -29,10 +26,7 @@ CWinApp::~CWinApp()
         g_app = nullptr;
 }
 
-BOOL CWinApp::InitInstance()
-{
-    return TRUE;
-}
+BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::Run()
 {
@@ -42,33 +36,17 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
-int CWinApp::ExitInstance()
-{
-    return netglass::ui::ExitFailure() ? 1 : 0;
-}
+int CWinApp::ExitInstance() { return netglass::ui::ExitFailure() ? 1 : 0; }
 
-HICON CWinApp::LoadIcon(UINT nIDResource) const
-{
-    return LoadIconResource(nIDResource);
-}
+HICON CWinApp::LoadIcon(UINT nIDResource) const { return LoadIconResource(nIDResource); }
 
-BOOL CWinApp::Enable3dControls()
-{
-    return TRUE;
-}
+BOOL CWinApp::Enable3dControls() { return TRUE; }
 
-void CWinApp::OnHelp()
-{
-}
+void CWinApp::OnHelp() {}
 
-CWinApp* AfxGetApp()
-{
-    return g_app;
-}
+CWinApp* AfxGetApp() { return g_app; }
 
-void AfxEnableControlContainer()
-{
-}
+void AfxEnableControlContainer() {}
 
 int AfxWinMain(int argc, char** argv)
 {

@@ -8,11 +8,9 @@ int GetSystemMetrics(int index)
 {
     switch (index) {
     case SM_CXICON:
-    case SM_CYICON:
-        return 32;
+    case SM_CYICON: return 32;
     case SM_CXSMICON:
-    case SM_CYSMICON:
-        return 16;
+    case SM_CYSMICON: return 16;
     case SM_CXSCREEN:
     case SM_CYSCREEN: {
         GdkDisplay* display = gdk_display_get_default();
@@ -25,8 +23,7 @@ int GetSystemMetrics(int index)
         gdk_monitor_get_geometry(monitor, &area);
         return index == SM_CXSCREEN ? area.width : area.height;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -22,8 +22,8 @@ class CWnd;
 namespace netglass::ui {
 
 struct WindowData {
-    CWnd* wnd = nullptr;            // the object that gets the window's messages
-    std::unique_ptr<CWnd> kept;     // the object the layer made for a template control
+    CWnd* wnd = nullptr;         // the object that gets the window's messages
+    std::unique_ptr<CWnd> kept;  // the object the layer made for a template control
     WindowData* parent = nullptr;
     std::vector<WindowData*> children;
 
@@ -33,16 +33,16 @@ struct WindowData {
     GtkWidget* control = nullptr;   // what the window shows; null for a plain top-level
     GtkWidget* outer = nullptr;     // the widget that holds it all (toplevel or client)
 
-    CRect rect;                     // parent's client coordinates; screen for a top-level
+    CRect rect;  // parent's client coordinates; screen for a top-level
     DWORD style = 0;
     DWORD exStyle = 0;
     int id = 0;
     std::string text;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
-    HBRUSH background = nullptr;    // the class's background brush; null paints nothing
+    HBRUSH background = nullptr;  // the class's background brush; null paints nothing
 
-    cairo_t* paintTarget = nullptr; // set while the toolkit asks the window to paint
+    cairo_t* paintTarget = nullptr;  // set while the toolkit asks the window to paint
 
     // The record of a live window, or null for a handle that is not (or no longer) one.
     static WindowData* Check(HWND h);

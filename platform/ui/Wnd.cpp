@@ -39,10 +39,7 @@ gboolean OnDrawControl(GtkWidget*, cairo_t* cr, gpointer data)
 
 }  // namespace
 
-WindowData* WindowData::Check(HWND h)
-{
-    return h != nullptr && LiveWindows().contains(h) ? h : nullptr;
-}
+WindowData* WindowData::Check(HWND h) { return h != nullptr && LiveWindows().contains(h) ? h : nullptr; }
 
 WindowData* WindowData::MakeChild(WindowData* parent, const CRect& rect, GtkWidget* control)
 {
@@ -152,8 +149,8 @@ CWnd* CWnd::FromHandle(HWND hWnd)
     return w != nullptr ? w->wnd : nullptr;
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                    int x, int y, int nWidth, int nHeight, HWND hWndParent, UINT nID, LPVOID lpParam)
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                    int nWidth, int nHeight, HWND hWndParent, UINT nID, LPVOID lpParam)
 {
     WindowData* parent = WindowData::Check(hWndParent);
     const netglass::ui::WndClass* wc = netglass::ui::FindWndClass(lpszClassName);
@@ -161,7 +158,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         return FALSE;
 
     GtkWidget* area = gtk_drawing_area_new();
-    WindowData* w = WindowData::MakeChild(parent, CRect(CPoint(x, y), CSize(std::max(nWidth, 0), std::max(nHeight, 0))), area);
+    WindowData* w = WindowData::MakeChild(parent, CRect(CPoint(x, y), CSize(std::max(nWidth, 0), std::max(nHeight, 0))),
+                                          area);
     w->wnd = this;
     w->style = dwStyle;
     w->exStyle = dwExStyle;
@@ -170,8 +168,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     w->background = wc->background;
     m_hWnd = w;
 
-    CREATESTRUCT cs{lpParam, nullptr, nullptr, hWndParent, nHeight, nWidth, y, x,
-                    static_cast<LONG>(dwStyle), lpszWindowName, lpszClassName, dwExStyle};
+    CREATESTRUCT cs{
+        lpParam,        nullptr,       nullptr,  hWndParent, nHeight, nWidth, y, x, static_cast<LONG>(dwStyle),
+        lpszWindowName, lpszClassName, dwExStyle};
     if (w->Send(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         WindowData::Destroy(w);
         return FALSE;
@@ -399,8 +398,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         *pResult = reinterpret_cast<LRESULT>((this->*e->pfn.hv)());
         return TRUE;
     }
-    case AfxSig_end:
-        break;
+    case AfxSig_end: break;
     }
     return FALSE;
 }
@@ -414,10 +412,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
     return app != nullptr && app->OnCmdMsg(id);
 }
 
-LRESULT CWnd::Default()
-{
-    return DefWindowProc(m_currentMessage, m_currentWParam, m_currentLParam);
-}
+LRESULT CWnd::Default() { return DefWindowProc(m_currentMessage, m_currentWParam, m_currentLParam); }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -432,8 +427,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             gtk_window_set_title(GTK_WINDOW(w->toplevel), shown);
             if (w->titleBar != nullptr)
                 gtk_header_bar_set_title(GTK_HEADER_BAR(w->titleBar), shown);
-        }
-        else if (w->control != nullptr && GTK_IS_LABEL(w->control))
+        } else if (w->control != nullptr && GTK_IS_LABEL(w->control))
             gtk_label_set_text(GTK_LABEL(w->control), shown);
         else if (w->control != nullptr && GTK_IS_BUTTON(w->control))
             gtk_button_set_label(GTK_BUTTON(w->control), shown);
@@ -449,27 +443,14 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             netglass::ui::ApplyWindowIcons(GTK_WINDOW(w->toplevel), w->bigIcon, w->smallIcon);
         return reinterpret_cast<LRESULT>(previous);
     }
-    case WM_PAINT:
-        netglass::ui::PaintBackground(*w);
-        return 0;
-    case WM_CREATE:
-        return 0;
-    default:
-        return 0;
+    case WM_PAINT: netglass::ui::PaintBackground(*w); return 0;
+    case WM_CREATE: return 0;
+    default: return 0;
     }
 }
 
-int CWnd::OnCreate(LPCREATESTRUCT)
-{
-    return static_cast<int>(Default());
-}
+int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
 
-void CWnd::OnPaint()
-{
-    Default();
-}
+void CWnd::OnPaint() { Default(); }
 
-HCURSOR CWnd::OnQueryDragIcon()
-{
-    return reinterpret_cast<HCURSOR>(Default());
-}
+HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }

@@ -24,9 +24,8 @@ public:
     // parent's client area; sends WM_CREATE and fails (destroying the window) when the
     // handler returns -1. FALSE for an unknown class, a missing parent or a window that
     // already exists; top-level windows are made only by dialogs.
-    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                  int x, int y, int nWidth, int nHeight, HWND hWndParent, UINT nID,
-                  LPVOID lpParam = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                  int nWidth, int nHeight, HWND hWndParent, UINT nID, LPVOID lpParam = nullptr);
     // Destroys the window and its children; FALSE when there is none.
     virtual BOOL DestroyWindow();
 

@@ -2,7 +2,4 @@
 
 #include "wmi/Com.h"
 
-BOOL AfxOleInit()
-{
-    return SUCCEEDED(CoInitialize(nullptr)) ? TRUE : FALSE;
-}
+BOOL AfxOleInit() { return SUCCEEDED(CoInitialize(nullptr)) ? TRUE : FALSE; }

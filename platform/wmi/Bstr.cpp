@@ -15,10 +15,7 @@ namespace {
 //                       ^ the BSTR points here
 constexpr std::size_t kPrefix = sizeof(std::uint32_t);
 
-std::uint32_t* PrefixOf(BSTR text)
-{
-    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(text) - kPrefix);
-}
+std::uint32_t* PrefixOf(BSTR text) { return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(text) - kPrefix); }
 
 }  // namespace
 
@@ -53,10 +50,7 @@ void SysFreeString(BSTR text)
         std::free(PrefixOf(text));
 }
 
-UINT SysStringLen(BSTR text)
-{
-    return text == nullptr ? 0 : *PrefixOf(text) / sizeof(OLECHAR);
-}
+UINT SysStringLen(BSTR text) { return text == nullptr ? 0 : *PrefixOf(text) / sizeof(OLECHAR); }
 
 CComBSTR::CComBSTR(std::string_view text)
 {
@@ -96,15 +90,9 @@ CComBSTR& CComBSTR::operator=(CComBSTR&& other) noexcept
     return *this;
 }
 
-void CComBSTR::Empty()
-{
-    SysFreeString(std::exchange(m_str, nullptr));
-}
+void CComBSTR::Empty() { SysFreeString(std::exchange(m_str, nullptr)); }
 
-BSTR CComBSTR::Detach()
-{
-    return std::exchange(m_str, nullptr);
-}
+BSTR CComBSTR::Detach() { return std::exchange(m_str, nullptr); }
 
 namespace netglass {
 
@@ -113,9 +101,6 @@ std::u16string_view BstrView(BSTR text)
     return text == nullptr ? std::u16string_view() : std::u16string_view(text, SysStringLen(text));
 }
 
-std::string BstrToUtf8(BSTR text)
-{
-    return Utf16ToUtf8(BstrView(text));
-}
+std::string BstrToUtf8(BSTR text) { return Utf16ToUtf8(BstrView(text)); }
 
 }  // namespace netglass

@@ -65,13 +65,12 @@ std::optional<std::int64_t> CimDateTimeToUtcMicros(std::string_view text)
     const std::int64_t second = Digits(text, 12, 2);
     const std::int64_t micros = Digits(text, 15, 6);
     const std::int64_t offset = Digits(text, 22, 3);
-    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || second < 0 || second > 59 || micros < 0 || offset < 0)
+    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59 || micros < 0 || offset < 0)
         return std::nullopt;
     if (day > DaysInMonth(year, static_cast<int>(month)))
         return std::nullopt;
-    const std::int64_t local = DaysFromCivil(year, static_cast<int>(month), static_cast<int>(day)) *
-                                   kMicrosPerDay +
+    const std::int64_t local = DaysFromCivil(year, static_cast<int>(month), static_cast<int>(day)) * kMicrosPerDay +
                                ((hour * 60 + minute) * 60 + second) * kMicrosPerSecond + micros;
     const std::int64_t offsetMicros = (text[21] == '-' ? -offset : offset) * 60 * kMicrosPerSecond;
     return local - offsetMicros;
@@ -96,12 +95,10 @@ std::string FormatCimDateTime(std::int64_t utcMicros, int offsetMinutes)
     CivilFromDays(days, year, month, day);
     const std::int64_t seconds = rest / kMicrosPerSecond;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04lld%02d%02d%02lld%02lld%02lld.%06lld%c%03d",
-                  static_cast<long long>(year), month, day,
-                  static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
-                  static_cast<long long>(seconds % 60),
-                  static_cast<long long>(rest % kMicrosPerSecond), offsetMinutes < 0 ? '-' : '+',
-                  offsetMinutes < 0 ? -offsetMinutes : offsetMinutes);
+    std::snprintf(buffer, sizeof buffer, "%04lld%02d%02d%02lld%02lld%02lld.%06lld%c%03d", static_cast<long long>(year),
+                  month, day, static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+                  static_cast<long long>(seconds % 60), static_cast<long long>(rest % kMicrosPerSecond),
+                  offsetMinutes < 0 ? '-' : '+', offsetMinutes < 0 ? -offsetMinutes : offsetMinutes);
     return buffer;
 }
 

@@ -17,11 +17,12 @@ bool KnownImpLevel(DWORD level) { return level <= RPC_C_IMP_LEVEL_DELEGATE; }
 bool KnownAuthnService(DWORD service)
 {
     switch (service) {
-    case RPC_C_AUTHN_NONE: case 9 /* negotiate */: case RPC_C_AUTHN_WINNT:
-    case 16 /* kerberos */: case RPC_C_AUTHN_DEFAULT:
-        return true;
-    default:
-        return false;
+    case RPC_C_AUTHN_NONE:
+    case 9 /* negotiate */:
+    case RPC_C_AUTHN_WINNT:
+    case 16 /* kerberos */:
+    case RPC_C_AUTHN_DEFAULT: return true;
+    default: return false;
     }
 }
 
@@ -37,10 +38,7 @@ IUnknown* CreateBuiltIn(REFCLSID rclsid)
 
 }  // namespace
 
-HRESULT CoInitialize(LPVOID)
-{
-    return t_initCount++ == 0 ? S_OK : S_FALSE;
-}
+HRESULT CoInitialize(LPVOID) { return t_initCount++ == 0 ? S_OK : S_FALSE; }
 
 void CoUninitialize()
 {
@@ -48,8 +46,8 @@ void CoUninitialize()
         --t_initCount;
 }
 
-HRESULT CoInitializeSecurity(PSECURITY_DESCRIPTOR, LONG, SOLE_AUTHENTICATION_SERVICE*, void*,
-                             DWORD authnLevel, DWORD impLevel, void*, DWORD, void*)
+HRESULT CoInitializeSecurity(PSECURITY_DESCRIPTOR, LONG, SOLE_AUTHENTICATION_SERVICE*, void*, DWORD authnLevel,
+                             DWORD impLevel, void*, DWORD, void*)
 {
     static std::mutex mutex;
     static bool set = false;
@@ -64,8 +62,7 @@ HRESULT CoInitializeSecurity(PSECURITY_DESCRIPTOR, LONG, SOLE_AUTHENTICATION_SER
     return S_OK;
 }
 
-HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REFIID riid,
-                         LPVOID* ppv)
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REFIID riid, LPVOID* ppv)
 {
     if (ppv == nullptr)
         return E_POINTER;
@@ -83,9 +80,8 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REF
     return object->QueryInterface(riid, ppv);
 }
 
-HRESULT CoSetProxyBlanket(IUnknown* proxy, DWORD authnService, DWORD authzService,
-                          OLECHAR* serverPrincipal, DWORD authnLevel, DWORD impLevel,
-                          RPC_AUTH_IDENTITY_HANDLE authInfo, DWORD capabilities)
+HRESULT CoSetProxyBlanket(IUnknown* proxy, DWORD authnService, DWORD authzService, OLECHAR* serverPrincipal,
+                          DWORD authnLevel, DWORD impLevel, RPC_AUTH_IDENTITY_HANDLE authInfo, DWORD capabilities)
 {
     if (proxy == nullptr || !KnownAuthnService(authnService) || !KnownAuthnLevel(authnLevel) ||
         !KnownImpLevel(impLevel))
@@ -94,6 +90,6 @@ HRESULT CoSetProxyBlanket(IUnknown* proxy, DWORD authnService, DWORD authzServic
     const HRESULT hr = proxy->QueryInterface(IID_IClientSecurity, reinterpret_cast<void**>(&security));
     if (FAILED(hr))
         return hr;
-    return security->SetBlanket(proxy, authnService, authzService, serverPrincipal, authnLevel,
-                                impLevel, authInfo, capabilities);
+    return security->SetBlanket(proxy, authnService, authzService, serverPrincipal, authnLevel, impLevel, authInfo,
+                                capabilities);
 }

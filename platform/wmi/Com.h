@@ -44,30 +44,27 @@ void CoUninitialize();
 // Sets the process's default security once: S_OK, or RPC_E_TOO_LATE when it was already set;
 // E_INVALIDARG for an authentication or impersonation level outside the defined ones.
 HRESULT CoInitializeSecurity(PSECURITY_DESCRIPTOR securityDescriptor, LONG authServiceCount,
-                             SOLE_AUTHENTICATION_SERVICE* authServices, void* reserved1,
-                             DWORD authnLevel, DWORD impLevel, void* authList,
-                             DWORD capabilities, void* reserved3);
+                             SOLE_AUTHENTICATION_SERVICE* authServices, void* reserved1, DWORD authnLevel,
+                             DWORD impLevel, void* authList, DWORD capabilities, void* reserved3);
 
 // Creates an object of a built-in class (the management locator and context) and stores its
 // interface riid in *ppv. REGDB_E_CLASSNOTREG for an unknown class or a context without
 // CLSCTX_INPROC_SERVER; CLASS_E_NOAGGREGATION with an outer object; E_NOINTERFACE when the
 // class lacks riid; E_POINTER for a null ppv.
-HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REFIID riid,
-                         LPVOID* ppv);
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REFIID riid, LPVOID* ppv);
 
 // Sets the security an interface uses for its calls. E_INVALIDARG for a null interface or an
 // undefined service or level; E_NOINTERFACE when the object takes no security settings.
-HRESULT CoSetProxyBlanket(IUnknown* proxy, DWORD authnService, DWORD authzService,
-                          OLECHAR* serverPrincipal, DWORD authnLevel, DWORD impLevel,
-                          RPC_AUTH_IDENTITY_HANDLE authInfo, DWORD capabilities);
+HRESULT CoSetProxyBlanket(IUnknown* proxy, DWORD authnService, DWORD authzService, OLECHAR* serverPrincipal,
+                          DWORD authnLevel, DWORD impLevel, RPC_AUTH_IDENTITY_HANDLE authInfo, DWORD capabilities);
 
 // The interface by which an object takes the security settings of CoSetProxyBlanket.
 struct IClientSecurity : IUnknown {
     static constexpr IID kIid = {0x0000013D, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
-    virtual HRESULT SetBlanket(IUnknown* proxy, DWORD authnService, DWORD authzService,
-                               OLECHAR* serverPrincipal, DWORD authnLevel, DWORD impLevel,
-                               RPC_AUTH_IDENTITY_HANDLE authInfo, DWORD capabilities) = 0;
+    virtual HRESULT SetBlanket(IUnknown* proxy, DWORD authnService, DWORD authzService, OLECHAR* serverPrincipal,
+                               DWORD authnLevel, DWORD impLevel, RPC_AUTH_IDENTITY_HANDLE authInfo,
+                               DWORD capabilities) = 0;
 
 protected:
     ~IClientSecurity() = default;

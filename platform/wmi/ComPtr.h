@@ -6,8 +6,7 @@
 #include <memory>
 #include <utility>
 
-template <class T>
-class CComPtr {
+template <class T> class CComPtr {
 public:
     CComPtr() = default;
     CComPtr(T* p) : p(p)  // NOLINT: takes a new reference like a plain pointer copy
@@ -69,8 +68,7 @@ public:
     [[nodiscard]] T* Detach() { return std::exchange(p, nullptr); }
 
     // Asks the held object for interface Q; E_POINTER when nothing is held.
-    template <class Q>
-    HRESULT QueryInterface(Q** pp) const
+    template <class Q> HRESULT QueryInterface(Q** pp) const
     {
         if (pp == nullptr)
             return E_POINTER;

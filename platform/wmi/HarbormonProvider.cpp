@@ -22,15 +22,9 @@ namespace {
 // The largest record count a selection may ask for; more digits are refused, not wrapped.
 constexpr std::size_t kMaxCountDigits = 9;
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Reads a text word by word: blanks separate words, words compare without case.
 class CWordReader {
@@ -96,8 +90,8 @@ private:
 std::string SelectAllFrom(std::string_view statement)
 {
     CWordReader reader(statement);
-    if (!reader.Blanks(false) || !reader.Word("select") || !reader.Blanks(true) ||
-        !reader.Word("*") || !reader.Blanks(true) || !reader.Word("from") || !reader.Blanks(true))
+    if (!reader.Blanks(false) || !reader.Word("select") || !reader.Blanks(true) || !reader.Word("*") ||
+        !reader.Blanks(true) || !reader.Word("from") || !reader.Blanks(true))
         return {};
     const std::string name(reader.Name());
     if (name.empty() || !reader.Blanks(false) || !reader.AtEnd())
@@ -244,10 +238,7 @@ std::shared_ptr<CHarbormonProvider::SharedStore> CHarbormonProvider::AcquireStor
     return shared;
 }
 
-CHarbormonProvider::CHarbormonProvider(std::shared_ptr<SharedStore> store)
-    : m_store(std::move(store))
-{
-}
+CHarbormonProvider::CHarbormonProvider(std::shared_ptr<SharedStore> store) : m_store(std::move(store)) {}
 
 CHarbormonProvider::~CHarbormonProvider() = default;
 
@@ -269,26 +260,24 @@ HRESULT CHarbormonProvider::Connect(const std::string& storePath, IWbemServices*
     return WBEM_S_NO_ERROR;
 }
 
-std::optional<std::int64_t> CHarbormonProvider::ParseRecordSelection(std::string_view selection,
-                                                                     std::string_view task)
+std::optional<std::int64_t> CHarbormonProvider::ParseRecordSelection(std::string_view selection, std::string_view task)
 {
     CWordReader reader(selection);
-    if (!reader.Blanks(false) || !reader.Word("select") || !reader.Blanks(true) ||
-        !reader.Word("top") || !reader.Blanks(true))
+    if (!reader.Blanks(false) || !reader.Word("select") || !reader.Blanks(true) || !reader.Word("top") ||
+        !reader.Blanks(true))
         return std::nullopt;
     const auto count = reader.Count();
-    if (!count || !reader.Blanks(true) || !reader.Word("*") || !reader.Blanks(true) ||
-        !reader.Word("from") || !reader.Blanks(true) || !reader.Exact("[") ||
-        !reader.Exact(task) || !reader.Exact("]") || !reader.Blanks(true) ||
-        !reader.Word("order") || !reader.Blanks(true) || !reader.Word("by") ||
-        !reader.Blanks(true) || !reader.Word("PollStartTime") || !reader.Blanks(true) ||
-        !reader.Word("desc") || !reader.Blanks(false) || !reader.AtEnd())
+    if (!count || !reader.Blanks(true) || !reader.Word("*") || !reader.Blanks(true) || !reader.Word("from") ||
+        !reader.Blanks(true) || !reader.Exact("[") || !reader.Exact(task) || !reader.Exact("]") ||
+        !reader.Blanks(true) || !reader.Word("order") || !reader.Blanks(true) || !reader.Word("by") ||
+        !reader.Blanks(true) || !reader.Word("PollStartTime") || !reader.Blanks(true) || !reader.Word("desc") ||
+        !reader.Blanks(false) || !reader.AtEnd())
         return std::nullopt;
     return count;
 }
 
-HRESULT CHarbormonProvider::ExecQuery(const BSTR language, const BSTR query, long,
-                                      IWbemContext* context, IEnumWbemClassObject** result)
+HRESULT CHarbormonProvider::ExecQuery(const BSTR language, const BSTR query, long, IWbemContext* context,
+                                      IEnumWbemClassObject** result)
 {
     // Every result is read in full when the query runs, so the enumerator is forward-only
     // and ready at once whatever the flags ask.
@@ -316,7 +305,8 @@ HRESULT CHarbormonProvider::QueryTasks(IWbemContext* context, IEnumWbemClassObje
     std::vector<HarbormonTask> tasks;
     {
         std::lock_guard lock(m_store->mutex);
-        const std::string error = name ? m_store->store->ReadTask(*name, tasks) : m_store->store->ReadTasks(tasks, false);
+        const std::string error = name ? m_store->store->ReadTask(*name, tasks)
+                                       : m_store->store->ReadTasks(tasks, false);
         if (!error.empty()) {
             m_store->failed = true;
             return WBEM_E_FAILED;
@@ -373,8 +363,7 @@ HRESULT CHarbormonProvider::QueryRecords(IWbemContext* context, IEnumWbemClassOb
     return MakeEnum(std::move(objects), result);
 }
 
-HRESULT CHarbormonProvider::SetBlanket(IUnknown*, DWORD, DWORD, OLECHAR*, DWORD, DWORD,
-                                       RPC_AUTH_IDENTITY_HANDLE, DWORD)
+HRESULT CHarbormonProvider::SetBlanket(IUnknown*, DWORD, DWORD, OLECHAR*, DWORD, DWORD, RPC_AUTH_IDENTITY_HANDLE, DWORD)
 {
     // The store is read in-process: there is no transport whose security could change.
     return S_OK;

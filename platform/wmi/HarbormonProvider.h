@@ -34,14 +34,13 @@ public:
 
     HRESULT ExecQuery(const BSTR language, const BSTR query, long flags, IWbemContext* context,
                       IEnumWbemClassObject** result) override;
-    HRESULT SetBlanket(IUnknown* proxy, DWORD authnService, DWORD authzService,
-                       OLECHAR* serverPrincipal, DWORD authnLevel, DWORD impLevel,
-                       RPC_AUTH_IDENTITY_HANDLE authInfo, DWORD capabilities) override;
+    HRESULT SetBlanket(IUnknown* proxy, DWORD authnService, DWORD authzService, OLECHAR* serverPrincipal,
+                       DWORD authnLevel, DWORD impLevel, RPC_AUTH_IDENTITY_HANDLE authInfo,
+                       DWORD capabilities) override;
 
     // The record count that a QueryString asks for, when it has the one accepted shape and
     // names `task`; nothing otherwise.
-    static std::optional<std::int64_t> ParseRecordSelection(std::string_view selection,
-                                                            std::string_view task);
+    static std::optional<std::int64_t> ParseRecordSelection(std::string_view selection, std::string_view task);
 
 private:
     struct SharedStore;

@@ -52,13 +52,10 @@ public:
     bool Ok() const { return m_stmt != nullptr; }
     bool Bind(int index, std::string_view text)
     {
-        return sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()),
-                                 SQLITE_TRANSIENT) == SQLITE_OK;
+        return sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
     }
-    bool Bind(int index, std::int64_t value)
-    {
-        return sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK;
-    }
+    bool Bind(int index, std::int64_t value) { return sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK; }
     // SQLITE_ROW, SQLITE_DONE or an error.
     int Step() { return sqlite3_step(m_stmt); }
     bool Reset() { return sqlite3_reset(m_stmt) == SQLITE_OK; }
@@ -66,8 +63,7 @@ public:
     {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
         return text == nullptr ? std::string()
-                               : std::string(text, static_cast<std::size_t>(
-                                                       sqlite3_column_bytes(m_stmt, column)));
+                               : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
     }
     std::int64_t Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
@@ -108,8 +104,9 @@ public:
         std::string_view Text(int column) const
         {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-            return text == nullptr ? std::string_view()
-                                   : std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+            return text == nullptr
+                       ? std::string_view()
+                       : std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
         }
         int Type(int column) const { return sqlite3_column_type(m_stmt, column); }
 
@@ -120,7 +117,8 @@ public:
     // Prepares the statement on first use; null when it cannot be prepared.
     sqlite3_stmt* Get(sqlite3* db)
     {
-        if (m_stmt == nullptr && sqlite3_prepare_v3(db, m_sql, -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) != SQLITE_OK)
+        if (m_stmt == nullptr &&
+            sqlite3_prepare_v3(db, m_sql, -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) != SQLITE_OK)
             m_stmt = nullptr;
         return m_stmt;
     }
@@ -161,10 +159,7 @@ private:
     bool m_open = false;
 };
 
-std::string DbError(sqlite3* db, std::string_view what)
-{
-    return std::string(what) + ": " + sqlite3_errmsg(db);
-}
+std::string DbError(sqlite3* db, std::string_view what) { return std::string(what) + ": " + sqlite3_errmsg(db); }
 
 // Why the first read of a store failed, in words. A store kept with a write-ahead log is read
 // only where its -wal and -shm files are, or can be made, beside it: a folder that may not be
@@ -178,7 +173,8 @@ std::string ReadFailure(sqlite3* db, const std::string& path)
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     if ((code == SQLITE_READONLY || code == SQLITE_CANTOPEN) && ::access(folder.c_str(), W_OK) != 0)
-        text += " (its folder " + folder + " may not be written, and the store keeps a write-ahead log whose "
+        text += " (its folder " + folder +
+                " may not be written, and the store keeps a write-ahead log whose "
                 "-wal and -shm files must be made beside it)";
     return text;
 }
@@ -218,9 +214,8 @@ std::string CheckValues(std::string_view values, std::size_t expected)
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = values.find(',', start);
-        const std::string_view value =
-            values.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                 : comma - start);
+        const std::string_view value = values.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                                                            : comma - start);
         if (!IsDecimalNumber(value))
             return "value \"" + std::string(value) + "\" is not a decimal number";
         ++count;
@@ -229,8 +224,7 @@ std::string CheckValues(std::string_view values, std::size_t expected)
         start = comma + 1;
     }
     if (count != expected)
-        return std::to_string(count) + " values given, the task has " + std::to_string(expected) +
-               " variables";
+        return std::to_string(count) + " values given, the task has " + std::to_string(expected) + " variables";
     return {};
 }
 
@@ -252,12 +246,10 @@ std::string CHarbormonStore::DefaultPath()
     return base + "/netglass/harbormon.sqlite3";
 }
 
-std::unique_ptr<CHarbormonStore> CHarbormonStore::Open(const std::string& path, Mode mode,
-                                                       std::string& error)
+std::unique_ptr<CHarbormonStore> CHarbormonStore::Open(const std::string& path, Mode mode, std::string& error)
 {
     const int flags = SQLITE_OPEN_FULLMUTEX |
-                      (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
-                                              : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+                      (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
     // Opened so that no file put in the store's place can make the open wait.
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, StoreFileSystemName());
@@ -265,7 +257,9 @@ std::unique_ptr<CHarbormonStore> CHarbormonStore::Open(const std::string& path, 
     if (rc != SQLITE_OK) {
         const bool notRegular = db != nullptr && sqlite3_system_errno(db) == kStoreFileNotRegular;
         error = "cannot open " + path + ": " +
-                (notRegular ? "not a regular file" : db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+                (notRegular      ? "not a regular file"
+                 : db != nullptr ? sqlite3_errmsg(db)
+                                 : sqlite3_errstr(rc));
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -282,8 +276,8 @@ std::unique_ptr<CHarbormonStore> CHarbormonStore::Open(const std::string& path, 
         return nullptr;
     }
     if (mode == Mode::ReadWrite) {
-        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
-                         nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
             error = DbError(db, "cannot set up " + path);
             return nullptr;
         }
@@ -322,10 +316,9 @@ std::unique_ptr<CHarbormonStore> CHarbormonStore::Open(const std::string& path, 
 }
 
 CHarbormonStore::CHarbormonStore(sqlite3* db)
-    : m_db(db),
-      m_taskQuery(std::make_unique<CKeptStatement>("SELECT t.name, v.name FROM task t "
-                                                   "LEFT JOIN task_variable v ON v.task = t.id "
-                                                   "WHERE t.name = ?1 ORDER BY v.position")),
+    : m_db(db), m_taskQuery(std::make_unique<CKeptStatement>("SELECT t.name, v.name FROM task t "
+                                                             "LEFT JOIN task_variable v ON v.task = t.id "
+                                                             "WHERE t.name = ?1 ORDER BY v.position")),
       m_latestRecords(std::make_unique<CKeptStatement>("SELECT p.start_time, p.mib_values FROM poll p "
                                                        "WHERE p.task = (SELECT id FROM task WHERE name = ?1) "
                                                        "ORDER BY p.utc_micros DESC, p.rowid DESC LIMIT ?2"))
@@ -340,8 +333,7 @@ CHarbormonStore::~CHarbormonStore()
     sqlite3_close_v2(m_db);
 }
 
-std::string CHarbormonStore::AddTask(std::string_view name,
-                                     const std::vector<std::string>& variables)
+std::string CHarbormonStore::AddTask(std::string_view name, const std::vector<std::string>& variables)
 {
     if (name.empty())
         return "the task name is empty";
@@ -380,14 +372,13 @@ std::string CHarbormonStore::AddTask(std::string_view name,
     if (!insertTask.Ok() || !insertTask.Bind(1, name) || insertTask.Step() != SQLITE_DONE)
         return DbError(m_db, "cannot add the task");
     const std::int64_t id = sqlite3_last_insert_rowid(m_db);
-    CStatement insertVariable(m_db,
-                              "INSERT INTO task_variable (task, position, name) VALUES (?1, ?2, ?3)");
+    CStatement insertVariable(m_db, "INSERT INTO task_variable (task, position, name) VALUES (?1, ?2, ?3)");
     if (!insertVariable.Ok())
         return DbError(m_db, "cannot add the variables");
     for (std::size_t i = 0; i < variables.size(); ++i) {
         if (!insertVariable.Reset() || !insertVariable.Bind(1, id) ||
-            !insertVariable.Bind(2, static_cast<std::int64_t>(i)) ||
-            !insertVariable.Bind(3, variables[i]) || insertVariable.Step() != SQLITE_DONE)
+            !insertVariable.Bind(2, static_cast<std::int64_t>(i)) || !insertVariable.Bind(3, variables[i]) ||
+            insertVariable.Step() != SQLITE_DONE)
             return DbError(m_db, "cannot add the variables");
     }
     if (!transaction.Commit())
@@ -395,8 +386,7 @@ std::string CHarbormonStore::AddTask(std::string_view name,
     return {};
 }
 
-std::string CHarbormonStore::AddRecords(std::string_view task,
-                                        const std::vector<HarbormonRecord>& records)
+std::string CHarbormonStore::AddRecords(std::string_view task, const std::vector<HarbormonRecord>& records)
 {
     CTransaction transaction(m_db, "BEGIN IMMEDIATE");
     if (!transaction.Open())
@@ -404,9 +394,8 @@ std::string CHarbormonStore::AddRecords(std::string_view task,
     std::int64_t id = 0;
     std::int64_t variables = 0;
     {
-        CStatement find(m_db,
-                        "SELECT t.id, (SELECT COUNT(*) FROM task_variable v WHERE v.task = t.id) "
-                        "FROM task t WHERE t.name = ?1");
+        CStatement find(m_db, "SELECT t.id, (SELECT COUNT(*) FROM task_variable v WHERE v.task = t.id) "
+                              "FROM task t WHERE t.name = ?1");
         if (!find.Ok() || !find.Bind(1, task))
             return DbError(m_db, "cannot read");
         const int rc = find.Step();
@@ -424,14 +413,12 @@ std::string CHarbormonStore::AddRecords(std::string_view task,
     for (const HarbormonRecord& record : records) {
         const auto instant = netglass::CimDateTimeToUtcMicros(record.pollStartTime);
         if (!instant)
-            return "\"" + record.pollStartTime +
-                   "\" is not a CIM DATETIME (yyyymmddHHMMSS.ffffff+UUU)";
+            return "\"" + record.pollStartTime + "\" is not a CIM DATETIME (yyyymmddHHMMSS.ffffff+UUU)";
         std::string problem = CheckValues(record.values, static_cast<std::size_t>(variables));
         if (!problem.empty())
             return problem;
         if (!insert.Reset() || !insert.Bind(1, id) || !insert.Bind(2, *instant) ||
-            !insert.Bind(3, record.pollStartTime) || !insert.Bind(4, record.values) ||
-            insert.Step() != SQLITE_DONE)
+            !insert.Bind(3, record.pollStartTime) || !insert.Bind(4, record.values) || insert.Step() != SQLITE_DONE)
             return DbError(m_db, "cannot add records");
     }
     if (!transaction.Commit())
@@ -448,10 +435,9 @@ std::string CHarbormonStore::ReadTasks(std::vector<HarbormonTask>& tasks, bool w
         return DbError(m_db, "cannot read");
     std::map<std::int64_t, std::size_t> indexById;
     {
-        CStatement query(m_db,
-                         withPolls ? "SELECT t.id, t.name, (SELECT COUNT(*) FROM poll p "
-                                     "WHERE p.task = t.id) FROM task t ORDER BY t.id"
-                                   : "SELECT t.id, t.name, 0 FROM task t ORDER BY t.id");
+        CStatement query(m_db, withPolls ? "SELECT t.id, t.name, (SELECT COUNT(*) FROM poll p "
+                                           "WHERE p.task = t.id) FROM task t ORDER BY t.id"
+                                         : "SELECT t.id, t.name, 0 FROM task t ORDER BY t.id");
         if (!query.Ok())
             return DbError(m_db, "cannot read");
         int rc = SQLITE_ROW;

@@ -34,8 +34,7 @@ public:
     // Opens the store at `path`. ReadWrite creates the file and its tables when missing;
     // ReadOnly fails for a missing file. Null, with the reason in `error`, when the file cannot
     // be opened or is not a store.
-    [[nodiscard]] static std::unique_ptr<CHarbormonStore> Open(const std::string& path, Mode mode,
-                                                               std::string& error);
+    [[nodiscard]] static std::unique_ptr<CHarbormonStore> Open(const std::string& path, Mode mode, std::string& error);
 
     // HARBORMON_DB when set, else $XDG_DATA_HOME/netglass/harbormon.sqlite3 (XDG_DATA_HOME
     // defaulting to ~/.local/share).
@@ -49,12 +48,10 @@ public:
     // A new task; its name must be new, not empty, without control characters and without
     // "]" (such a name cannot be charted); at least one variable, each a non-empty name
     // without control characters.
-    [[nodiscard]] std::string AddTask(std::string_view name,
-                                      const std::vector<std::string>& variables);
+    [[nodiscard]] std::string AddTask(std::string_view name, const std::vector<std::string>& variables);
     // Poll records of an existing task, all or none: each time a valid CIM DATETIME text, each
     // value text as many decimal numbers, separated by commas, as the task has variables.
-    [[nodiscard]] std::string AddRecords(std::string_view task,
-                                         const std::vector<HarbormonRecord>& records);
+    [[nodiscard]] std::string AddRecords(std::string_view task, const std::vector<HarbormonRecord>& records);
 
     // Every task in the order of creation, with its poll count when `withPolls`.
     [[nodiscard]] std::string ReadTasks(std::vector<HarbormonTask>& tasks, bool withPolls);

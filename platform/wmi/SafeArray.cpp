@@ -157,8 +157,7 @@ HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT dim, LONG* bound)
         return E_INVALIDARG;
     if (dim != 1)
         return DISP_E_BADINDEX;
-    *bound = static_cast<LONG>(static_cast<std::int64_t>(psa->rgsabound[0].lLbound) +
-                               psa->rgsabound[0].cElements - 1);
+    *bound = static_cast<LONG>(static_cast<std::int64_t>(psa->rgsabound[0].lLbound) + psa->rgsabound[0].cElements - 1);
     return S_OK;
 }
 

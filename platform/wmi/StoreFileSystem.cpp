@@ -81,7 +81,9 @@ void Register()
     g_store.mxPathname = g_base->mxPathname;
     g_store.zName = kName;
     g_store.xOpen = &StoreOpen;
-    g_store.xDelete = [](sqlite3_vfs*, const char* name, int syncDir) { return g_base->xDelete(g_base, name, syncDir); };
+    g_store.xDelete = [](sqlite3_vfs*, const char* name, int syncDir) {
+        return g_base->xDelete(g_base, name, syncDir);
+    };
     g_store.xAccess = [](sqlite3_vfs*, const char* name, int flags, int* result) {
         return g_base->xAccess(g_base, name, flags, result);
     };
@@ -98,9 +100,7 @@ void Register()
     g_store.xSleep = [](sqlite3_vfs*, int micros) { return g_base->xSleep(g_base, micros); };
     g_store.xCurrentTime = [](sqlite3_vfs*, double* now) { return g_base->xCurrentTime(g_base, now); };
     g_store.xGetLastError = [](sqlite3_vfs*, int size, char* out) { return g_base->xGetLastError(g_base, size, out); };
-    g_store.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* now) {
-        return g_base->xCurrentTimeInt64(g_base, now);
-    };
+    g_store.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* now) { return g_base->xCurrentTimeInt64(g_base, now); };
     g_store.xSetSystemCall = [](sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
         return g_base->xSetSystemCall(g_base, name, call);
     };

@@ -7,8 +7,7 @@
 
 #include <atomic>
 
-template <class First, class... Rest>
-class CUnknownImpl : public First, public Rest... {
+template <class First, class... Rest> class CUnknownImpl : public First, public Rest... {
 public:
     CUnknownImpl() = default;
     CUnknownImpl(const CUnknownImpl&) = delete;

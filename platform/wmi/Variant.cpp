@@ -18,18 +18,19 @@ HRESULT VariantClear(VARIANT* v)
             return hr;
     } else {
         switch (v->vt) {
-        case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R8: case VT_BOOL:
-        case VT_UI1:
-            break;
-        case VT_BSTR:
-            SysFreeString(v->bstrVal);
-            break;
+        case VT_EMPTY:
+        case VT_NULL:
+        case VT_I2:
+        case VT_I4:
+        case VT_R8:
+        case VT_BOOL:
+        case VT_UI1: break;
+        case VT_BSTR: SysFreeString(v->bstrVal); break;
         case VT_UNKNOWN:
             if (v->punkVal != nullptr)
                 v->punkVal->Release();
             break;
-        default:
-            return DISP_E_BADVARTYPE;
+        default: return DISP_E_BADVARTYPE;
         }
     }
     VariantInit(v);

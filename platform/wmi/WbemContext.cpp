@@ -4,10 +4,7 @@
 
 #include <new>
 
-CWbemContext* CWbemContext::Create()
-{
-    return new (std::nothrow) CWbemContext();
-}
+CWbemContext* CWbemContext::Create() { return new (std::nothrow) CWbemContext(); }
 
 CWbemContext::~CWbemContext()
 {

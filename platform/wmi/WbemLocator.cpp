@@ -4,13 +4,10 @@
 
 #include <new>
 
-CWbemLocator* CWbemLocator::Create()
-{
-    return new (std::nothrow) CWbemLocator();
-}
+CWbemLocator* CWbemLocator::Create() { return new (std::nothrow) CWbemLocator(); }
 
-HRESULT CWbemLocator::ConnectServer(const BSTR path, const BSTR, const BSTR, const BSTR, long,
-                                    const BSTR, IWbemContext*, IWbemServices** services)
+HRESULT CWbemLocator::ConnectServer(const BSTR path, const BSTR, const BSTR, const BSTR, long, const BSTR,
+                                    IWbemContext*, IWbemServices** services)
 {
     // Providers of this machine need no credentials, locale or authority: every caller is
     // local and they serve the same data to each.

@@ -7,9 +7,8 @@ class CWbemLocator : public CUnknownImpl<IWbemLocator> {
 public:
     [[nodiscard]] static CWbemLocator* Create();
 
-    HRESULT ConnectServer(const BSTR path, const BSTR user, const BSTR password,
-                          const BSTR locale, long securityFlags, const BSTR authority,
-                          IWbemContext* context, IWbemServices** services) override;
+    HRESULT ConnectServer(const BSTR path, const BSTR user, const BSTR password, const BSTR locale, long securityFlags,
+                          const BSTR authority, IWbemContext* context, IWbemServices** services) override;
 
 private:
     CWbemLocator() = default;

@@ -42,10 +42,7 @@ CIMTYPE CimTypeOf(VARTYPE vt)
 
 }  // namespace
 
-CWbemObject* CWbemObject::Create()
-{
-    return new (std::nothrow) CWbemObject();
-}
+CWbemObject* CWbemObject::Create() { return new (std::nothrow) CWbemObject(); }
 
 CWbemObject::~CWbemObject()
 {

@@ -19,8 +19,7 @@ public:
     // A VT_BSTR value from multibyte (UTF-8) text.
     [[nodiscard]] BOOL SetString(std::u16string_view name, std::string_view text);
     // A VT_ARRAY | VT_BSTR value, one element a text, in order.
-    [[nodiscard]] BOOL SetStringArray(std::u16string_view name,
-                                      const std::vector<std::string>& texts);
+    [[nodiscard]] BOOL SetStringArray(std::u16string_view name, const std::vector<std::string>& texts);
 
     HRESULT Get(LPCWSTR name, long flags, VARIANT* value, CIMTYPE* type, long* flavor) override;
 

@@ -7,13 +7,9 @@ CWbemObjectEnum* CWbemObjectEnum::Create(std::vector<CComPtr<IWbemClassObject>> 
     return new (std::nothrow) CWbemObjectEnum(std::move(objects));
 }
 
-CWbemObjectEnum::CWbemObjectEnum(std::vector<CComPtr<IWbemClassObject>> objects)
-    : m_objects(std::move(objects))
-{
-}
+CWbemObjectEnum::CWbemObjectEnum(std::vector<CComPtr<IWbemClassObject>> objects) : m_objects(std::move(objects)) {}
 
-HRESULT CWbemObjectEnum::Next(long timeout, ULONG count, IWbemClassObject** objects,
-                              ULONG* returned)
+HRESULT CWbemObjectEnum::Next(long timeout, ULONG count, IWbemClassObject** objects, ULONG* returned)
 {
     // Every object is ready when the enumerator exists, so no call ever waits.
     (void)timeout;
@@ -30,9 +26,8 @@ HRESULT CWbemObjectEnum::Next(long timeout, ULONG count, IWbemClassObject** obje
     return given == count ? WBEM_S_NO_ERROR : WBEM_S_FALSE;
 }
 
-HRESULT CWbemObjectEnum::SetBlanket(IUnknown*, DWORD authnService, DWORD authzService, OLECHAR*,
-                                    DWORD authnLevel, DWORD impLevel, RPC_AUTH_IDENTITY_HANDLE,
-                                    DWORD capabilities)
+HRESULT CWbemObjectEnum::SetBlanket(IUnknown*, DWORD authnService, DWORD authzService, OLECHAR*, DWORD authnLevel,
+                                    DWORD impLevel, RPC_AUTH_IDENTITY_HANDLE, DWORD capabilities)
 {
     std::lock_guard lock(m_mutex);
     m_blanket = {authnService, authzService, authnLevel, impLevel, capabilities};

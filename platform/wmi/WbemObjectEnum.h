@@ -15,9 +15,9 @@ public:
     [[nodiscard]] static CWbemObjectEnum* Create(std::vector<CComPtr<IWbemClassObject>> objects);
 
     HRESULT Next(long timeout, ULONG count, IWbemClassObject** objects, ULONG* returned) override;
-    HRESULT SetBlanket(IUnknown* proxy, DWORD authnService, DWORD authzService,
-                       OLECHAR* serverPrincipal, DWORD authnLevel, DWORD impLevel,
-                       RPC_AUTH_IDENTITY_HANDLE authInfo, DWORD capabilities) override;
+    HRESULT SetBlanket(IUnknown* proxy, DWORD authnService, DWORD authzService, OLECHAR* serverPrincipal,
+                       DWORD authnLevel, DWORD impLevel, RPC_AUTH_IDENTITY_HANDLE authInfo,
+                       DWORD capabilities) override;
 
     CProxyBlanket Blanket() const;
 

@@ -27,10 +27,7 @@ template <class F> int Guarded(F&& action) noexcept
 }
 
 // A text argument; a null pointer reads as the empty text.
-tstring Arg(const char* text)
-{
-    return tstring(text);
-}
+tstring Arg(const char* text) { return tstring(text); }
 
 }  // namespace
 
@@ -83,8 +80,8 @@ int existPrevHMVersion(const char* keyPath, const char* productName, char* major
     });
 }
 
-int getRegValueFromRegKey(const char* keyPath, const char* matchName, const char* matchText,
-                          const char* resultName, char* result)
+int getRegValueFromRegKey(const char* keyPath, const char* matchName, const char* matchText, const char* resultName,
+                          char* result)
 {
     return Guarded([&] {
         if (result == nullptr)
@@ -103,8 +100,8 @@ int getRegValueFromRegKey(const char* keyPath, const char* matchName, const char
     });
 }
 
-int getUninstallPathRegValue(const char* keyPath, const char* matchName, const char* matchText,
-                             const char* commandName, char* program, char* arguments)
+int getUninstallPathRegValue(const char* keyPath, const char* matchName, const char* matchText, const char* commandName,
+                             char* program, char* arguments)
 {
     return Guarded([&] {
         if (program == nullptr || arguments == nullptr)

@@ -38,12 +38,9 @@ extern "C" bool WriteDate(const char* rootName, const char* subKey, const char* 
 {
     try {
         const RootName roots[] = {
-            {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
-            {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-            {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
-            {"HKEY_USERS", HKEY_USERS},
-            {"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
-            {"HKEY_DYN_DATA", HKEY_DYN_DATA},
+            {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},     {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+            {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},   {"HKEY_USERS", HKEY_USERS},
+            {"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG}, {"HKEY_DYN_DATA", HKEY_DYN_DATA},
         };
         if (rootName == nullptr)
             return false;

@@ -27,8 +27,8 @@ bool CRegistry::create(const tstring& path, DWORD options)
 {
     m_path = path;
     drop();
-    return RegCreateKeyExA(m_root, path.c_str(), 0, nullptr, options, KEY_ALL_ACCESS, nullptr, &m_key,
-                           nullptr) == ERROR_SUCCESS;
+    return RegCreateKeyExA(m_root, path.c_str(), 0, nullptr, options, KEY_ALL_ACCESS, nullptr, &m_key, nullptr) ==
+           ERROR_SUCCESS;
 }
 
 bool CRegistry::create(const regkey_t& key, DWORD options)
@@ -47,8 +47,7 @@ bool CRegistry::open(const tstring& path)
 {
     m_path = path;
     drop();
-    return RegOpenKeyExA(m_root, path.empty() ? nullptr : path.c_str(), 0, KEY_ALL_ACCESS, &m_key) ==
-           ERROR_SUCCESS;
+    return RegOpenKeyExA(m_root, path.empty() ? nullptr : path.c_str(), 0, KEY_ALL_ACCESS, &m_key) == ERROR_SUCCESS;
 }
 
 bool CRegistry::close()
@@ -82,8 +81,7 @@ bool CRegistry::setValue(const regval_t& value)
 {
     std::printf("set - valname %s, type %d, size %d\n", value.name().c_str(), static_cast<int>(value.type()),
                 static_cast<int>(value.size()));
-    return RegSetValueExA(m_key, value.name().c_str(), 0, value.type(), value.data(), value.size()) ==
-           ERROR_SUCCESS;
+    return RegSetValueExA(m_key, value.name().c_str(), 0, value.type(), value.data(), value.size()) == ERROR_SUCCESS;
 }
 
 bool CRegistry::enumValue(DWORD index, regval_t& out)
@@ -99,8 +97,8 @@ bool CRegistry::enumValue(DWORD index, regval_t& out)
         // A value larger than the fixed buffers is read whole, so that copies lose nothing.
         DWORD maxName = 0;
         DWORD maxData = 0;
-        if (RegQueryInfoKeyA(m_key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName,
-                             &maxData, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegQueryInfoKeyA(m_key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData,
+                             nullptr, nullptr) != ERROR_SUCCESS)
             return false;
         name.assign(static_cast<std::size_t>(maxName) + 1, '\0');
         data.assign(maxData > 0 ? maxData : 1, 0);
@@ -133,12 +131,6 @@ bool CRegistry::enumKey(DWORD index, regkey_t& out)
     return true;
 }
 
-bool CRegistry::deleteValue(const tstring& name)
-{
-    return RegDeleteValueA(m_key, name.c_str()) == ERROR_SUCCESS;
-}
+bool CRegistry::deleteValue(const tstring& name) { return RegDeleteValueA(m_key, name.c_str()) == ERROR_SUCCESS; }
 
-bool CRegistry::deleteKey(const tstring& name)
-{
-    return RegDeleteKeyA(m_key, name.c_str()) == ERROR_SUCCESS;
-}
+bool CRegistry::deleteKey(const tstring& name) { return RegDeleteKeyA(m_key, name.c_str()) == ERROR_SUCCESS; }

@@ -11,10 +11,7 @@ regkey_t::regkey_t(const regkey_t& other)
 {
 }
 
-regkey_t::~regkey_t()
-{
-    clear();
-}
+regkey_t::~regkey_t() { clear(); }
 
 void regkey_t::addChild(regelm* child)
 {

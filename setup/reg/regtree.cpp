@@ -7,10 +7,7 @@
 
 regtree::regtree(HKEY root, const char* path) : m_root(root), m_path(path) {}
 
-regtree::~regtree()
-{
-    m_rootKey.clear();
-}
+regtree::~regtree() { m_rootKey.clear(); }
 
 void regtree::load()
 {

@@ -45,15 +45,9 @@ void regval_t::empty()
     m_size = 0;
 }
 
-void regval_t::write(CRegistry& parent)
-{
-    parent.setValue(*this);
-}
+void regval_t::write(CRegistry& parent) { parent.setValue(*this); }
 
-void regval_t::erase(CRegistry& parent)
-{
-    parent.deleteValue(m_name);
-}
+void regval_t::erase(CRegistry& parent) { parent.deleteValue(m_name); }
 
 tstring regval_t::dump()
 {

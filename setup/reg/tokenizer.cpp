@@ -151,7 +151,4 @@ int tokenizer_t::count(int from) const
     return tokens;
 }
 
-bool tokenizer_t::hasMore() const
-{
-    return count(m_position) > 0;
-}
+bool tokenizer_t::hasMore() const { return count(m_position) > 0; }

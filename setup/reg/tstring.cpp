@@ -14,15 +14,9 @@ tstring::tstring(const char* text)
         assign(text);
 }
 
-tstring::tstring(UINT id, HINSTANCE module)
-{
-    loadString(id, module);
-}
+tstring::tstring(UINT id, HINSTANCE module) { loadString(id, module); }
 
-tstring::~tstring()
-{
-    releaseBuffers();
-}
+tstring::~tstring() { releaseBuffers(); }
 
 tstring& tstring::operator=(const tstring& other)
 {

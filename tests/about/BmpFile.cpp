@@ -2,7 +2,6 @@
 
 #include "support/TempFolder.h"
 
-
 #include <filesystem>
 #include <fstream>
 
@@ -76,7 +75,10 @@ std::vector<std::uint8_t> MakeBmp(const BmpSpec& s)
             case 1: row[x / 8] |= (v & 1) << (7 - x % 8); break;
             case 4: row[x / 2] |= (v & 0xF) << (x % 2 == 0 ? 4 : 0); break;
             case 8: row[x] = v & 0xFF; break;
-            case 16: row[2 * x] = v & 0xFF; row[2 * x + 1] = (v >> 8) & 0xFF; break;
+            case 16:
+                row[2 * x] = v & 0xFF;
+                row[2 * x + 1] = (v >> 8) & 0xFF;
+                break;
             case 24:
                 row[3 * x] = GetBValue(v);
                 row[3 * x + 1] = GetGValue(v);

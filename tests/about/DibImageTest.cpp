@@ -149,11 +149,14 @@ TEST(DibImage, LoadsAndDrawsEveryKindItShows)
     const GoodCase cases[] = {
         {"1 bit, full table", Indexed(1, 2, 0), 2, mono},
         {"1 bit, 9 wide (padded row)", wideMono, 2, mono},
-        {"1 bit, table of one", [] {
+        {"1 bit, table of one",
+         [] {
              BmpSpec s = Indexed(1, 1, 1);
              s.pixel = [](int, int) { return 0u; };
              return s;
-         }(), 1, {kRed, kRed, kRed, kRed}},
+         }(),
+         1,
+         {kRed, kRed, kRed, kRed}},
         {"4 bits, full table", Indexed(4, 16, 0), 16, rgby},
         {"4 bits, short table", Indexed(4, 5, 5), 5, rgby},
         {"8 bits, full table", Indexed(8, 256, 0), 256, rgby},
@@ -173,15 +176,15 @@ TEST(DibImage, LoadsAndDrawsEveryKindItShows)
         {"RLE4 rows", runLength4, 16, rgby},
         {"RLE8 absolute run, end of row and move", runLengthMoves, 256, rgby},
         // Drawn through the palette made from the table after the masks.
-        {"16-bit bit fields with a colour table", fieldsWithTable, 2,
+        {"16-bit bit fields with a colour table",
+         fieldsWithTable,
+         2,
          {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)}},
         {"rows at the offset after a gap", gapped, 256, rgby},
         {"offset 0: rows follow the table", noOffset, 16, rgby},
-        {"offset beyond the file: rows follow the table", Indexed(8, 256, 0), 256,
-         rgby,
+        {"offset beyond the file: rows follow the table", Indexed(8, 256, 0), 256, rgby,
          [](std::vector<std::uint8_t>& b) { PutDword(b, 10, static_cast<std::uint32_t>(b.size() + 100)); }},
-        {"offset inside the header: rows follow the table", Indexed(8, 256, 0), 256,
-         rgby,
+        {"offset inside the header: rows follow the table", Indexed(8, 256, 0), 256, rgby,
          [](std::vector<std::uint8_t>& b) { PutDword(b, 10, 20); }},
     };
     for (const GoodCase& c : cases) {
@@ -253,7 +256,13 @@ std::vector<BadCase> BadCases()
     return {
         {"empty file", {}, false},
         {"shorter than the file header", Cut(good8, 13), false},
-        {"letters MB instead of BM", Edited(Indexed(8, 256, 0), [](auto& b) { b[0] = 'M'; b[1] = 'B'; }), false},
+        {"letters MB instead of BM",
+         Edited(Indexed(8, 256, 0),
+                [](auto& b) {
+                    b[0] = 'M';
+                    b[1] = 'B';
+                }),
+         false},
         {"file header only", Cut(good8, 14), false},
         {"header size 0", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 0); }), false},
         // A longer header kind than this reader knows, and a 108-byte one claimed by a file
@@ -261,7 +270,8 @@ std::vector<BadCase> BadCases()
         {"header size 64", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 64); }), false},
         {"header size 108 over a 40-byte header", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 108); }),
          false},
-        {"header size beyond the file", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 0x7FFFFFF0); }), false},
+        {"header size beyond the file", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 14, 0x7FFFFFF0); }),
+         false},
         {"file ends inside the info header", Cut(good8, 14 + 20), false},
         {"file ends inside the core header", Cut(MakeBmp(Indexed(8, 256, 0, true)), 14 + 8), false},
         {"colour table cut short", Cut(good8, 14 + 40 + 100), false},
@@ -273,13 +283,18 @@ std::vector<BadCase> BadCases()
         {"width far beyond the rows", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 18, 0x7FFFFFFF); }), false},
         {"height far beyond the rows", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 22, 0x40000000); }), false},
         {"most negative height", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 22, 0x80000000); }), false},
-        {"core height beyond the rows", Edited(Indexed(8, 256, 0, true), [](auto& b) { b[20] = 0xFF; b[21] = 0xFF; }), false},
+        {"core height beyond the rows",
+         Edited(Indexed(8, 256, 0, true),
+                [](auto& b) {
+                    b[20] = 0xFF;
+                    b[21] = 0xFF;
+                }),
+         false},
         {"bit count 0", Edited(Indexed(8, 256, 0), [](auto& b) { b[28] = 0; }), false},
         {"bit count 2", Edited(Indexed(8, 256, 0), [](auto& b) { b[28] = 2; }), false},
         {"bit count 7", Edited(Indexed(8, 256, 0), [](auto& b) { b[28] = 7; }), false},
         // Rows written plainly but marked RLE8: the second row reads as 255 pixels.
-        {"plain rows marked run-length", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 30, BI_RLE8); }),
-         false},
+        {"plain rows marked run-length", Edited(Indexed(8, 256, 0), [](auto& b) { PutDword(b, 30, BI_RLE8); }), false},
         {"RLE8 run past the row", runLength({3, 1, 0, 1}, 0), false},
         {"RLE8 absolute run past the end of the file", runLength({0, 4, 1, 2}, 0), false},
         {"RLE8 rows without their end mark", runLength({2, 1, 0, 0}, 0), false},
@@ -443,15 +458,27 @@ TEST(DibPalette, FollowsTheColourTableOrTheColourCube)
     sixteenWithTable.colorsUsed = 2;
     sixteenWithTable.table = {kBlue, kRed};
     const Case cases[] = {
-        {"8 bits, full table in table order", Indexed(8, 256, 0), TRUE, 256,
-         {{0, {230, 20, 10, 0}}, {1, {20, 30, 220, 0}}, {2, {250, 240, 5, 0}}, {100, {128, 128, 128, 0}},
+        {"8 bits, full table in table order",
+         Indexed(8, 256, 0),
+         TRUE,
+         256,
+         {{0, {230, 20, 10, 0}},
+          {1, {20, 30, 220, 0}},
+          {2, {250, 240, 5, 0}},
+          {100, {128, 128, 128, 0}},
           {255, {10, 200, 40, 0}}}},
         {"8 bits, twenty colours used", Indexed(8, 20, 20), TRUE, 20, {{19, {10, 200, 40, 0}}}},
         {"4 bits", Indexed(4, 16, 0), TRUE, 16, {{15, {10, 200, 40, 0}}}},
         {"1 bit", Indexed(1, 2, 0), TRUE, 2, {{0, {230, 20, 10, 0}}, {1, {10, 200, 40, 0}}}},
-        {"core header's 3-byte entries", Indexed(4, 16, 0, true), TRUE, 16,
+        {"core header's 3-byte entries",
+         Indexed(4, 16, 0, true),
+         TRUE,
+         16,
          {{0, {230, 20, 10, 0}}, {1, {20, 30, 220, 0}}, {15, {10, 200, 40, 0}}}},
-        {"24 bits: the colour cube", TrueColour(), TRUE, 256,
+        {"24 bits: the colour cube",
+         TrueColour(),
+         TRUE,
+         256,
          {{0, {0, 0, 0, 0}}, {7, {224, 0, 0, 0}}, {8, {0, 32, 0, 0}}, {64, {0, 0, 64, 0}}, {255, {224, 224, 192, 0}}}},
         {"core 24 bits: the colour cube", TrueColour(true), TRUE, 256, {{9, {32, 32, 0, 0}}}},
         {"16 bits: none", sixteen, FALSE, 0, {}},

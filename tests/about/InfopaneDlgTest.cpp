@@ -62,7 +62,9 @@ const Case kCases[] = {
      },
      "Harbormon Netglass Ver2.0", false},
     {"add-on key without a version",
-     [](AboutStore& s) { s.AddPackage("Netglass", {{"ProductName", "Harbormon Netglass"}}); },
+     [](AboutStore& s) {
+         s.AddPackage("Netglass", {{"ProductName", "Harbormon Netglass"}});
+     },
      "Harbormon Netglass Ver?", false},
     {"product names compare exactly",
      [](AboutStore& s) {

@@ -189,11 +189,11 @@ protected:
     // a set width.
     void RecordDepths()
     {
-        const int styles[] = {GVGRAPH_STYLE_HBAR, GVGRAPH_STYLE_VBAR, GVGRAPH_STYLE_MANHATTAN,
+        const int styles[] = {GVGRAPH_STYLE_HBAR,    GVGRAPH_STYLE_VBAR,         GVGRAPH_STYLE_MANHATTAN,
                               GVGRAPH_STYLE_ROOFTOP, GVGRAPH_STYLE_STACKED_VBAR, GVGRAPH_STYLE_PIE_3D,
-                              GVGRAPH_STYLE_VBAR_3D, GVGRAPH_STYLE_HBAR_3D, GVGRAPH_STYLE_RIBBON};
-        const int axes[] = {GVGRAPH_AXIS_AUTOMATIC,   GVGRAPH_AXIS_PLATFORM_SE, GVGRAPH_AXIS_PLATFORM_SW,
-                            GVGRAPH_AXIS_STAGE_SE,    GVGRAPH_AXIS_STAGE_SW,    GVGRAPH_AXIS_CLASSIC_3D,
+                              GVGRAPH_STYLE_VBAR_3D, GVGRAPH_STYLE_HBAR_3D,      GVGRAPH_STYLE_RIBBON};
+        const int axes[] = {GVGRAPH_AXIS_AUTOMATIC,        GVGRAPH_AXIS_PLATFORM_SE,   GVGRAPH_AXIS_PLATFORM_SW,
+                            GVGRAPH_AXIS_STAGE_SE,         GVGRAPH_AXIS_STAGE_SW,      GVGRAPH_AXIS_CLASSIC_3D,
                             GVGRAPH_AXIS_CLASSIC_3D_RIGHT, GVGRAPH_AXIS_CLASSIC_3D_YX, GVGRAPH_AXIS_DATE_3D};
         const double depths[] = {0.0, 10.0, 40.0};
         for (int style : styles)

@@ -43,7 +43,11 @@ void Load(Bytes bytes, const std::function<void(CArchive&)>& read)
 }
 
 // Bytes of a little-endian WORD, UINT, text.
-void Put16(Bytes& b, unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); }
+void Put16(Bytes& b, unsigned v)
+{
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+}
 void PutText(Bytes& b, const char* s) { b.insert(b.end(), s, s + std::strlen(s)); }
 Bytes NewClass(unsigned schema, const char* name)
 {
@@ -69,8 +73,8 @@ TEST(Archive, BasicTypesRoundTrip)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::string s254(254, 'a'), s255(255, 'b'), s65533(0xFFFD, 'c'), s65534(0xFFFE, 'd'), s70000(70000, 'e');
     const Bytes bytes = Store([&](CArchive& ar) {
-        ar << static_cast<BYTE>(0xAB) << 'z' << static_cast<WORD>(0xBEEF) << static_cast<SHORT>(-2)
-           << -123456789 << 0xFEDCBA98u << static_cast<LONGLONG>(-1) << static_cast<ULONGLONG>(0x0123456789ABCDEFull) << 1.5f << -0.1
+        ar << static_cast<BYTE>(0xAB) << 'z' << static_cast<WORD>(0xBEEF) << static_cast<SHORT>(-2) << -123456789
+           << 0xFEDCBA98u << static_cast<LONGLONG>(-1) << static_cast<ULONGLONG>(0x0123456789ABCDEFull) << 1.5f << -0.1
            << nan << CString() << CString("r\xc3\xa9sum\xc3\xa9") << CString(s254.c_str()) << CString(s255.c_str())
            << CString(s65533.c_str()) << CString(s65534.c_str()) << CString(s70000.c_str());
         ar.WriteCount(0xFFFE);
@@ -128,7 +132,11 @@ TEST(Archive, BasicTypesRoundTrip)
 
 TEST(Archive, StringPrefixForms)
 {
-    struct Case { const char* name; std::size_t length; Bytes prefix; };
+    struct Case {
+        const char* name;
+        std::size_t length;
+        Bytes prefix;
+    };
     const Case cases[] = {
         {"short", 3, {3}},
         {"254", 254, {254}},
@@ -165,10 +173,9 @@ TEST(Archive, ObjectsByClassNameWithSharedReferences)
 
     // Group is class 1, the group object 2; Circle class 3, circle 4; Shape class 5, shape 6.
     const Bytes want = NewClass(1, "Group") + Bytes{5, 0} + NewClass(1, "Circle") +
-                       Store([&](CArchive& ar) { ar << 7 << 0.0 << CString("round") << 3.25; }) +
-                       NewClass(2, "Shape") + Store([&](CArchive& ar) { ar << 8 << 0.0 << CString(); }) +
-                       Bytes{0, 0} + Bytes{4, 0} + Bytes{0x05, 0x80} +
-                       Store([&](CArchive& ar) { ar << 9 << 0.0 << CString(); });
+                       Store([&](CArchive& ar) { ar << 7 << 0.0 << CString("round") << 3.25; }) + NewClass(2, "Shape") +
+                       Store([&](CArchive& ar) { ar << 8 << 0.0 << CString(); }) + Bytes{0, 0} + Bytes{4, 0} +
+                       Bytes{0x05, 0x80} + Store([&](CArchive& ar) { ar << 9 << 0.0 << CString(); });
     EXPECT_EQ(bytes, want);
 
     Load(bytes, [&](CArchive& ar) {
@@ -277,7 +284,12 @@ TEST(Archive, TruncatedAndLyingArchivesRaise)
         deep = deep + Bytes{0x01, 0x80, 1, 0};
     deep = deep + Bytes{0, 0};
 
-    struct Case { const char* name; Bytes bytes; Read read; int cause; };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        Read read;
+        int cause;
+    };
     const Case cases[] = {
         {"empty archive", {}, Int, CArchiveException::endOfFile},
         {"int cut short", {1, 2, 3}, Int, CArchiveException::endOfFile},
@@ -299,12 +311,14 @@ TEST(Archive, TruncatedAndLyingArchivesRaise)
          CArchiveException::badSchema},
         {"class index never defined", {0x05, 0x80}, AnyObject, CArchiveException::badIndex},
         {"object index never defined", {0x07, 0x00}, AnyObject, CArchiveException::badIndex},
-        {"big object index never defined", {0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}, AnyObject,
+        {"big object index never defined",
+         {0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00},
+         AnyObject,
          CArchiveException::badIndex},
         // entry 1 is the Group class, 3 the Shape class: neither is an object
-        {"object reference to a class", NewClass(1, "Group") + Bytes{2, 0} + NewClass(2, "Shape") + ShapeFields(1) +
-                                            Bytes{0x03, 0x00},
-         AnyObject, CArchiveException::badIndex},
+        {"object reference to a class",
+         NewClass(1, "Group") + Bytes{2, 0} + NewClass(2, "Shape") + ShapeFields(1) + Bytes{0x03, 0x00}, AnyObject,
+         CArchiveException::badIndex},
         // entry 2 is the group object, not a class
         {"class reference to an object", NewClass(1, "Group") + Bytes{1, 0} + Bytes{0x02, 0x80}, AnyObject,
          CArchiveException::badIndex},
@@ -312,9 +326,9 @@ TEST(Archive, TruncatedAndLyingArchivesRaise)
          CArchiveException::endOfFile},
         {"list count beyond the archive", NewClass(1, "Group") + Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0},
          AnyObject, CArchiveException::endOfFile},
-        {"list cut short after one member", NewClass(1, "Group") + Bytes{3, 0} + NewClass(2, "Shape") + ShapeFields(1) +
-                                                Bytes{0x03, 0x80},
-         AnyObject, CArchiveException::endOfFile},
+        {"list cut short after one member",
+         NewClass(1, "Group") + Bytes{3, 0} + NewClass(2, "Shape") + ShapeFields(1) + Bytes{0x03, 0x80}, AnyObject,
+         CArchiveException::endOfFile},
         {"nesting too deep", deep, AnyObject, CArchiveException::genericException},
         // the group's list names the group itself (object 2) before the group is read in full
         {"group that holds itself", NewClass(1, "Group") + Bytes{1, 0} + Bytes{0x02, 0x00}, AnyObject,
@@ -335,7 +349,12 @@ TEST(Archive, TruncatedAndLyingArchivesRaise)
                 case Double: ar >> d; break;
                 case String: ar >> s; break;
                 case AnyObject: made.reset(ar.ReadObject(nullptr)); break;
-                case ShapeObject: { Shape* p = nullptr; ar >> p; made.reset(p); break; }
+                case ShapeObject: {
+                    Shape* p = nullptr;
+                    ar >> p;
+                    made.reset(p);
+                    break;
+                }
                 case GroupObject: made.reset(ar.ReadObject(RUNTIME_CLASS(Group))); break;
                 case StringList: list.Serialize(ar); break;
                 }

@@ -17,7 +17,13 @@ TEST(CLocale, Formats)
 
 TEST(CLocale, ScansIntsBoundedByTheEnd)
 {
-    struct Case { const char* name; std::string text; bool ok; int value; std::size_t end; };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+        int value;
+        std::size_t end;
+    };
     const Case cases[] = {
         {"plain", "42 rest", true, 42, 2},
         {"leading space and sign", "  -7\r\n", true, -7, 4},
@@ -45,7 +51,13 @@ TEST(CLocale, ScansIntsBoundedByTheEnd)
 TEST(CLocale, ScansRealsBoundedByTheEnd)
 {
     const std::string backing = "1.5e3 junk";
-    struct Case { const char* name; std::string_view text; bool ok; double value; std::size_t end; };
+    struct Case {
+        const char* name;
+        std::string_view text;
+        bool ok;
+        double value;
+        std::size_t end;
+    };
     const Case cases[] = {
         {"decimal", "3.25 4", true, 3.25, 4},
         {"exponent", " -1e-2,", true, -0.01, 6},

@@ -35,7 +35,12 @@ TEST(CString, FormatIgnoresTheProcessLocale)
 
 TEST(CString, CaseChangesLeaveMultibyteCharactersAlone)
 {
-    struct Case { const char* name; const char* in; const char* upper; const char* lower; };
+    struct Case {
+        const char* name;
+        const char* in;
+        const char* upper;
+        const char* lower;
+    };
     const Case cases[] = {
         {"ascii", "Abc xyZ", "ABC XYZ", "abc xyz"},
         {"latin accents stay", "r\xc3\xa9sum\xc3\xa9", "R\xc3\xa9SUM\xc3\xa9", "r\xc3\xa9sum\xc3\xa9"},
@@ -54,7 +59,11 @@ TEST(CString, CaseChangesLeaveMultibyteCharactersAlone)
 TEST(CString, SubstringsClampTheirArguments)
 {
     const CString s("hello");
-    struct Case { const char* name; CString got; const char* want; };
+    struct Case {
+        const char* name;
+        CString got;
+        const char* want;
+    };
     const Case cases[] = {
         {"mid inside", s.Mid(1, 3), "ell"},
         {"mid to end", s.Mid(2), "llo"},
@@ -86,7 +95,14 @@ TEST(CString, FindAndReplace)
     EXPECT_EQ(s.ReverseFind(','), 4);
     EXPECT_EQ(s.FindOneOf("cb"), 2);
 
-    struct Case { const char* name; const char* in; const char* from; const char* to; int count; const char* out; };
+    struct Case {
+        const char* name;
+        const char* in;
+        const char* from;
+        const char* to;
+        int count;
+        const char* out;
+    };
     const Case cases[] = {
         {"grow", "a,b,c", ",", ", ", 2, "a, b, c"},
         {"shrink", "a--b--", "--", "-", 2, "a-b-"},
@@ -108,7 +124,12 @@ TEST(CString, FindAndReplace)
 
 TEST(CString, Trimming)
 {
-    struct Case { const char* name; const char* in; const char* left; const char* right; };
+    struct Case {
+        const char* name;
+        const char* in;
+        const char* left;
+        const char* right;
+    };
     const Case cases[] = {
         {"both sides", " \t x y \r\n", "x y \r\n", " \t x y"},
         {"only blanks", "   ", "", ""},

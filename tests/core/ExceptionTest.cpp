@@ -20,7 +20,13 @@ int Record(LPCTSTR text, UINT type)
 
 TEST(MessageBox, DefaultWritesOneLineToStandardError)
 {
-    struct Case { const char* name; const char* text; UINT type; int result; const char* line; };
+    struct Case {
+        const char* name;
+        const char* text;
+        UINT type;
+        int result;
+        const char* line;
+    };
     const Case cases[] = {
         {"plain", "Chart failed", MB_ICONEXCLAMATION, IDOK, "Chart failed\n"},
         {"line breaks become blanks", "Template syntax error\nThere is an error", MB_OK, IDOK,
@@ -58,7 +64,13 @@ TEST(MessageBox, HookShowsInstead)
 TEST(Exception, MessagesFitTheirBuffer)
 {
     const CFileException file(CFileException::fileNotFound, 2, "/tmp/r\xc3\xa9sum\xc3\xa9.txt");
-    struct Case { const char* name; const CException* e; UINT size; BOOL result; const char* text; };
+    struct Case {
+        const char* name;
+        const CException* e;
+        UINT size;
+        BOOL result;
+        const char* text;
+    };
     const Case cases[] = {
         {"whole", &file, 256, TRUE, "/tmp/r\xc3\xa9sum\xc3\xa9.txt was not found."},
         // 7 bytes would end inside the two-byte character: it is left out whole

@@ -40,7 +40,12 @@ TEST(File, WriteReadSeekAndTruncate)
 TEST(File, OpenFailuresReportTheirCause)
 {
     const netglass::test::TempFolder dir("netglass-core");
-    struct Case { const char* name; std::string path; UINT flags; int cause; };
+    struct Case {
+        const char* name;
+        std::string path;
+        UINT flags;
+        int cause;
+    };
     const Case cases[] = {
         {"missing file", dir.File("none"), CFile::modeRead, CFileException::fileNotFound},
         {"missing folder", dir.File("no/such"), CFile::modeCreate | CFile::modeWrite, CFileException::fileNotFound},

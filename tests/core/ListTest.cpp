@@ -59,7 +59,11 @@ TEST(List, PositionsSurviveRemovalOfNeighbours)
 
 TEST(List, HeadTailAndEmptying)
 {
-    struct Case { const char* name; std::vector<const char*> ops; const char* forward; };
+    struct Case {
+        const char* name;
+        std::vector<const char*> ops;
+        const char* forward;
+    };
     // ops: "+x" AddTail, "<x" AddHead, "-h" RemoveHead, "-t" RemoveTail, "0" RemoveAll
     const Case cases[] = {
         {"tail adds keep order", {"+a", "+b", "+c"}, "abc"},

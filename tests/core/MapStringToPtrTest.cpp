@@ -18,7 +18,12 @@ TEST(MapStringToPtr, SetLookupRemoveAndWalk)
     m.SetAt("Solid:1", &a);  // keys keep their case
     EXPECT_EQ(m.GetCount(), 3);
 
-    struct Case { const char* name; const char* key; BOOL found; void* value; };
+    struct Case {
+        const char* name;
+        const char* key;
+        BOOL found;
+        void* value;
+    };
     const Case cases[] = {
         {"replaced value", "solid:1", TRUE, &c},
         {"set through []", "dash:2", TRUE, &b},

@@ -66,7 +66,11 @@ TEST(MemFile, AttachedFixedBlock)
 
 TEST(MemFile, BadSeeksRaise)
 {
-    struct Case { const char* name; LONGLONG off; UINT from; };
+    struct Case {
+        const char* name;
+        LONGLONG off;
+        UINT from;
+    };
     const Case cases[] = {
         {"before the start", -1, CFile::begin},
         {"before the start from the end", -4, CFile::end},

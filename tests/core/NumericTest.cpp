@@ -11,7 +11,12 @@ TEST(Numeric, TruncAndRoundSaturate)
 {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    struct Case { const char* name; double v; int trunc; int round; };
+    struct Case {
+        const char* name;
+        double v;
+        int trunc;
+        int round;
+    };
     const Case cases[] = {
         {"positive fraction", 2.7, 2, 3},
         {"positive half", 2.5, 2, 3},
@@ -41,7 +46,11 @@ TEST(Numeric, TruncAndRoundSaturate)
 
 TEST(Numeric, WideIntegersSaturate)
 {
-    struct Case { const char* name; long long v; int clamped; };
+    struct Case {
+        const char* name;
+        long long v;
+        int clamped;
+    };
     const Case cases[] = {
         {"inside", -12345, -12345},
         {"int max", INT_MAX, INT_MAX},

@@ -18,7 +18,12 @@ TEST(Object, RunTimeClassRecords)
 
     Circle circle;
     Shape shape;
-    struct Case { const char* name; const CObject* object; const CRuntimeClass* cls; BOOL kind; };
+    struct Case {
+        const char* name;
+        const CObject* object;
+        const CRuntimeClass* cls;
+        BOOL kind;
+    };
     const Case cases[] = {
         {"own class", &circle, RUNTIME_CLASS(Circle), TRUE},
         {"base class", &circle, RUNTIME_CLASS(Shape), TRUE},
@@ -37,7 +42,11 @@ TEST(Object, RunTimeClassRecords)
 
 TEST(Object, CreationByNameAndByFactory)
 {
-    struct Case { const char* name; const char* className; const CRuntimeClass* made; };
+    struct Case {
+        const char* name;
+        const char* className;
+        const CRuntimeClass* made;
+    };
     const Case cases[] = {
         {"serial class", "Circle", RUNTIME_CLASS(Circle)},
         {"list class", "CObList", RUNTIME_CLASS(CObList)},

@@ -6,7 +6,9 @@
 
 namespace {
 
-struct Calendar { int year, month, day, hour, minute, second; };
+struct Calendar {
+    int year, month, day, hour, minute, second;
+};
 
 Calendar FieldsOf(const COleDateTime& t)
 {
@@ -28,7 +30,13 @@ constexpr Calendar kNone{-1, -1, -1, -1, -1, -1};
 
 TEST(OleDateTime, DateToCalendar)
 {
-    struct Case { const char* name; double date; Calendar want; int dayOfWeek; int dayOfYear; };
+    struct Case {
+        const char* name;
+        double date;
+        Calendar want;
+        int dayOfWeek;
+        int dayOfYear;
+    };
     const Case cases[] = {
         {"epoch", 0.0, {1899, 12, 30, 0, 0, 0}, 7, 364},
         {"first day of 1900", 2.0, {1900, 1, 1, 0, 0, 0}, 2, 1},
@@ -65,7 +73,12 @@ TEST(OleDateTime, DateToCalendar)
 
 TEST(OleDateTime, CalendarToDate)
 {
-    struct Case { const char* name; Calendar in; int result; double date; };
+    struct Case {
+        const char* name;
+        Calendar in;
+        int result;
+        double date;
+    };
     const Case cases[] = {
         {"epoch", {1899, 12, 30, 0, 0, 0}, 0, 0.0},
         {"noon 2000-01-01", {2000, 1, 1, 12, 0, 0}, 0, 36526.5},
@@ -99,7 +112,11 @@ TEST(OleDateTime, CalendarToDate)
 TEST(OleDateTime, FormatInTheCLocale)
 {
     const COleDateTime t(2001, 8, 20, 13, 5, 9);
-    struct Case { const char* name; const char* format; const char* want; };
+    struct Case {
+        const char* name;
+        const char* format;
+        const char* want;
+    };
     const Case cases[] = {
         {"short date is month/day/two-digit year", "%x", "08/20/01"},
         {"time", "%X", "13:05:09"},
@@ -128,7 +145,13 @@ TEST(OleDateTime, FormatInTheCLocale)
 
 TEST(OleDateTime, ParseDateTime)
 {
-    struct Case { const char* name; const char* text; DWORD flags; bool ok; Calendar want; };
+    struct Case {
+        const char* name;
+        const char* text;
+        DWORD flags;
+        bool ok;
+        Calendar want;
+    };
     const Case cases[] = {
         {"month/day/year", "8/20/2001", 0, true, {2001, 8, 20, 0, 0, 0}},
         {"two-digit year in this century", "8/20/01", 0, true, {2001, 8, 20, 0, 0, 0}},

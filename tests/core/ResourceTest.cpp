@@ -10,7 +10,11 @@ std::string Text(std::span<const unsigned char> s) { return {s.begin(), s.end()}
 
 TEST(Resource, LooksUpByNameAndIdWithoutCase)
 {
-    struct Case { const char* name; std::string got; std::string want; };
+    struct Case {
+        const char* name;
+        std::string got;
+        std::string want;
+    };
     const Case cases[] = {
         {"by name", Text(netglass::FindResourceData("TEXT", "HELLO")), "hello resource"},
         {"name without case", Text(netglass::FindResourceData("text", "hello")), "hello resource"},

@@ -1,5 +1,5 @@
-#include "core/Module.h"
 #include "core/StringTable.h"
+#include "core/Module.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,12 @@ namespace {
 
 TEST(StringTable, ParsesLinesAndEscapes)
 {
-    struct Case { const char* name; const char* text; bool ok; std::map<UINT, std::string> entries; };
+    struct Case {
+        const char* name;
+        const char* text;
+        bool ok;
+        std::map<UINT, std::string> entries;
+    };
     const Case cases[] = {
         {"plain and escapes", "1\ta\\tb\n2\tx\\\\n\\n\r\n", true, {{1, "a\tb"}, {2, "x\\n\n"}}},
         {"comments and blanks", "# c\n\n3\tz", true, {{3, "z"}}},
@@ -34,7 +39,14 @@ TEST(StringTable, ParsesLinesAndEscapes)
 TEST(StringTable, LoadStringA)
 {
     char buf[8];
-    struct Case { const char* name; HINSTANCE module; UINT id; int size; int result; const char* text; };
+    struct Case {
+        const char* name;
+        HINSTANCE module;
+        UINT id;
+        int size;
+        int result;
+        const char* text;
+    };
     const Case cases[] = {
         {"fits", AfxGetInstanceHandle(), 7001, 8, 7, "Plain t"},
         {"cut before a character", AfxGetInstanceHandle(), 7003, 3, 1, "R"},

@@ -8,7 +8,11 @@ namespace {
 
 TEST(Utf8, StepsOverOneCharacter)
 {
-    struct Case { const char* name; std::string text; std::size_t length; };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t length;
+    };
     const Case cases[] = {
         {"ascii", "a", 1},
         {"two bytes", "\xc3\xa9x", 2},
@@ -16,9 +20,15 @@ TEST(Utf8, StepsOverOneCharacter)
         {"four bytes", "\xf0\x9f\x98\x80", 4},
         {"empty", "", 0},
         // bad rows: each steps by one byte
-        {"lone continuation", "\x80" "a", 1},
+        {"lone continuation",
+         "\x80"
+         "a",
+         1},
         {"truncated three", "\xe6\x97", 1},
-        {"lead then ascii", "\xc3" "a", 1},
+        {"lead then ascii",
+         "\xc3"
+         "a",
+         1},
         {"overlong two", "\xc0\xaf", 1},
         {"overlong three", "\xe0\x80\xaf", 1},
         {"surrogate", "\xed\xa0\x80", 1},
@@ -67,8 +77,12 @@ TEST(Utf8, ValidOnlyForWellFormedText)
 
 TEST(Utf8, PrefixNeverCutsACharacter)
 {
-    const std::string text = "ab\xe6\x97\xa5" "c";
-    struct Case { std::size_t max; std::size_t want; };
+    const std::string text = "ab\xe6\x97\xa5"
+                             "c";
+    struct Case {
+        std::size_t max;
+        std::size_t want;
+    };
     const Case cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 2}, {5, 5}, {6, 6}, {99, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.max);

@@ -62,9 +62,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 constexpr double kSpecial[] = {
-    0.0,      -0.0,    0.5,      -0.5,     1e-3,    1e-308,   DBL_MIN,  1e6,   -1e6,  1e7,   1e8,
-    1e9,      2e9,     -2e9,     1e12,     -1e12,   1e300,    -1e300,   1e308, -1e308, DBL_MAX,
-    -DBL_MAX, kNaN,    kInf,     -kInf,    65535.0, 3e6,      -32768.0, 360.0, 90.0,
+    0.0,   -0.0,  0.5,    -0.5,  1e-3,   1e-308,  DBL_MIN,  1e6,  -1e6, 1e7,   1e8,     1e9, 2e9,      -2e9,  1e12,
+    -1e12, 1e300, -1e300, 1e308, -1e308, DBL_MAX, -DBL_MAX, kNaN, kInf, -kInf, 65535.0, 3e6, -32768.0, 360.0, 90.0,
 };
 static_assert(sizeof kSpecial / sizeof kSpecial[0] == 0x100 - 0xE2);
 
@@ -123,9 +122,10 @@ void Apply(GVGraphDisplay& display, const DisplaySpec& s)
     GVGraphStyle* style = display.GetStyle();
     display.SetGraphStyleCode(s.graphStyle);
     display.SetAxisStyleCode(s.axisStyle);
-    const int bits[] = {GVGRAPH_FLAG_LOG,        GVGRAPH_FLAG_FIXED_RANGE, GVGRAPH_FLAG_USER_LIMITS,
-                        GVGRAPH_FLAG_USER_SIZES, GVGRAPH_FLAG_ZERO_FREE,   0,
-                        GVGRAPH_FLAG_DATA_FIRST, 0};
+    const int bits[] = {GVGRAPH_FLAG_LOG,         GVGRAPH_FLAG_FIXED_RANGE,
+                        GVGRAPH_FLAG_USER_LIMITS, GVGRAPH_FLAG_USER_SIZES,
+                        GVGRAPH_FLAG_ZERO_FREE,   0,
+                        GVGRAPH_FLAG_DATA_FIRST,  0};
     for (int i = 0; i < 8; ++i)
         if ((s.flags >> i) & 1)
             style->SetFlag(bits[i], true);
@@ -206,10 +206,7 @@ void DrawOnDevice(GVGraph& graph)
 // frees thousands of scale labels (a display far taller than the device) took the process
 // past the run's 512 MB by that hold alone, while the draw itself held some 40 MB. The limit
 // is there for the engine's memory, so the hold is kept smaller; ASAN_OPTIONS can still set it.
-extern "C" const char* __asan_default_options()
-{
-    return "quarantine_size_mb=64";
-}
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -264,10 +261,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (holder == 2) {
         const RECT all{0, 0, 100, 100};
-        auto* compound = static_cast<GVGCompoundDisplay*>(
-            graph.CreateComponent(GVGraphComponent::kCompoundDisplay, 3, &all, 0, 0, 0,
-                                  GVGraphStyle::GraphStyleInPlace(spec.graphStyle),
-                                  GVGraphStyle::AxisStyleInPlace(spec.axisStyle)));
+        auto* compound = static_cast<GVGCompoundDisplay*>(graph.CreateComponent(
+            GVGraphComponent::kCompoundDisplay, 3, &all, 0, 0, 0, GVGraphStyle::GraphStyleInPlace(spec.graphStyle),
+            GVGraphStyle::AxisStyleInPlace(spec.axisStyle)));
         if (compound == nullptr)
             return 0;
         // The compound's own depth is the display's.

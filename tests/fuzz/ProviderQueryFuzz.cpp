@@ -28,9 +28,10 @@ IWbemServices* Services()
         std::string error;
         auto store = CHarbormonStore::Open(path, CHarbormonStore::Mode::ReadWrite, error);
         Expect(store != nullptr && store->AddTask("uplink", {"ifInOctets.1", "ifOutOctets.1"}).empty() &&
-               store->AddRecords("uplink", {{"20240101120000.000000+540", "100,10"},
-                                            {"20240101120500.000000+540", "200,20"},
-                                            {"20240101121000.000000+540", "300,30"}})
+               store
+                   ->AddRecords("uplink", {{"20240101120000.000000+540", "100,10"},
+                                           {"20240101120500.000000+540", "200,20"},
+                                           {"20240101121000.000000+540", "300,30"}})
                    .empty());
         IWbemServices* connected = nullptr;
         Expect(CHarbormonProvider::Connect(path, &connected) == WBEM_S_NO_ERROR);

@@ -4,8 +4,8 @@
 // and both exports must be the same text.
 #include "fuzz/FuzzExpect.h"
 #include "registry/TempStore.h"
-#include "tools/reg/RegeditFormat.h"
 #include "tools/reg/RegTree.h"
+#include "tools/reg/RegeditFormat.h"
 #include "tools/reg/RootKeys.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ using netglass::fuzz::Expect;
 
 namespace {
 
-const char* const kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+const char* const kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",   "HKEY_LOCAL_MACHINE",
                                   "HKEY_USERS",        "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
 
 bool SameSections(const std::vector<regtool::RegSection>& a, const std::vector<regtool::RegSection>& b)
@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static netglass::test::TempStore store;
-    const regtool::ParseResult parsed = regtool::ParseRegedit(std::string_view(reinterpret_cast<const char*>(data), size));
+    const regtool::ParseResult parsed = regtool::ParseRegedit(
+        std::string_view(reinterpret_cast<const char*>(data), size));
     if (!parsed.error.empty())
         return 0;
 

@@ -22,14 +22,13 @@ public:
     std::string m_call;
 
 protected:
-    void Chart(CHttpServerContext* pCtxt, LPTSTR task, int size, int fetch, int plot, int mode,
-               int divisor, LPTSTR debug)
+    void Chart(CHttpServerContext* pCtxt, LPTSTR task, int size, int fetch, int plot, int mode, int divisor,
+               LPTSTR debug)
     {
         for (const int n : {size, fetch, plot, mode, divisor})
             Expect(n >= 0 && n <= 0xFFFF);
-        m_call = std::string("Chart|") + task + "|" + std::to_string(size) + "|" +
-                 std::to_string(fetch) + "|" + std::to_string(plot) + "|" + std::to_string(mode) +
-                 "|" + std::to_string(divisor) + "|" + debug;
+        m_call = std::string("Chart|") + task + "|" + std::to_string(size) + "|" + std::to_string(fetch) + "|" +
+                 std::to_string(plot) + "|" + std::to_string(mode) + "|" + std::to_string(divisor) + "|" + debug;
         StartContent(pCtxt);
         *pCtxt << task;
     }

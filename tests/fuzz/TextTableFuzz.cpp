@@ -23,7 +23,8 @@ namespace {
 void CheckBounds(GVGraph& graph, const std::string& text)
 {
     const auto count = [&](const char* set) {
-        return static_cast<int>(std::count_if(text.begin(), text.end(), [&](char c) { return std::strchr(set, c) != nullptr; }));
+        return static_cast<int>(
+            std::count_if(text.begin(), text.end(), [&](char c) { return std::strchr(set, c) != nullptr; }));
     };
     const int rows = count("\r\n|") + 1;
     const int cells = count("\t,") + 1;

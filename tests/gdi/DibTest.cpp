@@ -92,10 +92,20 @@ TEST(DibHeader, ReadsEveryKnownKindAndRefusesTheRest)
         {"top-down", {.height = -3}, true, 3, true, 256, 1024},
         // Masks follow a 40-byte header and precede the colour table; a longer header holds them.
         {"bit fields after a 40-byte header", {.bitCount = 32, .compression = BI_BITFIELDS}, true, 3, false, 0, 12},
-        {"bit fields and two colours", {.bitCount = 16, .compression = BI_BITFIELDS, .colorsUsed = 2}, true, 3,
-         false, 2, 20},
-        {"bit fields inside a 108-byte header", {.size = 108, .bitCount = 32, .compression = BI_BITFIELDS}, true, 3,
-         false, 0, 0},
+        {"bit fields and two colours",
+         {.bitCount = 16, .compression = BI_BITFIELDS, .colorsUsed = 2},
+         true,
+         3,
+         false,
+         2,
+         20},
+        {"bit fields inside a 108-byte header",
+         {.size = 108, .bitCount = 32, .compression = BI_BITFIELDS},
+         true,
+         3,
+         false,
+         0,
+         0},
         {"colours used 20", {.colorsUsed = 20}, true, 3, false, 20, 80},
         {"colours used 20 with 4 bits", {.bitCount = 4, .colorsUsed = 20}, true, 3, false, 20, 80},
         {"colours used 256", {.colorsUsed = 256}, true, 3, false, 256, 1024},
@@ -170,16 +180,16 @@ std::uint32_t Colour(int index) { return static_cast<std::uint32_t>(index) * 0x1
 // A packed DIB with an info header of `size` bytes, a 16-entry colour table and the given rows;
 // the header's image size is the rows' length unless given.
 std::vector<std::uint8_t> Packed(int width, int height, int bitCount, DWORD compression,
-                                 const std::vector<std::uint8_t>& rows, std::uint32_t size = 40,
-                                 long imageSize = -1)
+                                 const std::vector<std::uint8_t>& rows, std::uint32_t size = 40, long imageSize = -1)
 {
-    auto b = Header({.size = size,
-                     .width = width,
-                     .height = height,
-                     .bitCount = bitCount,
-                     .compression = compression,
-                     .imageSize = static_cast<std::uint32_t>(imageSize < 0 ? static_cast<long>(rows.size()) : imageSize),
-                     .colorsUsed = 16});
+    auto b = Header(
+        {.size = size,
+         .width = width,
+         .height = height,
+         .bitCount = bitCount,
+         .compression = compression,
+         .imageSize = static_cast<std::uint32_t>(imageSize < 0 ? static_cast<long>(rows.size()) : imageSize),
+         .colorsUsed = 16});
     for (int i = 0; i < 16; ++i) {
         const std::uint32_t c = Colour(i);
         b.insert(b.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
@@ -239,13 +249,13 @@ TEST(Dib, RunLengthRowsDecodeToTheirPixels)
         {"RLE8 bytes after the end mark are not read", 8, {1, 5, 0, 1, 9, 9, 0}, "0000\n0000\n5000\n"},
         {"RLE8 end of row after the top row", 8, {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 0, 1}, "3333\n2222\n1111\n"},
         {"RLE4 runs alternate the two nibbles", 4, {4, 0x12, 0, 0, 3, 0x34, 0, 1}, "0000\n3430\n1212\n"},
-        {"RLE4 absolute run of 3 nibbles in 2 bytes", 4, {0, 3, 0xab, 0xc0, 0, 0, 2, 0xdd, 0, 1},
-         "0000\ndd00\nabc0\n"},
+        {"RLE4 absolute run of 3 nibbles in 2 bytes", 4, {0, 3, 0xab, 0xc0, 0, 0, 2, 0xdd, 0, 1}, "0000\ndd00\nabc0\n"},
         {"RLE4 absolute run of 4 nibbles in 2 bytes", 4, {0, 4, 0x12, 0x34, 0, 1}, "0000\n0000\n1234\n"},
-        {"RLE4 absolute run of 5 nibbles: 3 bytes and a pad", 4, {0, 5, 0x12, 0x34, 0x50, 0, 0, 1},
+        {"RLE4 absolute run of 5 nibbles: 3 bytes and a pad",
+         4,
+         {0, 5, 0x12, 0x34, 0x50, 0, 0, 1},
          "000000\n000000\n123450\n"},
-        {"RLE8 absolute run of 5 bytes and a pad", 8, {0, 5, 1, 2, 3, 4, 5, 0, 1, 6, 0, 1},
-         "000000\n000000\n123456\n"},
+        {"RLE8 absolute run of 5 bytes and a pad", 8, {0, 5, 1, 2, 3, 4, 5, 0, 1, 6, 0, 1}, "000000\n000000\n123456\n"},
         {"RLE4 move right and up", 4, {0, 2, 3, 2, 1, 0xf0, 0, 1}, "000f\n0000\n0000\n"},
     };
     for (const auto& c : cases) {
@@ -423,8 +433,8 @@ TEST(Dib, LongerHeadersAndTablesBeforeDeepRowsDecode)
          0x0000FF},
         // Without bit fields the masks' place in a longer header is not read.
         {"124-byte header without bit fields", then(Header(plain124), deep), 0x0000FF, 0xFF0000},
-        {"24 bits after a colour table of two", then(Header(table24), {9, 9, 9, 0, 8, 8, 8, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0}),
-         0x0000FF, 0xFF0000},
+        {"24 bits after a colour table of two",
+         then(Header(table24), {9, 9, 9, 0, 8, 8, 8, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0}), 0x0000FF, 0xFF0000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

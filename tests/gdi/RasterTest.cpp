@@ -50,70 +50,92 @@ void RunGrid(const GridCase& c)
 TEST(Raster, ShapesFollowThePixelRules)
 {
     const GridCase cases[] = {
-        {"FillRect paints [l, r) x [t, b)", 6, 4,
+        {"FillRect paints [l, r) x [t, b)",
+         6,
+         4,
          [](CDC& dc) {
              CBrush black(RGB(0, 0, 0));
              const CRect r(1, 1, 4, 3);
              dc.FillRect(&r, &black);
          },
          {"......", ".###..", ".###..", "......"}},
-        {"FillRect of an inverted rectangle paints nothing", 6, 4,
+        {"FillRect of an inverted rectangle paints nothing",
+         6,
+         4,
          [](CDC& dc) {
              CBrush black(RGB(0, 0, 0));
              const CRect r(4, 3, 1, 1);
              dc.FillRect(&r, &black);
          },
          {"......", "......", "......", "......"}},
-        {"Rectangle with the null pen fills one pixel less right and bottom", 6, 4,
+        {"Rectangle with the null pen fills one pixel less right and bottom",
+         6,
+         4,
          [](CDC& dc) {
              dc.SelectStockObject(NULL_PEN);
              dc.SelectStockObject(BLACK_BRUSH);
              dc.Rectangle(1, 1, 5, 4);
          },
          {"......", ".###..", ".###..", "......"}},
-        {"Rectangle with a pen outlines the whole box and fills inside", 6, 5,
+        {"Rectangle with a pen outlines the whole box and fills inside",
+         6,
+         5,
          [](CDC& dc) {
              dc.SelectStockObject(LTGRAY_BRUSH);
              dc.Rectangle(0, 0, 5, 4);
          },
          {"#####.", "#ggg#.", "#ggg#.", "#####.", "......"}},
-        {"Rectangle given right-to-left draws the same box", 6, 5,
+        {"Rectangle given right-to-left draws the same box",
+         6,
+         5,
          [](CDC& dc) {
              dc.SelectStockObject(LTGRAY_BRUSH);
              dc.Rectangle(5, 4, 0, 0);
          },
          {"#####.", "#ggg#.", "#ggg#.", "#####.", "......"}},
-        {"LineTo leaves out the end pixel", 7, 3,
+        {"LineTo leaves out the end pixel",
+         7,
+         3,
          [](CDC& dc) {
              dc.MoveTo(1, 1);
              dc.LineTo(5, 1);
          },
          {".......", ".####..", "......."}},
-        {"a zero-length line paints nothing", 4, 3,
+        {"a zero-length line paints nothing",
+         4,
+         3,
          [](CDC& dc) {
              dc.MoveTo(2, 1);
              dc.LineTo(2, 1);
          },
          {"....", "....", "...."}},
-        {"a diagonal line steps one pixel each way", 5, 5,
+        {"a diagonal line steps one pixel each way",
+         5,
+         5,
          [](CDC& dc) {
              dc.MoveTo(0, 0);
              dc.LineTo(4, 4);
          },
          {"#....", ".#...", "..#..", "...#.", "....."}},
-        {"a shallow line rounds half steps forward", 7, 2,
+        {"a shallow line rounds half steps forward",
+         7,
+         2,
          [](CDC& dc) {
              dc.MoveTo(0, 0);
              dc.LineTo(6, 1);
          },
          {"###....", "...###."}},
-        {"Polyline joins segments without gaps or repeats", 5, 4,
+        {"Polyline joins segments without gaps or repeats",
+         5,
+         4,
          [](CDC& dc) {
              const POINT pts[] = {{0, 0}, {3, 0}, {3, 3}};
              dc.Polyline(pts, 3);
          },
          {"####.", "...#.", "...#.", "....."}},
-        {"Polygon fills the pixels whose centres are inside", 7, 6,
+        {"Polygon fills the pixels whose centres are inside",
+         7,
+         6,
          [](CDC& dc) {
              dc.SelectStockObject(NULL_PEN);
              dc.SelectStockObject(BLACK_BRUSH);
@@ -121,27 +143,35 @@ TEST(Raster, ShapesFollowThePixelRules)
              dc.Polygon(pts, 3);
          },
          {"#####..", "####...", "###....", "##.....", "#......", "......."}},
-        {"Polygon outlines its closed figure over the fill", 5, 5,
+        {"Polygon outlines its closed figure over the fill",
+         5,
+         5,
          [](CDC& dc) {
              dc.SelectStockObject(LTGRAY_BRUSH);
              const POINT pts[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
              dc.Polygon(pts, 4);
          },
          {"#####", "#ggg#", "#ggg#", "#ggg#", "#####"}},
-        {"Ellipse with the null pen fills inside the smaller box", 7, 6,
+        {"Ellipse with the null pen fills inside the smaller box",
+         7,
+         6,
          [](CDC& dc) {
              dc.SelectStockObject(NULL_PEN);
              dc.SelectStockObject(BLACK_BRUSH);
              dc.Ellipse(0, 0, 6, 6);
          },
          {".###...", "#####..", "#####..", "#####..", ".###...", "......."}},
-        {"Ellipse with a pen rings the pixel set and fills inside", 6, 6,
+        {"Ellipse with a pen rings the pixel set and fills inside",
+         6,
+         6,
          [](CDC& dc) {
              dc.SelectStockObject(LTGRAY_BRUSH);
              dc.Ellipse(0, 0, 5, 5);
          },
          {".###..", "#ggg#.", "#ggg#.", "#ggg#.", ".###..", "......"}},
-        {"a dotted pen draws 3 on and 3 off; transparent gaps", 14, 1,
+        {"a dotted pen draws 3 on and 3 off; transparent gaps",
+         14,
+         1,
          [](CDC& dc) {
              dc.SetBkMode(TRANSPARENT);
              WithPen(dc, PS_DOT, 1, 0, [&] {
@@ -150,7 +180,9 @@ TEST(Raster, ShapesFollowThePixelRules)
              });
          },
          {"###...###...##"}},
-        {"opaque background paints the gaps of a dashed pen", 14, 1,
+        {"opaque background paints the gaps of a dashed pen",
+         14,
+         1,
          [](CDC& dc) {
              dc.SetBkColor(kRed);
              WithPen(dc, PS_DOT, 1, 0, [&] {
@@ -159,7 +191,9 @@ TEST(Raster, ShapesFollowThePixelRules)
              });
          },
          {"###rrr###rrr##"}},
-        {"the dash pattern runs on across a polyline's corners", 6, 4,
+        {"the dash pattern runs on across a polyline's corners",
+         6,
+         4,
          [](CDC& dc) {
              dc.SetBkMode(TRANSPARENT);
              WithPen(dc, PS_DOT, 1, 0, [&] {
@@ -168,7 +202,9 @@ TEST(Raster, ShapesFollowThePixelRules)
              });
          },
          {"###...", "......", "....#.", "....#."}},
-        {"a dashed pen draws 18 on and 6 off", 30, 1,
+        {"a dashed pen draws 18 on and 6 off",
+         30,
+         1,
          [](CDC& dc) {
              dc.SetBkMode(TRANSPARENT);
              WithPen(dc, PS_DASH, 1, 0, [&] {
@@ -177,16 +213,20 @@ TEST(Raster, ShapesFollowThePixelRules)
              });
          },
          {"##################......######"}},
-        {"a pen 5 wide strokes 5 rows with round ends", 11, 9,
+        {"a pen 5 wide strokes 5 rows with round ends",
+         11,
+         9,
          [](CDC& dc) {
              WithPen(dc, PS_SOLID, 5, 0, [&] {
                  dc.MoveTo(2, 4);
                  dc.LineTo(8, 4);
              });
          },
-         {"...........", "...........", ".#########.", "###########", "###########", "###########",
-          ".#########.", "...........", "..........."}},
-        {"a pen 2 wide covers 2 rows", 8, 5,
+         {"...........", "...........", ".#########.", "###########", "###########", "###########", ".#########.",
+          "...........", "..........."}},
+        {"a pen 2 wide covers 2 rows",
+         8,
+         5,
          [](CDC& dc) {
              WithPen(dc, PS_SOLID, 2, 0, [&] {
                  dc.MoveTo(2, 2);
@@ -194,7 +234,9 @@ TEST(Raster, ShapesFollowThePixelRules)
              });
          },
          {"........", ".#####..", ".#####..", "........", "........"}},
-        {"a wide dashed pen draws solid", 9, 3,
+        {"a wide dashed pen draws solid",
+         9,
+         3,
          [](CDC& dc) {
              WithPen(dc, PS_DOT, 3, 0, [&] {
                  dc.MoveTo(2, 1);
@@ -202,7 +244,9 @@ TEST(Raster, ShapesFollowThePixelRules)
              });
          },
          {".#######.", ".#######.", ".#######."}},
-        {"the null pen draws no line", 4, 1,
+        {"the null pen draws no line",
+         4,
+         1,
          [](CDC& dc) {
              WithPen(dc, PS_NULL, 1, 0, [&] {
                  dc.MoveTo(0, 0);
@@ -210,7 +254,9 @@ TEST(Raster, ShapesFollowThePixelRules)
              });
          },
          {"...."}},
-        {"the viewport origin moves every primitive", 6, 3,
+        {"the viewport origin moves every primitive",
+         6,
+         3,
          [](CDC& dc) {
              dc.SetViewportOrg(2, 1);
              dc.MoveTo(0, 0);
@@ -240,8 +286,8 @@ TEST(Raster, StarFillsByAlternateAndWinding)
         canvas.dc().SetPolyFillMode(c.mode);
         canvas.dc().Polygon(star, 5);
         EXPECT_EQ(canvas.dc().GetPixel(10, 11) == RGB(0, 0, 0), c.centreInked);
-        EXPECT_EQ(canvas.dc().GetPixel(10, 3), RGB(0, 0, 0));   // the top point
-        EXPECT_EQ(canvas.dc().GetPixel(2, 7), RGB(0, 0, 0));    // the left point
+        EXPECT_EQ(canvas.dc().GetPixel(10, 3), RGB(0, 0, 0));         // the top point
+        EXPECT_EQ(canvas.dc().GetPixel(2, 7), RGB(0, 0, 0));          // the left point
         EXPECT_EQ(canvas.dc().GetPixel(10, 19), RGB(255, 255, 255));  // between the feet
     }
 }
@@ -308,14 +354,22 @@ TEST(Raster, MixModesCombinePenAndDestination)
         COLORREF expected;
     };
     const Case cases[] = {
-        {"R2_BLACK", R2_BLACK, 0x000000},        {"R2_NOTMERGEPEN", R2_NOTMERGEPEN, 0xF02205},
-        {"R2_MASKNOTPEN", R2_MASKNOTPEN, 0x008850}, {"R2_NOTCOPYPEN", R2_NOTCOPYPEN, 0xF0AA55},
-        {"R2_MASKPENNOT", R2_MASKPENNOT, 0x00110A}, {"R2_NOT", R2_NOT, 0xF0330F},
-        {"R2_XORPEN", R2_XORPEN, 0x00995A},      {"R2_NOTMASKPEN", R2_NOTMASKPEN, 0xF0BB5F},
-        {"R2_MASKPEN", R2_MASKPEN, 0x0F44A0},    {"R2_NOTXORPEN", R2_NOTXORPEN, 0xFF66A5},
-        {"R2_NOP", R2_NOP, 0x0FCCF0},            {"R2_MERGENOTPEN", R2_MERGENOTPEN, 0xFFEEF5},
-        {"R2_COPYPEN", R2_COPYPEN, 0x0F55AA},    {"R2_MERGEPENNOT", R2_MERGEPENNOT, 0xFF77AF},
-        {"R2_MERGEPEN", R2_MERGEPEN, 0x0FDDFA},  {"R2_WHITE", R2_WHITE, 0xFFFFFF},
+        {"R2_BLACK", R2_BLACK, 0x000000},
+        {"R2_NOTMERGEPEN", R2_NOTMERGEPEN, 0xF02205},
+        {"R2_MASKNOTPEN", R2_MASKNOTPEN, 0x008850},
+        {"R2_NOTCOPYPEN", R2_NOTCOPYPEN, 0xF0AA55},
+        {"R2_MASKPENNOT", R2_MASKPENNOT, 0x00110A},
+        {"R2_NOT", R2_NOT, 0xF0330F},
+        {"R2_XORPEN", R2_XORPEN, 0x00995A},
+        {"R2_NOTMASKPEN", R2_NOTMASKPEN, 0xF0BB5F},
+        {"R2_MASKPEN", R2_MASKPEN, 0x0F44A0},
+        {"R2_NOTXORPEN", R2_NOTXORPEN, 0xFF66A5},
+        {"R2_NOP", R2_NOP, 0x0FCCF0},
+        {"R2_MERGENOTPEN", R2_MERGENOTPEN, 0xFFEEF5},
+        {"R2_COPYPEN", R2_COPYPEN, 0x0F55AA},
+        {"R2_MERGEPENNOT", R2_MERGEPENNOT, 0xFF77AF},
+        {"R2_MERGEPEN", R2_MERGEPEN, 0x0FDDFA},
+        {"R2_WHITE", R2_WHITE, 0xFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,7 +401,9 @@ TEST(Raster, MixModesCombinePenAndDestination)
 TEST(Raster, HatchAndPatternBrushesAreAnchoredAtTheOrigin)
 {
     const GridCase cases[] = {
-        {"cross hatch over an opaque background", 9, 3,
+        {"cross hatch over an opaque background",
+         9,
+         3,
          [](CDC& dc) {
              dc.SetBkColor(kRed);
              CBrush hatch(HS_CROSS, RGB(0, 0, 0));
@@ -355,7 +411,9 @@ TEST(Raster, HatchAndPatternBrushesAreAnchoredAtTheOrigin)
              dc.FillRect(&r, &hatch);
          },
          {"#########", "#rrrrrrr#", "#rrrrrrr#"}},
-        {"cross hatch over a transparent background", 9, 3,
+        {"cross hatch over a transparent background",
+         9,
+         3,
          [](CDC& dc) {
              dc.SetBkMode(TRANSPARENT);
              CBrush hatch(HS_CROSS, RGB(0, 0, 0));
@@ -363,7 +421,9 @@ TEST(Raster, HatchAndPatternBrushesAreAnchoredAtTheOrigin)
              dc.FillRect(&r, &hatch);
          },
          {"#########", "#.......#", "#.......#"}},
-        {"a horizontal hatch lies on device rows 0, 8, ... wherever the fill starts", 12, 10,
+        {"a horizontal hatch lies on device rows 0, 8, ... wherever the fill starts",
+         12,
+         10,
          [](CDC& dc) {
              dc.SetBkMode(TRANSPARENT);
              CBrush hatch(HS_HORIZONTAL, RGB(0, 0, 0));
@@ -372,7 +432,9 @@ TEST(Raster, HatchAndPatternBrushesAreAnchoredAtTheOrigin)
          },
          {"............", "............", "............", "............", "............", "............",
           "............", "............", "...########.", "............"}},
-        {"diagonal hatches run down (F) and up (B) left to right", 8, 3,
+        {"diagonal hatches run down (F) and up (B) left to right",
+         8,
+         3,
          [](CDC& dc) {
              dc.SetBkMode(TRANSPARENT);
              CBrush f(HS_FDIAGONAL, RGB(0, 0, 0));
@@ -421,8 +483,7 @@ TEST(Raster, MaskAndMergeShadeThroughAPattern)
     };
     const Case cases[] = {
         {"mask darkens under the black pixels", R2_MASKPEN, RGB(0, 128, 255), RGB(0, 128, 255), RGB(0, 0, 0)},
-        {"merge lightens under the white pixels", R2_MERGEPEN, RGB(0, 128, 255), RGB(255, 255, 255),
-         RGB(0, 128, 255)},
+        {"merge lightens under the white pixels", R2_MERGEPEN, RGB(0, 128, 255), RGB(255, 255, 255), RGB(0, 128, 255)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,7 +500,9 @@ TEST(Raster, MaskAndMergeShadeThroughAPattern)
 TEST(Raster, ClipsByRegionAndByPath)
 {
     const GridCase cases[] = {
-        {"a clip region keeps the fill inside it", 8, 4,
+        {"a clip region keeps the fill inside it",
+         8,
+         4,
          [](CDC& dc) {
              CRgn clip;
              EXPECT_TRUE(clip.CreateRectRgn(2, 1, 5, 3));
@@ -449,7 +512,9 @@ TEST(Raster, ClipsByRegionAndByPath)
              dc.FillRect(&r, &black);
          },
          {"........", "..###...", "..###...", "........"}},
-        {"selecting no clip region paints everywhere again", 3, 2,
+        {"selecting no clip region paints everywhere again",
+         3,
+         2,
          [](CDC& dc) {
              CRgn clip;
              EXPECT_TRUE(clip.CreateRectRgn(0, 0, 1, 1));
@@ -460,7 +525,9 @@ TEST(Raster, ClipsByRegionAndByPath)
              dc.FillRect(&r, &black);
          },
          {"###", "###"}},
-        {"a closed path clips like the polygon fill", 7, 6,
+        {"a closed path clips like the polygon fill",
+         7,
+         6,
          [](CDC& dc) {
              dc.BeginPath();
              dc.MoveTo(0, 0);
@@ -474,7 +541,9 @@ TEST(Raster, ClipsByRegionAndByPath)
              dc.FillRect(&r, &black);
          },
          {"#####..", "####...", "###....", "##.....", "#......", "......."}},
-        {"a path clip intersected with a region", 7, 6,
+        {"a path clip intersected with a region",
+         7,
+         6,
          [](CDC& dc) {
              CRgn clip;
              EXPECT_TRUE(clip.CreateRectRgn(1, 0, 7, 6));
@@ -491,7 +560,9 @@ TEST(Raster, ClipsByRegionAndByPath)
          {".####..", ".###...", ".##....", ".#.....", ".......", "......."}},
         // Only the rows that a device can have are scanned: else a span for each of the
         // path's half a billion rows.
-        {"a path far taller than any device", 7, 3,
+        {"a path far taller than any device",
+         7,
+         3,
          [](CDC& dc) {
              dc.BeginPath();
              const POINT pts[] = {{0, -(1 << 29)}, {6, -(1 << 29)}, {6, 1 << 29}, {0, 1 << 29}};
@@ -503,7 +574,9 @@ TEST(Raster, ClipsByRegionAndByPath)
              dc.FillRect(&r, &black);
          },
          {"######.", "######.", "######."}},
-        {"a region joined to the clip by RGN_OR", 6, 1,
+        {"a region joined to the clip by RGN_OR",
+         6,
+         1,
          [](CDC& dc) {
              CRgn left, right;
              EXPECT_TRUE(left.CreateRectRgn(0, 0, 2, 1));
@@ -515,7 +588,9 @@ TEST(Raster, ClipsByRegionAndByPath)
              dc.FillRect(&r, &black);
          },
          {"##..##"}},
-        {"RGN_DIFF without a clip takes the region from the whole device", 6, 1,
+        {"RGN_DIFF without a clip takes the region from the whole device",
+         6,
+         1,
          [](CDC& dc) {
              CRgn middle;
              EXPECT_TRUE(middle.CreateRectRgn(2, 0, 4, 1));
@@ -525,7 +600,9 @@ TEST(Raster, ClipsByRegionAndByPath)
              dc.FillRect(&r, &black);
          },
          {"##..##"}},
-        {"IntersectClipRect narrows the clip, ExcludeClipRect cuts from it", 8, 1,
+        {"IntersectClipRect narrows the clip, ExcludeClipRect cuts from it",
+         8,
+         1,
          [](CDC& dc) {
              CRgn clip;
              EXPECT_TRUE(clip.CreateRectRgn(0, 0, 7, 1));
@@ -537,7 +614,9 @@ TEST(Raster, ClipsByRegionAndByPath)
              dc.FillRect(&r, &black);
          },
          {".##..##."}},
-        {"FillPath fills the closed path with the brush and uses it up", 7, 6,
+        {"FillPath fills the closed path with the brush and uses it up",
+         7,
+         6,
          [](CDC& dc) {
              dc.BeginPath();
              const POINT pts[] = {{0, 0}, {6, 0}, {0, 6}};
@@ -548,7 +627,9 @@ TEST(Raster, ClipsByRegionAndByPath)
              EXPECT_FALSE(dc.FillPath());
          },
          {"#####..", "####...", "###....", "##.....", "#......", "......."}},
-        {"drawing inside a path bracket paints nothing", 4, 1,
+        {"drawing inside a path bracket paints nothing",
+         4,
+         1,
          [](CDC& dc) {
              dc.BeginPath();
              dc.MoveTo(0, 0);
@@ -638,20 +719,26 @@ TEST(Raster, BlockTransfersByOperation)
         {"SRCINVERT", 4, 1, blit(SRCINVERT), {"#..#"}},
         {"BLACKNESS", 4, 1, blit(BLACKNESS), {"####"}},
         {"WHITENESS", 4, 1, blit(WHITENESS), {"...."}},
-        {"PATCOPY paints the brush", 4, 1,
+        {"PATCOPY paints the brush",
+         4,
+         1,
          [](CDC& dc) {
              CBrush red(kRed);
              WithBrush(dc, red, [&] { EXPECT_TRUE(dc.PatBlt(1, 0, 2, 1, PATCOPY)); });
          },
          {".rr."}},
-        {"PATCOPY of a hatch paints its gaps in the background colour", 9, 1,
+        {"PATCOPY of a hatch paints its gaps in the background colour",
+         9,
+         1,
          [](CDC& dc) {
              dc.SetBkColor(kGrey);
              CBrush hatch(HS_VERTICAL, RGB(0, 0, 0));
              WithBrush(dc, hatch, [&] { EXPECT_TRUE(dc.PatBlt(0, 0, 9, 1, PATCOPY)); });
          },
          {"#ggggggg#"}},
-        {"PATCOPY with the hollow brush leaves the pixels", 4, 1,
+        {"PATCOPY with the hollow brush leaves the pixels",
+         4,
+         1,
          [](CDC& dc) {
              const CRect left(0, 0, 2, 1);
              dc.FillSolidRect(&left, RGB(0, 0, 0));
@@ -659,25 +746,36 @@ TEST(Raster, BlockTransfersByOperation)
              EXPECT_TRUE(dc.PatBlt(0, 0, 4, 1, PATCOPY));
          },
          {"##.."}},
-        {"a negative source width mirrors", 4, 1,
-         [&src](CDC& dc) { EXPECT_TRUE(dc.StretchBlt(0, 0, 4, 1, &src, 3, 0, -4, 1, SRCCOPY)); }, {".#.#"}},
-        {"a negative height turns the rows over", 4, 2,
+        {"a negative source width mirrors",
+         4,
+         1,
+         [&src](CDC& dc) { EXPECT_TRUE(dc.StretchBlt(0, 0, 4, 1, &src, 3, 0, -4, 1, SRCCOPY)); },
+         {".#.#"}},
+        {"a negative height turns the rows over",
+         4,
+         2,
          [&src](CDC& dc) { EXPECT_TRUE(dc.StretchBlt(0, 1, 4, -2, &src, 0, 0, 4, 2, SRCCOPY)); },
          {"..##", "#.#."}},
-        {"pixels that would come from outside the source are left", 4, 1,
+        {"pixels that would come from outside the source are left",
+         4,
+         1,
          [&src](CDC& dc) {
              const CRect all(0, 0, 4, 1);
              dc.FillSolidRect(&all, kRed);
              EXPECT_TRUE(dc.StretchBlt(0, 0, 4, 1, &src, 3, 0, 2, 1, SRCCOPY));
          },
          {"..rr"}},
-        {"a device copied onto itself reads its pixels before any is written", 4, 1,
+        {"a device copied onto itself reads its pixels before any is written",
+         4,
+         1,
          [](CDC& dc) {
              dc.SetPixel(0, 0, RGB(0, 0, 0));
              EXPECT_TRUE(dc.BitBlt(1, 0, 3, 1, &dc, 0, 0, SRCCOPY));
          },
          {"##.."}},
-        {"a clip of two parts lets through only its parts", 6, 1,
+        {"a clip of two parts lets through only its parts",
+         6,
+         1,
          [](CDC& dc) {
              CRgn clip, right;
              EXPECT_TRUE(clip.CreateRectRgn(0, 0, 2, 1));

@@ -41,11 +41,8 @@ TEST(RecordingDC, LogsCallsWithArgumentsAndState)
         std::vector<int> ints;
     };
     const Case cases[] = {
-        {"MoveTo", {1, 2}},
-        {"LineTo", {30, 2}},
-        {"Polygon", {0, 0, 10, 0, 10, 10}},
-        {"Rectangle", {5, 6, 7, 8}},
-        {"TextOut", {3, 4}},
+        {"MoveTo", {1, 2}},          {"LineTo", {30, 2}}, {"Polygon", {0, 0, 10, 0, 10, 10}},
+        {"Rectangle", {5, 6, 7, 8}}, {"TextOut", {3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.op);

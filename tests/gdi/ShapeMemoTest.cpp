@@ -298,8 +298,9 @@ TEST(ShapeMemoTest, ShapesPaintAsByTheGeneralPath)
 // The circle wiget's points around (x, y).
 std::vector<POINT> Circle(int x, int y)
 {
-    return {{x - 1, y - 3}, {x + 1, y - 3}, {x + 2, y - 2}, {x + 3, y - 1}, {x + 3, y + 1}, {x + 2, y + 2}, {x + 1, y + 3},
-            {x - 1, y + 3}, {x - 2, y + 2}, {x - 3, y + 1}, {x - 3, y - 1}, {x - 2, y - 2}, {x - 1, y - 3}};
+    return {{x - 1, y - 3}, {x + 1, y - 3}, {x + 2, y - 2}, {x + 3, y - 1}, {x + 3, y + 1},
+            {x + 2, y + 2}, {x + 1, y + 3}, {x - 1, y + 3}, {x - 2, y + 2}, {x - 3, y + 1},
+            {x - 3, y - 1}, {x - 2, y - 2}, {x - 1, y - 3}};
 }
 
 // A plain polygon painted from the device's kept spans against the same polygon through a
@@ -315,18 +316,23 @@ TEST(ShapeMemoTest, APlainPolygonPaintsAsThroughTheSelections)
     };
     const std::vector<POINT> star{{20, 2}, {26, 28}, {6, 11}, {34, 11}, {12, 28}};
     const Case cases[] = {
-        {"circles, some across the surface's edges", [](CDC&) {}, true,
+        {"circles, some across the surface's edges",
+         [](CDC&) {},
+         true,
          {Circle(20, 15), Circle(1, 1), Circle(46, 30), Circle(30, 16), Circle(-2, 12)}},
         {"without an outline", [](CDC&) {}, false, {Circle(20, 15), Circle(23, 16), Circle(47, 0)}},
         {"a self-crossing star by the alternate rule, in the XOR mix",
-         [](CDC& dc) { dc.SetROP2(R2_XORPEN); }, true, {star, star, Circle(21, 12)}},
+         [](CDC& dc) { dc.SetROP2(R2_XORPEN); },
+         true,
+         {star, star, Circle(21, 12)}},
         {"through a clip, the origin moved",
          [](CDC& dc) {
              dc.IntersectClipRect(6, 5, 40, 27);
              dc.SetWindowOrg(-3, 2);
              dc.SetViewportOrg(1, -1);
          },
-         true, {Circle(20, 15), Circle(6, 5), Circle(40, 27), Circle(39, 4)}},
+         true,
+         {Circle(20, 15), Circle(6, 5), Circle(40, 27), Circle(39, 4)}},
     };
     const COLORREF fill = RGB(0, 90, 200), line = RGB(200, 30, 0);
     constexpr int kWidth = 48, kHeight = 32;

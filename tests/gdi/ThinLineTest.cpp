@@ -2,10 +2,10 @@
 // for pixel, for random polylines through every kind of clip and every mix mode; and the
 // general path against the line rule written out pixel by pixel, so that a fault in the rule
 // the two share cannot hide.
+#include "gdi/ThinLine.h"
 #include "gdi/GdiTypes.h"
 #include "gdi/Painter.h"
 #include "gdi/Spans.h"
-#include "gdi/ThinLine.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +25,7 @@ constexpr int kHeight = 30;
 
 struct Picture {
     std::vector<std::uint32_t> pixels;
-    Surface surface()
-    {
-        return {pixels.data(), kWidth, kHeight, kWidth};
-    }
+    Surface surface() { return {pixels.data(), kWidth, kHeight, kWidth}; }
 };
 
 struct Polyline {
@@ -75,7 +72,8 @@ void PaintByTheRule(Picture& picture, const Region& clip, const Polyline& line, 
                 continue;
             const std::int64_t x = xMajor ? c : a.x + sx * ((2 * i * adx + ady) / (2 * ady));
             const std::int64_t y = xMajor ? a.y + sy * ((2 * i * ady + adx) / (2 * adx)) : c;
-            if (x < 0 || x >= kWidth || y < 0 || y >= kHeight || !clip.Contains(static_cast<int>(x), static_cast<int>(y)))
+            if (x < 0 || x >= kWidth || y < 0 || y >= kHeight ||
+                !clip.Contains(static_cast<int>(x), static_cast<int>(y)))
                 continue;
             std::uint32_t& p = picture.pixels[static_cast<std::size_t>(y * kWidth + x)];
             p = Mix(rop2, p, color);
@@ -86,7 +84,8 @@ void PaintByTheRule(Picture& picture, const Region& clip, const Polyline& line, 
 void PaintBySpans(Picture& picture, const Region& clip, const Polyline& line, std::uint32_t color, int rop2)
 {
     SpanList spans;
-    ForEachSegment(line, [&](POINT a, POINT b) { ScanLine(a.x, a.y, b.x, b.y, DashPattern{}, 0, clip.Box(), spans, nullptr); });
+    ForEachSegment(
+        line, [&](POINT a, POINT b) { ScanLine(a.x, a.y, b.x, b.y, DashPattern{}, 0, clip.Box(), spans, nullptr); });
     Paint paint;
     paint.color = color;
     Painter(picture.surface(), clip, paint, rop2).Fill(spans);
@@ -157,12 +156,14 @@ TEST(ThinLine, PaintsAsTheSpanPathForRandomLinesClipsAndMixModes)
         {"one rectangle", Rect(7, 4, 31, 22)},
         {"a rectangle one pixel wide", Rect(12, 0, 13, kHeight)},
         {"several rectangles", Union({Rect(2, 2, 9, 28), Rect(14, 6, 38, 11), Rect(20, 16, 26, 29)})},
-        {"an ellipse with a hole", [] {
+        {"an ellipse with a hole",
+         [] {
              Region r = Region::FromEllipse(RECT{1, 1, 39, 29});
              r.Subtract(Rect(15, 10, 25, 20));
              return r;
          }()},
-        {"a star", [] {
+        {"a star",
+         [] {
              const POINT star[] = {{20, 0}, {32, 29}, {2, 10}, {38, 10}, {8, 29}};
              const int count = 5;
              return Region::FromPolygons(star, {&count, 1}, ALTERNATE);

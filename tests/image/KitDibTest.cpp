@@ -221,8 +221,8 @@ TEST(KitDib, MadeFromABitmapWrittenAndLoadedBack)
     EXPECT_EQ(back.GetPixel(2, 1), RGB(200, 100, 50));
 
     // The platform's own loader reads the same file into a bitmap.
-    HBITMAP loaded = static_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
-                                                    LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    HBITMAP loaded = static_cast<HBITMAP>(
+        LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     ASSERT_NE(loaded, nullptr);
     CBitmap wrapped;
     wrapped.Attach(loaded);

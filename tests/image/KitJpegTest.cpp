@@ -1,6 +1,6 @@
 // JPEG output as the chart builder makes it, checked by decoding it again with libjpeg.
-#include "image/KitDib.h"
 #include "image/KitJpeg.h"
+#include "image/KitDib.h"
 
 #include "core/MemFile.h"
 
@@ -236,7 +236,8 @@ TEST(KitJpeg, PixelsReadInPlaceEncodeAsPackedRgbRowsDo)
             const auto x = static_cast<std::uint32_t>(i % c.width);
             const auto y = static_cast<std::uint32_t>(i / c.width);
             // The top byte is not part of the colour; it must not reach the picture.
-            pixels[i] = c.noise ? seed : (0xAB000000u | ((x * 7) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | ((x + y) & 0xFF));
+            pixels[i] = c.noise ? seed
+                                : (0xAB000000u | ((x * 7) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | ((x + y) & 0xFF));
         }
         std::vector<std::uint32_t> colours = pixels;
         for (std::uint32_t& p : colours)

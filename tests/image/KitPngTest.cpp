@@ -1,6 +1,6 @@
 // PNG output, decoded again with libpng.
-#include "image/KitDib.h"
 #include "image/KitPng.h"
+#include "image/KitDib.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(KitPng, WritesAnRgbPictureThatDecodesToTheSamePixels)
         EXPECT_EQ(rgb[3 * i + 1], (pixels[i] >> 8) & 0xFF);
         EXPECT_EQ(rgb[3 * i + 2], pixels[i] & 0xFF);
     }
-    EXPECT_TRUE(KitPng::Encode(KitDib()).empty());  // nothing to write
+    EXPECT_TRUE(KitPng::Encode(KitDib()).empty());   // nothing to write
     EXPECT_FALSE(image.SetPixels(3, 2, {1, 2, 3}));  // too few pixels for the size
 }
 

@@ -73,8 +73,7 @@ private:
         return TRUE;
     }
 
-    static BOOL ServerSupportFunction(HCONN conn, DWORD request, LPVOID buffer, LPDWORD,
-                                      LPDWORD dataType)
+    static BOOL ServerSupportFunction(HCONN conn, DWORD request, LPVOID buffer, LPDWORD, LPDWORD dataType)
     {
         auto* self = static_cast<FakeRequest*>(conn);
         if (request != HSE_REQ_SEND_RESPONSE_HEADER)

@@ -32,10 +32,7 @@ protected:
         *pCtxt << "half a page";
         throw std::runtime_error("handler failed");
     }
-    void Pair(CHttpServerContext*, int a, int b)
-    {
-        m_call = "Pair|" + std::to_string(a) + "|" + std::to_string(b);
-    }
+    void Pair(CHttpServerContext*, int a, int b) { m_call = "Pair|" + std::to_string(a) + "|" + std::to_string(b); }
 
     DECLARE_PARSE_MAP()
 };
@@ -70,8 +67,7 @@ TEST(HttpServer, ParsesRequestsAgainstTheCommandMap)
         {"url-decoded text", "Show&name=a+b%21%e3%81%82", "200 OK", "Show|a b!\xe3\x81\x82|3|a b"},
         {"-1 arrives as its low 16 bits", "Show&size=-1&name=x", "200 OK", "Show|x|65535|a b"},
         {"70000 keeps its low 16 bits", "Show&name=x&size=70000", "200 OK", "Show|x|4464|a b"},
-        {"a number beyond int is held at its limit", "Show&name=x&size=99999999999999", "200 OK",
-         "Show|x|65535|a b"},
+        {"a number beyond int is held at its limit", "Show&name=x&size=99999999999999", "200 OK", "Show|x|65535|a b"},
         {"command and names compare without case", "show&NAME=x", "200 OK", "Show|x|3|a b"},
         {"command as a parameter", "MfcISAPICommand=Show&name=x", "200 OK", "Show|x|3|a b"},
         {"command parameter after others", "name=x&MfcISAPICommand=Show", "200 OK", "Show|x|3|a b"},

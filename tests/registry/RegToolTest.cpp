@@ -105,7 +105,8 @@ std::string FileBytes(const std::filesystem::path& path)
 void Put(HKEY root, const std::string& path, const char* name, DWORD type, const std::string& bytes)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
     if (name != nullptr) {
         ASSERT_EQ(RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
                                  static_cast<DWORD>(bytes.size())),
@@ -164,7 +165,8 @@ TEST(RegTool, ExportThenImportIntoAnEmptyStoreGivesTheSameTree)
     {
         TempStore source;
         Put(HKEY_LOCAL_MACHINE, base, "", REG_SZ, std::string("default\0", 8));
-        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "ProductName", REG_SZ, std::string("Harbormon Netglass\0", 19));
+        Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "ProductName", REG_SZ,
+            std::string("Harbormon Netglass\0", 19));
         Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "Quotes \"and\" \\ back", REG_SZ,
             std::string("C:\\Program Files\\\"x\"\0", 22));
         Put(HKEY_LOCAL_MACHINE, base + "\\TcpPackages\\Pkg", "Lines", REG_SZ, std::string("a\r\nb\0", 5));
@@ -218,7 +220,9 @@ TEST(RegTool, QueryAddAndDelete)
          "    List    REG_MULTI_SZ    a\\0b\n"
          "    (Default)    REG_SZ    dflt\n"
          "\nHKEY_LOCAL_MACHINE\\Soft\\App\\Sub\n"},
-        {"query one value, other case", {"query", "hklm\\soft\\app", "/v", "COUNT"}, 0,
+        {"query one value, other case",
+         {"query", "hklm\\soft\\app", "/v", "COUNT"},
+         0,
          "HKEY_LOCAL_MACHINE\\soft\\app\n    Count    REG_DWORD    0x2a\n"},
         {"query missing value", {"query", "HKLM\\Soft\\App", "/v", "Nope"}, 1, ""},
         {"query missing key", {"query", "HKLM\\Nope"}, 1, ""},
@@ -483,13 +487,25 @@ TEST(RegTool, DeleteSaysWhatHappened)
         std::string out;
     };
     const Case cases[] = {
-        {"a key that is not there", {"delete", "HKLM\\Gone"}, false, 1,
+        {"a key that is not there",
+         {"delete", "HKLM\\Gone"},
+         false,
+         1,
          "reg: HKEY_LOCAL_MACHINE\\Gone: not found; nothing was deleted\n"},
-        {"a value that is not there", {"delete", "HKLM\\Here", "/v", "w"}, false, 1,
+        {"a value that is not there",
+         {"delete", "HKLM\\Here", "/v", "w"},
+         false,
+         1,
          "reg: HKEY_LOCAL_MACHINE\\Here: value w: not found; nothing was deleted\n"},
-        {"a key in a store this user may only read", {"delete", "HKLM\\Kept"}, true, 1,
+        {"a key in a store this user may only read",
+         {"delete", "HKLM\\Kept"},
+         true,
+         1,
          "reg: HKEY_LOCAL_MACHINE\\Kept: access denied; nothing was deleted\n"},
-        {"a value in a store this user may only read", {"delete", "HKLM\\Kept", "/v", "v"}, true, 1,
+        {"a value in a store this user may only read",
+         {"delete", "HKLM\\Kept", "/v", "v"},
+         true,
+         1,
          "reg: HKEY_LOCAL_MACHINE\\Kept: access denied; nothing was deleted\n"},
         {"a tree", {"delete", "HKLM\\Here"}, false, 0, ""},
         {"a value", {"delete", "HKLM\\Kept", "/v", "v"}, false, 0, ""},
@@ -544,7 +560,8 @@ TEST(RegTool, ImportersDeletersAndExportersOnOneStoreSeeEachTreeWholeOrNotAtAll)
     std::vector<std::function<std::vector<std::string>(int)>> workers;
     for (int t = 0; t < kTrees; ++t)
         workers.emplace_back([&, t](int r) {
-            return std::vector<std::string>{"import", file("T" + std::to_string(t) + "-" + std::to_string(r + 1) + ".reg")};
+            return std::vector<std::string>{"import",
+                                            file("T" + std::to_string(t) + "-" + std::to_string(r + 1) + ".reg")};
         });
     for (int d = 0; d < 2; ++d)
         workers.emplace_back([d](int r) {
@@ -658,8 +675,8 @@ TEST(RegTool, AnExportThatCannotBeWrittenWholeLeavesTheFileAsItWas)
             ::signal(SIGXFSZ, SIG_IGN);
         });
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(OtherFiles(store), c.previous || c.status == 0 ? std::set<std::string>{"tree.reg"}
-                                                                 : std::set<std::string>{});
+        EXPECT_EQ(OtherFiles(store),
+                  c.previous || c.status == 0 ? std::set<std::string>{"tree.reg"} : std::set<std::string>{});
         if (c.status != 0) {
             EXPECT_EQ(run.out, "reg: " + file.string() + ": cannot be written (File too large); nothing was written\n");
             if (c.previous) {

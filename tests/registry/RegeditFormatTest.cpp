@@ -95,18 +95,12 @@ TEST(RegeditFormat, RefusesMalformedFilesWithTheirLine)
         const char* error;
     };
     const Case cases[] = {
-        {"bad-header.reg", "line 1: "},
-        {"empty.reg", "line 1: "},
-        {"value-before-key.reg", "line 3: "},
-        {"bad-hex.reg", "line 4: "},
-        {"unterminated-text.reg", "line 4: "},
-        {"unknown-root.reg", "line 3: "},
-        {"long-dword.reg", "line 4: "},
-        {"continued-past-end.reg", "line 4: "},
-        {"unclosed-key.reg", "line 3: "},
-        {"text-after-value.reg", "line 4: "},
-        {"bad-type.reg", "line 4: "},
-        {"bad-escape.reg", "line 4: "},
+        {"bad-header.reg", "line 1: "},        {"empty.reg", "line 1: "},
+        {"value-before-key.reg", "line 3: "},  {"bad-hex.reg", "line 4: "},
+        {"unterminated-text.reg", "line 4: "}, {"unknown-root.reg", "line 3: "},
+        {"long-dword.reg", "line 4: "},        {"continued-past-end.reg", "line 4: "},
+        {"unclosed-key.reg", "line 3: "},      {"text-after-value.reg", "line 4: "},
+        {"bad-type.reg", "line 4: "},          {"bad-escape.reg", "line 4: "},
         {"empty-key-name.reg", "line 3: "},
     };
     // A value name past the platform's limit would fail only halfway through an import.

@@ -38,11 +38,9 @@ struct Key {
     Key& operator=(const Key&) = delete;
 };
 
-LONG Create(HKEY root, const char* path, Key& out, DWORD* disposition = nullptr,
-            const char* keyClass = nullptr)
+LONG Create(HKEY root, const char* path, Key& out, DWORD* disposition = nullptr, const char* keyClass = nullptr)
 {
-    return RegCreateKeyExA(root, path, 0, const_cast<char*>(keyClass), 0, KEY_ALL_ACCESS, nullptr,
-                           &out.h, disposition);
+    return RegCreateKeyExA(root, path, 0, const_cast<char*>(keyClass), 0, KEY_ALL_ACCESS, nullptr, &out.h, disposition);
 }
 
 LONG SetText(HKEY key, const char* name, const std::string& text)
@@ -157,8 +155,7 @@ TEST(Registry, CreateKeepsExistingKeysAndTheirCase)
     DWORD nameLength = sizeof name;
     DWORD classLength = sizeof keyClass;
     FILETIME written{};
-    ASSERT_EQ(RegEnumKeyExA(top.h, 0, name, &nameLength, nullptr, keyClass, &classLength, &written),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegEnumKeyExA(top.h, 0, name, &nameLength, nullptr, keyClass, &classLength, &written), ERROR_SUCCESS);
     EXPECT_STREQ(name, "MixedCase");
     EXPECT_EQ(nameLength, 9u);
     EXPECT_STREQ(keyClass, "FirstClass");
@@ -237,7 +234,8 @@ TEST(Registry, QueryTellsSizesAndMoreData)
         char buffer[64] = "untouched";
         DWORD size = c.bufferSize;
         DWORD type = 0;
-        EXPECT_EQ(RegQueryValueExA(k.h, c.valueName, nullptr, &type, c.withBuffer ? reinterpret_cast<BYTE*>(buffer) : nullptr, &size),
+        EXPECT_EQ(RegQueryValueExA(k.h, c.valueName, nullptr, &type,
+                                   c.withBuffer ? reinterpret_cast<BYTE*>(buffer) : nullptr, &size),
                   c.expected);
         EXPECT_EQ(size, c.expectedSize);
         if (c.expected == ERROR_SUCCESS && c.withBuffer) {
@@ -304,7 +302,8 @@ TEST(Registry, EnumerationReportsMoreDataAndTheEnd)
         nameLength = c.nameBuffer;
         otherLength = c.otherBuffer;
         DWORD type = 0;
-        EXPECT_EQ(RegEnumValueA(k.h, c.index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(other), &otherLength),
+        EXPECT_EQ(RegEnumValueA(k.h, c.index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(other),
+                                &otherLength),
                   c.valueResult);
         if (c.valueResult == ERROR_MORE_DATA && c.nameBuffer == 64) {
             EXPECT_EQ(otherLength, 11u) << "the data size needed";
@@ -576,7 +575,8 @@ TEST(Registry, StoreThatIsNoDatabaseFailsCleanly)
     Key k;
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &k.h), ERROR_CANTOPEN);
     EXPECT_EQ(k.h, nullptr);
-    EXPECT_EQ(RegSetValueExA(HKEY_LOCAL_MACHINE, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2), ERROR_CANTOPEN);
+    EXPECT_EQ(RegSetValueExA(HKEY_LOCAL_MACHINE, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2),
+              ERROR_CANTOPEN);
 }
 
 // Runs `body` in a child process and returns its exit status (0 when it passed).
@@ -667,7 +667,8 @@ TEST(Registry, SQLiteFileOfSomethingElseIsRefusedAndLeftAsItIs)
         const char* sql;
     };
     const Case cases[] = {
-        {"tables of its own", "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes(text) VALUES ('x');"},
+        {"tables of its own",
+         "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes(text) VALUES ('x');"},
         // Even tables named like the store's are not the store when another program marked the file.
         {"marked by another program", "PRAGMA application_id=1234; CREATE TABLE keys(id); CREATE TABLE vals(id);"},
         {"the store's tables and more", "CREATE TABLE keys(id); CREATE TABLE vals(id); CREATE TABLE extra(id);"},
@@ -853,8 +854,7 @@ TEST(Registry, ProcessesMakingANewStoreAtOnceLoseNothing)
             if (pid == 0) {
                 ::close(gate[1]);
                 char byte;
-                while (::read(gate[0], &byte, 1) > 0) {
-                }
+                while (::read(gate[0], &byte, 1) > 0) {}
                 HKEY k = nullptr;
                 if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Race", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) !=
                     ERROR_SUCCESS)
@@ -917,7 +917,8 @@ TEST(Registry, PathsKeepThePlatformLimits)
     }
     // A refused path leaves none of its keys behind.
     Key k9;
-    EXPECT_EQ(RegOpenKeyExA(deep.h, "k0\\k1\\k2\\k3\\k4\\k5\\k6\\k7\\k8\\k9\\k0\\k1", 0, KEY_READ, &k9.h), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyExA(deep.h, "k0\\k1\\k2\\k3\\k4\\k5\\k6\\k7\\k8\\k9\\k0\\k1", 0, KEY_READ, &k9.h),
+              ERROR_SUCCESS);
     Key refused;
     EXPECT_EQ(RegOpenKeyExA(k9.h, "k2", 0, KEY_READ, &refused.h), ERROR_FILE_NOT_FOUND);
 }
@@ -988,8 +989,7 @@ TEST(Registry, KilledWriterLosesNoFinishedCall)
     }
     ::close(pipeEnds[1]);
     int last = -1;
-    while (last < 40 && ::read(pipeEnds[0], &last, sizeof last) == sizeof last) {
-    }
+    while (last < 40 && ::read(pipeEnds[0], &last, sizeof last) == sizeof last) {}
     // The writer dies at whatever point of its next call it has reached.
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);

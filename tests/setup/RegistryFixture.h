@@ -16,10 +16,7 @@ struct StoredValue {
     bool operator==(const StoredValue&) const = default;
 };
 
-inline std::string Text(const std::string& s)
-{
-    return s + '\0';
-}
+inline std::string Text(const std::string& s) { return s + '\0'; }
 
 // Creates the key (with its class for a new last key) and stores one value when `name` is set.
 inline void Put(HKEY root, const std::string& path, const char* name = nullptr, DWORD type = REG_SZ,
@@ -29,9 +26,8 @@ inline void Put(HKEY root, const std::string& path, const char* name = nullptr, 
     if (RegCreateKeyExA(root, path.c_str(), 0, const_cast<char*>(keyClass), 0, KEY_ALL_ACCESS, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("cannot create " + path);
-    if (name != nullptr &&
-        RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                       static_cast<DWORD>(bytes.size())) != ERROR_SUCCESS)
+    if (name != nullptr && RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                                          static_cast<DWORD>(bytes.size())) != ERROR_SUCCESS)
         throw std::runtime_error("cannot set " + path + " " + name);
     RegCloseKey(key);
 }
@@ -115,8 +111,8 @@ inline std::string KeyClass(HKEY root, const std::string& path)
         return "<missing>";
     char keyClass[256] = {};
     DWORD length = sizeof keyClass;
-    RegQueryInfoKeyA(key, keyClass, &length, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                     nullptr, nullptr);
+    RegQueryInfoKeyA(key, keyClass, &length, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr);
     RegCloseKey(key);
     return keyClass;
 }

@@ -28,7 +28,11 @@ constexpr const char* kTemp = "SOFTWARE\\Quellmark\\~HM120Temp\\TcpPackages";
 // A 1,024-byte output buffer followed by a guard zone that no export may touch.
 struct Output {
     char bytes[1024 + 64];
-    Output() { std::memset(bytes, '~', sizeof bytes); std::strcpy(bytes, "untouched"); }
+    Output()
+    {
+        std::memset(bytes, '~', sizeof bytes);
+        std::strcpy(bytes, "untouched");
+    }
     std::string Text() const { return bytes; }
     bool GuardIntact() const
     {
@@ -53,8 +57,8 @@ TEST_F(Setupaid, ExportsExactlyTheActions)
         EXPECT_NE(m_lib.Find<void()>(name), nullptr);
     }
     // Internals and the registry layer stay inside the library.
-    for (const char* name : {"parseVersion", "splitCommandLine", "collectPackages", "restorePackage",
-                             "RegOpenKeyExA", "DllMain", "WriteDate"}) {
+    for (const char* name : {"parseVersion", "splitCommandLine", "collectPackages", "restorePackage", "RegOpenKeyExA",
+                             "DllMain", "WriteDate"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(m_lib.Find<void()>(name), nullptr);
     }
@@ -118,8 +122,7 @@ TEST_F(Setupaid, ExistPrevVersionStopsAtTheFirstReadableMatch)
         {"later match after another product", {{"a", "Other", "5.5 pl5"}, {"b", "Harbormon", "1.2 pl3"}}, 1, "1"},
         {"match without Version is skipped", {{"a", "Harbormon", nullptr}, {"b", "Harbormon", "3.4 pl5"}}, 1, "3"},
         // The first readable Version decides even when it does not parse.
-        {"unparsable first match decides", {{"a", "Harbormon", "9.9"}, {"b", "Harbormon", "1.2 pl3"}}, 0,
-         "untouched"},
+        {"unparsable first match decides", {{"a", "Harbormon", "9.9"}, {"b", "Harbormon", "1.2 pl3"}}, 0, "untouched"},
         {"product compared with case", {{"a", "harbormon", "1.2 pl3"}}, 0, "untouched"},
         {"no package at all", {}, 0, "untouched"},
     };
@@ -214,7 +217,8 @@ TEST_F(Setupaid, GetUninstallPathSplitsTheCommand)
         PutText(std::string(kPackages) + "\\P", "DisplayName", "Harbormon Netglass 1.2");
         PutText(std::string(kPackages) + "\\P", "UninstallString", c.command);
         Output program, arguments;
-        EXPECT_EQ(uninstall(kPackages, "DisplayName", "Netglass", "UninstallString", program.bytes, arguments.bytes), 1);
+        EXPECT_EQ(uninstall(kPackages, "DisplayName", "Netglass", "UninstallString", program.bytes, arguments.bytes),
+                  1);
         EXPECT_EQ(program.Text(), c.program);
         EXPECT_EQ(arguments.Text(), c.arguments);
     }
@@ -312,7 +316,7 @@ TEST_F(Setupaid, RestoreBringsBackMissingPackages)
         PutText(temp + "\\Other", "ProductName", "Other Tool");
         Put(HKEY_LOCAL_MACHINE, temp + "\\Other\\Deep", "Big", REG_BINARY, large, "DeepClass");
         PutText(temp + "\\Main", "ProductName", "Harbormon");  // never restored
-        PutText(temp + "\\NoName", "Version", "1.0");           // never restored
+        PutText(temp + "\\NoName", "Version", "1.0");          // never restored
         if (c.withLive) {
             PutText(live + "\\AddOn", "ProductName", "Harbormon Netglass");
             PutText(live + "\\AddOn", "Version", "2.0 pl1");

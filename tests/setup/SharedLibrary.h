@@ -19,10 +19,7 @@ public:
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
     // The export of this name as a function of type F, or null when it is not exported.
-    template <class F> F* Find(const char* name) const
-    {
-        return reinterpret_cast<F*>(::dlsym(m_handle, name));
-    }
+    template <class F> F* Find(const char* name) const { return reinterpret_cast<F*>(::dlsym(m_handle, name)); }
     template <class F> F* Get(const char* name) const
     {
         F* f = Find<F>(name);

@@ -30,7 +30,7 @@ TEST(WriteDate, StoresTheTimeInAnExistingKey)
         const char* path;
         const char* valueName;
         bool expected;
-        HKEY storedRoot;             // where the value lands when it is stored
+        HKEY storedRoot;  // where the value lands when it is stored
         const char* storedPath;
         const char* storedName;
     };
@@ -46,10 +46,9 @@ TEST(WriteDate, StoresTheTimeInAnExistingKey)
         {"two leading backslashes", "HKEY_CURRENT_USER", "\\\\Soft\\Ware", "Stamp", false, nullptr, nullptr, nullptr},
         {"value name keeps its second backslash", "HKEY_USERS", "U", "\\\\V", true, HKEY_USERS, "U", "\\V"},
         {"empty path writes under the root", "HKEY_USERS", "", "AtRoot", true, HKEY_USERS, "", "AtRoot"},
-        {"lone backslash path writes under the root", "HKEY_USERS", "\\", "AtRoot2", true, HKEY_USERS, "",
-         "AtRoot2"},
-        {"empty value name writes the default value", "HKEY_LOCAL_MACHINE", "SOFTWARE\\Q", "", true,
-         HKEY_LOCAL_MACHINE, "SOFTWARE\\Q", ""},
+        {"lone backslash path writes under the root", "HKEY_USERS", "\\", "AtRoot2", true, HKEY_USERS, "", "AtRoot2"},
+        {"empty value name writes the default value", "HKEY_LOCAL_MACHINE", "SOFTWARE\\Q", "", true, HKEY_LOCAL_MACHINE,
+         "SOFTWARE\\Q", ""},
         {"lone backslash value name", "HKEY_LOCAL_MACHINE", "SOFTWARE\\Q", "\\", true, HKEY_LOCAL_MACHINE,
          "SOFTWARE\\Q", ""},
         {"longest path that fits", "HKEY_LOCAL_MACHINE", longPath.c_str(), "v", true, HKEY_LOCAL_MACHINE,
@@ -66,8 +65,8 @@ TEST(WriteDate, StoresTheTimeInAnExistingKey)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempStore store;
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKEY_USERS, HKEY_CLASSES_ROOT, HKEY_CURRENT_CONFIG,
-                          HKEY_DYN_DATA})
+        for (HKEY root :
+             {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKEY_USERS, HKEY_CLASSES_ROOT, HKEY_CURRENT_CONFIG, HKEY_DYN_DATA})
             Put(root, "SOFTWARE\\Q");
         Put(HKEY_CURRENT_USER, "Soft\\Ware");
         Put(HKEY_USERS, "U");
@@ -87,8 +86,8 @@ TEST(WriteDate, StoresTheTimeInAnExistingKey)
         EXPECT_EQ(stored->type, REG_BINARY);
         ASSERT_EQ(stored->bytes.size(), 4u);
         const auto* b = reinterpret_cast<const unsigned char*>(stored->bytes.data());
-        const std::int32_t seconds =
-            static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
+        const std::int32_t seconds = static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
+                                                               (static_cast<std::uint32_t>(b[3]) << 24));
         EXPECT_GE(seconds, before);
         EXPECT_LE(seconds, after);
     }

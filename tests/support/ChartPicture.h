@@ -25,8 +25,7 @@ public:
     // Draws `graph` into a new width x height bitmap; Ready() says whether the devices were made.
     ChartPicture(GVGraph& graph, int width, int height)
     {
-        m_ready = m_screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) &&
-                  m_dc.CreateCompatibleDC(&m_screen) &&
+        m_ready = m_screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) && m_dc.CreateCompatibleDC(&m_screen) &&
                   m_bitmap.CreateCompatibleBitmap(&m_screen, width, height);
         if (!m_ready)
             return;

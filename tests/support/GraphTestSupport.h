@@ -35,8 +35,7 @@ inline CScale Range(double lo, double hi)
 }
 
 // The code of the chart exception that f raises, or -1 when it raises none.
-template <class F>
-int ChartExceptionCode(F&& f)
+template <class F> int ChartExceptionCode(F&& f)
 {
     try {
         f();
@@ -52,7 +51,11 @@ int ChartExceptionCode(F&& f)
 // instead of shown.
 class ReportedMessages {
 public:
-    ReportedMessages() { m_previous = AfxSetMessageBoxHook(&Keep); Messages().clear(); }
+    ReportedMessages()
+    {
+        m_previous = AfxSetMessageBoxHook(&Keep);
+        Messages().clear();
+    }
     ~ReportedMessages() { AfxSetMessageBoxHook(m_previous); }
     ReportedMessages(const ReportedMessages&) = delete;
     ReportedMessages& operator=(const ReportedMessages&) = delete;
@@ -90,8 +93,7 @@ inline int ArchiveLoadCause(CMemFile& file, CObject& object)
 }
 
 // Writes `written` into a memory file with its Serialize, then reads `read` back from it.
-template <class T, class U>
-void ArchiveRoundTrip(T& written, U& read)
+template <class T, class U> void ArchiveRoundTrip(T& written, U& read)
 {
     CMemFile file;
     {

@@ -35,7 +35,7 @@ inline int FreePort()
 }
 
 struct HttpResponse {
-    int status = 0;  // 0: no answer
+    int status = 0;       // 0: no answer
     std::string headers;  // the header lines after the status line, each ending in "\r\n"
     std::string body;
     bool HasHeader(const std::string& line) const { return headers.find(line + "\r\n") != std::string::npos; }
@@ -87,8 +87,9 @@ inline HttpResponse Get(int port, const std::string& target)
 
 inline HttpResponse Post(int port, const std::string& target, const std::string& body)
 {
-    return SendRaw(port, "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+    return SendRaw(port, "POST " + target +
+                             " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                             "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                              std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
@@ -100,8 +101,8 @@ public:
     // `unprivileged` runs it as the user nobody when the test runs as root, so that the
     // permissions of files hold for it as they do for any other user.
     HostProcess(const std::string& program, const std::vector<std::string>& args,
-                const std::vector<std::string>& env = {}, const std::string& errorFile = {},
-                rlim_t descriptors = 0, bool unprivileged = false)
+                const std::vector<std::string>& env = {}, const std::string& errorFile = {}, rlim_t descriptors = 0,
+                bool unprivileged = false)
         : m_port(FreePort())
     {
         std::vector<std::string> argv = {program, "--port", std::to_string(m_port)};

@@ -33,13 +33,8 @@ public:
             m_value *= 0x100000001B3ull;
         }
     }
-    template <class T>
-    void Add(const T& value)
-    {
-        Bytes(&value, sizeof value);
-    }
-    template <class T>
-    void AddAll(std::span<const T> values)
+    template <class T> void Add(const T& value) { Bytes(&value, sizeof value); }
+    template <class T> void AddAll(std::span<const T> values)
     {
         Add(values.size());
         Bytes(values.data(), values.size_bytes());

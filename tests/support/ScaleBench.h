@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "support/TextChart.h"
 #include "chart/scales/DecimalScale.h"
 #include "core/PtrList.h"
+#include "support/TextChart.h"
 
 struct ScaleBench {
     ScaleBench() = default;

@@ -35,8 +35,7 @@ inline constexpr const char* kTestFace = netglass::gdi::kTestFontName;
 
 // A display of the codes over the whole 400 x 300 chart in the 12-pixel test font, its Y range
 // fixed to low..high; `flags` are added to its flag word. The chart owns it.
-inline GVGraphDisplay* AddTestDisplay(GVGraph& graph, int graphStyle, int axisStyle, int flags, double low,
-                                      double high)
+inline GVGraphDisplay* AddTestDisplay(GVGraph& graph, int graphStyle, int axisStyle, int flags, double low, double high)
 {
     auto* display = new GVGraphDisplay;
     display->SetGraphStyleCode(graphStyle);

@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
-#include "tools/chart-gallery/ChartGallery.h"
 #include "gdi/Bitmap.h"
 #include "gdi/DC.h"
 #include "image/KitDib.h"
+#include "tools/chart-gallery/ChartGallery.h"
 
 namespace {
 

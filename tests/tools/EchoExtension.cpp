@@ -71,10 +71,7 @@ protected:
         AddHeader(pCtxt, "no colon here\r\n");
         *pCtxt << "body";
     }
-    void Pid(CHttpServerContext* pCtxt)
-    {
-        *pCtxt << std::to_string(getpid()).c_str();
-    }
+    void Pid(CHttpServerContext* pCtxt) { *pCtxt << std::to_string(getpid()).c_str(); }
     // A slow call: says it has begun (in the file ECHO_ENTERED_FILE names), then takes ms
     // milliseconds before it answers "slept".
     void Sleep(CHttpServerContext* pCtxt, int ms)
@@ -120,17 +117,8 @@ CEchoServer g_server;
 
 #define ECHO_EXPORT extern "C" __attribute__((visibility("default")))
 
-ECHO_EXPORT BOOL GetExtensionVersion(HSE_VERSION_INFO* pVer)
-{
-    return g_server.GetExtensionVersion(pVer);
-}
+ECHO_EXPORT BOOL GetExtensionVersion(HSE_VERSION_INFO* pVer) { return g_server.GetExtensionVersion(pVer); }
 
-ECHO_EXPORT DWORD HttpExtensionProc(EXTENSION_CONTROL_BLOCK* pECB)
-{
-    return g_server.HttpExtensionProc(pECB);
-}
+ECHO_EXPORT DWORD HttpExtensionProc(EXTENSION_CONTROL_BLOCK* pECB) { return g_server.HttpExtensionProc(pECB); }
 
-ECHO_EXPORT BOOL TerminateExtension(DWORD dwFlags)
-{
-    return g_server.TerminateExtension(dwFlags);
-}
+ECHO_EXPORT BOOL TerminateExtension(DWORD dwFlags) { return g_server.TerminateExtension(dwFlags); }

@@ -34,20 +34,28 @@ TEST(ExtensionBridge, TurnsARequestIntoTheExtensionsAnswer)
         const char* name;
         ExtensionRequest request;
         unsigned status;
-        const char* body;  // nullptr: not checked
+        const char* body;   // nullptr: not checked
         HeaderLine header;  // empty name: not checked
     };
     const Case cases[] = {
-        {"the query goes to the extension", {"GET", "/echo.dll?Echo&text=hello+you", "", ""}, 200, "hello you",
+        {"the query goes to the extension",
+         {"GET", "/echo.dll?Echo&text=hello+you", "", ""},
+         200,
+         "hello you",
          {"X-Echo", "yes"}},
         {"no query reaches the default", {"GET", "/echo.dll", "", ""}, 200, "default", {}},
         {"a POST body is the request text",
-         {"POST", "/echo.dll", "application/x-www-form-urlencoded", "Echo&text=posted\r\n"}, 200, "posted",
+         {"POST", "/echo.dll", "application/x-www-form-urlencoded", "Echo&text=posted\r\n"},
+         200,
+         "posted",
          {"Content-Type", "text/plain"}},
         {"the extension's own status", {"GET", "/echo.dll?Nope", "", ""}, 501, nullptr, {}},
         {"a parameter missing", {"GET", "/echo.dll?Echo", "", ""}, 400, nullptr, {}},
         // Broken answers never pass through: each becomes a 500 page.
-        {"a length that is not the body's", {"GET", "/echo.dll?WrongLength", "", ""}, 500, nullptr,
+        {"a length that is not the body's",
+         {"GET", "/echo.dll?WrongLength", "", ""},
+         500,
+         nullptr,
          {"Content-Type", "text/html; charset=utf-8"}},
         {"a header line without a colon", {"GET", "/echo.dll?BadHeader", "", ""}, 500, nullptr, {}},
     };

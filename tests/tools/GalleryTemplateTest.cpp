@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/chart-gallery/ChartGallery.h"
 #include "chart/data/DisplayCodes.h"
 #include "chart/data/Graph.h"
-#include "chart/display/GraphDisplay.h"
 #include "chart/data/TemplateText.h"
+#include "chart/display/GraphDisplay.h"
 #include "image/KitImage.h"
+#include "tools/chart-gallery/ChartGallery.h"
 
 namespace {
 

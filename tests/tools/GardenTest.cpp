@@ -33,8 +33,7 @@ TEST(Garden, RestartsBackOffWhileWorkersKeepDying)
 }
 
 // The wait status of a child that ends as `end` says.
-template <typename End>
-int StatusOf(End end)
+template <typename End> int StatusOf(End end)
 {
     const pid_t pid = fork();
     if (pid == 0) {

@@ -43,8 +43,8 @@ MemoryKeeper::Probes PlayedProbes()
 struct Step {
     enum Kind { Start, End } kind;
     const char* request;
-    std::size_t takesMB;   // Start: taken and kept in use until End
-    int giveBacksAfter;    // counted over the whole run
+    std::size_t takesMB;  // Start: taken and kept in use until End
+    int giveBacksAfter;   // counted over the whole run
 };
 
 TEST(MemoryKeeper, GivesBackWhatRequestsFreedOnceItIsMoreThanTheArenasMayKeep)
@@ -60,7 +60,10 @@ TEST(MemoryKeeper, GivesBackWhatRequestsFreedOnceItIsMoreThanTheArenasMayKeep)
          {{Step::Start, "a", 20, 0}, {Step::End, "a", 0, 0}, {Step::Start, "b", 20, 0}, {Step::End, "b", 0, 0}},
          30},
         {"a large request's memory goes back as it ends",
-         {{Step::Start, "large", 200, 0}, {Step::End, "large", 0, 1}, {Step::Start, "a", 20, 1}, {Step::End, "a", 0, 1}},
+         {{Step::Start, "large", 200, 0},
+          {Step::End, "large", 0, 1},
+          {Step::Start, "a", 20, 1},
+          {Step::End, "a", 0, 1}},
          30},
         // The give-back at the small request's end cannot take what the large one still uses;
         // the large one's end gives that back all the same.

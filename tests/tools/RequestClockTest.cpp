@@ -26,11 +26,10 @@ TEST(RequestClock, WhenARequestIsLate)
         {"a slow body is given its grace", Phase::Body, milliseconds(6000), milliseconds(4999), 0, false},
         {"then held to the rate", Phase::Body, milliseconds(6000), milliseconds(5000), 4999, true},
         {"a body at the rate", Phase::Body, milliseconds(6000), milliseconds(5000), 5000, false},
-        {"a body that keeps the rate over time", Phase::Body, milliseconds(20000), milliseconds(19000), 19000,
-         false},
+        {"a body that keeps the rate over time", Phase::Body, milliseconds(20000), milliseconds(19000), 19000, false},
         {"a body that fell behind", Phase::Body, milliseconds(20000), milliseconds(19000), 18999, true},
-        {"a fast body past the whole request's time", Phase::Body, milliseconds(30000), milliseconds(29000),
-         1000000, true},
+        {"a fast body past the whole request's time", Phase::Body, milliseconds(30000), milliseconds(29000), 1000000,
+         true},
         {"a request all in never is", Phase::In, milliseconds(100000), milliseconds(100000), 0, false},
     };
     const RequestClock::Clock::time_point now{seconds(1000)};

@@ -47,8 +47,7 @@ std::string ReadmeConfiguration(int port, int upstream)
 {
     std::ifstream readme(kReadme);
     std::string line;
-    while (std::getline(readme, line) && line != "```nginx") {
-    }
+    while (std::getline(readme, line) && line != "```nginx") {}
     std::string text;
     bool upstreamWritten = false;
     while (std::getline(readme, line) && line != "```") {
@@ -75,20 +74,34 @@ public:
         : m_port(port)
     {
         const std::string f = folder.string();
-        std::ofstream(folder / "nginx.conf")
-            << "daemon off;\n"
-               "worker_processes 1;\n"
-               "pid " << f << "/nginx.pid;\n"
-               "error_log " << f << "/error.log;\n"
-               "events { worker_connections 64; }\n"
-               "http {\n"
-               "  access_log " << f << "/access.log;\n"
-               "  client_body_temp_path " << f << "/body;\n"
-               "  proxy_temp_path " << f << "/proxy;\n"
-               "  fastcgi_temp_path " << f << "/fastcgi;\n"
-               "  uwsgi_temp_path " << f << "/uwsgi;\n"
-               "  scgi_temp_path " << f << "/scgi;\n"
-            << configuration << "}\n";
+        std::ofstream(folder / "nginx.conf") << "daemon off;\n"
+                                                "worker_processes 1;\n"
+                                                "pid "
+                                             << f
+                                             << "/nginx.pid;\n"
+                                                "error_log "
+                                             << f
+                                             << "/error.log;\n"
+                                                "events { worker_connections 64; }\n"
+                                                "http {\n"
+                                                "  access_log "
+                                             << f
+                                             << "/access.log;\n"
+                                                "  client_body_temp_path "
+                                             << f
+                                             << "/body;\n"
+                                                "  proxy_temp_path "
+                                             << f
+                                             << "/proxy;\n"
+                                                "  fastcgi_temp_path "
+                                             << f
+                                             << "/fastcgi;\n"
+                                                "  uwsgi_temp_path "
+                                             << f
+                                             << "/uwsgi;\n"
+                                                "  scgi_temp_path "
+                                             << f << "/scgi;\n"
+                                             << configuration << "}\n";
         m_pid = fork();
         if (m_pid == 0) {
             execl(program.c_str(), program.c_str(), "-p", f.c_str(), "-c", (f + "/nginx.conf").c_str(), "-e",
@@ -146,8 +159,7 @@ TEST(ReverseProxy, ChartsErrorPicturesAndStaticFilesThroughNginx)
     std::filesystem::create_directory(folder.Path() / "static");
     std::ofstream(folder.Path() / "static" / "page.txt") << "static";
 
-    HostProcess host(kWebhost, {"--static", (folder.Path() / "static").string(), kGraphlet},
-                     {"HARBORMON_DB=" + store});
+    HostProcess host(kWebhost, {"--static", (folder.Path() / "static").string(), kGraphlet}, {"HARBORMON_DB=" + store});
     ASSERT_TRUE(host.WaitReady());
     const int port = FreePort();
     const std::string configuration = ReadmeConfiguration(port, host.Port());

@@ -123,9 +123,12 @@ TEST(StaticFiles, ContentTypesBySuffix)
         const char* type;
     };
     const Case cases[] = {
-        {"/a.html", "text/html; charset=utf-8"}, {"/A.HTM", "text/html; charset=utf-8"},
-        {"/s.css", "text/css; charset=utf-8"},   {"/chart.JPG", "image/jpeg"},
-        {"/p.png", "image/png"},                 {"/x.tar.gz", "application/octet-stream"},
+        {"/a.html", "text/html; charset=utf-8"},
+        {"/A.HTM", "text/html; charset=utf-8"},
+        {"/s.css", "text/css; charset=utf-8"},
+        {"/chart.JPG", "image/jpeg"},
+        {"/p.png", "image/png"},
+        {"/x.tar.gz", "application/octet-stream"},
         {"/noext", "application/octet-stream"},
     };
     for (const Case& c : cases) {

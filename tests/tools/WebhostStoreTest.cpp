@@ -92,7 +92,8 @@ TEST(WebhostStore, AFifoSwappedInWhileRequestsRunHoldsNoThread)
     };
     ASSERT_TRUE(put(good));
     constexpr int kRequestTimeoutSeconds = 10;
-    HostProcess host(kWebhost, {"--threads", "4", "--request-timeout", std::to_string(kRequestTimeoutSeconds), kGraphlet},
+    HostProcess host(kWebhost,
+                     {"--threads", "4", "--request-timeout", std::to_string(kRequestTimeoutSeconds), kGraphlet},
                      {"HARBORMON_DB=" + store}, folder.File("webhost.log"));
     ASSERT_TRUE(host.WaitReady());
     ASSERT_EQ(ChartSize(host.Port()), kChartSize);
@@ -106,7 +107,8 @@ TEST(WebhostStore, AFifoSwappedInWhileRequestsRunHoldsNoThread)
             while (swapping) {
                 const HttpResponse r = Get(host.Port(), "/Graphlet.dll?Chart&string=backbone&inte=1");
                 const auto size = JpegSize(r.body);
-                ++(r.status == 200 && (size == std::pair{400, 300} || size == kErrorPictureSize) ? answered : unanswered);
+                ++(r.status == 200 && (size == std::pair{400, 300} || size == kErrorPictureSize) ? answered
+                                                                                                 : unanswered);
             }
         });
     }

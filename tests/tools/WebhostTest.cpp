@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -42,8 +42,7 @@ std::size_t CountLines(const std::string& text)
 }
 
 // Polls (bounded, about ten seconds) until `done` holds; whether it did.
-template <typename Done>
-bool WaitFor(Done done)
+template <typename Done> bool WaitFor(Done done)
 {
     for (int i = 0; i < 200; ++i) {
         if (done())
@@ -112,8 +111,7 @@ TEST(Webhost, AnswersAsTheExtensionSays)
     };
     const std::string longQuery = "/echo.dll?Echo&text=" + std::string(70 * 1024, 'x');
     const Case cases[] = {
-        {"extension by its name", "GET", "/echo.dll?Echo&text=hello+you", "", 200, "hello you",
-         "X-Echo: yes"},
+        {"extension by its name", "GET", "/echo.dll?Echo&text=hello+you", "", 200, "hello you", "X-Echo: yes"},
         {"name compared without case", "GET", "/ECHO.DLL?Echo&hi", "", 200, "hi", "Content-Type: text/plain"},
         {"no command reaches the default", "GET", "/echo.dll", "", 200, "default", nullptr},
         // Sent once: the daemon writes the same length itself.
@@ -132,8 +130,7 @@ TEST(Webhost, AnswersAsTheExtensionSays)
         {"a missing file", "GET", "/none.txt", "", 404, nullptr, nullptr},
         {"no link to a folder outside", "GET", "/etcdir/passwd", "", 404, nullptr, nullptr},
         {"a URL past 64 KiB", "GET", longQuery, "", 413, nullptr, nullptr},
-        {"a body past 64 KiB", "POST", "/echo.dll", "Echo&text=" + std::string(70 * 1024, 'y'), 413,
-         nullptr, nullptr},
+        {"a body past 64 KiB", "POST", "/echo.dll", "Echo&text=" + std::string(70 * 1024, 'y'), 413, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +165,8 @@ TEST(Webhost, CallsTheExtensionConcurrently)
     std::vector<std::string> answers(kThreads);
     std::vector<std::thread> clients;
     for (int i = 0; i < kThreads; ++i)
-        clients.emplace_back([&, i] { answers[i] = Get(host.Port(), "/echo.dll?Meet&" + std::to_string(kThreads)).body; });
+        clients.emplace_back(
+            [&, i] { answers[i] = Get(host.Port(), "/echo.dll?Meet&" + std::to_string(kThreads)).body; });
     for (auto& t : clients)
         t.join();
     for (int i = 0; i < kThreads; ++i)
@@ -256,8 +254,8 @@ TEST(Webhost, StrictAtTheEdge)
          "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10000000000\r\n"
          "Expect: 100-continue\r\n\r\n",
          413, nullptr, nullptr},
-        {"an oversize body without it",
-         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 70000\r\n\r\n", 413, nullptr, nullptr},
+        {"an oversize body without it", "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 70000\r\n\r\n",
+         413, nullptr, nullptr},
         {"a NUL in the path", "GET /echo.dll%00.jpg?Echo&text=x" + end, 400, nullptr, nullptr},
         // Read one way here and perhaps another by a proxy in front: refused, as strict
         // servers do.
@@ -271,12 +269,11 @@ TEST(Webhost, StrictAtTheEdge)
          "Connection: close\r\n\r\nEcho&text=posted",
          400, "Connection: close", nullptr},
         {"a transfer coding not spoken",
-         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: gzip\r\nConnection: close\r\n\r\nabc",
-         501, nullptr, nullptr},
+         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: gzip\r\nConnection: close\r\n\r\nabc", 501,
+         nullptr, nullptr},
         // The daemon makes a record of each parameter before the host sees the request: the
         // most that are taken fit its memory, and past them the refusal goes out at once.
-        {"4,000 parameters in 4 KB", "GET /echo.dll?Echo&text=x" + std::string(4000, '&') + end, 414, nullptr,
-         nullptr},
+        {"4,000 parameters in 4 KB", "GET /echo.dll?Echo&text=x" + std::string(4000, '&') + end, 414, nullptr, nullptr},
         {"a target past 64 KiB of parameters", "GET /echo.dll?" + std::string(70 * 1024, '&') + end, 413, nullptr,
          nullptr},
         {"the most parameters in the longest target", mostParameters + end, 200, nullptr, nullptr},
@@ -390,8 +387,11 @@ TEST(Webhost, ARequestMustBeAllInInTime)
     const Case cases[] = {
         {"a body slower than the minimum rate", {}, trickle, milliseconds(300), true},
         // Fast enough for any rate, too slow for the whole request's deadline.
-        {"a body past the request timeout", {"--request-timeout", "2", "--min-body-rate", "0"},
-         std::vector<std::string>(100, "xxxxxxxxxx"), milliseconds(100), true},
+        {"a body past the request timeout",
+         {"--request-timeout", "2", "--min-body-rate", "0"},
+         std::vector<std::string>(100, "xxxxxxxxxx"),
+         milliseconds(100),
+         true},
         {"a body in a few pieces, soon in", {}, {"Echo&te", "xt=sl", "ow"}, milliseconds(300), false},
     };
     for (const Case& c : cases) {
@@ -461,7 +461,7 @@ TEST(Webhost, StopAnswersTheCallsInFlight)
         const char* name;
         std::vector<std::string> args;
         const char* sleepMs;
-        int status;            // of the slow request; 0: no answer
+        int status;  // of the slow request; 0: no answer
         int exitStatus;
         std::size_t terminated;  // copies of the extension terminated
     };
@@ -575,8 +575,7 @@ TEST(Webhost, TheGardenRestartsAKilledWorker)
     std::set<pid_t> now;
     EXPECT_TRUE(WaitFor([&] {
         now = ChildrenOf(host.Pid());
-        return now.size() == 2 && !now.contains(*killed.begin()) &&
-               !now.contains(*killed.rbegin());
+        return now.size() == 2 && !now.contains(*killed.begin()) && !now.contains(*killed.rbegin());
     }));
     for (int i = 0; i < 10; ++i) {
         const HttpResponse r = Get(host.Port(), "/echo.dll?Pid");
@@ -592,7 +591,8 @@ TEST(Webhost, TheGardenRestartsAKilledWorker)
             << text;
     }
     std::size_t restarted = 0;
-    for (std::size_t at = text.find("restarted as pid"); at != std::string::npos; at = text.find("restarted as pid", at + 1))
+    for (std::size_t at = text.find("restarted as pid"); at != std::string::npos;
+         at = text.find("restarted as pid", at + 1))
         ++restarted;
     EXPECT_EQ(restarted, 2u) << text;
 }

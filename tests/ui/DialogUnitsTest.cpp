@@ -20,10 +20,10 @@ TEST(DialogUnits, MulDivRoundsHalfAwayFromZero)
     };
     const Case cases[] = {
         {"exact", 8, 6, 4, 12},
-        {"half rounds up", 1, 6, 4, 2},            // 1.5
-        {"below half rounds down", 1, 5, 4, 1},    // 1.25
+        {"half rounds up", 1, 6, 4, 2},          // 1.5
+        {"below half rounds down", 1, 5, 4, 1},  // 1.25
         {"negative half rounds away", -1, 6, 4, -2},
-        {"negative divisor", 3, 1, -2, -2},        // -1.5
+        {"negative divisor", 3, 1, -2, -2},  // -1.5
         {"product beyond 32 bits", 100000, 100000, 100000, 100000},
         {"zero divisor", 1, 1, 0, -1},
         {"result beyond int", INT_MAX, 4, 1, -1},
@@ -42,7 +42,7 @@ TEST(DialogUnits, BaseUnitsAverageTheAlphabet)
         DialogBaseUnits expected;
     };
     const Case cases[] = {
-        {"whole average", 312, 12, {6, 12}},           // 312 / 26 = 12 half-widths
+        {"whole average", 312, 12, {6, 12}},             // 312 / 26 = 12 half-widths
         {"odd half-widths round up", 338, 13, {7, 13}},  // 13 / 2 -> 7
         {"remainder dropped first", 337, 13, {6, 13}},   // 12 / 2 + 1 / 2 -> 6
     };
@@ -63,7 +63,7 @@ TEST(DialogUnits, MapsQuartersAcrossAndEighthsDown)
         CRect expected;
     };
     const Case cases[] = {
-        {"about box", 0, 0, 183, 269, {6, 12}, CRect(0, 0, 275, 404)},   // 274.5 -> 275, 403.5 -> 404
+        {"about box", 0, 0, 183, 269, {6, 12}, CRect(0, 0, 275, 404)},  // 274.5 -> 275, 403.5 -> 404
         {"placeholder", 7, 7, 169, 112, {6, 12}, CRect(11, 11, 265, 179)},
         {"zero size", 5, 5, 0, 0, {6, 12}, CRect(8, 8, 8, 8)},
         {"other font", 65, 245, 50, 14, {7, 15}, CRect(114, 459, 202, 485)},

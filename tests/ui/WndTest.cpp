@@ -1,3 +1,4 @@
+#include "support/TempFolder.h"
 #include "ui/Dialog.h"
 #include "ui/DialogTemplate.h"
 #include "ui/DialogUnits.h"
@@ -7,7 +8,6 @@
 #include "ui/WinApp.h"
 #include "ui/WindowData.h"
 #include "ui/WndClass.h"
-#include "support/TempFolder.h"
 
 #include <gtk/gtk.h>
 
@@ -25,10 +25,7 @@ namespace {
 
 constexpr UINT kTestDialog = 500;
 
-netglass::ui::DialogBaseUnits TestUnits()
-{
-    return netglass::ui::MeasureDialogBaseUnits("ＭＳ Ｐゴシック", 9);
-}
+netglass::ui::DialogBaseUnits TestUnits() { return netglass::ui::MeasureDialogBaseUnits("ＭＳ Ｐゴシック", 9); }
 
 // A dialog that runs a step of the test once it is shown, and ends with -2 when nothing
 // ends it within a bound, so that a broken test fails instead of hanging.
@@ -257,7 +254,8 @@ TEST(Wnd, CreateExMakesChildWindowsOfRegisteredClasses)
             SCOPED_TRACE(c.name);
             ColourWnd w;
             w.refuseCreate = c.refuse;
-            EXPECT_EQ(w.CreateEx(0, c.cls, "Colour", c.style, r.left, r.top, r.right, r.bottom, c.parent, 7), c.expected);
+            EXPECT_EQ(w.CreateEx(0, c.cls, "Colour", c.style, r.left, r.top, r.right, r.bottom, c.parent, 7),
+                      c.expected);
             EXPECT_EQ(w.creates, c.creates);
             EXPECT_EQ(w.GetSafeHwnd() != nullptr, c.expected == TRUE);
             if (c.creates > 0) {
@@ -443,8 +441,8 @@ TEST(Screenshot, PaintsTheDialogWithItsWindowsIntoAPng)
         p->GetWindowRect(&placeholder);
         d.ScreenToClient(&placeholder);
         d.GetClientRect(&client);
-        ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0,
-                                   placeholder.Width(), placeholder.Height(), p->GetSafeHwnd(), 0));
+        ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, placeholder.Width(),
+                                   placeholder.Height(), p->GetSafeHwnd(), 0));
     };
     INT_PTR result = 0;
     {

@@ -1,14 +1,14 @@
 #include "web/GraphletExtension.h"
 
+#include "JpegPixels.h"
 #include "chart/display/Legend.h"
 #include "core/FileException.h"
-#include "JpegPixels.h"
 #include "core/MemFile.h"
 #include "image/KitJpeg.h"
+#include "support/AllocationFailure.h"
 #include "web/ChartLayout.h"
 #include "web/ChartRows.h"
 #include "web/GraphletDisplay.h"
-#include "support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST_F(ChartBuilderTest, ChartsAreJpegsOfTheirSizeAndTheBuildKeepsTheIndicator)
         int height;
     };
     const Case cases[] = {
-        {"code 1", 1, 400, 300}, {"code 2", 2, 600, 400}, {"code 3", 3, 750, 500},
+        {"code 1", 1, 400, 300}, {"code 2", 2, 600, 400},  {"code 3", 3, 750, 500},
         {"code 4", 4, 800, 600}, {"code 5", 5, 1000, 800}, {"another code", 0, 750, 500},
     };
     for (const Case& c : cases) {

@@ -104,8 +104,8 @@ Drawing Draw(CIdentityExtension& ext, const Case& c, bool otherTask = false)
     CMemFile file(1024);
     const bool error = c.errorCode >= 0;
     const CChartBuild build = error ? ext.BuildChart(",,\n", "\n", &file, 1, 2, 0, 1, TRUE, c.errorCode)
-                                    : ext.BuildChart(Records(c, otherTask).c_str(), Variables(c).c_str(), &file, c.sizeCode,
-                                                     c.polls, c.dataMode, c.divisor, FALSE, 0);
+                                    : ext.BuildChart(Records(c, otherTask).c_str(), Variables(c).c_str(), &file,
+                                                     c.sizeCode, c.polls, c.dataMode, c.divisor, FALSE, 0);
     EXPECT_TRUE(build.IsBuilt());
     Drawing d;
     d.pixels = ext.Drawn();

@@ -50,10 +50,17 @@ TEST(ChartLayout, SeriesColoursRepeatEveryThirty)
         COLORREF color;
     };
     const Case cases[] = {
-        {"first", 0, 0x0000FF},     {"second", 1, 0x00FF00},   {"sixth", 5, 0xFFFF00},
-        {"seventh", 6, 0x000080},   {"thirteenth", 12, 0x8000FF}, {"nineteenth", 18, 0x5C5CFF},
-        {"twenty-fifth", 24, 0x989898}, {"last", 29, 0x191919},  {"thirty-first is the first", 30, 0x0000FF},
-        {"series 31 is series 1", 31, 0x00FF00}, {"far out", 30 * 1000 + 7, 0x008000},
+        {"first", 0, 0x0000FF},
+        {"second", 1, 0x00FF00},
+        {"sixth", 5, 0xFFFF00},
+        {"seventh", 6, 0x000080},
+        {"thirteenth", 12, 0x8000FF},
+        {"nineteenth", 18, 0x5C5CFF},
+        {"twenty-fifth", 24, 0x989898},
+        {"last", 29, 0x191919},
+        {"thirty-first is the first", 30, 0x0000FF},
+        {"series 31 is series 1", 31, 0x00FF00},
+        {"far out", 30 * 1000 + 7, 0x008000},
         // Not asked for by the builder; must not read outside the table.
         {"negative", -1, 0x0000FF},
     };
@@ -73,18 +80,12 @@ TEST(ChartLayout, SplitLineAndEntryWidthByVariableCount)
         int entryWidth;
     };
     const Case cases[] = {
-        {"no variable", 3, 1, 90, 50},
-        {"three names, code 1", 1, 4, 90, 14},
-        {"three names, code 2", 2, 4, 90, 25},
-        {"three names, code 4", 4, 4, 90, 50},
-        {"two names, code 1", 1, 3, 90, 30},
-        {"two names, code 2", 2, 3, 90, 30},
-        {"six elements", 3, 6, 90, 50},
-        {"seven elements", 3, 7, 83, 50},
-        {"twelve elements", 5, 12, 83, 50},
-        {"thirteen elements", 1, 13, 78, 14},
-        {"eighteen elements", 2, 18, 78, 25},
-        {"nineteen elements", 3, 19, 73, 50},
+        {"no variable", 3, 1, 90, 50},         {"three names, code 1", 1, 4, 90, 14},
+        {"three names, code 2", 2, 4, 90, 25}, {"three names, code 4", 4, 4, 90, 50},
+        {"two names, code 1", 1, 3, 90, 30},   {"two names, code 2", 2, 3, 90, 30},
+        {"six elements", 3, 6, 90, 50},        {"seven elements", 3, 7, 83, 50},
+        {"twelve elements", 5, 12, 83, 50},    {"thirteen elements", 1, 13, 78, 14},
+        {"eighteen elements", 2, 18, 78, 25},  {"nineteen elements", 3, 19, 73, 50},
         {"a great many", 3, 5000, 73, 50},
     };
     for (const Case& c : cases) {

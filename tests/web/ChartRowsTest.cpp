@@ -36,7 +36,8 @@ std::string Series(GVGraph& graph, int s)
     const int count = graph.GetItemCount(s, FALSE);
     for (int x = 0; x < count; ++x) {
         GVGraphData* item = graph.GetData(x, s);
-        out += (out.empty() ? "" : " ") + (item->IsNull() ? std::string("-") : std::to_string(static_cast<int>(item->GetValue())));
+        out += (out.empty() ? "" : " ") +
+               (item->IsNull() ? std::string("-") : std::to_string(static_cast<int>(item->GetValue())));
     }
     return out;
 }
@@ -55,9 +56,8 @@ TEST(ChartRows, PlotsTheOldestRowsFirstAndNeverTheNewest)
         // Index 0 is the record list's trailing empty row; then the nineteen oldest polls.
         {"twenty of twenty", 20, 20, "- 1 11 21 31 41 51 61 71 81 91 101 111 121 131 141 151 161 171 181",
          "2024/1/1\n 00:00:00", "2024/1/1\n 00:18:00"},
-        {"forty fetched, twenty plotted", 40, 20,
-         "- 1 11 21 31 41 51 61 71 81 91 101 111 121 131 141 151 161 171 181", "2024/1/1\n 00:00:00",
-         "2024/1/1\n 00:18:00"},
+        {"forty fetched, twenty plotted", 40, 20, "- 1 11 21 31 41 51 61 71 81 91 101 111 121 131 141 151 161 171 181",
+         "2024/1/1\n 00:00:00", "2024/1/1\n 00:18:00"},
         {"more rows allowed than fetched", 3, 20, "- 1 11", "2024/1/1\n 00:00:00", "2024/1/1\n 00:01:00"},
         {"two rows allowed", 5, 2, "- 1", "2024/1/1\n 00:00:00", "2024/1/1\n 00:00:00"},
     };
@@ -87,8 +87,8 @@ TEST(ChartRows, SeriesTextsComeFromTheNewestPlottedRow)
         const char* text2;
     };
     const Case cases[] = {
-        {"size 3 shows the value rounded", 3, "in\nout\nerr\n", "t3,9,9,9\nt2,7.6,1000000,-2.5\nt1,1,2,3\n",
-         "in::8", "out::1000000", "err::-2"},
+        {"size 3 shows the value rounded", 3, "in\nout\nerr\n", "t3,9,9,9\nt2,7.6,1000000,-2.5\nt1,1,2,3\n", "in::8",
+         "out::1000000", "err::-2"},
         {"size 4 too", 4, "in\nout\nerr\n", "t2,0,0,0\nt1,1,2,3\n", "in::1", "out::2", "err::3"},
         {"size 1 shows the bare name", 1, "in\nout\nerr\n", "t3,9,9,9\nt2,7.6,5,6\nt1,1,2,3\n", "in", "out", "err"},
         {"size 2 too", 2, "in\nout\nerr\n", "t2,0,0,0\nt1,1,2,3\n", "in", "out", "err"},
@@ -227,15 +227,13 @@ TEST(ChartRows, ReplottedChartHoldsWhatAFreshChartHolds)
         {"same shape, other values and times", "new,0,0\nt3,1,2\nt2,3,4\nt1,5,6\n",
          "new,0,0\nu3,7,8\nu2,9,10\nu1,11,12\n", 20, false},
         // The row without values keeps the shape but must lose the label it had.
-        {"a row without values where there were some", "new,0\nt3,1\nt2,3\nt1,5\n", "new,0\nu3,7\nu2\nu1,11\n",
-         20, false},
-        {"a row with values where there were none", "new,0\nt3,1\nt2\nt1,5\n", "new,0\nu3,7\nu2,9\nu1,11\n", 20,
+        {"a row without values where there were some", "new,0\nt3,1\nt2,3\nt1,5\n", "new,0\nu3,7\nu2\nu1,11\n", 20,
          false},
+        {"a row with values where there were none", "new,0\nt3,1\nt2\nt1,5\n", "new,0\nu3,7\nu2,9\nu1,11\n", 20, false},
         // Shorter rows leave gaps of null items in the later groups.
         {"gaps move within the shape", "new,0,0\nt3,1,2\nt2,3\nt1,5,6\n", "new,0,0\nu3,7,8\nu2,9,10\nu1,11\n", 20,
          false},
-        {"null values", "new,0,0\nt3,1,nan\nt2,inf,4\nt1,5,6\n", "new,0,0\nu3,7,8\nu2,9,nan\nu1,-inf,12\n", 20,
-         false},
+        {"null values", "new,0,0\nt3,1,nan\nt2,inf,4\nt1,5,6\n", "new,0,0\nu3,7,8\nu2,9,nan\nu1,-inf,12\n", 20, false},
         {"fewer rows plotted than fetched", "new,0\nt3,1\nt2,3\nt1,5\n", "new,0\nu3,7\nu2,9\nu1,11\n", 3, false},
         {"error mode after a chart", "new,0\nt3,1\nt2,3\n", "new,0\nu3,7\nu2,9\n", 20, true},
         {"another shape", "new,0,0\nt3,1,2\nt2,3,4\n", "new,0\nu3,7\nu2,9\nu1,11\n", 20, false},

@@ -110,9 +110,6 @@ TEST(ErrorText, TheFaceIsTheJapaneseGothic)
     }
 }
 
-TEST(ErrorText, NoDeviceNoText)
-{
-    EXPECT_FALSE(DrawErrorText(nullptr, 0));
-}
+TEST(ErrorText, NoDeviceNoText) { EXPECT_FALSE(DrawErrorText(nullptr, 0)); }
 
 }  // namespace

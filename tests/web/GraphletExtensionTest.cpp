@@ -28,9 +28,9 @@ public:
     std::string m_variables = "a\nb\n";
     std::string m_records = "t3,5,6\nt2,3,4\nt1,1,2\n";
     enum class Build { Jpeg, Fail, Empty };
-    Build m_build = Build::Jpeg;           // for charts
-    Build m_errorBuild = Build::Jpeg;      // for error images
-    Build m_busyBuild = Build::Jpeg;       // for the code 5 image drawn apart from the chart
+    Build m_build = Build::Jpeg;       // for charts
+    Build m_errorBuild = Build::Jpeg;  // for error images
+    Build m_busyBuild = Build::Jpeg;   // for the code 5 image drawn apart from the chart
     bool m_noImageStream = false;
 
     // What the handler did, one line a call.
@@ -61,13 +61,12 @@ public:
                std::to_string(nTop));
         return CString(bVariables ? m_variables : m_records);
     }
-    CChartBuild BuildChart(CString records, CString variables, CFile* file, int sizeCode, int maxRows,
-                           int dataMode, int divisor, BOOL bErrorMode, int errorCode) override
+    CChartBuild BuildChart(CString records, CString variables, CFile* file, int sizeCode, int maxRows, int dataMode,
+                           int divisor, BOOL bErrorMode, int errorCode) override
     {
-        const std::string call =
-            bErrorMode ? "Error|" + std::to_string(errorCode)
-                       : "Build|" + std::to_string(sizeCode) + "|" + std::to_string(maxRows) + "|" +
-                             std::to_string(dataMode) + "|" + std::to_string(divisor);
+        const std::string call = bErrorMode ? "Error|" + std::to_string(errorCode)
+                                            : "Build|" + std::to_string(sizeCode) + "|" + std::to_string(maxRows) +
+                                                  "|" + std::to_string(dataMode) + "|" + std::to_string(divisor);
         Record(call);
         CBusyHold busy = CBusyHold::Take();
         if (!busy.Held())
@@ -138,9 +137,8 @@ std::string ImageHeaders(std::size_t length)
            "\r\nPragma: no-cache\r\nCache-Control: no-store\r\nExpires: -1\r\n\r\n";
 }
 
-const std::string kPageStart =
-    "<html><head><title>Default MFC Web Server Extension</title></head><body>"
-    "<H4>Can not Access. Try After</H4>\r\n<BR><BR>";
+const std::string kPageStart = "<html><head><title>Default MFC Web Server Extension</title></head><body>"
+                               "<H4>Can not Access. Try After</H4>\r\n<BR><BR>";
 const std::string kPageEnd = "</body></html>";
 
 class GraphletExtensionTest : public ::testing::Test {
@@ -208,8 +206,7 @@ TEST_F(GraphletExtensionTest, EveryFailureGetsTheImageOfItsCode)
         {"an encoded ']' in the name", "Chart&string=x%5D", true, "a\n", "t,1\n", Build::Jpeg, "Error|1"},
         {"connection fails", "Chart&string=T", false, "a\n", "t,1\n", Build::Jpeg, "Connect Error|2"},
         {"no variables", "Chart&string=T", true, "", "t,1\n", Build::Jpeg, "Connect Variables|T|0 Error|3"},
-        {"no records", "Chart&string=T", true, "a\n", "", Build::Jpeg,
-         "Connect Variables|T|0 Records|T|20 Error|4"},
+        {"no records", "Chart&string=T", true, "a\n", "", Build::Jpeg, "Connect Variables|T|0 Records|T|20 Error|4"},
         {"the chart is not built", "Chart&string=T", true, "a\n", "t,1\n", Build::Fail,
          "Connect Variables|T|0 Records|T|20 Build|3|20|0|1 Error|5"},
         {"the built JPEG is empty", "Chart&string=T", true, "a\n", "t,1\n", Build::Empty,
@@ -344,9 +341,8 @@ TEST_F(GraphletExtensionTest, OverlappingRequestsShareTheChartObjectInTurn)
     EXPECT_EQ(g_nBusyCount.load(), 1);
     ext.Release();
     a.join();
-    EXPECT_EQ(Calls(ext.m_calls),
-              "Connect Variables|first|0 Records|first|20 Build|3|20|0|1 "
-              "Connect Variables|second|0 Records|second|20 Build|3|20|0|1 Error|5 Busy");
+    EXPECT_EQ(Calls(ext.m_calls), "Connect Variables|first|0 Records|first|20 Build|3|20|0|1 "
+                                  "Connect Variables|second|0 Records|second|20 Build|3|20|0|1 Error|5 Busy");
     EXPECT_EQ(first.m_body.rfind("picture of Build|3|20|0|1 from t3", 0), 0u) << first.m_body;
     EXPECT_EQ(g_nBusyCount.load(), 0);
 

@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,7 +43,10 @@ std::string PollTime(int poll)
 }
 
 // Counter p of series s: rising by a different amount each poll, so differences vary.
-long long Counter(int poll, int series) { return 1000LL * (series + 1) + 37LL * poll * (series + 2) + poll * poll * (series + 1); }
+long long Counter(int poll, int series)
+{
+    return 1000LL * (series + 1) + 37LL * poll * (series + 2) + poll * poll * (series + 1);
+}
 
 // Polls of two tasks whose values change by the same amounts: in "wrapping" a 32-bit counter
 // wraps once (at poll 30), a 64-bit counter wraps at 2^64 (at poll 25) and a 32-bit counter
@@ -69,8 +72,9 @@ void AddWrappingAndRisingPolls(std::vector<HarbormonRecord>& wrapping, std::vect
                                              std::to_string(start64 + sum(p, 1)) + "," +
                                              std::to_string((3'500'000'000ULL + sum(p, 2)) % (1ULL << 32)) + "," +
                                              std::to_string(gauge)});
-        rising.push_back({PollTime(p), std::to_string(1000 + sum(p, 0)) + "," + std::to_string((1ULL << 40) + sum(p, 1)) +
-                                           "," + std::to_string(sum(p, 2)) + "," + std::to_string(gauge)});
+        rising.push_back({PollTime(p), std::to_string(1000 + sum(p, 0)) + "," +
+                                           std::to_string((1ULL << 40) + sum(p, 1)) + "," + std::to_string(sum(p, 2)) +
+                                           "," + std::to_string(gauge)});
     }
 }
 
@@ -136,8 +140,8 @@ protected:
         ASSERT_EQ(store->AddRecords("rising", rising), "");
         // Small values (below 10) and a task that has never been polled.
         ASSERT_EQ(store->AddTask("small", {"errors"}), "");
-        ASSERT_EQ(store->AddRecords("small", {{PollTime(0), "0"}, {PollTime(1), "3"}, {PollTime(2), "1"},
-                                              {PollTime(3), "2"}}),
+        ASSERT_EQ(store->AddRecords("small",
+                                    {{PollTime(0), "0"}, {PollTime(1), "3"}, {PollTime(2), "1"}, {PollTime(3), "2"}}),
                   "");
         ASSERT_EQ(store->AddTask("idle", {"a", "b"}), "");
         // A long history for requests that draw for a while.
@@ -147,10 +151,7 @@ protected:
         ASSERT_EQ(store->AddTask("long", kNames), "");
         ASSERT_EQ(store->AddRecords("long", many), "");
     }
-    static void TearDownTestSuite()
-    {
-        s_folder.reset();
-    }
+    static void TearDownTestSuite() { s_folder.reset(); }
 
     void SetUp() override
     {
@@ -248,7 +249,8 @@ TEST_F(GraphletServiceTest, DataModesPlotDifferences)
          "Chart&string=counters&inte2=21&inte4=1"},
         {"other modes plot the raw values", "Chart&string=counters&inte4=7", "Chart&string=counters"},
         // Counters that wrap change by what they counted, as counters that do not.
-        {"mode 1 of wrapping counters", "Chart&string=wrapping&inte2=21&inte4=1", "Chart&string=rising&inte2=21&inte4=1"},
+        {"mode 1 of wrapping counters", "Chart&string=wrapping&inte2=21&inte4=1",
+         "Chart&string=rising&inte2=21&inte4=1"},
         {"mode 2 of wrapping counters, every poll", "Chart&string=wrapping&inte2=40&inte3=40&inte4=2&inte5=300",
          "Chart&string=rising&inte2=40&inte3=40&inte4=2&inte5=300"},
     };
@@ -300,7 +302,8 @@ TEST_F(GraphletServiceTest, EveryFailureIsAnErrorPictureWithText)
 
 TEST_F(GraphletServiceTest, NoStoreIsAConnectionErrorPicture)
 {
-    HostProcess host(kWebhost, {kGraphlet}, {"HARBORMON_DB=" + (s_folder->Path() / "missing" / "none.sqlite3").string()});
+    HostProcess host(kWebhost, {kGraphlet},
+                     {"HARBORMON_DB=" + (s_folder->Path() / "missing" / "none.sqlite3").string()});
     ASSERT_TRUE(host.WaitReady());
     const Answer a = Ask(host.Port(), "Chart&string=counters");
     ASSERT_FALSE(a.jpeg.IsEmpty());
@@ -368,7 +371,8 @@ TEST(GraphletDemoPage, ShowsAChartOfEveryDemoTask)
         SCOPED_TRACE(target);
         const HttpResponse r = Get(host.Port(), target);
         KitJpeg jpeg;
-        ASSERT_TRUE(jpeg.ReadFromMemory(std::span(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size())));
+        ASSERT_TRUE(
+            jpeg.ReadFromMemory(std::span(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size())));
         const std::size_t name = target.find("string=") + 7;
         const std::string task = target.substr(name, target.find('&', name) - name);
         if (task.empty()) {

@@ -16,20 +16,17 @@ inline KitJpeg DecodeJpeg(const CMemFile& file)
 }
 
 // Pixels of the picture inside [x0, x1) x [y0, y1) whose red, green and blue pass the test.
-template <class Test>
-int CountPixels(const KitJpeg& jpeg, int x0, int y0, int x1, int y1, Test test)
+template <class Test> int CountPixels(const KitJpeg& jpeg, int x0, int y0, int x1, int y1, Test test)
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const COLORREF p = jpeg.GetPixel(x, y);
-            n += test(static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>((p >> 16) & 0xFF));
+            n += test(static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                      static_cast<int>((p >> 16) & 0xFF));
         }
     return n;
 }
 
 // Dark enough to be ink: text and lines, not the paper.
-inline bool Dark(int r, int g, int b)
-{
-    return r + g + b < 3 * 96;
-}
+inline bool Dark(int r, int g, int b) { return r + g + b < 3 * 96; }

@@ -91,13 +91,15 @@ TEST(RecordTextTest, DiffRow)
         // A value past 32 bits makes the pair a 64-bit counter's: modulo 2^64.
         {"64-bit counter", {"t2", "5000001500"}, {"t1", "5000000000"}, -999, "t2,1500"},
         {"64-bit counter grows past 2^32", {"t2", "4294968000"}, {"t1", "4294967000"}, -999, "t2,1000"},
-        {"64-bit counter past 2^32 by more than 2^31", {"t2", "7000000000"}, {"t1", "4294967000"}, -999,
+        {"64-bit counter past 2^32 by more than 2^31",
+         {"t2", "7000000000"},
+         {"t1", "4294967000"},
+         -999,
          "t2,2705033000"},
         {"64-bit counter wraps", {"t2", "500"}, {"t1", "18446744073709551000"}, -999, "t2,1116"},
         {"64-bit counter wraps, divided", {"t2", "500"}, {"t1", "18446744073709551000"}, 4, "t2,279"},
         {"counter above 2^31 meets one above 2^32", {"t2", "4294967396"}, {"t1", "4294967196"}, -999, "t2,200"},
-        {"counter above 2^63", {"t2", "18446744073709551615"}, {"t1", "18446744073709551000"}, -999,
-         "t2,615"},
+        {"counter above 2^63", {"t2", "18446744073709551615"}, {"t1", "18446744073709551000"}, -999, "t2,615"},
         {"gauge below -2^31", {"t2", "0"}, {"t1", "-3000000000"}, -999, "t2,3000000000"},
         {"-2^63 gives 0", {"t2", "0"}, {"t1", "9223372036854775808"}, -999, "t2,0"},
         // Past 64 bits a number reads as the nearest end of the 64-bit range.
@@ -143,7 +145,9 @@ TEST(RecordTextTest, DiffRecords)
         {"list without trailing empty element", {"t2,9", "t1,4"}, -999, {"t2,5", ""}},
         {"ragged polls", {"t3,10,20", "t2,4", "t1,1,1,1", ""}, -999, {"t3,6,", "t2,3", ""}},
         {"huge counters", {"t2,9000000000", "t1,3000000000", ""}, 2, {"t2,3000000000", ""}},
-        {"a counter wraps between two of the polls", {"t3,1204", "t2,4294967000", "t1,4294966000", ""}, 2,
+        {"a counter wraps between two of the polls",
+         {"t3,1204", "t2,4294967000", "t1,4294966000", ""},
+         2,
          {"t3,750", "t2,500", ""}},
     };
     for (const Case& c : cases) {

@@ -38,10 +38,7 @@ protected:
                   "");
         setenv("HARBORMON_DB", path.c_str(), 1);
     }
-    void TearDown() override
-    {
-        unsetenv("HARBORMON_DB");
-    }
+    void TearDown() override { unsetenv("HARBORMON_DB"); }
 
     const netglass::test::TempFolder m_folder{"netglass-web"};
 };
@@ -99,10 +96,9 @@ TEST_F(RequestConnectionTest, DebugPageShowsTheStoredPolls)
         FakeRequest request = FakeRequest::Get(c.query);
         ext.HttpExtensionProc(request.Ecb());
         EXPECT_EQ(request.m_headers, "Content-Type: text/html; charset=utf-8\r\n\r\n");
-        EXPECT_EQ(request.m_body,
-                  std::string("<html><head><title>Default MFC Web Server Extension</title></head><body>"
-                              "<H4>Can not Access. Try After</H4>\r\n<BR><BR>") +
-                      c.dump + "</body></html>");
+        EXPECT_EQ(request.m_body, std::string("<html><head><title>Default MFC Web Server Extension</title></head><body>"
+                                              "<H4>Can not Access. Try After</H4>\r\n<BR><BR>") +
+                                      c.dump + "</body></html>");
         // The request gave its own reference back; the server keeps the newest connection.
         EXPECT_EQ(CStoreExtension::GetRequestServices(), nullptr);
         EXPECT_NE(ext.Services(), nullptr);

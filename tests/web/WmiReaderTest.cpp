@@ -1,12 +1,12 @@
 #include "web/GraphletExtension.h"
 
 #include "core/CString.h"
+#include "support/TempFolder.h"
 #include "wmi/ComPtr.h"
 #include "wmi/HarbormonProvider.h"
 #include "wmi/ProviderRegistry.h"
 #include "wmi/WbemObject.h"
 #include "wmi/WbemObjectEnum.h"
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <future>
 #include <thread>
-
 
 namespace {
 
@@ -119,8 +118,7 @@ public:
         }
         return CUnknownImpl::QueryInterface(riid, ppv);
     }
-    HRESULT SetBlanket(IUnknown*, DWORD, DWORD, OLECHAR*, DWORD, DWORD, RPC_AUTH_IDENTITY_HANDLE,
-                       DWORD) override
+    HRESULT SetBlanket(IUnknown*, DWORD, DWORD, OLECHAR*, DWORD, DWORD, RPC_AUTH_IDENTITY_HANDLE, DWORD) override
     {
         return S_OK;
     }
@@ -159,8 +157,7 @@ public:
         }
         return CUnknownImpl::QueryInterface(riid, ppv);
     }
-    HRESULT SetBlanket(IUnknown*, DWORD, DWORD, OLECHAR*, DWORD, DWORD, RPC_AUTH_IDENTITY_HANDLE,
-                       DWORD) override
+    HRESULT SetBlanket(IUnknown*, DWORD, DWORD, OLECHAR*, DWORD, DWORD, RPC_AUTH_IDENTITY_HANDLE, DWORD) override
     {
         return S_OK;
     }
@@ -211,9 +208,8 @@ TEST(WmiReader, ReadsVariablesAndRecordsFromTheStore)
                                                {"20240101121000.000000+540", "300,30"}}),
                   "");
     }
-    CWmiProviderOverride provider(kHarbormonNamespace, [path](IWbemServices** services) {
-        return CHarbormonProvider::Connect(path, services);
-    });
+    CWmiProviderOverride provider(
+        kHarbormonNamespace, [path](IWbemServices** services) { return CHarbormonProvider::Connect(path, services); });
     CReaderUnderTest reader;
     ASSERT_TRUE(reader.ConnectWmi());
 
@@ -230,8 +226,7 @@ TEST(WmiReader, ReadsVariablesAndRecordsFromTheStore)
          "20240101121000.000000+540,300,30\n"
          "20240101120500.000000+540,200,20\n"
          "20240101120000.000000+540,100,10\n"},
-        {"newest two", "uplink", FALSE, 2,
-         "20240101121000.000000+540,300,30\n20240101120500.000000+540,200,20\n"},
+        {"newest two", "uplink", FALSE, 2, "20240101121000.000000+540,300,30\n20240101120500.000000+540,200,20\n"},
         {"task without polls", "core", FALSE, 20, ""},
         // Names compare case-sensitively.
         {"name in other case", "Uplink", TRUE, 0, ""},
@@ -284,19 +279,21 @@ TEST(WmiReader, ReadsWhatTheEnumeratorHandsOut)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"two task objects of one name", TRUE,
+        {"two task objects of one name",
+         TRUE,
          {.batches = {{task("uplink", Strings({"a", "b"})), task("core", Strings({"x"}))},
                       {task("uplink", Strings({"c"}))}}},
          "a\nb\nc\n"},
         {"empty variable array", TRUE, {.batches = {{task("uplink", Strings({}))}}}, ""},
         // A task name that is not a string matches no name.
-        {"task name of another type", TRUE,
-         {.batches = {{Object(
-              {{u"TaskName", CComVariant(LONG{7})}, {u"MibVariables", Strings({"a"})}})}}},
+        {"task name of another type",
+         TRUE,
+         {.batches = {{Object({{u"TaskName", CComVariant(LONG{7})}, {u"MibVariables", Strings({"a"})}})}}},
          ""},
         // Variables that are one string, not an array of strings, add nothing.
         {"variables as one string", TRUE, {.batches = {{task("uplink", Text("a,b"))}}}, ""},
-        {"variables as numbers", TRUE,
+        {"variables as numbers",
+         TRUE,
          {.batches = {{[] {
               CComVariant numbers;
               numbers.vt = VT_ARRAY | VT_I4;
@@ -304,36 +301,39 @@ TEST(WmiReader, ReadsWhatTheEnumeratorHandsOut)
               return Object({{u"TaskName", Text("uplink")}, {u"MibVariables", numbers}});
           }()}}},
          ""},
-        {"variables missing", TRUE, {.batches = {{Object({{u"TaskName", Text("uplink")}})}}},
-         ""},
-        {"three records in three batches", FALSE,
+        {"variables missing", TRUE, {.batches = {{Object({{u"TaskName", Text("uplink")}})}}}, ""},
+        {"three records in three batches",
+         FALSE,
          {.batches = {{record(Text("t3"), Text("3,30"))},
                       {record(Text("t2"), Text("2,20"))},
                       {record(Text("t1"), Text("1,10"))}}},
          "t3,3,30\nt2,2,20\nt1,1,10\n"},
         // Values of another type than a string read as empty text.
-        {"record values of other types", FALSE,
-         {.batches = {{record(CComVariant(LONG{20240101}), Text("1,2")),
-                       record(Text("t2"), CComVariant()), Object({})}}},
+        {"record values of other types",
+         FALSE,
+         {.batches = {{record(CComVariant(LONG{20240101}), Text("1,2")), record(Text("t2"), CComVariant()),
+                       Object({})}}},
          ",1,2\nt2,\n,\n"},
         // The reading stops at a failing call and keeps the lines read before it; objects the
         // failing call handed out are not read.
-        {"failing Next keeps what was read", FALSE,
+        {"failing Next keeps what was read",
+         FALSE,
          {.batches = {{record(Text("t2"), Text("2")), record(Text("t1"), Text("1"))}},
           .end = WBEM_E_FAILED,
           .withFailure = {record(Text("t0"), Text("0"))}},
          "t2,2\nt1,1\n"},
         {"first Next fails", FALSE, {.end = WBEM_E_FAILED}, ""},
         // Nothing came within the time-out: the reading ends with what it has.
-        {"time-out", FALSE,
-         {.batches = {{record(Text("t1"), Text("1"))}}, .end = WBEM_S_TIMEDOUT},
-         "t1,1\n"},
-        {"query refused", FALSE,
+        {"time-out", FALSE, {.batches = {{record(Text("t1"), Text("1"))}}, .end = WBEM_S_TIMEDOUT}, "t1,1\n"},
+        {"query refused",
+         FALSE,
          {.batches = {{record(Text("t1"), Text("1"))}}, .execResult = WBEM_E_INVALID_QUERY},
          ""},
         // The enumerator takes no security settings.
-        {"enumerator without blanket", FALSE,
-         {.batches = {{record(Text("t1"), Text("1"))}}, .enumTakesBlanket = false}, ""},
+        {"enumerator without blanket",
+         FALSE,
+         {.batches = {{record(Text("t1"), Text("1"))}}, .enumTakesBlanket = false},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,8 +378,7 @@ TEST(WmiReader, ConnectFailuresLeaveNoConnectionForTheRequest)
 
 TEST(WmiReader, ConnectionStaysUsableForItsRequestWhileAnotherConnects)
 {
-    Script script{.batches = {
-                      {Object({{u"TaskName", Text("uplink")}, {u"MibVariables", Strings({"a"})}})}}};
+    Script script{.batches = {{Object({{u"TaskName", Text("uplink")}, {u"MibVariables", Strings({"a"})}})}}};
     Seen seen;
     CWmiProviderOverride provider(kHarbormonNamespace, Scripted(script, seen));
     CReaderUnderTest reader;

@@ -67,7 +67,10 @@ TEST(Utf16, ConvertsBothWaysAndReplacesBrokenInput)
         {"three-byte", "\xE3\x82\xBF\xE3\x82\xB9\xE3\x82\xAF", u"タスク", true},
         {"surrogate pair", "\xF0\x9F\x93\x88", u"\U0001F4C8", true},
         // A lone continuation byte is not a character.
-        {"stray continuation", "a\x80" "b", u"a\uFFFDb", false},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         u"a\uFFFDb", false},
         // A three-byte sequence cut off after its second byte.
         {"truncated", "\xE3\x82", u"\uFFFD\uFFFD", false},
         // Two bytes for a character that fits in one.
@@ -96,8 +99,15 @@ TEST(Utf16, MixedTextConvertsAndAppends)
     const Case cases[] = {
         {"empty", "", u""},
         {"runs around a character", "20261224,\xC3\xA9,42", u"20261224,\u00E9,42"},
-        {"characters around a run", "\xE3\x82\xBF" "abc" "\xF0\x9F\x93\x88", u"タabc\U0001F4C8"},
-        {"one character between", "a\xC3\xA9" "b", u"a\u00E9b"},
+        {"characters around a run",
+         "\xE3\x82\xBF"
+         "abc"
+         "\xF0\x9F\x93\x88",
+         u"タabc\U0001F4C8"},
+        {"one character between",
+         "a\xC3\xA9"
+         "b",
+         u"a\u00E9b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +123,8 @@ TEST(Utf16, MixedTextConvertsAndAppends)
     // A lone surrogate after a run still becomes the replacement character.
     std::string appended = "x";
     netglass::AppendAsUtf8(appended, std::u16string(u"ab") + char16_t(0xDC00) + u"c");
-    EXPECT_EQ(appended, "xab\xEF\xBF\xBD" "c");
+    EXPECT_EQ(appended, "xab\xEF\xBF\xBD"
+                        "c");
 }
 
 }  // namespace

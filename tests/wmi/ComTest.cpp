@@ -1,5 +1,5 @@
-#include "wmi/AfxOleInit.h"
 #include "wmi/Com.h"
+#include "wmi/AfxOleInit.h"
 #include "wmi/ComPtr.h"
 #include "wmi/UnknownImpl.h"
 #include "wmi/Wbem.h"
@@ -40,32 +40,25 @@ TEST(Com, CreatesTheBuiltInClasses)
         {"context object", CLSID_WbemContext, CLSCTX_INPROC_SERVER, IID_IWbemContext, false, S_OK},
         {"locator as IUnknown", CLSID_WbemLocator, CLSCTX_ALL, IID_IUnknown, false, S_OK},
         // The locator is not a context object.
-        {"wrong interface", CLSID_WbemLocator, CLSCTX_INPROC_SERVER, IID_IWbemContext, false,
-         E_NOINTERFACE},
-        {"unknown interface", CLSID_WbemContext, CLSCTX_INPROC_SERVER, kNoSuchInterface, false,
-         E_NOINTERFACE},
+        {"wrong interface", CLSID_WbemLocator, CLSCTX_INPROC_SERVER, IID_IWbemContext, false, E_NOINTERFACE},
+        {"unknown interface", CLSID_WbemContext, CLSCTX_INPROC_SERVER, kNoSuchInterface, false, E_NOINTERFACE},
         // No class of that id is registered.
-        {"unknown class", kNoSuchInterface, CLSCTX_INPROC_SERVER, IID_IUnknown, false,
-         REGDB_E_CLASSNOTREG},
+        {"unknown class", kNoSuchInterface, CLSCTX_INPROC_SERVER, IID_IUnknown, false, REGDB_E_CLASSNOTREG},
         // Only in-process servers exist here.
-        {"out of process", CLSID_WbemLocator, CLSCTX_LOCAL_SERVER, IID_IWbemLocator, false,
-         REGDB_E_CLASSNOTREG},
+        {"out of process", CLSID_WbemLocator, CLSCTX_LOCAL_SERVER, IID_IWbemLocator, false, REGDB_E_CLASSNOTREG},
         // Neither class can be aggregated.
-        {"with outer object", CLSID_WbemLocator, CLSCTX_INPROC_SERVER, IID_IWbemLocator, true,
-         CLASS_E_NOAGGREGATION},
+        {"with outer object", CLSID_WbemLocator, CLSCTX_INPROC_SERVER, IID_IWbemLocator, true, CLASS_E_NOAGGREGATION},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CComPtr<IUnknown> outer;
         if (c.outer) {
-            ASSERT_EQ(CoCreateInstance(CLSID_WbemContext, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_IUnknown, reinterpret_cast<void**>(&outer)),
+            ASSERT_EQ(CoCreateInstance(CLSID_WbemContext, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                       reinterpret_cast<void**>(&outer)),
                       S_OK);
         }
         IUnknown* object = reinterpret_cast<IUnknown*>(0x1);
-        EXPECT_EQ(CoCreateInstance(c.clsid, outer, c.context, c.iid,
-                                   reinterpret_cast<void**>(&object)),
-                  c.expected);
+        EXPECT_EQ(CoCreateInstance(c.clsid, outer, c.context, c.iid, reinterpret_cast<void**>(&object)), c.expected);
         if (c.expected == S_OK) {
             ASSERT_NE(object, nullptr);
             EXPECT_EQ(object->Release(), 0u);
@@ -73,9 +66,7 @@ TEST(Com, CreatesTheBuiltInClasses)
             EXPECT_EQ(object, nullptr);
         }
     }
-    EXPECT_EQ(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
-                               nullptr),
-              E_POINTER);
+    EXPECT_EQ(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator, nullptr), E_POINTER);
 }
 
 TEST(Com, SmartPointerGivesEveryReferenceBack)
@@ -136,25 +127,21 @@ TEST(Com, ProxyBlanketReachesObjectsThatTakeIt)
         HRESULT expected;
     };
     const Case cases[] = {
-        {"enumerator", items, RPC_C_AUTHN_WINNT, RPC_C_AUTHN_LEVEL_CALL,
-         RPC_C_IMP_LEVEL_IMPERSONATE, S_OK},
+        {"enumerator", items, RPC_C_AUTHN_WINNT, RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, S_OK},
         // A context object is not a proxy and takes no security settings.
-        {"context object", context, RPC_C_AUTHN_WINNT, RPC_C_AUTHN_LEVEL_CALL,
-         RPC_C_IMP_LEVEL_IMPERSONATE, E_NOINTERFACE},
-        {"no object", nullptr, RPC_C_AUTHN_WINNT, RPC_C_AUTHN_LEVEL_CALL,
-         RPC_C_IMP_LEVEL_IMPERSONATE, E_INVALIDARG},
+        {"context object", context, RPC_C_AUTHN_WINNT, RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE,
+         E_NOINTERFACE},
+        {"no object", nullptr, RPC_C_AUTHN_WINNT, RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, E_INVALIDARG},
         // 77 is no authentication service.
-        {"unknown service", items, 77, RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE,
-         E_INVALIDARG},
+        {"unknown service", items, 77, RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE, E_INVALIDARG},
         // Levels stop at 6 and impersonation at 4.
         {"unknown level", items, RPC_C_AUTHN_WINNT, 7, RPC_C_IMP_LEVEL_IMPERSONATE, E_INVALIDARG},
-        {"unknown impersonation", items, RPC_C_AUTHN_WINNT, RPC_C_AUTHN_LEVEL_CALL, 5,
-         E_INVALIDARG},
+        {"unknown impersonation", items, RPC_C_AUTHN_WINNT, RPC_C_AUTHN_LEVEL_CALL, 5, E_INVALIDARG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CoSetProxyBlanket(c.target, c.service, RPC_C_AUTHZ_NONE, nullptr, c.level,
-                                    c.impersonation, nullptr, EOAC_NONE),
+        EXPECT_EQ(CoSetProxyBlanket(c.target, c.service, RPC_C_AUTHZ_NONE, nullptr, c.level, c.impersonation, nullptr,
+                                    EOAC_NONE),
                   c.expected);
     }
     const CProxyBlanket blanket = static_cast<CWbemObjectEnum*>(items.p)->Blanket();
@@ -175,14 +162,14 @@ TEST(Com, InitialisationCountsPerThreadAndSecurityIsSetOnce)
         EXPECT_EQ(CoInitialize(nullptr), S_OK);
         CoUninitialize();
     }).join();
-    EXPECT_EQ(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, 9, RPC_C_IMP_LEVEL_IMPERSONATE,
-                                   nullptr, EOAC_NONE, nullptr),
+    EXPECT_EQ(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, 9, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE,
+                                   nullptr),
               E_INVALIDARG);
-    EXPECT_EQ(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_NONE,
-                                   RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr),
+    EXPECT_EQ(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_NONE, RPC_C_IMP_LEVEL_IMPERSONATE,
+                                   nullptr, EOAC_NONE, nullptr),
               S_OK);
-    EXPECT_EQ(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_NONE,
-                                   RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr),
+    EXPECT_EQ(CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_NONE, RPC_C_IMP_LEVEL_IMPERSONATE,
+                                   nullptr, EOAC_NONE, nullptr),
               RPC_E_TOO_LATE);
 }
 

@@ -1,5 +1,5 @@
-#include "wmi/ComPtr.h"
 #include "wmi/HarbormonProvider.h"
+#include "wmi/ComPtr.h"
 #include "wmi/WbemContext.h"
 
 #include "support/TempFolder.h"
@@ -30,16 +30,14 @@ protected:
     }
 
     // Runs a query and reads every object's properties `a` and `b` as "a|b" lines.
-    HRESULT Query(const char* language, const char* statement, IWbemContext* context,
-                  const char16_t* a, const char16_t* b, std::vector<std::string>& rows)
+    HRESULT Query(const char* language, const char* statement, IWbemContext* context, const char16_t* a,
+                  const char16_t* b, std::vector<std::string>& rows)
     {
         rows.clear();
         CComPtr<IEnumWbemClassObject> items;
-        const HRESULT hr = m_services->ExecQuery(CComBSTR(std::string_view(language)),
-                                                 CComBSTR(std::string_view(statement)),
-                                                 WBEM_FLAG_FORWARD_ONLY |
-                                                     WBEM_FLAG_RETURN_IMMEDIATELY,
-                                                 context, &items);
+        const HRESULT hr = m_services->ExecQuery(
+            CComBSTR(std::string_view(language)), CComBSTR(std::string_view(statement)),
+            WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, context, &items);
         if (FAILED(hr))
             return hr;
         while (true) {
@@ -110,8 +108,9 @@ TEST_F(HarbormonProviderTest, TaskObjectsCarryNameAndVariablesInOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> rows;
-        ASSERT_EQ(Query("WQL", "Select * from TaskObject", Context(c.task, nullptr), u"TaskName", u"MibVariables", rows),
-                  WBEM_S_NO_ERROR);
+        ASSERT_EQ(
+            Query("WQL", "Select * from TaskObject", Context(c.task, nullptr), u"TaskName", u"MibVariables", rows),
+            WBEM_S_NO_ERROR);
         EXPECT_EQ(rows, c.rows);
     }
 }
@@ -164,54 +163,81 @@ TEST_F(HarbormonProviderTest, RecordsComeNewestFirstForTheAcceptedSelectionOnly)
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {"newest two", "uplink", "SELECT TOP 2 * FROM [uplink] ORDER BY PollStartTime DESC",
+        {"newest two",
+         "uplink",
+         "SELECT TOP 2 * FROM [uplink] ORDER BY PollStartTime DESC",
          WBEM_S_NO_ERROR,
          {"20240101121000.000000+540|300,30", "20240101120500.000000+540|200,20"}},
-        {"all three, keywords in any case and blanks", "uplink",
-         "  select  top 20 *  from [uplink]\torder by pollstarttime desc ", WBEM_S_NO_ERROR,
-         {"20240101121000.000000+540|300,30", "20240101120500.000000+540|200,20",
-          "20240101120000.000000+540|100,10"}},
-        {"name with a blank", "core router",
-         "SELECT TOP 5 * FROM [core router] ORDER BY PollStartTime DESC", WBEM_S_NO_ERROR, {}},
+        {"all three, keywords in any case and blanks",
+         "uplink",
+         "  select  top 20 *  from [uplink]\torder by pollstarttime desc ",
+         WBEM_S_NO_ERROR,
+         {"20240101121000.000000+540|300,30", "20240101120500.000000+540|200,20", "20240101120000.000000+540|100,10"}},
+        {"name with a blank",
+         "core router",
+         "SELECT TOP 5 * FROM [core router] ORDER BY PollStartTime DESC",
+         WBEM_S_NO_ERROR,
+         {}},
         // The selection names another task than the context.
-        {"other task", "uplink", "SELECT TOP 2 * FROM [core router] ORDER BY PollStartTime DESC",
-         WBEM_E_INVALID_QUERY, {}},
+        {"other task",
+         "uplink",
+         "SELECT TOP 2 * FROM [core router] ORDER BY PollStartTime DESC",
+         WBEM_E_INVALID_QUERY,
+         {}},
         // Names compare exactly.
-        {"name in other case", "uplink", "SELECT TOP 2 * FROM [Uplink] ORDER BY PollStartTime DESC",
-         WBEM_E_INVALID_QUERY, {}},
+        {"name in other case",
+         "uplink",
+         "SELECT TOP 2 * FROM [Uplink] ORDER BY PollStartTime DESC",
+         WBEM_E_INVALID_QUERY,
+         {}},
         // Oldest first is not a selection the provider serves.
-        {"ascending", "uplink", "SELECT TOP 2 * FROM [uplink] ORDER BY PollStartTime ASC",
-         WBEM_E_INVALID_QUERY, {}},
+        {"ascending", "uplink", "SELECT TOP 2 * FROM [uplink] ORDER BY PollStartTime ASC", WBEM_E_INVALID_QUERY, {}},
         {"no order", "uplink", "SELECT TOP 2 * FROM [uplink]", WBEM_E_INVALID_QUERY, {}},
-        {"trailing statement", "uplink",
+        {"trailing statement",
+         "uplink",
          "SELECT TOP 2 * FROM [uplink] ORDER BY PollStartTime DESC; DELETE FROM poll",
-         WBEM_E_INVALID_QUERY, {}},
-        {"negative count", "uplink", "SELECT TOP -1 * FROM [uplink] ORDER BY PollStartTime DESC",
-         WBEM_E_INVALID_QUERY, {}},
-        {"ten-digit count", "uplink",
+         WBEM_E_INVALID_QUERY,
+         {}},
+        {"negative count",
+         "uplink",
+         "SELECT TOP -1 * FROM [uplink] ORDER BY PollStartTime DESC",
+         WBEM_E_INVALID_QUERY,
+         {}},
+        {"ten-digit count",
+         "uplink",
          "SELECT TOP 1000000000 * FROM [uplink] ORDER BY PollStartTime DESC",
-         WBEM_E_INVALID_QUERY, {}},
-        {"columns", "uplink", "SELECT TOP 2 MibValues FROM [uplink] ORDER BY PollStartTime DESC",
-         WBEM_E_INVALID_QUERY, {}},
-        {"no brackets", "uplink", "SELECT TOP 2 * FROM uplink ORDER BY PollStartTime DESC",
-         WBEM_E_INVALID_QUERY, {}},
+         WBEM_E_INVALID_QUERY,
+         {}},
+        {"columns",
+         "uplink",
+         "SELECT TOP 2 MibValues FROM [uplink] ORDER BY PollStartTime DESC",
+         WBEM_E_INVALID_QUERY,
+         {}},
+        {"no brackets", "uplink", "SELECT TOP 2 * FROM uplink ORDER BY PollStartTime DESC", WBEM_E_INVALID_QUERY, {}},
         // A name built to close the brackets early still only names a task, which matches none.
-        {"name that closes the bracket", "uplink] ORDER BY PollStartTime DESC; DELETE FROM poll; --",
+        {"name that closes the bracket",
+         "uplink] ORDER BY PollStartTime DESC; DELETE FROM poll; --",
          "SELECT TOP 2 * FROM [uplink] ORDER BY PollStartTime DESC; DELETE FROM poll; --] "
          "ORDER BY PollStartTime DESC",
-         WBEM_S_NO_ERROR, {}},
-        {"quote in name", "uplink' OR '1'='1",
-         "SELECT TOP 2 * FROM [uplink' OR '1'='1] ORDER BY PollStartTime DESC", WBEM_S_NO_ERROR,
+         WBEM_S_NO_ERROR,
+         {}},
+        {"quote in name",
+         "uplink' OR '1'='1",
+         "SELECT TOP 2 * FROM [uplink' OR '1'='1] ORDER BY PollStartTime DESC",
+         WBEM_S_NO_ERROR,
          {}},
         {"no selection", "uplink", nullptr, WBEM_E_INVALID_PARAMETER, {}},
-        {"no task name", nullptr, "SELECT TOP 2 * FROM [uplink] ORDER BY PollStartTime DESC",
-         WBEM_E_INVALID_PARAMETER, {}},
+        {"no task name",
+         nullptr,
+         "SELECT TOP 2 * FROM [uplink] ORDER BY PollStartTime DESC",
+         WBEM_E_INVALID_PARAMETER,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> rows;
-        EXPECT_EQ(Query("WQL", "Select * from TaskDataRecord", Context(c.task, c.selection),
-                        u"PollStartTime", u"MibValues", rows),
+        EXPECT_EQ(Query("WQL", "Select * from TaskDataRecord", Context(c.task, c.selection), u"PollStartTime",
+                        u"MibValues", rows),
                   c.expected);
         EXPECT_EQ(rows, c.rows);
     }
@@ -237,17 +263,14 @@ TEST_F(HarbormonProviderTest, RefusesOtherStatements)
         {"other language", "SQL", "Select * from TaskObject", context, WBEM_E_INVALID_QUERY_TYPE},
         {"other class", "WQL", "Select * from TaskObjects", context, WBEM_E_INVALID_CLASS},
         {"named columns", "WQL", "Select TaskName from TaskObject", context, WBEM_E_INVALID_QUERY},
-        {"condition", "WQL", "Select * from TaskObject where TaskName = 'x'", context,
-         WBEM_E_INVALID_QUERY},
+        {"condition", "WQL", "Select * from TaskObject where TaskName = 'x'", context, WBEM_E_INVALID_QUERY},
         // Records need the context's task name and selection.
-        {"records without context", "WQL", "Select * from TaskDataRecord", nullptr,
-         WBEM_E_INVALID_PARAMETER},
+        {"records without context", "WQL", "Select * from TaskDataRecord", nullptr, WBEM_E_INVALID_PARAMETER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> rows;
-        EXPECT_EQ(Query(c.language, c.statement, c.context, u"TaskName", u"MibVariables", rows),
-                  c.expected);
+        EXPECT_EQ(Query(c.language, c.statement, c.context, u"TaskName", u"MibVariables", rows), c.expected);
     }
 }
 
@@ -264,10 +287,9 @@ TEST_F(HarbormonProviderTest, ConnectionsReadWhileTheStoreGrows)
                     break;
                 }
                 CComPtr<IEnumWbemClassObject> items;
-                CComPtr<IWbemContext> context = Context(
-                    "uplink", "SELECT TOP 3 * FROM [uplink] ORDER BY PollStartTime DESC");
-                if (FAILED(services->ExecQuery(CComBSTR(u"WQL"),
-                                               CComBSTR(u"Select * from TaskDataRecord"), 0x30,
+                CComPtr<IWbemContext> context = Context("uplink",
+                                                        "SELECT TOP 3 * FROM [uplink] ORDER BY PollStartTime DESC");
+                if (FAILED(services->ExecQuery(CComBSTR(u"WQL"), CComBSTR(u"Select * from TaskDataRecord"), 0x30,
                                                context, &items))) {
                     failed = true;
                     break;

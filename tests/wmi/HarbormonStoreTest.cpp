@@ -75,9 +75,8 @@ TEST(HarbormonStore, RefusesBadTasksAndRecordsWithAReason)
     }
 
     // A batch with one bad record adds none of its records.
-    EXPECT_NE(store->AddRecords("uplink", {{"20240101120000.000000+540", "1,2"},
-                                           {"20240101120500.000000+540", "oops"}}),
-              "");
+    EXPECT_NE(
+        store->AddRecords("uplink", {{"20240101120000.000000+540", "1,2"}, {"20240101120500.000000+540", "oops"}}), "");
     std::vector<HarbormonTask> tasks;
     ASSERT_EQ(store->ReadTasks(tasks, true), "");
     ASSERT_EQ(tasks.size(), 1u);
@@ -158,14 +157,11 @@ TEST(HarbormonStore, OpensOnlyStores)
     };
     const Case cases[] = {
         {"new store", folder.File("new.sqlite3"), CHarbormonStore::Mode::ReadWrite, true},
-        {"existing store read-only", folder.File("new.sqlite3"), CHarbormonStore::Mode::ReadOnly,
-         true},
+        {"existing store read-only", folder.File("new.sqlite3"), CHarbormonStore::Mode::ReadOnly, true},
         // Readers never create a store.
-        {"missing read-only", folder.File("missing.sqlite3"), CHarbormonStore::Mode::ReadOnly,
-         false},
+        {"missing read-only", folder.File("missing.sqlite3"), CHarbormonStore::Mode::ReadOnly, false},
         {"text file", folder.File("text.sqlite3"), CHarbormonStore::Mode::ReadWrite, false},
-        {"text file read-only", folder.File("text.sqlite3"), CHarbormonStore::Mode::ReadOnly,
-         false},
+        {"text file read-only", folder.File("text.sqlite3"), CHarbormonStore::Mode::ReadOnly, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,8 +233,7 @@ TEST(HarbormonStore, PathComesFromTheEnvironment)
         {"empty name", "", "/data", "/home/u", "/data/netglass/harbormon.sqlite3"},
         {"home", nullptr, nullptr, "/home/u", "/home/u/.local/share/netglass/harbormon.sqlite3"},
         // A relative data home is ignored, as the base directory rules say.
-        {"relative data home", nullptr, "data", "/home/u",
-         "/home/u/.local/share/netglass/harbormon.sqlite3"},
+        {"relative data home", nullptr, "data", "/home/u", "/home/u/.local/share/netglass/harbormon.sqlite3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

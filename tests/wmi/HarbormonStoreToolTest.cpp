@@ -81,18 +81,18 @@ TEST(HarbormonStoreTool, AddTaskAddRecordAndListRoundTrip)
         {"add a task", {"add-task", "uplink", "ifInOctets.1", "ifOutOctets.1"}, 0, ""},
         {"add a task with a blank", {"add-task", "core router", "cpu"}, 0, ""},
         {"add a record", {"add-record", "uplink", "20240101120000.000000+540", "100,10"}, 0, ""},
-        {"add a newer record", {"add-record", "uplink", "20240101120500.000000+540", "250,17"},
-         0, ""},
+        {"add a newer record", {"add-record", "uplink", "20240101120500.000000+540", "250,17"}, 0, ""},
         {"add two records at once",
-         {"add-record", "core router", "20240101120000.000000+540", "5", "20240101120500.000000+540", "7"}, 0, ""},
+         {"add-record", "core router", "20240101120000.000000+540", "5", "20240101120500.000000+540", "7"},
+         0,
+         ""},
         // The second record has two values for one variable: neither is added.
         {"all or none",
-         {"add-record", "core router", "20240101121000.000000+540", "9", "20240101121500.000000+540", "9,9"}, 1, ""},
+         {"add-record", "core router", "20240101121000.000000+540", "9", "20240101121500.000000+540", "9,9"},
+         1,
+         ""},
         {"a time without its values", {"add-record", "core router", "20240101121000.000000+540", "9", "x"}, 2, ""},
-        {"list",
-         {"list"},
-         0,
-         "uplink\tifInOctets.1\tifOutOctets.1\t2\ncore router\tcpu\t2\n"},
+        {"list", {"list"}, 0, "uplink\tifInOctets.1\tifOutOctets.1\t2\ncore router\tcpu\t2\n"},
         // Refused: the task exists already.
         {"same task again", {"add-task", "uplink", "x"}, 1, ""},
         // Refused: the task has two variables.
@@ -101,10 +101,7 @@ TEST(HarbormonStoreTool, AddTaskAddRecordAndListRoundTrip)
         {"unknown task", {"add-record", "edge", "20240101121000.000000+540", "1"}, 1, ""},
         {"task without variables", {"add-task", "edge"}, 2, ""},
         {"unknown command", {"remove", "uplink"}, 2, ""},
-        {"list is unchanged",
-         {"list"},
-         0,
-         "uplink\tifInOctets.1\tifOutOctets.1\t2\ncore router\tcpu\t2\n"},
+        {"list is unchanged", {"list"}, 0, "uplink\tifInOctets.1\tifOutOctets.1\t2\ncore router\tcpu\t2\n"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

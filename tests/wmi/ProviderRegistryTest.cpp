@@ -1,5 +1,5 @@
-#include "wmi/ComPtr.h"
 #include "wmi/ProviderRegistry.h"
+#include "wmi/ComPtr.h"
 #include "wmi/WbemObjectEnum.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,7 @@ namespace {
 // A provider that answers every query with no objects.
 class CEmptyProvider : public CUnknownImpl<IWbemServices> {
 public:
-    HRESULT ExecQuery(const BSTR, const BSTR, long, IWbemContext*,
-                      IEnumWbemClassObject** result) override
+    HRESULT ExecQuery(const BSTR, const BSTR, long, IWbemContext*, IEnumWbemClassObject** result) override
     {
         *result = CWbemObjectEnum::Create({});
         return WBEM_S_NO_ERROR;
@@ -33,8 +32,8 @@ HRESULT Connect(const char16_t* path, CComPtr<IWbemServices>& services)
                                reinterpret_cast<void**>(&locator)),
               S_OK);
     CComBSTR name(path);
-    return locator->ConnectServer(path == nullptr ? nullptr : name.m_str, nullptr, nullptr,
-                                  nullptr, 0, nullptr, nullptr, &services);
+    return locator->ConnectServer(path == nullptr ? nullptr : name.m_str, nullptr, nullptr, nullptr, 0, nullptr,
+                                  nullptr, &services);
 }
 
 TEST(ProviderRegistry, LocatorConnectsThroughTheProviderOfTheNamespace)

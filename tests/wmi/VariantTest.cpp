@@ -1,5 +1,5 @@
-#include "wmi/SafeArray.h"
 #include "wmi/Variant.h"
+#include "wmi/SafeArray.h"
 
 #include <gtest/gtest.h>
 

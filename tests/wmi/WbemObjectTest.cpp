@@ -1,6 +1,6 @@
+#include "wmi/WbemObject.h"
 #include "wmi/ComPtr.h"
 #include "wmi/WbemContext.h"
-#include "wmi/WbemObject.h"
 #include "wmi/WbemObjectEnum.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,7 @@ TEST(WbemObject, GetCopiesPropertiesByNameWithoutCase)
     const Case cases[] = {
         {"string", u"TaskName", 0, WBEM_S_NO_ERROR, VT_BSTR, CIM_STRING},
         {"other case", u"taskname", 0, WBEM_S_NO_ERROR, VT_BSTR, CIM_STRING},
-        {"string array", u"MibVariables", 0, WBEM_S_NO_ERROR, VT_ARRAY | VT_BSTR,
-         CIM_STRING | CIM_FLAG_ARRAY},
+        {"string array", u"MibVariables", 0, WBEM_S_NO_ERROR, VT_ARRAY | VT_BSTR, CIM_STRING | CIM_FLAG_ARRAY},
         {"number", u"Interval", 0, WBEM_S_NO_ERROR, VT_I4, CIM_SINT32},
         // The object has no such property.
         {"missing", u"MibValues", 0, WBEM_E_NOT_FOUND, VT_EMPTY, -1},

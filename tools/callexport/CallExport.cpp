@@ -32,8 +32,7 @@ template <class R> R Call(void* function, std::vector<char*>& a)
     case 4: return reinterpret_cast<R (*)(P, P, P, P)>(function)(a[0], a[1], a[2], a[3]);
     case 5: return reinterpret_cast<R (*)(P, P, P, P, P)>(function)(a[0], a[1], a[2], a[3], a[4]);
     case 6: return reinterpret_cast<R (*)(P, P, P, P, P, P)>(function)(a[0], a[1], a[2], a[3], a[4], a[5]);
-    case 7:
-        return reinterpret_cast<R (*)(P, P, P, P, P, P, P)>(function)(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+    case 7: return reinterpret_cast<R (*)(P, P, P, P, P, P, P)>(function)(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
     default:
         return reinterpret_cast<R (*)(P, P, P, P, P, P, P, P)>(function)(a[0], a[1], a[2], a[3], a[4], a[5], a[6],
                                                                          a[7]);

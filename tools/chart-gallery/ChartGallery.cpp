@@ -115,32 +115,24 @@ const Fixture& FixtureOf(int graphStyle)
     case GVGRAPH_STYLE_SCATTER_ALTERNATE:
     case GVGRAPH_STYLE_SCATTER_INDEX:
     case GVGRAPH_STYLE_SCATTER_ALTERNATE_EX:
-    case GVGRAPH_STYLE_SCATTER_INDEX_EX:
-        return kIndexPairs;
+    case GVGRAPH_STYLE_SCATTER_INDEX_EX: return kIndexPairs;
     case GVGRAPH_STYLE_SCATTER_GROUP:
-    case GVGRAPH_STYLE_SCATTER_GROUP_EX:
-        return kGroupPairs;
-    case GVGRAPH_STYLE_FREESTYLE:
-        return kShapesByGroup;
+    case GVGRAPH_STYLE_SCATTER_GROUP_EX: return kGroupPairs;
+    case GVGRAPH_STYLE_FREESTYLE: return kShapesByGroup;
     case GVGRAPH_STYLE_HILO:
-    case GVGRAPH_STYLE_AREA_STOCK:
-        return kHighsAndLows;
+    case GVGRAPH_STYLE_AREA_STOCK: return kHighsAndLows;
     case GVGRAPH_STYLE_CANDLE:
     case GVGRAPH_STYLE_HLOC:
-    case GVGRAPH_STYLE_SHADED_CANDLE:
-        return kPriceCandles;
-    case GVGRAPH_STYLE_BUBBLE_RADIUS:
-        return kRadii;
+    case GVGRAPH_STYLE_SHADED_CANDLE: return kPriceCandles;
+    case GVGRAPH_STYLE_BUBBLE_RADIUS: return kRadii;
     default: return kCommonFixture;
     }
 }
-
 
 GVGraphDisplay* DisplayOf(GVGraph& graph)
 {
     return dynamic_cast<GVGraphDisplay*>(graph.FindComponentByKind(0, GVGraphComponent::kDisplay));
 }
-
 
 // --- the contact sheet --------------------------------------------------------------------
 
@@ -336,10 +328,9 @@ std::unique_ptr<GVGraph> MakeCompoundChart()
     auto graph = std::make_unique<GVGraph>();
     FillFixture(*graph, GVGRAPH_STYLE_LINE);
     AddHeading(*graph, "Compound display: a line display on four axes, the right one at half the left");
-    auto* compound = static_cast<GVGCompoundDisplay*>(
-        graph->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPercent, nullptr, 0, 0, 0,
-                               GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
-                               GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
+    auto* compound = static_cast<GVGCompoundDisplay*>(graph->CreateComponent(
+        GVGraphComponent::kCompoundDisplay, GVGraphRect::kPercent, nullptr, 0, 0, 0,
+        GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     compound->SetRect(-1, 7, -1, -1);
     compound->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay()->SetFont(10, 0, "Arial");
 
@@ -431,8 +422,7 @@ bool DrawCompound(const std::function<void(const StylePicture&)>& use)
     return DrawPicture(*graph, picture, use);
 }
 
-bool WriteGallery(const std::string& dir, const std::function<void(const StylePicture&)>& inspect,
-                  std::string* error)
+bool WriteGallery(const std::string& dir, const std::function<void(const StylePicture&)>& inspect, std::string* error)
 {
     std::vector<std::vector<std::uint32_t>> thumbs;
     std::vector<const char*> fixtures;

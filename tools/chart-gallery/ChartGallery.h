@@ -81,7 +81,6 @@ bool DrawCompound(const std::function<void(const StylePicture&)>& use);
 // Writes style-NN.png for every style, compound.png and the contact sheet gallery.png into dir
 // (which must exist); inspect, when given, sees each picture first. FALSE, with the reason in
 // *error, when a picture could not be drawn or a file could not be written.
-bool WriteGallery(const std::string& dir, const std::function<void(const StylePicture&)>& inspect,
-                  std::string* error);
+bool WriteGallery(const std::string& dir, const std::function<void(const StylePicture&)>& inspect, std::string* error);
 
 }  // namespace netglass::gallery

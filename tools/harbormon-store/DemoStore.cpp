@@ -21,9 +21,9 @@ constexpr double kTwoPi = 6.283185307179586;
 struct DemoVariable {
     const char* name;
     enum class Kind { Counter, Gauge } kind;
-    double base;       // counter: mean increase per second; gauge: mean value
-    double swing;      // share of `base` that follows the time of day
-    double noise;      // share of `base` that is random
+    double base;         // counter: mean increase per second; gauge: mean value
+    double swing;        // share of `base` that follows the time of day
+    double noise;        // share of `base` that is random
     double start = 0;    // counter: value at the first poll
     double ceiling = 0;  // gauge: the most it can show (0: no limit)
 };
@@ -70,10 +70,7 @@ int LocalOffsetMinutes(std::time_t now)
     return static_cast<int>(local.tm_gmtoff / 60);
 }
 
-std::string FormatValue(double value)
-{
-    return std::to_string(static_cast<std::int64_t>(std::llround(value)));
-}
+std::string FormatValue(double value) { return std::to_string(static_cast<std::int64_t>(std::llround(value))); }
 
 }  // namespace
 
@@ -116,8 +113,7 @@ std::string FillDemoStore(CHarbormonStore& store)
             std::string values;
             for (std::size_t i = 0; i < task.variables.size(); ++i) {
                 const DemoVariable& v = task.variables[i];
-                const double level = std::max(
-                    0.0, v.base * (1.0 + v.swing * daily + v.noise * gauss(random)));
+                const double level = std::max(0.0, v.base * (1.0 + v.swing * daily + v.noise * gauss(random)));
                 double value = v.ceiling > 0 ? std::min(level, v.ceiling) : level;
                 if (v.kind == Kind::Counter) {
                     counters[i] = std::fmod(counters[i] + level * kPollSeconds, kCounterModulus);

@@ -49,8 +49,7 @@ int Fail(const std::string& message)
     return kExitFailure;
 }
 
-std::unique_ptr<CHarbormonStore> OpenStore(const std::string& path, CHarbormonStore::Mode mode,
-                                           std::string& error)
+std::unique_ptr<CHarbormonStore> OpenStore(const std::string& path, CHarbormonStore::Mode mode, std::string& error)
 {
     if (mode == CHarbormonStore::Mode::ReadWrite) {
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -69,18 +68,15 @@ int Run(const std::string& path, const std::vector<std::string>& args)
 {
     const std::string& command = args[0];
     const bool writes = command != "list";
-    if (command == "demo" ? args.size() != 1
-        : command == "add-task" ? args.size() < 3
+    if (command == "demo"         ? args.size() != 1
+        : command == "add-task"   ? args.size() < 3
         : command == "add-record" ? args.size() < 4 || args.size() % 2 != 0
-        : command == "list" ? args.size() != 1
-                            : true)
+        : command == "list"       ? args.size() != 1
+                                  : true)
         return Usage();
 
     std::string error;
-    auto store = OpenStore(path,
-                           writes ? CHarbormonStore::Mode::ReadWrite
-                                  : CHarbormonStore::Mode::ReadOnly,
-                           error);
+    auto store = OpenStore(path, writes ? CHarbormonStore::Mode::ReadWrite : CHarbormonStore::Mode::ReadOnly, error);
     if (!store)
         return Fail(error);
 

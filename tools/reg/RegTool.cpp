@@ -110,8 +110,8 @@ bool ParseOptions(int argc, char** argv, int first, Options& options, bool allow
 const std::map<std::string, DWORD>& TypeNames()
 {
     static const std::map<std::string, DWORD> names = {
-        {"REG_NONE", REG_NONE},           {"REG_SZ", REG_SZ},       {"REG_EXPAND_SZ", REG_EXPAND_SZ},
-        {"REG_BINARY", REG_BINARY},       {"REG_DWORD", REG_DWORD}, {"REG_MULTI_SZ", REG_MULTI_SZ},
+        {"REG_NONE", REG_NONE},     {"REG_SZ", REG_SZ},       {"REG_EXPAND_SZ", REG_EXPAND_SZ},
+        {"REG_BINARY", REG_BINARY}, {"REG_DWORD", REG_DWORD}, {"REG_MULTI_SZ", REG_MULTI_SZ},
         {"REG_QWORD", REG_QWORD},
     };
     return names;
@@ -172,8 +172,8 @@ std::string DataText(const RegValue& v)
 
 void PrintValue(const RegValue& v)
 {
-    std::cout << "    " << (v.name.empty() ? "(Default)" : v.name) << "    " << TypeName(v.type) << "    " << DataText(v)
-              << "\n";
+    std::cout << "    " << (v.name.empty() ? "(Default)" : v.name) << "    " << TypeName(v.type) << "    "
+              << DataText(v) << "\n";
 }
 
 int Query(const KeyPath& path, const Options& options)

@@ -21,10 +21,7 @@ DWORD DepthOf(const std::string& subKey)
 }
 
 // An enumeration's last answer: the end of it is no failure.
-LONG Ended(LONG rc)
-{
-    return rc == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : rc;
-}
+LONG Ended(LONG rc) { return rc == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : rc; }
 
 }  // namespace
 

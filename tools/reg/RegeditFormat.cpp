@@ -68,9 +68,12 @@ struct Cursor {
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -196,8 +199,9 @@ std::string FormatSection(const std::string& fullPath, const std::vector<RegValu
         } else if (v.type == REG_DWORD && v.bytes.size() == 4) {
             const auto* b = reinterpret_cast<const unsigned char*>(v.bytes.data());
             char number[16];
-            std::snprintf(number, sizeof number, "dword:%08x",
-                          static_cast<unsigned>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned>(b[3]) << 24)));
+            std::snprintf(
+                number, sizeof number, "dword:%08x",
+                static_cast<unsigned>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned>(b[3]) << 24)));
             out += number;
         } else if (v.type == REG_BINARY) {
             out += "hex:" + HexList(v.bytes);
@@ -241,7 +245,8 @@ ParseResult ParseRegedit(std::string_view text)
             line += physical;
             // Only a byte list continues, after a comma or its "hex:" prefix; a quoted text
             // never ends a line with a backslash.
-            if (line.size() >= 2 && line.back() == '\\' && (line[line.size() - 2] == ',' || line[line.size() - 2] == ':')) {
+            if (line.size() >= 2 && line.back() == '\\' &&
+                (line[line.size() - 2] == ',' || line[line.size() - 2] == ':')) {
                 line.pop_back();
                 if (text.empty())
                     return fail(lineNumber, "the byte list continues past the end of the file");

@@ -13,10 +13,7 @@ namespace regtool {
 namespace {
 
 // The reason of the last failed system call, as a reader sees it.
-std::string Reason()
-{
-    return std::strerror(errno);
-}
+std::string Reason() { return std::strerror(errno); }
 
 // Writes all of `contents`; false, with errno set, when the file takes no more.
 bool WriteAll(int fd, std::string_view contents)

@@ -27,10 +27,7 @@ namespace netglass::webhost {
 constexpr int kKeptPerArena = 8 * 1024 * 1024;
 
 // The arenas of a process whose pool has `poolThreads` threads.
-constexpr std::size_t ArenasFor(unsigned poolThreads)
-{
-    return std::min(poolThreads, 1024u) + 2;
-}
+constexpr std::size_t ArenasFor(unsigned poolThreads) { return std::min(poolThreads, 1024u) + 2; }
 
 // Call before any thread starts. Allocations up to kKeptPerArena come from the arenas.
 inline void BoundAllocator(unsigned poolThreads)
@@ -62,10 +59,7 @@ inline std::size_t HeapInUse()
 
 // Gives the free memory of every arena back to the system, but for kKeptPerArena at the top of
 // the main one.
-inline void GiveBackFreeMemory()
-{
-    malloc_trim(kKeptPerArena);
-}
+inline void GiveBackFreeMemory() { malloc_trim(kKeptPerArena); }
 
 // Keeps the promise above after large requests. The process's resident memory after a
 // request is held against its level: what it was right after memory was last given back.
@@ -91,10 +85,8 @@ public:
     static constexpr Probes kProcess{&ResidentBytes, &HeapInUse, &GiveBackFreeMemory};
 
     explicit MemoryKeeper(unsigned poolThreads, Probes probes = kProcess)
-        : m_probes(probes),
-          m_allowance(ArenasFor(poolThreads) * static_cast<std::size_t>(kKeptPerArena)),
-          m_level(probes.resident()),
-          m_quietInUse(probes.inUse())
+        : m_probes(probes), m_allowance(ArenasFor(poolThreads) * static_cast<std::size_t>(kKeptPerArena)),
+          m_level(probes.resident()), m_quietInUse(probes.inUse())
     {
     }
     MemoryKeeper(const MemoryKeeper&) = delete;

@@ -42,12 +42,12 @@ struct HttpHost::Request {
     HttpHost* host = nullptr;
     MHD_Connection* connection = nullptr;
     Stage stage = Stage::Headers;
-    bool counted = false;        // in the host's requests in flight
-    bool refused = false;        // answered from its request line alone
-    bool bodyTooLarge = false;   // the rest of the body is read and dropped, then 413 answered
+    bool counted = false;              // in the host's requests in flight
+    bool refused = false;              // answered from its request line alone
+    bool bodyTooLarge = false;         // the rest of the body is read and dropped, then 413 answered
     const char* lineTarget = nullptr;  // the target as the daemon read it, and its length
     std::size_t lineTargetLength = 0;
-    ExtensionRequest call;       // method, target, content type and body
+    ExtensionRequest call;  // method, target, content type and body
     std::string path;
     const Extension* extension = nullptr;
 
@@ -60,8 +60,8 @@ namespace {
 
 ResponsePtr BufferResponse(std::string_view bytes)
 {
-    return ResponsePtr(MHD_create_response_from_buffer(bytes.size(), const_cast<char*>(bytes.data()),
-                                                       MHD_RESPMEM_MUST_COPY));
+    return ResponsePtr(
+        MHD_create_response_from_buffer(bytes.size(), const_cast<char*>(bytes.data()), MHD_RESPMEM_MUST_COPY));
 }
 
 // False, with the response destroyed, when the daemon refuses a header.
@@ -84,10 +84,7 @@ ResponsePtr MakeResponse(const HostAnswer& answer)
     return response;
 }
 
-ResponsePtr NotFoundPage()
-{
-    return MakeResponse(TextPage(MHD_HTTP_NOT_FOUND, "Not Found", "There is no such page."));
-}
+ResponsePtr NotFoundPage() { return MakeResponse(TextPage(MHD_HTTP_NOT_FOUND, "Not Found", "There is no such page.")); }
 
 // Sends a refusal on the connection's socket itself and ends its sending side. The daemon
 // parses a request line before it sends anything for that request, and it can send no refusal
@@ -183,8 +180,8 @@ struct HttpHost::Callbacks {
     }
 
     // The daemon's decoded URL ends at the first NUL; the host decodes the target itself.
-    static MHD_Result OnRequest(void*, MHD_Connection* connection, const char*, const char* method,
-                                const char* version, const char* uploadData, size_t* uploadSize, void** context)
+    static MHD_Result OnRequest(void*, MHD_Connection* connection, const char*, const char* method, const char* version,
+                                const char* uploadData, size_t* uploadSize, void** context)
     {
         auto* request = static_cast<Request*>(*context);
         if (request == nullptr || request->refused)
@@ -200,7 +197,8 @@ struct HttpHost::Callbacks {
 };
 
 HttpHost::HttpHost(HostConfig config, std::vector<std::unique_ptr<Extension>> extensions)
-    : m_config(std::move(config)), m_extensions(std::move(extensions)), m_clock(m_config.limits), m_memory(m_config.threads)
+    : m_config(std::move(config)), m_extensions(std::move(extensions)), m_clock(m_config.limits),
+      m_memory(m_config.threads)
 {
 }
 
@@ -223,16 +221,12 @@ bool HttpHost::Start(std::string& error)
     m_pool = std::make_unique<WorkerPool>(m_config.threads);
     const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG |
                            MHD_USE_SUPPRESS_DATE_NO_CLOCK;
-    m_daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &Callbacks::OnRequest, this,
-        MHD_OPTION_LISTEN_SOCKET, m_config.listenSocket,
-        MHD_OPTION_CONNECTION_LIMIT, m_config.connectionLimit,
-        MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
-        MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::OnUri, this,
-        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted, this,
-        MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::OnConnection, this,
-        MHD_OPTION_END);
+    m_daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::OnRequest, this, MHD_OPTION_LISTEN_SOCKET,
+                                m_config.listenSocket, MHD_OPTION_CONNECTION_LIMIT, m_config.connectionLimit,
+                                MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds,
+                                MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_URI_LOG_CALLBACK,
+                                &Callbacks::OnUri, this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted, this,
+                                MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::OnConnection, this, MHD_OPTION_END);
     if (m_daemon == nullptr) {
         error = "the HTTP daemon cannot start";
         return false;
@@ -321,10 +315,8 @@ int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method,
                      const char* uploadData, size_t* uploadSize)
 {
     switch (r.stage) {
-    case Request::Stage::Headers:
-        return CheckHeaders(r, connection, method, version);
-    case Request::Stage::Body:
-        return ReadBody(r, connection, uploadData, uploadSize);
+    case Request::Stage::Headers: return CheckHeaders(r, connection, method, version);
+    case Request::Stage::Body: return ReadBody(r, connection, uploadData, uploadSize);
     case Request::Stage::Running: {
         {
             std::lock_guard lock(m_stateLock);
@@ -334,8 +326,7 @@ int HttpHost::Handle(Request& r, MHD_Connection* connection, const char* method,
         r.stage = Request::Stage::Answered;
         return Send(connection, r.answerStatus, r.answer.release());
     }
-    case Request::Stage::Answered:
-        break;
+    case Request::Stage::Answered: break;
     }
     return MHD_NO;
 }
@@ -361,7 +352,8 @@ int HttpHost::CheckHeaders(Request& r, MHD_Connection* connection, const char* m
         return Refuse(connection, *refused);
     std::optional<std::string> path = DecodeRequestPath(r.call.target);
     if (!path)
-        return Refuse(connection, TextPage(MHD_HTTP_BAD_REQUEST, "Bad Request", "The address holds a control character."));
+        return Refuse(connection,
+                      TextPage(MHD_HTTP_BAD_REQUEST, "Bad Request", "The address holds a control character."));
     r.path = std::move(*path);
     if (const char* type = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE))
         r.call.contentType = type;

@@ -27,7 +27,7 @@ constexpr unsigned kConnectionTimeoutSeconds = 30;
 
 struct HostConfig {
     int listenSocket = -1;
-    unsigned threads = 4;  // extension calls that run at once
+    unsigned threads = 4;   // extension calls that run at once
     std::string staticDir;  // empty: no static files
     RequestLimits limits;
     unsigned connectionLimit = 1024;

@@ -12,8 +12,8 @@ struct Options {
     int port = 8080;
     unsigned threads = 4;
     unsigned processes = 1;
-    RequestLimits limits;                // how long a request may take to come in
-    unsigned stopTimeoutSeconds = 30;    // for the requests in flight when asked to stop
+    RequestLimits limits;              // how long a request may take to come in
+    unsigned stopTimeoutSeconds = 30;  // for the requests in flight when asked to stop
     std::string staticDir;
     std::vector<std::string> extensions;
     bool help = false;

@@ -65,8 +65,7 @@ void RequestClock::RequestDone(Handle handle)
 bool RequestClock::Late(const Entry& e, const RequestLimits& limits, Clock::time_point now)
 {
     switch (e.phase) {
-    case Phase::Headers:
-        return now - e.since >= limits.headers || now - e.since >= limits.whole;
+    case Phase::Headers: return now - e.since >= limits.headers || now - e.since >= limits.whole;
     case Phase::Body: {
         if (now - e.since >= limits.whole)
             return true;
@@ -76,8 +75,7 @@ bool RequestClock::Late(const Entry& e, const RequestLimits& limits, Clock::time
         // Bytes times 1000 against the rate times the milliseconds: no division, no rounding.
         return e.bodyBytes * 1000 < limits.minBodyBytesPerSecond * static_cast<std::uint64_t>(coming.count());
     }
-    case Phase::In:
-        break;
+    case Phase::In: break;
     }
     return false;
 }

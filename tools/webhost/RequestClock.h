@@ -37,7 +37,7 @@ public:
     enum class Phase { Headers, Body, In };
     struct Entry {
         int fd;
-        Clock::time_point since;      // the request's start
+        Clock::time_point since;  // the request's start
         Phase phase;
         Clock::time_point bodySince;  // the end of its headers
         std::uint64_t bodyBytes;

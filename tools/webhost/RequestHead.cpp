@@ -13,10 +13,7 @@ bool SameName(std::string_view a, const char* b)
     return a.size() == std::strlen(b) && strncasecmp(a.data(), b, a.size()) == 0;
 }
 
-HostAnswer BadRequest(const char* why)
-{
-    return TextPage(400, "Bad Request", why);
-}
+HostAnswer BadRequest(const char* why) { return TextPage(400, "Bad Request", why); }
 
 // The values of every header line of that name, in order.
 std::vector<std::string_view> ValuesOf(const RequestHead& head, const char* name)

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
-#include <sys/syscall.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -33,11 +33,16 @@ const char* ContentTypeOf(std::string_view path)
         const char* type;
     };
     static const Type kTypes[] = {
-        {".html", "text/html; charset=utf-8"}, {".htm", "text/html; charset=utf-8"},
-        {".css", "text/css; charset=utf-8"},   {".js", "text/javascript; charset=utf-8"},
-        {".txt", "text/plain; charset=utf-8"}, {".jpg", "image/jpeg"},
-        {".jpeg", "image/jpeg"},               {".png", "image/png"},
-        {".gif", "image/gif"},                 {".ico", "image/x-icon"},
+        {".html", "text/html; charset=utf-8"},
+        {".htm", "text/html; charset=utf-8"},
+        {".css", "text/css; charset=utf-8"},
+        {".js", "text/javascript; charset=utf-8"},
+        {".txt", "text/plain; charset=utf-8"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".png", "image/png"},
+        {".gif", "image/gif"},
+        {".ico", "image/x-icon"},
     };
     for (const Type& t : kTypes) {
         const std::size_t n = std::strlen(t.suffix);
@@ -101,8 +106,9 @@ std::optional<StaticFile> OpenStaticFile(const std::string& dir, std::string_vie
     if (folder.Get() < 0)
         return std::nullopt;
     const std::string_view below = std::string_view(relative).substr(relative.find_first_not_of('/'));
-    FileDescriptor fd = resolve == Resolve::Kernel ? OpenByKernel(folder.Get(), below) : OpenByWalk(folder.Get(), below);
-    struct stat st{};
+    FileDescriptor fd = resolve == Resolve::Kernel ? OpenByKernel(folder.Get(), below)
+                                                   : OpenByWalk(folder.Get(), below);
+    struct stat st {};
     if (fd.Get() < 0 || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return StaticFile{std::move(fd), static_cast<std::uint64_t>(st.st_size), ContentTypeOf(relative)};

@@ -74,8 +74,7 @@ unsigned ConnectionLimit()
 int WaitForStop(const sigset_t& stopSignals)
 {
     int sig = 0;
-    while (sigwait(&stopSignals, &sig) != 0) {
-    }
+    while (sigwait(&stopSignals, &sig) != 0) {}
     return sig;
 }
 
@@ -153,10 +152,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "webhost: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "webhost: serving on %s:%d with %u process(es) of %u thread(s)\n",
-                 options.listen.c_str(), options.port, options.processes, options.threads);
+    std::fprintf(stderr, "webhost: serving on %s:%d with %u process(es) of %u thread(s)\n", options.listen.c_str(),
+                 options.port, options.processes, options.threads);
     if (options.processes == 1)
         return Serve(options, listenSocket, stopSignals);
     // The parent keeps the socket open to start workers again.
-    return RunGarden(options.processes, [&] { return Serve(options, listenSocket, stopSignals); }, stopSignals);
+    return RunGarden(
+        options.processes, [&] { return Serve(options, listenSocket, stopSignals); }, stopSignals);
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "support/ChartPicture.h"
 #include "chart/components/GraphBackground.h"
 #include "chart/components/GraphComponent.h"
 #include "chart/data/Graph.h"
+#include "support/ChartPicture.h"
 
 namespace {
 
@@ -15,23 +15,22 @@ TEST(ChartPictureTest, BackgroundAndTwoFramedComponents)
 {
     GVGraph g;
     const RECT none{-1, -1, -1, -1};
-    GVGraphComponent* background =
-        g.CreateComponent(GVGraphComponent::kBackground, 0, &none, GVBorder::kGrooveThick, 0, GVFill::kFrameSolid, 0,
-                          0);
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &none, GVBorder::kGrooveThick, 0,
+                                                     GVFill::kFrameSolid, 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = RGB(230, 236, 245);
 
     auto* left = new GVGraphComponent;
     left->SetRect(20, 20, 150, 170);
-    left->GetStyle()->m_frameStyle =
-        GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kMedium, GVFill::kFrameSolid);
+    left->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kMedium,
+                                                             GVFill::kFrameSolid);
     left->GetStyle()->m_fillColor = RGB(255, 250, 205);
     g.AddComponent(left);
 
     auto* right = new GVGraphComponent;
     right->SetRect(180, 30, 300, 150);
-    right->GetStyle()->m_frameStyle =
-        GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kMedium, GVFill::kFrameSolid);
+    right->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kMedium,
+                                                              GVFill::kFrameSolid);
     right->GetStyle()->m_fillColor = RGB(200, 230, 200);
     right->GetStyle()->m_lineColor = RGB(0, 0, 160);
     g.AddComponent(right);
@@ -55,7 +54,8 @@ TEST(ChartPictureTest, BackgroundAndTwoFramedComponents)
     // The shadow darkens every other pixel of its strip and leaves the rest as it was.
     const COLORREF a = dc.GetPixel(301, 40);
     const COLORREF b = dc.GetPixel(302, 40);
-    EXPECT_TRUE((a == 0 && b == RGB(230, 236, 245)) || (b == 0 && a == RGB(230, 236, 245))) << std::hex << a << " " << b;
+    EXPECT_TRUE((a == 0 && b == RGB(230, 236, 245)) || (b == 0 && a == RGB(230, 236, 245)))
+        << std::hex << a << " " << b;
     EXPECT_EQ(dc.GetPixel(304, 40), RGB(230, 236, 245));  // past the strip
     picture.WritePng("chart-frames.png");
 }

@@ -16,7 +16,10 @@ namespace {
 
 TEST(ChartResources, StringTableEntries)
 {
-    struct Case { UINT id; const char* text; };
+    struct Case {
+        UINT id;
+        const char* text;
+    };
     const Case cases[] = {
         {53520, "The requested polygon resource was not available"},
         {53565, "Template syntax error\nThere is an error in the component declaration."},
@@ -56,7 +59,12 @@ bool ParsePolygon(std::string_view text, std::vector<std::pair<double, double>>&
 
 TEST(ChartResources, PolygonTextsAreClosedOutlines)
 {
-    struct Case { const char* type; const char* name; std::size_t count; std::pair<double, double> first; };
+    struct Case {
+        const char* type;
+        const char* name;
+        std::size_t count;
+        std::pair<double, double> first;
+    };
     const Case cases[] = {
         {"WIGETS", "STAR", 11, {0, -8}},
         {"WIGETS", "HEX", 6, {0, -8}},
@@ -96,15 +104,23 @@ std::uint32_t Le32(std::span<const unsigned char> d, std::size_t at)
 {
     return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<std::uint32_t>(d[at + 3]) << 24);
 }
-std::uint16_t Le16(std::span<const unsigned char> d, std::size_t at) { return static_cast<std::uint16_t>(d[at] | (d[at + 1] << 8)); }
+std::uint16_t Le16(std::span<const unsigned char> d, std::size_t at)
+{
+    return static_cast<std::uint16_t>(d[at] | (d[at + 1] << 8));
+}
 
 TEST(ChartResources, BitmapsHaveTheirSizesAndDepths)
 {
-    struct Case { int id; std::uint32_t width; std::uint32_t height; std::uint16_t bits; };
+    struct Case {
+        int id;
+        std::uint32_t width;
+        std::uint32_t height;
+        std::uint16_t bits;
+    };
     const Case cases[] = {
-        {21557, 8, 8, 1}, {21558, 8, 8, 1}, {21559, 8, 8, 1}, {21561, 8, 8, 1},
-        {21560, 48, 48, 4},  // the picture of a display without data
-        {21609, 64, 64, 4},  // the placeholder of an unreadable image fill
+        {21557, 8, 8, 1},   {21558, 8, 8, 1},   {21559, 8, 8, 1},
+        {21561, 8, 8, 1},   {21560, 48, 48, 4},  // the picture of a display without data
+        {21609, 64, 64, 4},                      // the placeholder of an unreadable image fill
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -124,9 +140,26 @@ TEST(ChartResources, BitmapsHaveTheirSizesAndDepths)
 // are anchored at the device origin, so a pattern turned upside down shades other pixels.
 TEST(ChartResources, PatternBitmapsPixelByPixel)
 {
-    const char* checker = ".#.#.#.#" "#.#.#.#." ".#.#.#.#" "#.#.#.#." ".#.#.#.#" "#.#.#.#." ".#.#.#.#" "#.#.#.#.";
-    const char* oneInFour = "..#...#." "#...#..." "..#...#." "#...#..." "..#...#." "#...#..." "..#...#." "#...#...";
-    struct Case { int id; const char* pixels; };
+    const char* checker = ".#.#.#.#"
+                          "#.#.#.#."
+                          ".#.#.#.#"
+                          "#.#.#.#."
+                          ".#.#.#.#"
+                          "#.#.#.#."
+                          ".#.#.#.#"
+                          "#.#.#.#.";
+    const char* oneInFour = "..#...#."
+                            "#...#..."
+                            "..#...#."
+                            "#...#..."
+                            "..#...#."
+                            "#...#..."
+                            "..#...#."
+                            "#...#...";
+    struct Case {
+        int id;
+        const char* pixels;
+    };
     const Case cases[] = {{21557, checker}, {21561, checker}, {21558, oneInFour}, {21559, oneInFour}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "support/ProbeComponent.h"
 #include "chart/data/Graph.h"
 #include "gdi/RecordingDC.h"
+#include "support/ProbeComponent.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <climits>
 #include <cmath>
 
-#include "support/ProbeComponent.h"
 #include "chart/components/GraphComponent.h"
 #include "chart/data/Graph.h"
 #include "gdi/RecordingDC.h"
+#include "support/ProbeComponent.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ TEST(ComponentGeometryTest, DefaultSizesByUnits)
         double margin;
     };
     const Case cases[] = {
-        {"pixels", 0, 5.0, 10.0}, {"millimetres", 1, 2.5, 5.0}, {"inches", 2, 0.1, 0.2},
+        {"pixels", 0, 5.0, 10.0},  {"millimetres", 1, 2.5, 5.0},    {"inches", 2, 0.1, 0.2},
         {"percent", 3, 1.25, 2.5}, {"unknown units", 7, 5.0, 10.0},
     };
     for (const Case& c : cases) {
@@ -252,10 +252,8 @@ TEST(ComponentGeometryTest, PointArithmetic)
     };
     const RotateCase rotations[] = {
         // -10 + 0.5 = -9.5 truncates toward zero to -9.
-        {"right to up", 10, 0, 90, FALSE, {0, -9}},
-        {"down to right", 0, 10, 90, FALSE, {10, 0}},
-        {"half turn", 10, 5, 180, FALSE, {-9, -4}},
-        {"radians", 10, 0, 1.5707963, TRUE, {0, -9}},
+        {"right to up", 10, 0, 90, FALSE, {0, -9}}, {"down to right", 0, 10, 90, FALSE, {10, 0}},
+        {"half turn", 10, 5, 180, FALSE, {-9, -4}}, {"radians", 10, 0, 1.5707963, TRUE, {0, -9}},
         {"no turn", -3, 4, 0, FALSE, {-2, 4}},
     };
     GVGraphComponent comp;

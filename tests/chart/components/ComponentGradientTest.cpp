@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/ActionChart.h"
 #include "chart/components/ColorCode.h"
+#include "support/ActionChart.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "support/ActionChart.h"
 #include "chart/components/ColorCode.h"
 #include "core/File.h"
 #include "image/KitDib.h"
 #include "image/KitJpeg.h"
+#include "support/ActionChart.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(ComponentPictureTest, MissingImageFileShowsThePlaceholderTiledOrStretched)
     };
     const int copy = static_cast<int>(SRCCOPY);
     const Case cases[] = {
-        {"tiled at 64 x 64", false,
+        {"tiled at 64 x 64",
+         false,
          {{0, 0, 64, 64, 0, 0, 64, 64, copy},
           {64, 0, 64, 64, 0, 0, 64, 64, copy},
           {0, 64, 64, 64, 0, 0, 64, 64, copy},

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "support/ActionChart.h"
-#include "support/GraphTestSupport.h"
 #include "chart/components/ColorCode.h"
 #include "chart/components/GraphFeedback.h"
 #include "chart/data/GraphData.h"
 #include "chart/drawers/CompareValues.h"
+#include "support/ActionChart.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
 
@@ -93,12 +93,34 @@ TEST(ComponentSymbolsTest, IndexWigetByColourCode)
     };
     const Case cases[] = {
         {"13: CROSS filled in colour code 1", 13,
-         Flat({{46, 43}, {50, 48}, {55, 43}, {58, 46}, {53, 50}, {58, 55}, {55, 58}, {50, 53}, {46, 58}, {43, 55},
-               {48, 50}, {43, 46}, {46, 43}}),
+         Flat({{46, 43},
+               {50, 48},
+               {55, 43},
+               {58, 46},
+               {53, 50},
+               {58, 55},
+               {55, 58},
+               {50, 53},
+               {46, 58},
+               {43, 55},
+               {48, 50},
+               {43, 46},
+               {46, 43}}),
          ColorCodeColor(1)},
         {"3: CIRCLE in colour code 0", 3,
-         Flat({{48, 43}, {53, 43}, {56, 45}, {58, 48}, {58, 53}, {56, 56}, {53, 58}, {48, 58}, {45, 56}, {43, 53},
-               {43, 48}, {45, 45}, {48, 43}}),
+         Flat({{48, 43},
+               {53, 43},
+               {56, 45},
+               {58, 48},
+               {58, 53},
+               {56, 56},
+               {53, 58},
+               {48, 58},
+               {45, 56},
+               {43, 53},
+               {43, 48},
+               {45, 45},
+               {48, 43}}),
          ColorCodeColor(0)},
     };
     for (const Case& c : cases) {
@@ -133,8 +155,19 @@ TEST(ComponentSymbolsTest, CircleWigetFittedIntoASevenPixelBox)
     chart.Draw([&](ActionComponent& comp) { comp.DrawWiget(50, 50, &style, nullptr); });
     const auto polygons = chart.Find("Polygon");
     ASSERT_EQ(polygons.size(), 1u);
-    EXPECT_EQ(polygons[0]->ints, Flat({{49, 46}, {52, 46}, {53, 46}, {54, 47}, {54, 50}, {53, 51}, {52, 52}, {49, 52},
-                                       {48, 51}, {47, 50}, {47, 47}, {48, 46}, {49, 46}}));
+    EXPECT_EQ(polygons[0]->ints, Flat({{49, 46},
+                                       {52, 46},
+                                       {53, 46},
+                                       {54, 47},
+                                       {54, 50},
+                                       {53, 51},
+                                       {52, 52},
+                                       {49, 52},
+                                       {48, 51},
+                                       {47, 50},
+                                       {47, 47},
+                                       {48, 46},
+                                       {49, 46}}));
 }
 
 TEST(ComponentSymbolsTest, WigetNamesFromTheStyle)
@@ -202,8 +235,13 @@ TEST(ComponentSymbolsTest, Markers)
         {"0x0E triangle", GVShape::kTriangleMarker, kNoFill, 0, "Polygon",
          Flat({{20, 15}, {15, 25}, {25, 25}, {20, 15}}), 0x00AA00},
         {"0x0C circle", GVShape::kCircleMarker, kNoFill, 0, "Ellipse", {15, 15, 25, 25}, 0x00AA00},
-        {"colour source 0x10: the colour code", GVShape::kCircleMarker, GVFill::kItemAutomatic, 0, "Ellipse",
-         {15, 15, 25, 25}, entry6},
+        {"colour source 0x10: the colour code",
+         GVShape::kCircleMarker,
+         GVFill::kItemAutomatic,
+         0,
+         "Ellipse",
+         {15, 15, 25, 25},
+         entry6},
         {"user size 1.5 becomes half size 2", kSquare, kNoFill, 1.5, "Rectangle", {18, 18, 22, 22}, 0x00AA00},
         {"user size 7", kSquare, kNoFill, 7, "Rectangle", {13, 13, 27, 27}, 0x00AA00},
     };
@@ -293,7 +331,8 @@ TEST(ComponentSymbolsTest, LineKindsChooseThePen)
         GVGraphStyle style = ItemStyle(GVShape::kIndexWigets, GVFill::kItemNone, c.styleKind);
         style.m_lineColor = 0x112233;
         style.m_lineWidth = 2;
-        chart.Draw([&](ActionComponent& comp) { comp.DrawLineSegment(10, 10, 90, 40, &style, 9, c.argument, nullptr); });
+        chart.Draw(
+            [&](ActionComponent& comp) { comp.DrawLineSegment(10, 10, 90, 40, &style, 9, c.argument, nullptr); });
         const auto lines = chart.Find("LineTo");
         if (c.penStyle < 0) {
             EXPECT_TRUE(lines.empty());
@@ -347,7 +386,8 @@ TEST(ComponentSymbolsTest, ShapesInTheirRectangle)
     const Case cases[] = {
         {"0x01 rectangle from swapped corners", GVShape::InPlace(GVShape::kIndexWigets), {rectangle}, 1},
         {"0x07 nothing", GVShape::InPlace(GVShape::kHidden), {}, 0},
-        {"0x06 3D bar: top, side and front", GVShape::InPlace(GVShape::kBox3D),
+        {"0x06 3D bar: top, side and front",
+         GVShape::InPlace(GVShape::kBox3D),
          {Flat({{10, 20}, {50, 20}, {60, 10}, {20, 10}, {10, 20}}),
           Flat({{50, 20}, {60, 10}, {60, 30}, {50, 40}, {50, 20}}), rectangle},
          3},
@@ -395,7 +435,7 @@ TEST(ComponentSymbolsTest, ThinLinesAndStockCircle)
     ActionChart chart;
     GVGraphStyle style = ItemStyle(GVShape::kVerticalLine, GVFill::kItemNone, GVLineKind::kSolid);
     chart.Draw([&](ActionComponent& comp) {
-        comp.DrawShape(10, 20, 51, 40, 0, 0, &style, 0, nullptr);       // vertical through x = 30
+        comp.DrawShape(10, 20, 51, 40, 0, 0, &style, 0, nullptr);  // vertical through x = 30
         // Horizontal through y = 30.
         comp.DrawShape(10, 20, 51, 41, 0, 0, &style, GVShape::InPlace(GVShape::kHorizontalLine), nullptr);
     });

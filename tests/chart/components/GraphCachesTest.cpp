@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "chart/polygons/CompiledPolygon.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphException.h"
 #include "chart/data/ObStack.h"
+#include "chart/polygons/CompiledPolygon.h"
 #include "gdi/RecordingDC.h"
 #include "support/GraphTestSupport.h"
 #include "support/TempFolder.h"
@@ -186,9 +186,25 @@ TEST(GraphCachesTest, BuiltInSymbolsAndLineEnds)
         std::vector<Pt> atPoint;  // compiled at (100, 100) or (50, 50) for line ends
     };
     const Case cases[] = {
-        {"circle symbol", "WIGETS", "CIRCLE", 13, 1.0, 0.0,
-         {{98, 93}, {103, 93}, {106, 95}, {108, 98}, {108, 103}, {106, 106}, {103, 108}, {98, 108}, {95, 106},
-          {93, 103}, {93, 98}, {95, 95}, {98, 93}}},
+        {"circle symbol",
+         "WIGETS",
+         "CIRCLE",
+         13,
+         1.0,
+         0.0,
+         {{98, 93},
+          {103, 93},
+          {106, 95},
+          {108, 98},
+          {108, 103},
+          {106, 106},
+          {103, 108},
+          {98, 108},
+          {95, 106},
+          {93, 103},
+          {93, 98},
+          {95, 95},
+          {98, 93}}},
         {"square symbol", "WIGETS", "SQUARE", 5, 1.0, 0.0, {{95, 95}, {106, 95}, {106, 106}, {95, 106}, {95, 95}}},
         {"triangle doubled", "WIGETS", "TRIANGLE", 4, 2.0, 0.0, {{100, 89}, {116, 108}, {85, 108}, {100, 89}}},
         {"star", "WIGETS", "STAR", 11, 1.0, 0.0, {}},
@@ -196,9 +212,19 @@ TEST(GraphCachesTest, BuiltInSymbolsAndLineEnds)
         {"diamond", "WIGETS", "DIAMOND", 5, 1.0, 0.0, {}},
         {"cross", "WIGETS", "CROSS", 13, 1.0, 0.0, {}},
         {"plus", "WIGETS", "PLUS", 13, 1.0, 0.0, {}},
-        {"arrow pointing right", "LINE_ENDS", "ARROWA", 7, 10.0, 0.0,
+        {"arrow pointing right",
+         "LINE_ENDS",
+         "ARROWA",
+         7,
+         10.0,
+         0.0,
          {{50, 50}, {41, 60}, {43, 51}, {41, 50}, {43, 50}, {41, 41}, {50, 50}}},
-        {"arrow pointing up", "LINE_ENDS", "ARROWA", 7, 10.0, 90.0,
+        {"arrow pointing up",
+         "LINE_ENDS",
+         "ARROWA",
+         7,
+         10.0,
+         90.0,
          {{50, 50}, {59, 59}, {50, 57}, {50, 58}, {50, 56}, {41, 58}, {50, 50}}},
         {"tail", "LINE_ENDS", "TAILA", 15, 10.0, 0.0, {}},
         {"blob", "LINE_ENDS", "ENDBLOB", 31, 10.0, 0.0, {}},

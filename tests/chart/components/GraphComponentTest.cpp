@@ -110,8 +110,12 @@ TEST(GraphComponentTest, BorderStyles)
         {"raised thick", 4, Join({Ring(0, "white", "black"), Ring(1, "white", "black"), Ring(2, "white", "black")}), 0},
         {"sunken thick", 5, Join({Ring(0, "black", "white"), Ring(1, "black", "white"), Ring(2, "black", "white")}), 0},
         {"wide groove", 6,
-         Join({Ring(0, "white", "black"), {Rect(3, "grey")}, Ring(1, "white", "black"), {Rect(4, "grey")},
-               Ring(2, "white", "black"), {Rect(5, "grey")}}),
+         Join({Ring(0, "white", "black"),
+               {Rect(3, "grey")},
+               Ring(1, "white", "black"),
+               {Rect(4, "grey")},
+               Ring(2, "white", "black"),
+               {Rect(5, "grey")}}),
          0},
         {"line colour", 7, {Rect(0, "black")}, 0},
         {"custom", 9, {}, 1},
@@ -194,8 +198,8 @@ TEST(GraphComponentTest, ShadowGrowsWithThePrinterResolution)
         GVGraph g;
         auto* comp = new GVGraphComponent;
         comp->SetRect(10, 10, 110, 60);
-        comp->GetStyle()->m_frameStyle =
-            GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kMedium, GVFill::kFrameNone);
+        comp->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kMedium,
+                                                                 GVFill::kFrameNone);
         g.AddComponent(comp);
         CDC printer;
         ASSERT_TRUE(printer.CreatePrinterDC(c.dpi, 200, 120));
@@ -397,7 +401,8 @@ TEST(GraphComponentTest, ReservedNotifyDoesNothingAndNothingSendsIt)
     GVGraphComponent plain;
     plain.SetRect(5, 15, 95, 80);
     plain.SetUnits(3);
-    plain.GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium, GVFill::kFrameVertical);
+    plain.GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium,
+                                                             GVFill::kFrameVertical);
     plain.SetDataWindow(1, 4, 0, 2);
     const std::string before = RecordAndLine(plain);
     plain.ReservedNotify();

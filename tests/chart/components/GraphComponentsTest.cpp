@@ -44,12 +44,9 @@ TEST(GraphComponentsTest, FindByKindCountsFromZero)
         GVGraphComponent* want;
     };
     const Case cases[] = {
-        {"first label", 0, kLabel, label0},
-        {"second label", 1, kLabel, label1},
-        {"no third label", 2, kLabel, nullptr},
-        {"third component of any kind", 2, -1, label1},
-        {"first display", 0, kDisplay, display},
-        {"kind not present", 0, GVGraphComponent::kLegend, nullptr},
+        {"first label", 0, kLabel, label0},      {"second label", 1, kLabel, label1},
+        {"no third label", 2, kLabel, nullptr},  {"third component of any kind", 2, -1, label1},
+        {"first display", 0, kDisplay, display}, {"kind not present", 0, GVGraphComponent::kLegend, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,12 +184,10 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
         GVGraph g;
         const RECT rect{10, 20, 30, 40};
         // Each frame argument carries bits beside its own field, which the factory drops.
-        GVGraphComponent* made =
-            g.CreateComponent(c.kind, 3, &rect, 0x1F0 | GVBorder::kGrooveThick,
-                              0x105 | GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0),
-                              0x1045 | GVFill::kFrameHorizontal,
-                              GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
-                              GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
+        GVGraphComponent* made = g.CreateComponent(
+            c.kind, 3, &rect, 0x1F0 | GVBorder::kGrooveThick, 0x105 | GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0),
+            0x1045 | GVFill::kFrameHorizontal, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
+            GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
         if (c.made == nullptr) {
             EXPECT_EQ(made, nullptr);
             EXPECT_EQ(g.GetComponentList()->GetCount(), 0);

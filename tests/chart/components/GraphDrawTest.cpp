@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/ProbeComponent.h"
 #include "chart/components/DrawingFlag.h"
 #include "chart/components/GraphFeedback.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphException.h"
 #include "gdi/RecordingDC.h"
+#include "support/ProbeComponent.h"
 
 namespace {
 
@@ -463,7 +463,7 @@ TEST(GraphDrawTest, CachedImageIsShownAgainUntilTheAreaChanges)
 
     g.SetUseCachedImage(TRUE);
     g.DrawGraph(&dc, nullptr);
-    EXPECT_EQ(trace.size(), 4u);  // not drawn again
+    EXPECT_EQ(trace.size(), 4u);                 // not drawn again
     EXPECT_EQ(dc.GetLog().Count("BitBlt"), 2u);  // but shown again
     EXPECT_TRUE(g.GetUseCachedImage());
 

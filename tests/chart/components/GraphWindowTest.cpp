@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "support/ProbeComponent.h"
 #include "chart/components/GraphComponent.h"
 #include "chart/components/GraphWindow.h"
 #include "chart/data/Graph.h"
 #include "gdi/RecordingDC.h"
+#include "support/ProbeComponent.h"
 
 namespace {
 
@@ -24,7 +24,9 @@ CWnd* AsWindow(FakeWindow& w) { return reinterpret_cast<CWnd*>(&w); }
 
 const GVGWindowServices kServices = {
     [](CWnd* w, RECT* out) { *out = Of(w)->client; },
-    [](CWnd* w, const RECT* r, BOOL) { Of(w)->invalidated.push_back({r->left, r->top, r->right, r->bottom}); },
+    [](CWnd* w, const RECT* r, BOOL) {
+        Of(w)->invalidated.push_back({r->left, r->top, r->right, r->bottom});
+    },
     [](CWnd* w) -> CDC* {
         ++Of(w)->devicesOut;
         return &Of(w)->dc;

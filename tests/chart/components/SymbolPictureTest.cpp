@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "support/ActionChart.h"
-#include "support/ChartPicture.h"
 #include "chart/components/ColorCode.h"
 #include "chart/components/GraphBackground.h"
 #include "gdi/ShapeMemo.h"
+#include "support/ActionChart.h"
+#include "support/ChartPicture.h"
 
 namespace {
 
@@ -17,7 +17,10 @@ constexpr int kSeries = GVLineKind::kSeries;
 
 void FillAndOutline(ActionComponent& c, RECT box, GVGraphStyle& style)
 {
-    POINT outline[5] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom},
+    POINT outline[5] = {{box.left, box.top},
+                        {box.right, box.top},
+                        {box.right, box.bottom},
+                        {box.left, box.bottom},
                         {box.left, box.top}};
     c.FillPolygon(outline, 5, &style, 0);
     c.OutlinePolygon(outline, 5, &style, GVOutline::kBlack);
@@ -28,8 +31,8 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
     GVGraph g;
     const COLORREF paper = RGB(250, 250, 245);
     const RECT whole{-1, -1, -1, -1};
-    GVGraphComponent* background =
-        g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, 0, 0, GVFill::kFrameSolid, 0, 0);
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, 0, 0,
+                                                     GVFill::kFrameSolid, 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = paper;
 
@@ -143,13 +146,13 @@ TEST(SymbolPictureTest, WigetsPaintAsByTheGeneralPath)
         {kNamed, kSolid, GVOutline::kLineColor, 0x00, 1},
         {kNamed, kSolid, GVOutline::kLineColor, 0x00, 0},  // a pen of width 0 is one pixel wide too
         {kNamed, kSolid, GVOutline::kBlack, 0x00, 1},
-        {kNamed, kSolid, GVOutline::kOwn, 0x00, 1},  // no outline
-        {kNamed, kAuto, GVOutline::kColorCode, 0x1A, 1},  // automatic fill and pen by colour code
-        {kNamed, kAuto, GVOutline::kColorCode, 0x2B, 1},  // automatic fill of a hatched colour code
-        {kNamed, kAuto, GVOutline::kColorCode, 0x09, 1},  // a dashed pen by colour code
-        {kNamed, kSolid, GVOutline::kLineColor, 0x00, 2},  // a wide pen
-        {kNamed, GVFill::kItemNone, GVOutline::kBlack, 0x00, 1},  // no fill
-        {kNamed, kSolid, 5, 0x00, 1},  // an outline kind without a pen of its own
+        {kNamed, kSolid, GVOutline::kOwn, 0x00, 1},                  // no outline
+        {kNamed, kAuto, GVOutline::kColorCode, 0x1A, 1},             // automatic fill and pen by colour code
+        {kNamed, kAuto, GVOutline::kColorCode, 0x2B, 1},             // automatic fill of a hatched colour code
+        {kNamed, kAuto, GVOutline::kColorCode, 0x09, 1},             // a dashed pen by colour code
+        {kNamed, kSolid, GVOutline::kLineColor, 0x00, 2},            // a wide pen
+        {kNamed, GVFill::kItemNone, GVOutline::kBlack, 0x00, 1},     // no fill
+        {kNamed, kSolid, 5, 0x00, 1},                                // an outline kind without a pen of its own
         {GVShape::kIndexWigets, kAuto, GVOutline::kBlack, 0x1C, 1},  // an index wiget by colour code
     };
     GVGraph g;

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GraphTestSupport.h"
-#include "support/TextChart.h"
 #include "chart/compound/CompoundDisplay.h"
 #include "chart/data/Graph.h"
 #include "chart/display/DataWatcher.h"
@@ -22,6 +20,8 @@
 #include "core/MemFile.h"
 #include "core/PtrList.h"
 #include "gdi/DC.h"
+#include "support/GraphTestSupport.h"
+#include "support/TextChart.h"
 
 namespace {
 
@@ -149,8 +149,8 @@ TEST(AxisManager, InstalledPartsDrawNoFrameOfTheirOwn)
     constexpr int kOtherBits = 0x70000000;
     for (GVGraphComponent* c : {static_cast<GVGraphComponent*>(scale), static_cast<GVGraphComponent*>(title),
                                 static_cast<GVGraphComponent*>(display)})
-        c->GetStyle()->m_frameStyle =
-            kOtherBits | GVGraphStyle::FrameWord(GVBorder::kGrooveThick, 5, GVFill::kFrameHorizontal);
+        c->GetStyle()->m_frameStyle = kOtherBits |
+                                      GVGraphStyle::FrameWord(GVBorder::kGrooveThick, 5, GVFill::kFrameHorizontal);
     display->GetStyle()->SetLabelStyle(10);
     axis.SetScale(scale);
     axis.SetAxisTitle(title);
@@ -210,8 +210,8 @@ TEST(AxisManager, MeasuresTheRoomItNeeds)
 {
     struct Case {
         const char* name;
-        RECT labels;      // the scale's bounding rectangle; empty: no scale
-        int tickLength;   // 0: no tick marks
+        RECT labels;     // the scale's bounding rectangle; empty: no scale
+        int tickLength;  // 0: no tick marks
         const char* title;
         int width;
         int height;

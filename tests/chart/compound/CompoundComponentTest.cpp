@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GraphTestSupport.h"
-#include "support/TextChart.h"
 #include "chart/data/Graph.h"
 #include "chart/scales/TickMarks.h"
+#include "support/GraphTestSupport.h"
+#include "support/TextChart.h"
 
 namespace {
 
@@ -90,21 +90,70 @@ TEST(CompoundComponent, RunsItsPassesAndHooksInOrder)
         Trace want;
     };
     const Case cases[] = {
-        {"two passes: each child measured, then drawn", 1, TRUE, 0, 0, 0, 0, true,
+        {"two passes: each child measured, then drawn",
+         1,
+         TRUE,
+         0,
+         0,
+         0,
+         0,
+         true,
          {"Layout", "a-", "b-", "FinishLayout", "RefreshLayout", "a+", "b+", "FinishDraw"}},
-        {"one pass, drawing disabled: only the hidden pass", 0, FALSE, 0, 0, 0, 0, true,
+        {"one pass, drawing disabled: only the hidden pass",
+         0,
+         FALSE,
+         0,
+         0,
+         0,
+         0,
+         true,
          {"Layout", "a-", "b-", "FinishLayout"}},
-        {"one pass, drawing enabled: only the shown pass", 0, TRUE, 0, 0, 0, 0, true,
+        {"one pass, drawing enabled: only the shown pass",
+         0,
+         TRUE,
+         0,
+         0,
+         0,
+         0,
+         true,
          {"RefreshLayout", "a+", "b+", "FinishDraw"}},
-        {"no children: frame and hooks", 1, TRUE, 1, 1, 0, 0, false,
+        {"no children: frame and hooks",
+         1,
+         TRUE,
+         1,
+         1,
+         0,
+         0,
+         false,
          {"background", "Layout", "FinishLayout", "RefreshLayout", "ChildrenHook", "FinishDraw"}},
-        {"children hook before the shown pass's children", 1, TRUE, 0, 1, 0, 0, true,
+        {"children hook before the shown pass's children",
+         1,
+         TRUE,
+         0,
+         1,
+         0,
+         0,
+         true,
          {"Layout", "a-", "b-", "FinishLayout", "RefreshLayout", "ChildrenHook", "a+", "b+", "FinishDraw"}},
-        {"children hook after them", 1, TRUE, 0, 1, 1, 0, true,
+        {"children hook after them",
+         1,
+         TRUE,
+         0,
+         1,
+         1,
+         0,
+         true,
          {"Layout", "a-", "b-", "FinishLayout", "RefreshLayout", "a+", "b+", "ChildrenHook", "FinishDraw"}},
         // Drawing disabled on entry: no frame, even when asked for.
         {"hidden pass draws no frame", 0, FALSE, 1, 0, 0, 0, false, {"Layout", "FinishLayout"}},
-        {"deferred drawing with nothing deferred adds nothing", 1, TRUE, 0, 0, 0, 1, true,
+        {"deferred drawing with nothing deferred adds nothing",
+         1,
+         TRUE,
+         0,
+         0,
+         0,
+         1,
+         true,
          {"Layout", "a-", "b-", "FinishLayout", "RefreshLayout", "a+", "b+", "FinishDraw"}},
     };
     for (const Case& c : cases) {
@@ -138,15 +187,21 @@ TEST(CompoundComponent, DeferredChildrenPaintAfterTheCompoundThatDrawsThem)
     };
     const Case cases[] = {
         // The inner compound skips its deferred child when shown; the outer one draws it last.
-        {"outer draws, inner does not", 1, 0,
+        {"outer draws, inner does not",
+         1,
+         0,
          {"Layout", "inner:Layout", "x-", "d-", "inner:FinishLayout", "FinishLayout", "RefreshLayout",
           "inner:RefreshLayout", "x+", "inner:FinishDraw", "FinishDraw", "d+"}},
         // A compound that draws its deferred children draws them in both passes and once more.
-        {"both draw them", 1, 1,
+        {"both draw them",
+         1,
+         1,
          {"Layout", "inner:Layout", "x-", "d-", "inner:FinishLayout", "FinishLayout", "RefreshLayout",
           "inner:RefreshLayout", "x+", "d+", "inner:FinishDraw", "d+", "FinishDraw", "d+"}},
         // Nobody draws them: the child is measured and never painted.
-        {"nobody draws them", 0, 0,
+        {"nobody draws them",
+         0,
+         0,
          {"Layout", "inner:Layout", "x-", "d-", "inner:FinishLayout", "FinishLayout", "RefreshLayout",
           "inner:RefreshLayout", "x+", "inner:FinishDraw", "FinishDraw"}},
     };
@@ -209,10 +264,9 @@ TEST(CompoundComponent, AChildThatThrowsLeavesACleanStateForTheNextDraw)
         // The next draw runs whole.
         trace.clear();
         chart.Draw();
-        const Trace whole = c.inDeferredDraw ? Trace{"Layout", "a-", "FinishLayout", "RefreshLayout", "a+",
-                                                     "FinishDraw", "a+"}
-                                             : Trace{"Layout", "a-", "FinishLayout", "RefreshLayout", "a+",
-                                                     "FinishDraw"};
+        const Trace whole = c.inDeferredDraw
+                                ? Trace{"Layout", "a-", "FinishLayout", "RefreshLayout", "a+", "FinishDraw", "a+"}
+                                : Trace{"Layout", "a-", "FinishLayout", "RefreshLayout", "a+", "FinishDraw"};
         EXPECT_EQ(trace, whole);
         EXPECT_EQ(chart.graph.GetClipDepth(), 0);
     }

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/DrawerChart.h"
-#include "support/GraphTestSupport.h"
-#include "support/TextChart.h"
 #include "chart/compound/AxisManager.h"
 #include "chart/data/Graph.h"
 #include "chart/display/DataWatcher.h"
@@ -18,6 +15,9 @@
 #include "chart/scales/IndexScale.h"
 #include "chart/scales/TickMarks.h"
 #include "chart/text/GraphLabel.h"
+#include "support/DrawerChart.h"
+#include "support/GraphTestSupport.h"
+#include "support/TextChart.h"
 
 namespace {
 
@@ -304,8 +304,16 @@ TEST(CompoundDisplay, AxisEndPointsMakeRoomForDepth)
         {"3D: left axis ends below the top", kLeft, GVGRAPH_AXIS_CLASSIC_3D, kLeft, {}, {}, 0, 0, 0, 10},
         // A display on the top axis crosses the right one; the left axis keeps the end points
         // that the 3D right-handed style gives it.
-        {"3D right-handed on top: left axis starts above the bottom", kTop, GVGRAPH_AXIS_CLASSIC_3D_RIGHT, kLeft, {},
-         {}, 0, -10, 0, 0},
+        {"3D right-handed on top: left axis starts above the bottom",
+         kTop,
+         GVGRAPH_AXIS_CLASSIC_3D_RIGHT,
+         kLeft,
+         {},
+         {},
+         0,
+         -10,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

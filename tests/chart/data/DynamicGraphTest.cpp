@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "support/GraphTestSupport.h"
 #include "StoredBuffer.h"
 #include "chart/components/GraphFeedback.h"
 #include "chart/data/DynamicGraph.h"
 #include "chart/data/GraphDynamicData.h"
 #include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
 

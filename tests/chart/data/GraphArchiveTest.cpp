@@ -1,9 +1,9 @@
 #include "chart/data/Graph.h"
 
-#include "support/GraphTestSupport.h"
 #include "chart/components/GraphBackground.h"
 #include "chart/text/GraphLabel.h"
 #include "chart/text/GraphTitle.h"
+#include "support/GraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +86,7 @@ std::vector<BYTE> Bytes(CObject& object)
     return out;
 }
 
-template <class T>
-T At(const std::vector<BYTE>& bytes, std::size_t offset)
+template <class T> T At(const std::vector<BYTE>& bytes, std::size_t offset)
 {
     T v{};
     std::memcpy(&v, bytes.data() + offset, sizeof v);
@@ -114,8 +113,8 @@ TEST(GraphArchiveTest, StyleRecordLayout)
     EXPECT_EQ(At<double>(b, 44), s.m_sizeY);
     EXPECT_EQ(At<double>(b, 52), s.m_sizeX);
     EXPECT_EQ(At<int>(b, 60), s.m_lineWidth);
-    EXPECT_EQ(b[64], 0);    // m_imageName, empty
-    EXPECT_EQ(b[65], 1);    // m_name, one byte
+    EXPECT_EQ(b[64], 0);  // m_imageName, empty
+    EXPECT_EQ(b[65], 1);  // m_name, one byte
     EXPECT_EQ(b[66], 'N');
     EXPECT_EQ(At<int>(b, 67), s.m_flags);
     EXPECT_EQ(At<COLORREF>(b, 71), s.m_auxColor);
@@ -328,10 +327,7 @@ int LoadCause(const std::vector<BYTE>& bytes, GVGraph& into)
     return ArchiveLoadCause(file, into);
 }
 
-std::vector<BYTE> ChartBytes(GVGraph& chart)
-{
-    return Bytes(chart);
-}
+std::vector<BYTE> ChartBytes(GVGraph& chart) { return Bytes(chart); }
 
 TEST(GraphArchiveTest, BadArchivesAreRefusedWithoutHarm)
 {

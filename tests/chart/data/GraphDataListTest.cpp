@@ -79,12 +79,9 @@ TEST(GraphDataListTest, SetItem)
         int placedAt;
     };
     const Case cases[] = {
-        {"into an empty group at 3", {}, 3, {0, 0, 0, 9}, 3},
-        {"replace in the middle", {1, 2, 3}, 1, {1, 9, 3}, 1},
-        {"at the head", {1, 2, 3}, -2, {9, 1, 2, 3}, 0},
-        {"append", {1, 2}, -1, {1, 2, 9}, 2},
-        {"other negative appends", {1, 2}, -7, {1, 2, 9}, 2},
-        {"at the count appends", {1, 2}, 2, {1, 2, 9}, 2},
+        {"into an empty group at 3", {}, 3, {0, 0, 0, 9}, 3}, {"replace in the middle", {1, 2, 3}, 1, {1, 9, 3}, 1},
+        {"at the head", {1, 2, 3}, -2, {9, 1, 2, 3}, 0},      {"append", {1, 2}, -1, {1, 2, 9}, 2},
+        {"other negative appends", {1, 2}, -7, {1, 2, 9}, 2}, {"at the count appends", {1, 2}, 2, {1, 2, 9}, 2},
         {"one past the count", {1, 2}, 3, {1, 2, 0, 9}, 3},
     };
     for (const Case& c : cases) {
@@ -144,7 +141,8 @@ TEST(GraphDataListTest, ShiftValues)
         EXPECT_EQ(Values(group), c.after);
         // Whatever the cursor held, indexed access must agree with the list.
         for (int i = static_cast<int>(c.after.size()) - 1; i >= 0; --i)
-            EXPECT_EQ(group.GetItem(static_cast<unsigned>(i), FALSE)->GetValue(FALSE), c.after[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(group.GetItem(static_cast<unsigned>(i), FALSE)->GetValue(FALSE),
+                      c.after[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -225,8 +223,8 @@ TEST(GraphDataListTest, ResetLeavesNothingOfBefore)
         item->SetValue(10.0 + i);
         item->SetValue(-5.0);
         item->SetAnnotation("label", FALSE, 1);
-        item->GetStyle()->m_typeWord =
-            GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid, GVLineKind::kLineColor);
+        item->GetStyle()->m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid,
+                                                                  GVLineKind::kLineColor);
         item->GetStyle()->m_name = "CIRCLE";
         item->GetStyle()->m_changed = TRUE;
     }

@@ -64,11 +64,8 @@ TEST(GraphDataTest, LogValue)
         double log;
     };
     const Case cases[] = {
-        {"hundred", 100.0, 2.0},
-        {"one", 1.0, 0.0},
-        {"zero", 0.0, -99.0},
-        {"negative", -10.0, -99.0},
-        {"tenth", 0.1, -1.0},
+        {"hundred", 100.0, 2.0},    {"one", 1.0, 0.0},    {"zero", 0.0, -99.0},
+        {"negative", -10.0, -99.0}, {"tenth", 0.1, -1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

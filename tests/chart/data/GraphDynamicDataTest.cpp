@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "support/GraphTestSupport.h"
 #include "StoredBuffer.h"
 #include "chart/data/GraphDynamicData.h"
 #include "core/ArchiveException.h"
 #include "core/MessageBox.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ TEST(GraphDynamicDataTest, PushesThroughWrapAroundAndGrowth)
         unsigned capacity;
         BOOL wrap;
         int growBy;
-        int pushes;             // values 1, 2, ... pushed in turn
-        int refusedFrom;        // the first push refused with code 3, 0 when none is
+        int pushes;       // values 1, 2, ... pushed in turn
+        int refusedFrom;  // the first push refused with code 3, 0 when none is
         std::vector<double> cells;
         unsigned writePos;
     };
@@ -146,7 +146,7 @@ TEST(GraphDynamicDataTest, CellTypesAndTheirRanges)
     enum Op { kValue, kInt, kByte };
     struct Case {
         const char* name;
-        int type;         // the buffer's type before the push
+        int type;  // the buffer's type before the push
         Op op;
         double value;
         int code;         // -1: the push is taken
@@ -276,10 +276,8 @@ TEST(GraphDynamicDataTest, IndicesCountFromTheOldestCellOnceAWrappingBufferCameR
         std::vector<double> byIndex;  // the values that SeekIndex(0), (1), ... read
     };
     const Case cases[] = {
-        {"not full yet", TRUE, 2, {1, 2, 0, 0}},
-        {"full, not come round", TRUE, 4, {1, 2, 3, 4}},
-        {"came round once", TRUE, 6, {3, 4, 5, 6}},
-        {"came round to cell 0", TRUE, 8, {5, 6, 7, 8}},
+        {"not full yet", TRUE, 2, {1, 2, 0, 0}},    {"full, not come round", TRUE, 4, {1, 2, 3, 4}},
+        {"came round once", TRUE, 6, {3, 4, 5, 6}}, {"came round to cell 0", TRUE, 8, {5, 6, 7, 8}},
         {"growing buffer", FALSE, 4, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {

@@ -124,10 +124,8 @@ TEST(GraphStyleTest, SetLogFlagMarksOnlyRealChanges)
         bool changed;
     };
     const Case cases[] = {
-        {"off to on", false, TRUE, true, true},
-        {"on to off", true, FALSE, false, true},
-        {"on stays on", true, TRUE, true, false},
-        {"off stays off", false, FALSE, false, false},
+        {"off to on", false, TRUE, true, true},       {"on to off", true, FALSE, false, true},
+        {"on stays on", true, TRUE, true, false},     {"off stays off", false, FALSE, false, false},
         {"any non-zero is on", false, 5, true, true},
     };
     for (const Case& c : cases) {
@@ -179,8 +177,7 @@ TEST(GraphStyleTest, BitFieldsReadAndWriteOnlyTheirOwnBits)
         {"border style", &S::m_frameStyle, &S::BorderStyle, &S::SetBorderStyle, 0x000F},
         {"shadow code", &S::m_frameStyle, &S::ShadowCode, &S::SetShadowCode, 0x00F0},
     };
-    int GVGraphStyle::*const words[] = {&S::m_typeWord, &S::m_flags, &S::m_options, &S::m_frameStyle,
-                                        &S::m_flagWord};
+    int GVGraphStyle::*const words[] = {&S::m_typeWord, &S::m_flags, &S::m_options, &S::m_frameStyle, &S::m_flagWord};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int shift = 0;

@@ -85,10 +85,8 @@ TEST(GraphTest, GetDataOfAMissingCellIsTheStandByItem)
         int group;
     };
     const Case cases[] = {
-        {"missing group", 0, 7},
-        {"missing index", 9, 0},
-        {"negative index", -1, 0},
-        {"very negative index", -2147483647 - 1, 1},
+        {"missing group", 0, 7},   {"missing index", 9, 0},
+        {"negative index", -1, 0}, {"very negative index", -2147483647 - 1, 1},
         {"negative group", 0, -1},
     };
     for (const Case& c : cases) {
@@ -301,7 +299,7 @@ TEST(GraphTest, DataRange)
     g.SetValue(0, 0, 5.0, FALSE);
     g.SetValue(0, 0, -2.0, FALSE);  // the item's own range is -2 to 5
     g.SetValue(1, 0, 3.0, FALSE);
-    g.SetValue(2, 1, 8.0, FALSE);   // items 0 and 1 of group 1 are null and hold 0
+    g.SetValue(2, 1, 8.0, FALSE);  // items 0 and 1 of group 1 are null and hold 0
     CScale out;
     CScale values = g.GetDataRange(&out, FALSE);
     EXPECT_EQ(values.m_min, -2.0);

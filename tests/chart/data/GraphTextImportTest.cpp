@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "support/GraphTestSupport.h"
 #include "chart/components/GraphComponent.h"
 #include "chart/data/DynamicGraph.h"
 #include "chart/data/Graph.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
 
@@ -107,8 +107,7 @@ TEST(GraphTextImportTest, Tables)
     };
     const Case cases[] = {
         {"plain table", "1,2|3,4", "title=; 0: 1@A 2@B; 1: 3 4"},
-        {"header and labels", "Title,Jan,Feb\nNorth,1,2\nSouth,3,4",
-         "title=Title; North: 1@Jan 2@Feb; South: 3 4"},
+        {"header and labels", "Title,Jan,Feb\nNorth,1,2\nSouth,3,4", "title=Title; North: 1@Jan 2@Feb; South: 3 4"},
         {"CR LF rows", "1,2\r\n3,4\r\n", "title=; 0: 1@A 2@B; 1: 3 4"},
         {"LF LF is one row separator", "1,2\n\n3,4", "title=; 0: 1@A 2@B; 1: 3 4"},
         {"three LF make an empty row", "1\n\n\n2", "title=; 0: 1@A; 1:; 2: 2"},
@@ -155,7 +154,8 @@ TEST(GraphTextImportTest, AutomaticIndexTexts)
         int index;
         const char* text;
     };
-    const Case cases[] = {{0, "A"}, {1, "B"}, {25, "Z"}, {26, "BA"}, {27, "BB"}, {675, "ZZ"}, {676, "BAA"}, {700, "BAY"}};
+    const Case cases[] = {{0, "A"},   {1, "B"},    {25, "Z"},    {26, "BA"},
+                          {27, "BB"}, {675, "ZZ"}, {676, "BAA"}, {700, "BAY"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(graph.GetItemAnnotation(0, c.index, 1).Str(), c.text);
@@ -188,7 +188,7 @@ TEST(GraphTextImportTest, WhatTheChartKeeps)
     constexpr COLORREF kOwnColour = RGB(1, 2, 3);
     struct Case {
         const char* name;
-        bool values;      // the chart held values before
+        bool values;  // the chart held values before
         int componentsAfter;
         int groupsAfter;
         const char* chart;
@@ -199,8 +199,7 @@ TEST(GraphTextImportTest, WhatTheChartKeeps)
         {"a chart with values starts over", true, 0, 1, "title=; 0: 5@A"},
         // Nothing is cleared: the rows read go into the groups it has, which keep their
         // styles; the automatic texts name every group.
-        {"a chart without values keeps its components, texts and groups", false, 1, 3,
-         "title=old; 0: 5@A; 1:; 2:"},
+        {"a chart without values keeps its components, texts and groups", false, 1, 3, "title=old; 0: 5@A; 1:; 2:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

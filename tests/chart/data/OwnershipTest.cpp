@@ -428,8 +428,8 @@ TEST(Ownership, APieLosesNoLabelWhenMemoryRunsOut)
             graph.SetValue(index, 0, 1.0 + index, FALSE);
         auto pie = std::make_unique<LabelledPie>();
         GVGraphStyle* style = pie->GetStyle();
-        style->m_typeWord =
-            GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_PIE) | GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_PIE);
+        style->m_typeWord = GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_PIE) |
+                            GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_PIE);
         style->SetLabelStyle(1);  // labels shown
         style->m_changed = TRUE;
         graph.AddComponent(pie.get());

@@ -50,11 +50,8 @@ TEST(ScaleTest, LogRatio)
         double ratio;
     };
     const Case cases[] = {
-        {"10 to 1000", 10.0, 1000.0, 2.0},
-        {"0 to 1000", 0.0, 1000.0, 1.0},
-        {"negative minimum", -5.0, 100.0, 1.0},
-        {"equal bounds", 7.0, 7.0, 0.0},
-        {"below one", 0.01, 1.0, 2.0},
+        {"10 to 1000", 10.0, 1000.0, 2.0}, {"0 to 1000", 0.0, 1000.0, 1.0}, {"negative minimum", -5.0, 100.0, 1.0},
+        {"equal bounds", 7.0, 7.0, 0.0},   {"below one", 0.01, 1.0, 2.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "support/GraphTestSupport.h"
-#include "support/TextChart.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DateScale.h"
 #include "chart/scales/DecimalScale.h"
 #include "chart/scales/IndexScale.h"
 #include "chart/scales/LogScale.h"
+#include "support/GraphTestSupport.h"
+#include "support/TextChart.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/DisplayChart.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/display/DataWatcher.h"
@@ -17,6 +16,7 @@
 #include "core/Archive.h"
 #include "core/MemFile.h"
 #include "gdi/RecordingDC.h"
+#include "support/DisplayChart.h"
 
 namespace {
 
@@ -31,10 +31,7 @@ public:
     int otherLines = 0;
 };
 
-int Highlight(GVGraph& graph, int index, int group)
-{
-    return graph.GetData(index, group)->GetStyle()->HighlightCode();
-}
+int Highlight(GVGraph& graph, int index, int group) { return graph.GetData(index, group)->GetStyle()->HighlightCode(); }
 
 void Fill(GVGraph& graph, int group, const std::vector<double>& values)
 {
@@ -282,8 +279,7 @@ TEST(DataWatcher, LimitLines)
         {"horizontal high limit", 0, false, RECT{0, 0, 100, 200}, -1e80, 25, {"0 150 100 150"}},
         {"vertical high limit", 0, true, RECT{40, 0, 140, 200}, -1e80, 25, {"65 200 65 0"}},
         {"modes 0-3 show the high limit only", 3, false, RECT{0, 0, 100, 200}, 10, 25, {"0 150 100 150"}},
-        {"modes 4-7 show both, low first", 5, false, RECT{0, 0, 100, 200}, 10, 25,
-         {"0 180 100 180", "0 150 100 150"}},
+        {"modes 4-7 show both, low first", 5, false, RECT{0, 0, 100, 200}, 10, 25, {"0 180 100 180", "0 150 100 150"}},
         {"a limit outside the range places no line", 4, false, RECT{0, 0, 100, 200}, -5, 1e80, {}},
         {"a mode outside 0-7 places none", 9, false, RECT{0, 0, 100, 200}, 10, 25, {}},
     };
@@ -346,8 +342,12 @@ TEST(DataWatcher, TheDisplayDrawsTheLinesOfTheWatchersBeforeIt)
     };
     // High limit 30 lies at y = 110 - 30 = 80, 50 at y = 60.
     const Case cases[] = {
-        {"both watchers, in the display's area and range", GVGRAPH_AXIS_CLASSIC, false, false,
-         {"10 80 210 80"}, {"10 60 210 60"}},
+        {"both watchers, in the display's area and range",
+         GVGRAPH_AXIS_CLASSIC,
+         false,
+         false,
+         {"10 80 210 80"},
+         {"10 60 210 60"}},
         {"a label stops the walk at the nearer one", GVGRAPH_AXIS_CLASSIC, true, false, {"10 80 210 80"}, {}},
         {"watchers after the display are not driven", GVGRAPH_AXIS_CLASSIC, false, true, {}, {}},
         {"axis style 3 drives them without axes", 3, false, false, {"10 80 210 80"}, {"10 60 210 60"}},

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GraphTestSupport.h"
 #include "chart/data/Graph.h"
 #include "chart/display/GraphDisplay.h"
 #include "core/StringList.h"
 #include "gdi/RecordingDC.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
 
@@ -140,10 +140,14 @@ TEST(DisplayBase, DataAreaTooSmallDrawsNothingInside)
         {"1 wide", {10, 10, 11, 50}, nullptr, {}},
         {"1 high", {10, 10, 50, 11}, nullptr, {}},
         {"2 x 2", {10, 10, 12, 12}, nullptr, {"scales", "axes", "data"}},
-        {"scales take it all", {10, 10, 100, 100}, [](StepDisplay& d) { d.m_dataArea.bottom = d.m_dataArea.top + 1; },
+        {"scales take it all",
+         {10, 10, 100, 100},
+         [](StepDisplay& d) { d.m_dataArea.bottom = d.m_dataArea.top + 1; },
          {"scales"}},
-        {"scales push the edges past each other", {10, 10, 100, 100},
-         [](StepDisplay& d) { d.m_dataArea.left = d.m_dataArea.right + 50; }, {"scales"}},
+        {"scales push the edges past each other",
+         {10, 10, 100, 100},
+         [](StepDisplay& d) { d.m_dataArea.left = d.m_dataArea.right + 50; },
+         {"scales"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

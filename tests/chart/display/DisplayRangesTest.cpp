@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GraphTestSupport.h"
 #include "chart/data/Graph.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DateScale.h"
 #include "core/OleDateTime.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
 
@@ -157,8 +157,15 @@ TEST(DisplayRanges, DefaultRangeFromTheShownData)
         {"null items are left out", {{n, 40, n}, {30}}, 0, 0, 0, -1, -1, 30, 40},
         {"the window's indices", {{12, 40, 87, 5}}, 0, 0, 0, 1, 2, 40, 87},
         {"fixed range takes the user limits", {{60, 70}}, GVGRAPH_FLAG_FIXED_RANGE, 0, 50, -1, -1, 0, 50},
-        {"fixed range with user limits grows", {{60, 70}}, GVGRAPH_FLAG_FIXED_RANGE | GVGRAPH_FLAG_USER_LIMITS, 0,
-         50, -1, -1, 0, 70},
+        {"fixed range with user limits grows",
+         {{60, 70}},
+         GVGRAPH_FLAG_FIXED_RANGE | GVGRAPH_FLAG_USER_LIMITS,
+         0,
+         50,
+         -1,
+         -1,
+         0,
+         70},
         {"user limits clip", {{0, 100}}, GVGRAPH_FLAG_USER_LIMITS, 10, 20, -1, -1, 10, 20},
         {"user limits inside the data keep it", {{12, 15}}, GVGRAPH_FLAG_USER_LIMITS, 10, 20, -1, -1, 12, 15},
         // Data wholly outside the limits: the larger minimum and the smaller maximum make the

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ChartPicture.h"
-#include "support/DrawerChart.h"
-#include "support/GraphTestSupport.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphStyleTable.h"
 #include "chart/display/Legend.h"
+#include "support/ChartPicture.h"
+#include "support/DrawerChart.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
 
@@ -82,8 +82,7 @@ public:
         SetAxisStyleCode(axisStyle);
     }
     // What one call reached, "-" for nothing.
-    template <class F>
-    std::string Reached(F call)
+    template <class F> std::string Reached(F call)
     {
         m_log.clear();
         call();
@@ -121,7 +120,8 @@ const GraphCase kGraphCases[] = {
     {"reserved 8", 8, "DrawOtherData", "ComputeDefaultRange", 1, 1, "DrawClassicScales", "DrawClassicAxes"},
     {"manhattan", 9, "DrawManhattan", "ComputeDefaultRange", 1, 1, "DrawPlatformScales", "DrawPlatformAxes"},
     {"rooftop", 10, "DrawRooftop", "ComputeDefaultRange", 1, 1, "DrawPlatformScales", "DrawPlatformAxes"},
-    {"stacked vbar", 11, "DrawVerticalStackedBars", "ComputeDefaultRange", 1, 1, "DrawClassicScales", "DrawClassicAxes"},
+    {"stacked vbar", 11, "DrawVerticalStackedBars", "ComputeDefaultRange", 1, 1, "DrawClassicScales",
+     "DrawClassicAxes"},
     {"stacked hbar", 12, "DrawHorizontalStackedBars", "ComputeDefaultRange", 1, 1, "DrawHorizontalScales",
      "DrawHorizontalAxes"},
     {"3d pie", 13, "DrawPie", "ComputeDefaultRange", 1, 1, "DrawPieLabels", "-"},
@@ -149,8 +149,7 @@ const GraphCase kGraphCases[] = {
     {"step", 35, "DrawStep", "ComputeDefaultRange", 1, 1, "DrawClassicScales", "DrawClassicAxes"},
     {"step line only", 36, "DrawStep", "ComputeDefaultRange", 1, 1, "DrawClassicScales", "DrawClassicAxes"},
     {"strata vbar", 37, "DrawStrataVBars", "ComputeStrataBarRange", 1, 1, "DrawClassicScales", "DrawClassicAxes"},
-    {"strata hbar", 38, "DrawStrataHBars", "ComputeStrataBarRange", 1, 1, "DrawHorizontalScales",
-     "DrawHorizontalAxes"},
+    {"strata hbar", 38, "DrawStrataHBars", "ComputeStrataBarRange", 1, 1, "DrawHorizontalScales", "DrawHorizontalAxes"},
     {"strata vbar group", 39, "DrawStrataVBarGroups", "ComputeStrataGroupRange", 1, 1, "DrawVerticalGroupScales",
      "DrawClassicAxes"},
     {"strata hbar group", 40, "DrawStrataHBarGroups", "ComputeStrataGroupRange", 1, 1, "DrawHorizontalGroupScales",
@@ -249,28 +248,68 @@ TEST(GraphDisplay, DrawersDrawTheGroupsBeforeTheFirstOneTheChartLacks)
         std::vector<COLORREF> fills;  // the colours of the filled shapes, in the order drawn
     };
     const Case cases[] = {
-        {"horizontal bars", "hbar", GVGRAPH_STYLE_HBAR, {{10, 20}, {30, 40}}, 3,
-         {{kShape, 0, 0}, {kShape, 1, 0}}, {kFirst, kSecond}},
-        {"stacked horizontal bars", "stacked-hbar", GVGRAPH_STYLE_STACKED_HBAR, {{10, 20}, {30, 40}}, 3,
-         {{kShape, 0, 0}, {kShape, 1, 0}}, {kFirst, kSecond}},
-        {"strata", "strata", GVGRAPH_STYLE_STRATA, {{10, 20}, {30, 40}}, 3,
-         {{kPoint, 0, 0}, {kPoint, 0, 1}, {kPoint, 1, 0}, {kPoint, 1, 1}}, {kFirst, kSecond}},
+        {"horizontal bars",
+         "hbar",
+         GVGRAPH_STYLE_HBAR,
+         {{10, 20}, {30, 40}},
+         3,
+         {{kShape, 0, 0}, {kShape, 1, 0}},
+         {kFirst, kSecond}},
+        {"stacked horizontal bars",
+         "stacked-hbar",
+         GVGRAPH_STYLE_STACKED_HBAR,
+         {{10, 20}, {30, 40}},
+         3,
+         {{kShape, 0, 0}, {kShape, 1, 0}},
+         {kFirst, kSecond}},
+        {"strata",
+         "strata",
+         GVGRAPH_STYLE_STRATA,
+         {{10, 20}, {30, 40}},
+         3,
+         {{kPoint, 0, 0}, {kPoint, 0, 1}, {kPoint, 1, 0}, {kPoint, 1, 1}},
+         {kFirst, kSecond}},
         // The larger average first; the groups the chart lacks sort as averages of 0.
-        {"area", "area", GVGRAPH_STYLE_AREA, {{10, 20}, {30, 40}}, 3,
-         {{kPoint, 1, 0}, {kPoint, 1, 1}, {kPoint, 0, 0}, {kPoint, 0, 1}}, {kSecond, kFirst}},
+        {"area",
+         "area",
+         GVGRAPH_STYLE_AREA,
+         {{10, 20}, {30, 40}},
+         3,
+         {{kPoint, 1, 0}, {kPoint, 1, 1}, {kPoint, 0, 0}, {kPoint, 0, 1}},
+         {kSecond, kFirst}},
         // High, low, open, close: a rising body in the first rising colour.
-        {"candles", "candle", GVGRAPH_STYLE_CANDLE, {{80, 90}, {20, 30}, {30, 40}, {70, 80}}, 7,
-         {{kPoint, 0, 0}, {kPoint, 2, 0}, {kPoint, 1, 0}, {kPoint, 3, 0}}, {0xFF0000}},
+        {"candles",
+         "candle",
+         GVGRAPH_STYLE_CANDLE,
+         {{80, 90}, {20, 30}, {30, 40}, {70, 80}},
+         7,
+         {{kPoint, 0, 0}, {kPoint, 2, 0}, {kPoint, 1, 0}, {kPoint, 3, 0}},
+         {0xFF0000}},
         // Angles and radii: the pair's records carry its angle group; the area is followed by
         // a symbol at each corner.
-        {"polar", "polar", GVGRAPH_STYLE_POLAR_AREA, {{0, 120, 240}, {50, 50, 50}}, 3,
-         {{kPoint, 0, 0}, {kPoint, 0, 1}, {kPoint, 0, 2}}, {kFirst, kFirst, kFirst, kFirst}},
+        {"polar",
+         "polar",
+         GVGRAPH_STYLE_POLAR_AREA,
+         {{0, 120, 240}, {50, 50, 50}},
+         3,
+         {{kPoint, 0, 0}, {kPoint, 0, 1}, {kPoint, 0, 2}},
+         {kFirst, kFirst, kFirst, kFirst}},
         // Starts and ends: each bar's halves belong to its start and its end group.
-        {"Gantt", "gantt", GVGRAPH_STYLE_GANTT, {{10, 20}, {30, 40}}, 3,
-         {{kBox, 0, 0}, {kBox, 1, 0}, {kBox, 0, 1}, {kBox, 1, 1}}, {kFirst, kFirst}},
+        {"Gantt",
+         "gantt",
+         GVGRAPH_STYLE_GANTT,
+         {{10, 20}, {30, 40}},
+         3,
+         {{kBox, 0, 0}, {kBox, 1, 0}, {kBox, 0, 1}, {kBox, 1, 1}},
+         {kFirst, kFirst}},
         // An unpaired last group's partner is the group after the window, which the chart lacks.
-        {"Gantt, an unpaired last group", "gantt-unpaired", GVGRAPH_STYLE_GANTT, {{10, 20}, {30, 40}, {50, 60}}, 2,
-         {{kBox, 0, 0}, {kBox, 1, 0}, {kBox, 0, 1}, {kBox, 1, 1}}, {kFirst, kFirst}},
+        {"Gantt, an unpaired last group",
+         "gantt-unpaired",
+         GVGRAPH_STYLE_GANTT,
+         {{10, 20}, {30, 40}, {50, 60}},
+         2,
+         {{kBox, 0, 0}, {kBox, 1, 0}, {kBox, 0, 1}, {kBox, 1, 1}},
+         {kFirst, kFirst}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "support/GraphTestSupport.h"
 #include "chart/compound/CompoundDisplay.h"
 #include "chart/data/Graph.h"
-#include "chart/display/GraphDisplay.h"
 #include "chart/data/GraphData.h"
-#include "chart/text/GraphTitle.h"
+#include "chart/display/GraphDisplay.h"
 #include "chart/display/Legend.h"
+#include "chart/text/GraphTitle.h"
 #include "core/Archive.h"
 #include "core/MemFile.h"
 #include "gdi/FontFace.h"
 #include "gdi/RecordingDC.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
 
@@ -115,38 +115,158 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
     };
     const Case cases[] = {
         // 400 / 120 gives 3 columns, 7 entries 3 rows; cells share the width and height.
-        {"7 entries in 400 pixels", 7, {0, 0, 400, 300}, 0, 0, 0, 0, 16, {0, 0, 400, 300}, 400.0 / 3, 100.0,
+        {"7 entries in 400 pixels",
+         7,
+         {0, 0, 400, 300},
+         0,
+         0,
+         0,
+         0,
+         16,
+         {0, 0, 400, 300},
+         400.0 / 3,
+         100.0,
          {{0, 0, 0}, {1, 133, 0}, {2, 266, 0}, {3, 0, 100}, {5, 266, 100}, {6, 0, 200}}},
         // Room for 5 columns but only 2 entries: one row of two half-width cells.
-        {"2 entries with room for 5", 2, {0, 0, 600, 300}, 0, 0, 0, 0, 16, {0, 0, 600, 300}, 300.0, 300.0,
+        {"2 entries with room for 5",
+         2,
+         {0, 0, 600, 300},
+         0,
+         0,
+         0,
+         0,
+         16,
+         {0, 0, 600, 300},
+         300.0,
+         300.0,
          {{0, 0, 0}, {1, 300, 0}}},
         // A narrow area still has one column.
-        {"narrower than a cell", 3, {10, 20, 90, 80}, 0, 0, 0, 0, 16, {10, 20, 90, 80}, 120.0, 20.0,
+        {"narrower than a cell",
+         3,
+         {10, 20, 90, 80},
+         0,
+         0,
+         0,
+         0,
+         16,
+         {10, 20, 90, 80},
+         120.0,
+         20.0,
          {{0, 10, 20}, {1, 10, 40}, {2, 10, 60}}},
         // A fixed grid of 2 x 3: entries past six lie below the area.
-        {"fixed grid 2 x 3", 8, {0, 0, 400, 300}, GVLEGEND_FLAG_FIXED_GRID, 0, 2, 3, 16, {0, 0, 400, 300}, 200.0,
-         100.0, {{0, 0, 0}, {1, 200, 0}, {5, 200, 200}, {6, 0, 300}, {7, 200, 300}}},
+        {"fixed grid 2 x 3",
+         8,
+         {0, 0, 400, 300},
+         GVLEGEND_FLAG_FIXED_GRID,
+         0,
+         2,
+         3,
+         16,
+         {0, 0, 400, 300},
+         200.0,
+         100.0,
+         {{0, 0, 0}, {1, 200, 0}, {5, 200, 200}, {6, 0, 300}, {7, 200, 300}}},
         // A fixed grid without rows is taken as one row.
-        {"fixed grid without rows", 2, {0, 0, 400, 300}, GVLEGEND_FLAG_FIXED_GRID, 0, 2, 0, 16, {0, 0, 400, 300},
-         200.0, 300.0, {{0, 0, 0}, {1, 200, 0}}},
+        {"fixed grid without rows",
+         2,
+         {0, 0, 400, 300},
+         GVLEGEND_FLAG_FIXED_GRID,
+         0,
+         2,
+         0,
+         16,
+         {0, 0, 400, 300},
+         200.0,
+         300.0,
+         {{0, 0, 0}, {1, 200, 0}}},
         // The symbol before the text moves each text right by 1.1 symbol widths.
-        {"symbol first", 4, {0, 0, 400, 300}, GVLEGEND_FLAG_SYMBOL_FIRST, 0, 0, 0, 16, {0, 0, 400, 300}, 400.0 / 3,
-         150.0, {{0, 22, 0}, {1, 155, 0}, {2, 288, 0}, {3, 22, 150}}},
+        {"symbol first",
+         4,
+         {0, 0, 400, 300},
+         GVLEGEND_FLAG_SYMBOL_FIRST,
+         0,
+         0,
+         0,
+         16,
+         {0, 0, 400, 300},
+         400.0 / 3,
+         150.0,
+         {{0, 22, 0}, {1, 155, 0}, {2, 288, 0}, {3, 22, 150}}},
         // Fitting the width keeps the left edge: two 120-pixel cells.
-        {"fit width at the left", 2, {0, 0, 500, 100}, 0, GVGraphLegend::kFitWidth | GVGraphLegend::kKeepLeft, 0, 0,
-         16, {0, 0, 240, 100}, 120.0, 100.0, {{0, 0, 0}, {1, 120, 0}}},
-        {"fit width at the right", 2, {0, 0, 500, 100}, 0, GVGraphLegend::kFitWidth, 0, 0, 16, {260, 0, 500, 100},
-         120.0, 100.0, {{0, 260, 0}, {1, 380, 0}}},
+        {"fit width at the left",
+         2,
+         {0, 0, 500, 100},
+         0,
+         GVGraphLegend::kFitWidth | GVGraphLegend::kKeepLeft,
+         0,
+         0,
+         16,
+         {0, 0, 240, 100},
+         120.0,
+         100.0,
+         {{0, 0, 0}, {1, 120, 0}}},
+        {"fit width at the right",
+         2,
+         {0, 0, 500, 100},
+         0,
+         GVGraphLegend::kFitWidth,
+         0,
+         0,
+         16,
+         {260, 0, 500, 100},
+         120.0,
+         100.0,
+         {{0, 260, 0}, {1, 380, 0}}},
         // Fitting the height: 3 rows of 13 pixels.
-        {"fit height at the top", 7, {0, 0, 400, 300}, 0, GVGraphLegend::kFitHeight | GVGraphLegend::kKeepTop, 0, 0,
-         16, {0, 0, 400, 39}, 400.0 / 3, 13.0, {{3, 0, 13}, {6, 0, 26}}},
-        {"fit height at the bottom", 7, {0, 0, 400, 300}, 0, GVGraphLegend::kFitHeight, 0, 0, 16, {0, 261, 400, 300},
-         400.0 / 3, 13.0, {{0, 0, 261}, {6, 0, 287}}},
+        {"fit height at the top",
+         7,
+         {0, 0, 400, 300},
+         0,
+         GVGraphLegend::kFitHeight | GVGraphLegend::kKeepTop,
+         0,
+         0,
+         16,
+         {0, 0, 400, 39},
+         400.0 / 3,
+         13.0,
+         {{3, 0, 13}, {6, 0, 26}}},
+        {"fit height at the bottom",
+         7,
+         {0, 0, 400, 300},
+         0,
+         GVGraphLegend::kFitHeight,
+         0,
+         0,
+         16,
+         {0, 261, 400, 300},
+         400.0 / 3,
+         13.0,
+         {{0, 0, 261}, {6, 0, 287}}},
         // Fitting never grows the area: 5 rows of 13 do not fit into 50 pixels.
-        {"fit height does not grow", 5, {0, 0, 120, 50}, 0, GVGraphLegend::kFitHeight, 0, 0, 16, {0, 0, 120, 50},
-         120.0, 13.0, {{4, 0, 52}}},
+        {"fit height does not grow",
+         5,
+         {0, 0, 120, 50},
+         0,
+         GVGraphLegend::kFitHeight,
+         0,
+         0,
+         16,
+         {0, 0, 120, 50},
+         120.0,
+         13.0,
+         {{4, 0, 52}}},
         // An entry width of 0 (bad archive) counts as one character: cells of 24 + 6 pixels.
-        {"entry width 0", 3, {0, 0, 60, 60}, 0, 0, 0, 0, 0, {0, 0, 60, 60}, 30.0, 30.0,
+        {"entry width 0",
+         3,
+         {0, 0, 60, 60},
+         0,
+         0,
+         0,
+         0,
+         0,
+         {0, 0, 60, 60},
+         30.0,
+         30.0,
          {{0, 0, 0}, {1, 30, 0}, {2, 0, 30}}},
     };
     for (const Case& c : cases) {
@@ -217,7 +337,7 @@ TEST(LegendTest, EntryTextsAndSymbolBoxesSitInTheirCells)
         EXPECT_EQ(t.state.font.height, -12);
         // The entries are clipped to the layout area.
         EXPECT_TRUE(t.state.clipped);
-        const std::vector<int> box{c.box.left, c.box.top, c.box.right, c.box.top,   c.box.right,
+        const std::vector<int> box{c.box.left,   c.box.top,  c.box.right,  c.box.top,  c.box.right,
                                    c.box.bottom, c.box.left, c.box.bottom, c.box.left, c.box.top};
         const auto polygons = chart.Find("Polygon");
         EXPECT_TRUE(std::any_of(polygons.begin(), polygons.end(), [&](const DrawRecord* p) { return p->ints == box; }))
@@ -302,7 +422,10 @@ TEST(LegendTest, EachEntryStyleDrawsItsSymbol)
         {"0 draws no symbol", E::kNone, 0, E::kByGraphStyle, {}},
         // Without a display, entry style 1 is a line, or with the no-line bit the shape.
         {"1 without a display is a line", E::kByGraphStyle, 0, E::kByGraphStyle, {true, false, false, 0}},
-        {"1 without a display and no line is the shape", E::kByGraphStyle, GVLEGEND_FLAG_NO_LINE, E::kByGraphStyle,
+        {"1 without a display and no line is the shape",
+         E::kByGraphStyle,
+         GVLEGEND_FLAG_NO_LINE,
+         E::kByGraphStyle,
          {false, false, true, 0}},
         {"2 is a line", E::kLine, 0, E::kByGraphStyle, {true, false, false, 0}},
         {"2 ignores the no-line bit", E::kLine, GVLEGEND_FLAG_NO_LINE, E::kByGraphStyle, {true, false, false, 0}},
@@ -337,8 +460,7 @@ public:
 
 // A display over the lower half of a 400 x 300 chart, so that what it draws stays clear of a
 // legend in the upper strip.
-template <class Display = GVGraphDisplay>
-Display* AddDisplay(GVGraph& graph, int graphStyle)
+template <class Display = GVGraphDisplay> Display* AddDisplay(GVGraph& graph, int graphStyle)
 {
     auto* display = new Display;
     display->SetGraphStyleCode(graphStyle);
@@ -363,34 +485,94 @@ TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
     const Case cases[] = {
         {"legend first", Before::Nothing, 0, 0, false, GVLegendMode::kPerGroup, {true, false, false, 0}},
         {"after a title", Before::Title, 0, 0, false, GVLegendMode::kPerGroup, {true, false, false, 0}},
-        {"after a display and a title", Before::DisplayThenTitle, GVGRAPH_STYLE_LINE, 0, false,
-         GVLegendMode::kPerGroup, {true, false, false, 0}},
+        {"after a display and a title",
+         Before::DisplayThenTitle,
+         GVGRAPH_STYLE_LINE,
+         0,
+         false,
+         GVLegendMode::kPerGroup,
+         {true, false, false, 0}},
         // A line display: a line across the box and the series' wiget on it.
-        {"after a line display", Before::Display, GVGRAPH_STYLE_LINE, 0, true, GVLegendMode::kPerGroup,
+        {"after a line display",
+         Before::Display,
+         GVGRAPH_STYLE_LINE,
+         0,
+         true,
+         GVLegendMode::kPerGroup,
          {true, true, false, 0}},
-        {"after a line display, no line", Before::Display, GVGRAPH_STYLE_LINE, GVLEGEND_FLAG_NO_LINE, true,
-         GVLegendMode::kPerGroup, {false, true, false, 0}},
-        {"after a line-only display", Before::Display, GVGRAPH_STYLE_LINE_ONLY, 0, true,
-         GVLegendMode::kPerGroup, {true, false, false, 0}},
-        {"after a scatter display", Before::Display, GVGRAPH_STYLE_SCATTER_GROUP, 0, true,
-         GVLegendMode::kPerGroup, {true, true, false, 0}},
+        {"after a line display, no line",
+         Before::Display,
+         GVGRAPH_STYLE_LINE,
+         GVLEGEND_FLAG_NO_LINE,
+         true,
+         GVLegendMode::kPerGroup,
+         {false, true, false, 0}},
+        {"after a line-only display",
+         Before::Display,
+         GVGRAPH_STYLE_LINE_ONLY,
+         0,
+         true,
+         GVLegendMode::kPerGroup,
+         {true, false, false, 0}},
+        {"after a scatter display",
+         Before::Display,
+         GVGRAPH_STYLE_SCATTER_GROUP,
+         0,
+         true,
+         GVLegendMode::kPerGroup,
+         {true, true, false, 0}},
         // Bars and every other style show the item's shape.
-        {"after a bar display", Before::Display, GVGRAPH_STYLE_VBAR, 0, true, GVLegendMode::kPerGroup,
+        {"after a bar display",
+         Before::Display,
+         GVGRAPH_STYLE_VBAR,
+         0,
+         true,
+         GVLegendMode::kPerGroup,
          {false, false, true, 0}},
-        {"after a pie display", Before::Display, GVGRAPH_STYLE_PIE, 0, true, GVLegendMode::kPerItem,
+        {"after a pie display",
+         Before::Display,
+         GVGRAPH_STYLE_PIE,
+         0,
+         true,
+         GVLegendMode::kPerItem,
          {false, false, true, 0}},
-        {"after a 3D pie display", Before::Display, GVGRAPH_STYLE_PIE_3D, 0, true, GVLegendMode::kPerItem,
+        {"after a 3D pie display",
+         Before::Display,
+         GVGRAPH_STYLE_PIE_3D,
+         0,
+         true,
+         GVLegendMode::kPerItem,
          {false, false, true, 0}},
-        {"after a scatter-by-index display", Before::Display, GVGRAPH_STYLE_SCATTER_INDEX, 0, true,
-         GVLegendMode::kPerIndex, {true, true, false, 0}},
-        {"after a grouped strata display", Before::Display, GVGRAPH_STYLE_STRATA_VBAR_GROUP, 0, true,
-         GVLegendMode::kPerIndex, {false, false, true, 0}},
+        {"after a scatter-by-index display",
+         Before::Display,
+         GVGRAPH_STYLE_SCATTER_INDEX,
+         0,
+         true,
+         GVLegendMode::kPerIndex,
+         {true, true, false, 0}},
+        {"after a grouped strata display",
+         Before::Display,
+         GVGRAPH_STYLE_STRATA_VBAR_GROUP,
+         0,
+         true,
+         GVLegendMode::kPerIndex,
+         {false, false, true, 0}},
         // The display inside a compound display.
-        {"after a compound display of a line display", Before::Compound, GVGRAPH_STYLE_LINE, 0, true,
-         GVLegendMode::kPerGroup, {true, true, false, 0}},
+        {"after a compound display of a line display",
+         Before::Compound,
+         GVGRAPH_STYLE_LINE,
+         0,
+         true,
+         GVLegendMode::kPerGroup,
+         {true, true, false, 0}},
         // A component that only claims the display's kind id (as an archive may make one) is
         // not explained.
-        {"after a title of the display's kind", Before::FakeDisplay, 0, 0, false, GVLegendMode::kPerGroup,
+        {"after a title of the display's kind",
+         Before::FakeDisplay,
+         0,
+         0,
+         false,
+         GVLegendMode::kPerGroup,
          {true, false, false, 0}},
     };
     for (const Case& c : cases) {
@@ -563,8 +745,7 @@ TEST(LegendTest, ModesListGroupsIndicesOrItems)
         {"per index, every second", GVLegendMode::kPerIndex, -1, -1, 2, 1, {"a0", "a2"}},
         // A step of 0 (bad archive) moves on by one.
         {"per index, step 0", GVLegendMode::kPerIndex, -1, -1, 0, 1, {"a0", "a1", "a2"}},
-        {"per item", GVLegendMode::kPerItem, -1, -1, 1, 1,
-         {"a0", "a1", "a2", "b0", "b1", "Data at group 1 index 2 "}},
+        {"per item", GVLegendMode::kPerItem, -1, -1, 1, 1, {"a0", "a1", "a2", "b0", "b1", "Data at group 1 index 2 "}},
         {"per item in a window", GVLegendMode::kPerItem, 2, 5, 1, 1, {"a2", "Data at group 1 index 2 "}},
         {"per item, step 0", GVLegendMode::kPerItem, 1, 1, 0, 0, {"a1", "b1"}},
     };
@@ -686,15 +867,15 @@ TEST(LegendTest, ModeNoneDrawsOnlyTheFrame)
     AddGroups(chart.graph, 3);
     GVGraphLegend* legend = AddLegend(chart, {10, 10, 200, 100});
     legend->GetStyle()->SetLegendMode(GVLegendMode::kNone);
-    legend->GetStyle()->m_frameStyle =
-        GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kSmall, GVFill::kFrameSolid);
+    legend->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kSmall,
+                                                               GVFill::kFrameSolid);
     chart.Draw();
     EXPECT_TRUE(chart.Find("ExtTextOut").empty());
     EXPECT_EQ(legend->m_entries.GetLabelCount(), 0);
     const auto rectangles = chart.Find("Rectangle");
-    EXPECT_TRUE(std::any_of(rectangles.begin(), rectangles.end(),
-                            [](const DrawRecord* r) { return r->ints == std::vector<int>{10, 10, 200, 100}; }))
-        << chart.Dump();  // the border
+    EXPECT_TRUE(std::any_of(rectangles.begin(), rectangles.end(), [](const DrawRecord* r) {
+        return r->ints == std::vector<int>{10, 10, 200, 100};
+    })) << chart.Dump();                          // the border
     EXPECT_GE(rectangles.size(), 3u);             // and the shadow's two strips
     EXPECT_FALSE(chart.Find("Polygon").empty());  // the background
 }
@@ -906,9 +1087,9 @@ TEST(LegendTest, FactoryMakesALegend)
 {
     GVGraph graph;
     const RECT rect{1, 2, 30, 40};
-    GVGraphComponent* c = graph.CreateComponent(
-        GVGraphComponent::kLegend, GVGraphRect::kPercent, &rect, GVBorder::kRaised,
-        GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0), GVFill::kFrameSolid, 0, 0);
+    GVGraphComponent* c = graph.CreateComponent(GVGraphComponent::kLegend, GVGraphRect::kPercent, &rect,
+                                                GVBorder::kRaised, GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0),
+                                                GVFill::kFrameSolid, 0, 0);
     ASSERT_NE(c, nullptr);
     auto* legend = dynamic_cast<GVGraphLegend*>(c);
     ASSERT_NE(legend, nullptr);

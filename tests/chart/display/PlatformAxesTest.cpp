@@ -38,7 +38,7 @@ struct Case {
     const char* name;
     int axisStyle;
     std::vector<std::vector<int>> rectangles;
-    std::vector<std::vector<int>> polygons;  // walls, then the floor
+    std::vector<std::vector<int>> polygons;   // walls, then the floor
     std::vector<std::vector<int>> polylines;  // Y grid, X grid, depth grid
     std::vector<std::vector<int>> ticks;      // MoveTo and LineTo of the Y ticks
 };
@@ -60,10 +60,18 @@ TEST(PlatformAxes, FloorWallsTicksAndGrid)
          {{120, 0, 120, 100, 300, 200, 300, 100, 120, 0}, {120, 100, 0, 100, 180, 200, 300, 200, 120, 100}},
          {{300, 150, 120, 50, 0, 50}, {200, 200, 20, 100, 20, 0}, {60, 180, 180, 180, 180, 80}},
          {{5, 150}, {-5, 150}}},
-        {"platform south west: the floor only", GVGRAPH_AXIS_PLATFORM_SW, {},
-         {{300, 100, 180, 100, 0, 200, 120, 200, 300, 100}}, {}, {}},
-        {"platform south east: the floor only", GVGRAPH_AXIS_PLATFORM_SE, {},
-         {{120, 100, 0, 100, 180, 200, 300, 200, 120, 100}}, {}, {}},
+        {"platform south west: the floor only",
+         GVGRAPH_AXIS_PLATFORM_SW,
+         {},
+         {{300, 100, 180, 100, 0, 200, 120, 200, 300, 100}},
+         {},
+         {}},
+        {"platform south east: the floor only",
+         GVGRAPH_AXIS_PLATFORM_SE,
+         {},
+         {{120, 100, 0, 100, 180, 200, 300, 200, 120, 100}},
+         {},
+         {}},
         {"classic axes: nothing", GVGRAPH_AXIS_CLASSIC, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -103,8 +111,8 @@ TEST(PlatformAxes, AnOffsetFaceAndTheFlagsThatLeaveOutTicksAndGrid)
     display->SetDataArea(0, 0, 300, 200, TRUE);
     display->GetStyle()->m_sizeX = 15;
     display->m_indexCount = 2;
-    display->GetStyle()->SetFlag(GVGRAPH_FLAG_NO_Y_TICKS | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_GRID |
-                                       GVGRAPH_FLAG_NO_Z_GRID, true);
+    display->GetStyle()->SetFlag(
+        GVGRAPH_FLAG_NO_Y_TICKS | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Z_GRID, true);
     AddPoint(display->m_yTicks, 0, 150);
     AddPoint(display->m_xTicks, 60, 200);
     AddPoint(display->m_zTicks, 250, 180);

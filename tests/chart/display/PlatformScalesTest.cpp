@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TextChart.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
 #include "chart/scales/IndexScale.h"
+#include "support/TextChart.h"
 
 namespace {
 
@@ -234,11 +234,19 @@ TEST(HorizontalScales, Layout)
     const Case cases[] = {
         {"horizontal bars on Automatic", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_AUTOMATIC, 0, {"p0", "p3", "0", "100"}, {}},
         {"horizontal axes", GVGRAPH_STYLE_STACKED_HBAR, GVGRAPH_AXIS_HORIZONTAL, 0, {"p0", "100"}, {}},
-        {"3D horizontal bars: lines short of the depth", GVGRAPH_STYLE_HBAR_3D, GVGRAPH_AXIS_AUTOMATIC, 10,
-         {"p0", "100"}, {}},
+        {"3D horizontal bars: lines short of the depth",
+         GVGRAPH_STYLE_HBAR_3D,
+         GVGRAPH_AXIS_AUTOMATIC,
+         10,
+         {"p0", "100"},
+         {}},
         {"classic 3D (Y,X) axes", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_CLASSIC_3D_YX, 10, {"p0", "100"}, {}},
-        {"percent strata: 0 to 100 in steps of 5", GVGRAPH_STYLE_STRATA_HBAR_PERCENT, GVGRAPH_AXIS_AUTOMATIC, 0,
-         {"0%", "5%", "95%", "100%"}, {"105%"}},
+        {"percent strata: 0 to 100 in steps of 5",
+         GVGRAPH_STYLE_STRATA_HBAR_PERCENT,
+         GVGRAPH_AXIS_AUTOMATIC,
+         0,
+         {"0%", "5%", "95%", "100%"},
+         {"105%"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,7 +282,8 @@ TEST(PlatformScales, NothingWithALabelStyleOfZero)
 {
     for (int axisStyle : {GVGRAPH_AXIS_PLATFORM_SW, GVGRAPH_AXIS_HORIZONTAL}) {
         SCOPED_TRACE(axisStyle);
-        ScaleChart chart(axisStyle == GVGRAPH_AXIS_HORIZONTAL ? GVGRAPH_STYLE_HBAR : GVGRAPH_STYLE_MANHATTAN, axisStyle);
+        ScaleChart chart(axisStyle == GVGRAPH_AXIS_HORIZONTAL ? GVGRAPH_STYLE_HBAR : GVGRAPH_STYLE_MANHATTAN,
+                         axisStyle);
         GVGraphStyle* style = chart.display->GetStyle();
         style->SetLabelStyle(0);
         const RECT bare = chart.BareArea();

@@ -162,13 +162,25 @@ TEST(ValueFrame, SizesOfHugeRectanglesDoNotOverflow)
     };
     const Case cases[] = {
         {"an ordinary area", {10, 20, 110, 70}, {8, 6}, 100, 50, {10, 26, 102, 70}},
-        {"the whole int range", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0}, 4294967295LL, 4294967295LL,
+        {"the whole int range",
+         {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+         {0, 0},
+         4294967295LL,
+         4294967295LL,
          {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
         {"an inverted area has a negative size", {50, 50, 10, 20}, {0, 0}, -40, -30, {50, 50, 10, 20}},
-        {"a depth past the ends saturates", {0, INT_MAX - 2, INT_MIN + 3, 0}, {10, 10}, INT_MIN + 3LL,
-         -(INT_MAX - 2LL), {0, INT_MAX, INT_MIN, 0}},
-        {"a negative depth saturates the other way", {0, INT_MIN + 1, INT_MAX - 1, 0}, {-5, -5}, INT_MAX - 1LL,
-         -(INT_MIN + 1LL), {0, INT_MIN, INT_MAX, 0}},
+        {"a depth past the ends saturates",
+         {0, INT_MAX - 2, INT_MIN + 3, 0},
+         {10, 10},
+         INT_MIN + 3LL,
+         -(INT_MAX - 2LL),
+         {0, INT_MAX, INT_MIN, 0}},
+        {"a negative depth saturates the other way",
+         {0, INT_MIN + 1, INT_MAX - 1, 0},
+         {-5, -5},
+         INT_MAX - 1LL,
+         -(INT_MIN + 1LL),
+         {0, INT_MIN, INT_MAX, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/DisplayChart.h"
 #include "chart/components/ColorCode.h"
 #include "chart/components/GraphFeedback.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
+#include "support/DisplayChart.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ struct Fill {
 
 std::ostream& operator<<(std::ostream& os, const Fill& f)
 {
-    return os << "{" << f.left << ", " << f.top << ", " << f.right << ", " << f.bottom << ", 0x" << std::hex
-              << f.colour << std::dec << "}";
+    return os << "{" << f.left << ", " << f.top << ", " << f.right << ", " << f.bottom << ", 0x" << std::hex << f.colour
+              << std::dec << "}";
 }
 
 // A display on axis style None over a fixed data area and a fixed Y range, so that the bars'
@@ -68,12 +68,24 @@ TEST(BarDrawers, TwoGroupsSideBySideInThreeSlots)
         std::vector<Fill> fills;
     };
     const Case cases[] = {
-        {"vertical: slots left to right, values up from the bottom", GVGRAPH_STYLE_VBAR, RECT{10, 20, 311, 120},
-         {{14, 100, 59, 120, C(0)}, {60, 70, 105, 120, C(1)}, {114, 80, 159, 120, C(0)},
-          {160, 60, 205, 120, C(1)}, {215, 70, 260, 120, C(0)}, {260, 30, 305, 120, C(1)}}},
-        {"horizontal: slots bottom to top, values right from the left", GVGRAPH_STYLE_HBAR, RECT{20, 10, 120, 311},
-         {{20, 260, 40, 306, C(0)}, {20, 214, 70, 260, C(1)}, {20, 160, 60, 206, C(0)},
-          {20, 114, 80, 160, C(1)}, {20, 59, 70, 105, C(0)}, {20, 14, 110, 60, C(1)}}},
+        {"vertical: slots left to right, values up from the bottom",
+         GVGRAPH_STYLE_VBAR,
+         RECT{10, 20, 311, 120},
+         {{14, 100, 59, 120, C(0)},
+          {60, 70, 105, 120, C(1)},
+          {114, 80, 159, 120, C(0)},
+          {160, 60, 205, 120, C(1)},
+          {215, 70, 260, 120, C(0)},
+          {260, 30, 305, 120, C(1)}}},
+        {"horizontal: slots bottom to top, values right from the left",
+         GVGRAPH_STYLE_HBAR,
+         RECT{20, 10, 120, 311},
+         {{20, 260, 40, 306, C(0)},
+          {20, 214, 70, 260, C(1)},
+          {20, 160, 60, 206, C(0)},
+          {20, 114, 80, 160, C(1)},
+          {20, 59, 70, 105, C(0)},
+          {20, 14, 110, 60, C(1)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +213,10 @@ TEST(BarDrawers, StackedBandsBelongToTheirFarEnd)
         std::vector<Band> bands;
     };
     const Case cases[] = {
-        {"3, 1, 2 over 0..4: each group the part beyond the next lower", 0, 4, {3, 1, 2},
+        {"3, 1, 2 over 0..4: each group the part beyond the next lower",
+         0,
+         4,
+         {3, 1, 2},
          {{100, 80, 1}, {80, 60, 2}, {60, 40, 0}}},
         {"-2 and 3 over -4..4: each side of zero to its own group", -4, 4, {-2, 3}, {{80, 60, 0}, {60, 30, 1}}},
         {"a null item takes no band", 0, 4, {2, n, 3}, {{100, 60, 0}, {60, 40, 2}}},
@@ -283,8 +298,8 @@ TEST(BarDrawers, AnItemWithoutTypeBitsTakesItsGroupStyle)
     groupStyle->m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemSolid, GVLineKind::kSeries);
     groupStyle->m_fillColor = RGB(1, 2, 3);
     // An item without a fill or line of its own takes its group's.
-    chart.graph.GetData(1, 0)->GetStyle()->m_typeWord =
-        GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemNone, GVLineKind::kNone);
+    chart.graph.GetData(1, 0)->GetStyle()->m_typeWord = GVGraphStyle::ItemTypeWord(
+        GVShape::kIndexWigets, GVFill::kItemNone, GVLineKind::kNone);
     chart.Draw();
     const std::vector<Fill> fills = chart.Fills();
     ASSERT_EQ(fills.size(), 2u);

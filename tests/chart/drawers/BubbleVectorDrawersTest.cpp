@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/DrawerChart.h"
-#include "support/GraphTestSupport.h"
 #include "chart/components/ColorCode.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphDataList.h"
 #include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
+#include "support/DrawerChart.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
 
@@ -52,10 +52,7 @@ struct PointChart : DrawerChart {
         }
         return out;
     }
-    void SetShape(int index, int group, int code)
-    {
-        graph.GetDataCreate(index, group)->GetStyle()->SetShapeCode(code);
-    }
+    void SetShape(int index, int group, int code) { graph.GetDataCreate(index, group)->GetStyle()->SetShapeCode(code); }
 };
 
 std::ostream& operator<<(std::ostream& os, const Bubble& s)
@@ -130,9 +127,9 @@ TEST(BubbleDrawer, EveryIndexOfAShownSeriesIsRankedAndNoHiddenOne)
     struct Case {
         const char* name;
         std::vector<std::vector<double>> groups;
-        int hidden;               // a group hidden from the draw, or -1
-        std::vector<int> ranks;   // the colour indices of the bubbles drawn, in order
-        int radius;               // of the first bubble drawn
+        int hidden;              // a group hidden from the draw, or -1
+        std::vector<int> ranks;  // the colour indices of the bubbles drawn, in order
+        int radius;              // of the first bubble drawn
     };
     const Case cases[] = {
         // The size 9 at index 2 has no x item at all, the x group ending first: it still ranks
@@ -221,22 +218,94 @@ struct RangeCase {
 TEST(BubbleVectorRanges, PointsTakeUpTheirExtent)
 {
     const RangeCase cases[] = {
-        {"bubble extent widens by the radius", GVGRAPH_STYLE_BUBBLE_RADIUS, 0, GVGRAPH_OPTION_EXTENT_RANGES,
-         {{10}, {20}, {4}}, 0, 0, 0, 0, Range(6, 14), Range(16, 24)},
-        {"without extent the centre alone", GVGRAPH_STYLE_BUBBLE_RADIUS, 0, 0, {{10}, {20}, {4}}, 0, 0, 0, 0,
-         Range(10, 10), Range(20, 20)},
-        {"extent by area: radius sqrt(size / pi)", GVGRAPH_STYLE_BUBBLE_AREA, 0, GVGRAPH_OPTION_EXTENT_RANGES,
-         {{10}, {20}, {M_PI * 4}}, 0, 0, 0, 0, Range(8, 12), Range(18, 22)},
-        {"a fixed X range: points outside it leave Y alone", GVGRAPH_STYLE_BUBBLE_RADIUS, GVGRAPH_FLAG_FIXED_RANGE, 0,
-         {{5, 12}, {1, 50}, {1, 1}}, 0, 10, 0, 0, Range(0, 10), Range(1, 1)},
-        {"vector end: from the point along the bearing", GVGRAPH_STYLE_VECTOR_END, 0, GVGRAPH_OPTION_EXTENT_RANGES,
-         {{10}, {20}, {90}, {5}}, 0, 0, 0, 0, Range(10, 15), Range(20, 20)},
-        {"vector centre: both halves", GVGRAPH_STYLE_VECTOR_CENTER, 0, GVGRAPH_OPTION_EXTENT_RANGES,
-         {{10}, {20}, {0}, {4}}, 0, 0, 0, 0, Range(10, 10), Range(18, 22)},
-        {"two points: the offset end", GVGRAPH_STYLE_VECTOR_TWO_POINTS, 0, 0, {{10}, {20}, {-5}, {7}}, 0, 0, 0, 0,
-         Range(5, 10), Range(20, 27)},
-        {"user limits clip", GVGRAPH_STYLE_VECTOR_TWO_POINTS, GVGRAPH_FLAG_USER_LIMITS, 0, {{10}, {20}, {-5}, {7}}, 6,
-         8, 0, 0, Range(6, 8), Range(20, 27)},
+        {"bubble extent widens by the radius",
+         GVGRAPH_STYLE_BUBBLE_RADIUS,
+         0,
+         GVGRAPH_OPTION_EXTENT_RANGES,
+         {{10}, {20}, {4}},
+         0,
+         0,
+         0,
+         0,
+         Range(6, 14),
+         Range(16, 24)},
+        {"without extent the centre alone",
+         GVGRAPH_STYLE_BUBBLE_RADIUS,
+         0,
+         0,
+         {{10}, {20}, {4}},
+         0,
+         0,
+         0,
+         0,
+         Range(10, 10),
+         Range(20, 20)},
+        {"extent by area: radius sqrt(size / pi)",
+         GVGRAPH_STYLE_BUBBLE_AREA,
+         0,
+         GVGRAPH_OPTION_EXTENT_RANGES,
+         {{10}, {20}, {M_PI * 4}},
+         0,
+         0,
+         0,
+         0,
+         Range(8, 12),
+         Range(18, 22)},
+        {"a fixed X range: points outside it leave Y alone",
+         GVGRAPH_STYLE_BUBBLE_RADIUS,
+         GVGRAPH_FLAG_FIXED_RANGE,
+         0,
+         {{5, 12}, {1, 50}, {1, 1}},
+         0,
+         10,
+         0,
+         0,
+         Range(0, 10),
+         Range(1, 1)},
+        {"vector end: from the point along the bearing",
+         GVGRAPH_STYLE_VECTOR_END,
+         0,
+         GVGRAPH_OPTION_EXTENT_RANGES,
+         {{10}, {20}, {90}, {5}},
+         0,
+         0,
+         0,
+         0,
+         Range(10, 15),
+         Range(20, 20)},
+        {"vector centre: both halves",
+         GVGRAPH_STYLE_VECTOR_CENTER,
+         0,
+         GVGRAPH_OPTION_EXTENT_RANGES,
+         {{10}, {20}, {0}, {4}},
+         0,
+         0,
+         0,
+         0,
+         Range(10, 10),
+         Range(18, 22)},
+        {"two points: the offset end",
+         GVGRAPH_STYLE_VECTOR_TWO_POINTS,
+         0,
+         0,
+         {{10}, {20}, {-5}, {7}},
+         0,
+         0,
+         0,
+         0,
+         Range(5, 10),
+         Range(20, 27)},
+        {"user limits clip",
+         GVGRAPH_STYLE_VECTOR_TWO_POINTS,
+         GVGRAPH_FLAG_USER_LIMITS,
+         0,
+         {{10}, {20}, {-5}, {7}},
+         6,
+         8,
+         0,
+         0,
+         Range(6, 8),
+         Range(20, 27)},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,20 +365,48 @@ TEST(VectorDrawer, LinesAndTheirEnds)
     // (50, 50) is (110, 60) on the device; 2 pixels a unit across, 1 up.
     const Case cases[] = {
         // The sine of the engine's right angle is a hair under 1: 10 units up truncate to 9 pixels.
-        {"end: straight up", GVGRAPH_STYLE_VECTOR_END, 0, {50, 50, 0, 10}, {Stroke(110, 60, 110, 51)},
+        {"end: straight up",
+         GVGRAPH_STYLE_VECTOR_END,
+         0,
+         {50, 50, 0, 10},
+         {Stroke(110, 60, 110, 51)},
          {{110, 60, 0, 0}, {110, 51, 2, 0}}},
-        {"end: to the right", GVGRAPH_STYLE_VECTOR_END, 0, {50, 50, 90, 10}, {Stroke(110, 60, 130, 60)},
+        {"end: to the right",
+         GVGRAPH_STYLE_VECTOR_END,
+         0,
+         {50, 50, 90, 10},
+         {Stroke(110, 60, 130, 60)},
          {{110, 60, 0, 0}, {130, 60, 2, 0}}},
-        {"centre: the point in the middle", GVGRAPH_STYLE_VECTOR_CENTER, 0, {50, 50, 90, 10},
-         {Stroke(100, 60, 120, 60)}, {{110, 60, 0, 0}, {120, 60, 2, 0}}},
-        {"two points: to (x + a, y + b)", GVGRAPH_STYLE_VECTOR_TWO_POINTS, 0, {50, 50, 10, -20},
-         {Stroke(110, 60, 130, 80)}, {{110, 60, 0, 0}, {130, 80, 2, 0}}},
-        {"user sizes: the longest is 20 pixels", GVGRAPH_STYLE_VECTOR_END, GVGRAPH_FLAG_USER_SIZES, {50, 50, 90, 3},
-         {Stroke(110, 60, 130, 60)}, {{110, 60, 0, 0}, {130, 60, 2, 0}}},
-        {"length 0 is a cross", GVGRAPH_STYLE_VECTOR_END, 0, {50, 50, 45, 0},
-         {Stroke(106, 56, 114, 64), Stroke(114, 56, 106, 64)}, {{110, 60, 0, 0}}},
-        {"shorter than 3 pixels is a cross", GVGRAPH_STYLE_VECTOR_END, 0, {50, 50, 0, 2},
-         {Stroke(106, 56, 114, 64), Stroke(114, 56, 106, 64)}, {{110, 60, 0, 0}}},
+        {"centre: the point in the middle",
+         GVGRAPH_STYLE_VECTOR_CENTER,
+         0,
+         {50, 50, 90, 10},
+         {Stroke(100, 60, 120, 60)},
+         {{110, 60, 0, 0}, {120, 60, 2, 0}}},
+        {"two points: to (x + a, y + b)",
+         GVGRAPH_STYLE_VECTOR_TWO_POINTS,
+         0,
+         {50, 50, 10, -20},
+         {Stroke(110, 60, 130, 80)},
+         {{110, 60, 0, 0}, {130, 80, 2, 0}}},
+        {"user sizes: the longest is 20 pixels",
+         GVGRAPH_STYLE_VECTOR_END,
+         GVGRAPH_FLAG_USER_SIZES,
+         {50, 50, 90, 3},
+         {Stroke(110, 60, 130, 60)},
+         {{110, 60, 0, 0}, {130, 60, 2, 0}}},
+        {"length 0 is a cross",
+         GVGRAPH_STYLE_VECTOR_END,
+         0,
+         {50, 50, 45, 0},
+         {Stroke(106, 56, 114, 64), Stroke(114, 56, 106, 64)},
+         {{110, 60, 0, 0}}},
+        {"shorter than 3 pixels is a cross",
+         GVGRAPH_STYLE_VECTOR_END,
+         0,
+         {50, 50, 0, 2},
+         {Stroke(106, 56, 114, 64), Stroke(114, 56, 106, 64)},
+         {{110, 60, 0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -155,8 +155,8 @@ void DrawRow(const Row& row)
         if (r->GetKind() != GVGraphFeedback::kPolygon)
             continue;
         for (const POINT& p : FarOutside(row.width, row.height))
-            EXPECT_FALSE(r->HitTest(p.x, p.y)) << "g" << r->GetGroup() << " i" << r->GetIndex() << " at " << p.x
-                                               << "," << p.y;
+            EXPECT_FALSE(r->HitTest(p.x, p.y))
+                << "g" << r->GetGroup() << " i" << r->GetIndex() << " at " << p.x << "," << p.y;
     }
     // No display's data area has turned inside out.
     CObList* components = g->GetComponentList();
@@ -201,7 +201,8 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              auto g = std::make_unique<GVGraph>();
              Fill(*g, 1, 4);
              AddDisplay(*g, GVGRAPH_STYLE_PIE_3D, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_USER_SIZES)
-                 ->GetStyle()->m_sizeY = 1e9;
+                 ->GetStyle()
+                 ->m_sizeY = 1e9;
              return g;
          },
          Hit{{260, 150}, 0, 0}},
@@ -210,7 +211,8 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              auto g = std::make_unique<GVGraph>();
              Fill(*g, 1, 3);
              AddDisplay(*g, GVGRAPH_STYLE_VBAR_3D, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_USER_SIZES)
-                 ->GetStyle()->m_sizeZ = 1e9;
+                 ->GetStyle()
+                 ->m_sizeZ = 1e9;
              return g;
          },
          // The depth takes the whole data area: no front face is left for a bar to stand on.
@@ -291,7 +293,7 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              Fill(*g, 2, 5);
              const RECT r{0, 0, 400, 300};
              GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPixels, &r, 0,
-                                                       0, 0, GVGRAPH_STYLE_LINE << 16, GVGRAPH_AXIS_CLASSIC_3D << 24);
+                                                      0, 0, GVGRAPH_STYLE_LINE << 16, GVGRAPH_AXIS_CLASSIC_3D << 24);
              c->GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
              c->GetStyle()->m_sizeZ = 1e300;
              return g;
@@ -299,7 +301,8 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
          Hit{{195, 125}, 0, 2},
          [](GVGraph& g) {
              // The depth takes at most the whole area: the bottom axis does not run backwards.
-             auto* compound = static_cast<GVGCompoundDisplay*>(g.FindComponentByKind(0, GVGraphComponent::kCompoundDisplay));
+             auto* compound = static_cast<GVGCompoundDisplay*>(
+                 g.FindComponentByKind(0, GVGraphComponent::kCompoundDisplay));
              POINT start{};
              POINT end{};
              compound->GetAxis(GVGCompoundDisplay::kBottom)->GetStartPoint(&start);
@@ -316,11 +319,10 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              g->SetValue(7, 1, 10.0, TRUE);
              const RECT r{0, 0, 400, 300};
              GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPixels, &r, 0,
-                                                       0, 0, GVGRAPH_STYLE_MANHATTAN << 16, GVGRAPH_AXIS_STAGE_SW << 24);
+                                                      0, 0, GVGRAPH_STYLE_MANHATTAN << 16, GVGRAPH_AXIS_STAGE_SW << 24);
              c->GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
              c->GetStyle()->m_sizeZ = 0.0;
-             GVGraphDisplay* d =
-                 static_cast<GVGCompoundDisplay*>(c)->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
+             GVGraphDisplay* d = static_cast<GVGCompoundDisplay*>(c)->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
              GVGraphStyle* style = d->GetStyle();
              style->SetFlag(GVGRAPH_FLAG_USER_SIZES | GVGRAPH_FLAG_LOG, true);
              style->m_sizeX = -1e12;

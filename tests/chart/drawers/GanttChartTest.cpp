@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/DrawerChart.h"
 #include "chart/data/GraphData.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DateScale.h"
 #include "chart/scales/GroupScale.h"
 #include "chart/scales/LogScale.h"
 #include "gdi/RecordingDC.h"
+#include "support/DrawerChart.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ struct Area {
 
 std::ostream& operator<<(std::ostream& os, const Area& a)
 {
-    return os << "(" << a.left << " " << a.top << " " << a.right << " " << a.bottom << " g"
-              << a.group << " i" << a.index << ")";
+    return os << "(" << a.left << " " << a.top << " " << a.right << " " << a.bottom << " g" << a.group << " i"
+              << a.index << ")";
 }
 
 // The Y range 0..100 over the data area (10, 10)-(210, 110): a value v lies at x = 10 + 2 v.
@@ -67,22 +67,28 @@ TEST(GanttChart, RowsOfBars)
     // Rows from the bottom, bars 1 / 1.1 of their height in their middle: one row gives the
     // bar 14-104, two rows 62-107 and 12-57.
     const Case cases[] = {
-        {"two pairs, two rows", {{10}, {60}, {0}, {100}},
+        {"two pairs, two rows",
+         {{10}, {60}, {0}, {100}},
          {{30, 62, 130, 107}, {10, 12, 210, 57}},
          {{30, 62, 80, 107, 0, 0}, {80, 62, 130, 107, 1, 0}, {10, 12, 110, 57, 2, 0}, {110, 12, 210, 57, 3, 0}}},
-        {"start after end: the same bar, its left half the end group's", {{60}, {10}},
+        {"start after end: the same bar, its left half the end group's",
+         {{60}, {10}},
          {{30, 14, 130, 104}},
          {{30, 14, 80, 104, 1, 0}, {80, 14, 130, 104, 0, 0}}},
-        {"cut at the data area's edges", {{-20}, {150}},
+        {"cut at the data area's edges",
+         {{-20}, {150}},
          {{10, 14, 210, 104}},
          {{10, 14, 110, 104, 0, 0}, {110, 14, 210, 104, 1, 0}}},
-        {"a start or end without a value draws no bar", {{10, n, 20}, {30, 40, n}},
+        {"a start or end without a value draws no bar",
+         {{10, n, 20}, {30, 40, n}},
          {{30, 14, 70, 104}},
          {{30, 14, 50, 104, 0, 0}, {50, 14, 70, 104, 1, 0}}},
         // Without its partner in the chart it fails the draw (GraphDisplay's test of code 2).
-        {"an unpaired last group whose partner lies past the window is left out", {{10}, {20}, {30}, {40}},
+        {"an unpaired last group whose partner lies past the window is left out",
+         {{10}, {20}, {30}, {40}},
          {{30, 14, 50, 104}},
-         {{30, 14, 40, 104, 0, 0}, {40, 14, 50, 104, 1, 0}}, 2},
+         {{30, 14, 40, 104, 0, 0}, {40, 14, 50, 104, 1, 0}},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "support/ChartPicture.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/display/Legend.h"
+#include "support/ChartPicture.h"
 
 namespace {
 

@@ -1,17 +1,13 @@
 // The line, scatter and freestyle drawers on the recording device: points, strokes, symbols
 // and hit-test records.
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "support/ChartPicture.h"
-#include "support/DrawerChart.h"
-#include "support/GraphTestSupport.h"
-#include "support/ScaleBench.h"
 #include "chart/components/ColorCode.h"
 #include "chart/components/GraphFeedback.h"
 #include "chart/data/Graph.h"
@@ -19,6 +15,10 @@
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/IndexScale.h"
 #include "gdi/RecordingDC.h"
+#include "support/ChartPicture.h"
+#include "support/DrawerChart.h"
+#include "support/GraphTestSupport.h"
+#include "support/ScaleBench.h"
 
 namespace {
 
@@ -73,20 +73,42 @@ TEST(LineDrawers, LineTraces)
         std::vector<std::string> strokes;
     };
     const Case cases[] = {
-        {"one index sits at the left edge and draws its symbol only", 1, 0, {{40}},
-         {{10, 70, 0, 0}}, {Stroke(10, 70, 10, 70)}},
-        {"a null item is joined over", 1, 0, {{0, n, 20}},
-         {{10, 110, 0, 0}, {200, 90, 0, 2}}, {Stroke(10, 110, 10, 110), Stroke(10, 110, 200, 90)}},
-        {"a null item breaks the trace", 1, GVGRAPH_FLAG_BREAK_AT_NULL, {{0, n, 20}},
-         {{10, 110, 0, 0}, {200, 90, 0, 2}}, {Stroke(10, 110, 10, 110), Stroke(200, 90, 200, 90)}},
-        {"two groups, each its own trace", 1, 0, {{0, 10}, {50, 60}},
+        {"one index sits at the left edge and draws its symbol only",
+         1,
+         0,
+         {{40}},
+         {{10, 70, 0, 0}},
+         {Stroke(10, 70, 10, 70)}},
+        {"a null item is joined over",
+         1,
+         0,
+         {{0, n, 20}},
+         {{10, 110, 0, 0}, {200, 90, 0, 2}},
+         {Stroke(10, 110, 10, 110), Stroke(10, 110, 200, 90)}},
+        {"a null item breaks the trace",
+         1,
+         GVGRAPH_FLAG_BREAK_AT_NULL,
+         {{0, n, 20}},
+         {{10, 110, 0, 0}, {200, 90, 0, 2}},
+         {Stroke(10, 110, 10, 110), Stroke(200, 90, 200, 90)}},
+        {"two groups, each its own trace",
+         1,
+         0,
+         {{0, 10}, {50, 60}},
          {{10, 110, 0, 0}, {200, 100, 0, 1}, {10, 60, 1, 0}, {200, 50, 1, 1}},
          {Stroke(10, 110, 10, 110), Stroke(10, 110, 200, 100), Stroke(10, 60, 10, 60), Stroke(10, 60, 200, 50)}},
-        {"line only: plain segments", 31, 0, {{0, 10, 30}},
+        {"line only: plain segments",
+         31,
+         0,
+         {{0, 10, 30}},
          {{10, 110, 0, 0}, {105, 100, 0, 1}, {200, 80, 0, 2}},
          {Stroke(10, 110, 105, 100), Stroke(105, 100, 200, 80)}},
-        {"far outside the area: placed at the int limit", 1, 0, {{0, 1e300}},
-         {{10, 110, 0, 0}, {200, INT_MIN, 0, 1}}, {Stroke(10, 110, 10, 110), Stroke(10, 110, 200, INT_MIN)}},
+        {"far outside the area: placed at the int limit",
+         1,
+         0,
+         {{0, 1e300}},
+         {{10, 110, 0, 0}, {200, INT_MIN, 0, 1}},
+         {Stroke(10, 110, 10, 110), Stroke(10, 110, 200, INT_MIN)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,15 +237,31 @@ TEST(LineDrawers, ScatterTraces)
     };
     // X and Y display ranges 0..100 over (10, 10)-(210, 110): x = 10 + 2 X, y = 110 - Y.
     const Case cases[] = {
-        {"alternate items of a group", 19, 0, {{0, 0, 50, 50, 100, 100}},
-         {{10, 110, 0, 0}, {110, 60, 0, 2}, {210, 10, 0, 4}}, {0, 0, 0}},
-        {"index pairs over the groups", 20, 0, {{0, 10, 20, 30}, {50, 60, 70, 80}},
-         {{10, 100, 0, 0}, {110, 50, 1, 0}, {50, 80, 0, 2}, {150, 30, 1, 2}}, {0, 0, 1, 1}},
-        {"group pairs: two traces from four groups", 21, 0, {{0, 10}, {20, 30}, {40, 50}, {60, 70}},
-         {{10, 90, 0, 0}, {30, 80, 0, 1}, {90, 50, 2, 0}, {110, 40, 2, 1}}, {0, 0, 1, 1}},
+        {"alternate items of a group",
+         19,
+         0,
+         {{0, 0, 50, 50, 100, 100}},
+         {{10, 110, 0, 0}, {110, 60, 0, 2}, {210, 10, 0, 4}},
+         {0, 0, 0}},
+        {"index pairs over the groups",
+         20,
+         0,
+         {{0, 10, 20, 30}, {50, 60, 70, 80}},
+         {{10, 100, 0, 0}, {110, 50, 1, 0}, {50, 80, 0, 2}, {150, 30, 1, 2}},
+         {0, 0, 1, 1}},
+        {"group pairs: two traces from four groups",
+         21,
+         0,
+         {{0, 10}, {20, 30}, {40, 50}, {60, 70}},
+         {{10, 90, 0, 0}, {30, 80, 0, 1}, {90, 50, 2, 0}, {110, 40, 2, 1}},
+         {0, 0, 1, 1}},
         {"empty pairs are skipped", 19, 0, {{0, 0, n, n, 100, 100}}, {{10, 110, 0, 0}, {210, 10, 0, 4}}, {0, 0}},
-        {"empty pairs break the trace", 19, GVGRAPH_FLAG_BREAK_AT_NULL, {{0, 0, n, n, 100, 100}},
-         {{10, 110, 0, 0}, {210, 10, 0, 4}}, {0, 0}},
+        {"empty pairs break the trace",
+         19,
+         GVGRAPH_FLAG_BREAK_AT_NULL,
+         {{0, 0, n, n, 100, 100}},
+         {{10, 110, 0, 0}, {210, 10, 0, 4}},
+         {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,28 +463,48 @@ TEST(LineDrawers, StepStaircases)
     constexpr int kIndex = GVShape::kIndexWigets;
     // Three indices over (10, 10)-(210, 110): x = 10, 110, 210; y = 110 - v.
     const Case cases[] = {
-        {"level, then up or down to the next value", GVGRAPH_STYLE_STEP, {10, 30, 20}, {},
+        {"level, then up or down to the next value",
+         GVGRAPH_STYLE_STEP,
+         {10, 30, 20},
+         {},
          {{10, 100, 0, 0}, {110, 80, 0, 1}, {210, 90, 0, 2}},
          {Stroke(10, 100, 110, 100), Stroke(110, 100, 110, 80), Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)},
          3},
-        {"a gap is bridged by the level line", GVGRAPH_STYLE_STEP, {10, n, 20}, {},
+        {"a gap is bridged by the level line",
+         GVGRAPH_STYLE_STEP,
+         {10, n, 20},
+         {},
          {{10, 100, 0, 0}, {210, 90, 0, 2}},
-         {Stroke(10, 100, 210, 100), Stroke(210, 100, 210, 90)}, 2},
-        {"line only: no symbols", GVGRAPH_STYLE_STEP_LINE_ONLY, {10, 30, 20}, {},
+         {Stroke(10, 100, 210, 100), Stroke(210, 100, 210, 90)},
+         2},
+        {"line only: no symbols",
+         GVGRAPH_STYLE_STEP_LINE_ONLY,
+         {10, 30, 20},
+         {},
          {{10, 100, 0, 0}, {110, 80, 0, 1}, {210, 90, 0, 2}},
          {Stroke(10, 100, 110, 100), Stroke(110, 100, 110, 80), Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)},
          0},
-        {"symbol source 0 draws nothing but moves on", GVGRAPH_STYLE_STEP, {10, 30, 20},
+        {"symbol source 0 draws nothing but moves on",
+         GVGRAPH_STYLE_STEP,
+         {10, 30, 20},
          {kIndex, GVShape::kNone, kIndex},
          {{10, 100, 0, 0}, {110, 80, 0, 1}, {210, 90, 0, 2}},
-         {Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)}, 2},
-        {"symbol only, in both styles", GVGRAPH_STYLE_STEP_LINE_ONLY, {10, 30, 20},
+         {Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)},
+         2},
+        {"symbol only, in both styles",
+         GVGRAPH_STYLE_STEP_LINE_ONLY,
+         {10, 30, 20},
          {kIndex, GVShape::kEndWiget, kIndex},
          {{10, 100, 0, 0}, {110, 80, 0, 1}, {210, 90, 0, 2}},
-         {Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)}, 1},
-        {"line without symbol", GVGRAPH_STYLE_STEP, {10, 30}, {GVShape::kTaggedLine, GVShape::kTaggedLine},
+         {Stroke(110, 80, 210, 80), Stroke(210, 80, 210, 90)},
+         1},
+        {"line without symbol",
+         GVGRAPH_STYLE_STEP,
+         {10, 30},
+         {GVShape::kTaggedLine, GVShape::kTaggedLine},
          {{10, 100, 0, 0}, {210, 80, 0, 1}},
-         {Stroke(10, 100, 210, 100), Stroke(210, 100, 210, 80)}, 0},
+         {Stroke(10, 100, 210, 100), Stroke(210, 100, 210, 80)},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -507,7 +565,8 @@ TEST(LineDrawers, FeedbackOffDrawsTheSameWithoutRecords)
                 chart.Values(static_cast<int>(g), c.groups[g]);
             for (size_t g = 0; c.shape != 0 && g < c.groups.size(); ++g)
                 for (size_t i = 0; i < c.groups[g].size(); ++i) {
-                    GVGraphStyle* style = chart.graph.GetDataCreate(static_cast<int>(i), static_cast<int>(g))->GetStyle();
+                    GVGraphStyle* style =
+                        chart.graph.GetDataCreate(static_cast<int>(i), static_cast<int>(g))->GetStyle();
                     style->SetShapeCode(c.shape);
                 }
             chart.graph.SetFeedbackEnabled(feedback ? TRUE : FALSE);

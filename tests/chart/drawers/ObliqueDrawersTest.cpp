@@ -27,15 +27,19 @@ TEST(ObliqueDrawers, FaceRect)
     };
     const Case cases[] = {
         {"default sizes: 0.4 of the width, half the height", 0, 1e7, 1e7, {10, 10, 170, 160}, 0},
-        {"own sizes: the steps and groups, centred by the offset", GVGRAPH_FLAG_USER_SIZES, 20, 30,
-         {10, 10, 70, 250}, 90},
+        {"own sizes: the steps and groups, centred by the offset",
+         GVGRAPH_FLAG_USER_SIZES,
+         20,
+         30,
+         {10, 10, 70, 250},
+         90},
         // 4 x 100 pixels of index steps do not fit into 0.6 of the width.
-        {"own sizes too deep for the area: the default face", GVGRAPH_FLAG_USER_SIZES, 100, 30,
-         {10, 10, 170, 160}, 0},
+        {"own sizes too deep for the area: the default face", GVGRAPH_FLAG_USER_SIZES, 100, 30, {10, 10, 170, 160}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DrawerChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_AUTOMATIC, c.flags | GVGRAPH_FLAG_NO_AXES, kArea, 0, 100);
+        DrawerChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_AUTOMATIC, c.flags | GVGRAPH_FLAG_NO_AXES, kArea, 0,
+                          100);
         chart.display->GetStyle()->m_sizeX = c.sizeX;
         chart.display->GetStyle()->m_sizeZ = c.sizeZ;
         chart.Values(0, {10, 20, 30, 40});
@@ -100,18 +104,24 @@ TEST(ObliqueDrawers, BlocksBackToFront)
         std::vector<HitRecord> records;  // one per block; each block records its three faces
     };
     const Case cases[] = {
-        {"largest average first, then each group from the face outward", 0, {{1, 2}, {5, 6}},
+        {"largest average first, then each group from the face outward",
+         0,
+         {{1, 2}, {5, 6}},
          {{0, 1, 0}, {0, 1, 1}, {0, 0, 0}, {0, 0, 1}}},
-        {"data order when the flag word asks for it", GVGRAPH_FLAG_DATA_ORDER, {{1, 2}, {5, 6}},
+        {"data order when the flag word asks for it",
+         GVGRAPH_FLAG_DATA_ORDER,
+         {{1, 2}, {5, 6}},
          {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 1, 1}}},
-        {"equal averages keep the groups' order", 0, {{1, 2}, {2, 1}, {3, 3}},
+        {"equal averages keep the groups' order",
+         0,
+         {{1, 2}, {2, 1}, {3, 3}},
          {{0, 2, 0}, {0, 2, 1}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 1, 1}}},
-        {"null items and short groups leave their blocks out", 0, {{5, n, 5}, {1}},
-         {{0, 0, 0}, {0, 0, 2}, {0, 1, 0}}},
+        {"null items and short groups leave their blocks out", 0, {{5, n, 5}, {1}}, {{0, 0, 0}, {0, 0, 2}, {0, 1, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DrawerChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_AUTOMATIC, c.flags | GVGRAPH_FLAG_NO_AXES, kArea, 0, 10);
+        DrawerChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_AUTOMATIC, c.flags | GVGRAPH_FLAG_NO_AXES, kArea, 0,
+                          10);
         for (size_t g = 0; g < c.groups.size(); ++g)
             chart.Values(static_cast<int>(g), c.groups[g]);
         std::vector<int> counts;
@@ -173,12 +183,14 @@ TEST(ObliqueDrawers, BlockShading)
     };
     const Case cases[] = {
         {"plain faces", 0, {R2_COPYPEN, R2_COPYPEN, R2_COPYPEN}},
-        {"shaded: the front darkened, the side plain, the top lightened", GVGRAPH_FLAG_SHADE_FACES,
+        {"shaded: the front darkened, the side plain, the top lightened",
+         GVGRAPH_FLAG_SHADE_FACES,
          {R2_COPYPEN, R2_MASKPEN, R2_COPYPEN, R2_COPYPEN, R2_MERGEPEN}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DrawerChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_AUTOMATIC, c.flags | GVGRAPH_FLAG_NO_AXES, kArea, 0, 10);
+        DrawerChart chart(GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_AUTOMATIC, c.flags | GVGRAPH_FLAG_NO_AXES, kArea, 0,
+                          10);
         chart.Values(0, {5});
         chart.Draw();
         std::vector<int> rops;
@@ -206,7 +218,10 @@ TEST(ObliqueDrawers, FacesWithoutAreaAreDrawnAndRecorded)
     };
     const Case cases[] = {
         // The block of 0 has a front and a side of no height: each still has its record.
-        {"a 3D bar of 0", GVGRAPH_STYLE_MANHATTAN, 10, {0, 5},
+        {"a 3D bar of 0",
+         GVGRAPH_STYLE_MANHATTAN,
+         10,
+         {0, 5},
          {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}},
         // Two indices 150 pixels apart down the diagonal, 100 units rising 150 pixels: the
         // roof between them is level with its width, seen edge on.
@@ -280,17 +295,25 @@ TEST(ObliqueDrawers, RooftopProfile)
         std::vector<HitRecord> records;
     };
     const Case cases[] = {
-        {"rooftop: roofs, end cap and profile face", GVGRAPH_STYLE_ROOFTOP, {20, 40, 40, 100},
-         {Quad({330, 150}, {170, 150}, {250, 130}, {410, 130}), Quad({250, 200}, {90, 200}, {170, 150}, {330, 150}),
-          Quad({170, 160}, {10, 160}, {90, 200}, {250, 200}), Quad({170, 160}, {10, 160}, {10, 310}, {170, 310}),
+        {"rooftop: roofs, end cap and profile face",
+         GVGRAPH_STYLE_ROOFTOP,
+         {20, 40, 40, 100},
+         {Quad({330, 150}, {170, 150}, {250, 130}, {410, 130}),
+          Quad({250, 200}, {90, 200}, {170, 150}, {330, 150}),
+          Quad({170, 160}, {10, 160}, {90, 200}, {250, 200}),
+          Quad({170, 160}, {10, 160}, {10, 310}, {170, 310}),
           {{410, 130}, {330, 150}, {250, 200}, {170, 160}, {170, 310}, {410, 160}, {410, 130}}},
          {{0, 0, 1}, {0, 0, 0}, {0, 0, 2}, {0, 0, 1}, {0, 0, 3}, {0, 0, 2}, {0, 0, 3}, {0, 0, -1}}},
-        {"ribbon: the roofs only", GVGRAPH_STYLE_RIBBON, {20, 40, 40, 100},
+        {"ribbon: the roofs only",
+         GVGRAPH_STYLE_RIBBON,
+         {20, 40, 40, 100},
          {Quad({330, 150}, {170, 150}, {250, 130}, {410, 130}), Quad({250, 200}, {90, 200}, {170, 150}, {330, 150}),
           Quad({170, 160}, {10, 160}, {90, 200}, {250, 200})},
          {{0, 0, 1}, {0, 0, 0}, {0, 0, 2}, {0, 0, 1}, {0, 0, 3}, {0, 0, 2}}},
         // The roof over the null item joins its neighbours; each half answers for its own point.
-        {"a null item is joined over", GVGRAPH_STYLE_RIBBON, {20, n, 40, 100},
+        {"a null item is joined over",
+         GVGRAPH_STYLE_RIBBON,
+         {20, n, 40, 100},
          {Quad({250, 200}, {90, 200}, {250, 130}, {410, 130}), Quad({170, 160}, {10, 160}, {90, 200}, {250, 200})},
          {{0, 0, 2}, {0, 0, 0}, {0, 0, 3}, {0, 0, 2}}},
     };
@@ -342,7 +365,7 @@ TEST(ObliqueDrawers, RoofShadingBySlope)
     // Six indices over a face 250 pixels high (2.5 pixels a unit), steps of 48 across and 50
     // down: the roofs rise 250, fall 100, fall 50, rise 30 and stay level.
     DrawerChart chart(GVGRAPH_STYLE_RIBBON, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_NO_AXES | GVGRAPH_FLAG_SHADE_FACES,
-                       RECT{10, 10, 410, 510}, 0, 100);
+                      RECT{10, 10, 410, 510}, 0, 100);
     chart.Values(0, {0, 100, 60, 40, 52, 52});
     chart.Draw();
     std::vector<int> rops;
@@ -357,15 +380,15 @@ TEST(ObliqueDrawers, RoofShadingBySlope)
 TEST(ObliqueDrawers, LevelRoofsAreLightest)
 {
     DrawerChart chart(GVGRAPH_STYLE_ROOFTOP, GVGRAPH_AXIS_AUTOMATIC, GVGRAPH_FLAG_NO_AXES | GVGRAPH_FLAG_SHADE_FACES,
-                       kArea, 0, 100);
+                      kArea, 0, 100);
     chart.Values(0, {50, 50, 50});
     chart.Draw();
     std::vector<int> rops;
     for (const DrawnPolygon& p : chart.Polygons())
         rops.push_back(p.rop2);
     // Two level roofs, lightened; the end cap darkened; the profile face plain.
-    EXPECT_EQ(rops, (std::vector<int>{R2_COPYPEN, R2_MERGEPEN, R2_COPYPEN, R2_MERGEPEN, R2_COPYPEN, R2_MASKPEN,
-                                      R2_COPYPEN}))
+    EXPECT_EQ(rops,
+              (std::vector<int>{R2_COPYPEN, R2_MERGEPEN, R2_COPYPEN, R2_MERGEPEN, R2_COPYPEN, R2_MASKPEN, R2_COPYPEN}))
         << chart.Dump();
 }
 

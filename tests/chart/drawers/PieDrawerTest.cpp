@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/DisplayChart.h"
 #include "chart/components/GraphFeedback.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/display/GraphDisplay.h"
 #include "gdi/RecordingDC.h"
+#include "support/DisplayChart.h"
 
 namespace {
 
@@ -50,9 +50,8 @@ TEST(PieDrawer, SlicesRunClockwiseFromThreeOClock)
     };
     // Values 1, 1 and 2: a quarter below right, a quarter below left, the upper half.
     const Probe probes[] = {
-        {"below right of the centre", 230, 130, 0}, {"below left", 170, 130, 1},
-        {"above", 200, 60, 2},                      {"right of the rim", 265, 100, -1},
-        {"above the rim", 200, 35, -1},
+        {"below right of the centre", 230, 130, 0}, {"below left", 170, 130, 1},    {"above", 200, 60, 2},
+        {"right of the rim", 265, 100, -1},         {"above the rim", 200, 35, -1},
     };
     PieChart chart(GVGRAPH_STYLE_PIE);
     chart.Values(0, {1, 1, 2});

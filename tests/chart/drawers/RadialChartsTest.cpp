@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/DrawerChart.h"
-#include "support/GraphTestSupport.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
 #include "gdi/RecordingDC.h"
+#include "support/DrawerChart.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ struct RadialChart : DrawerChart {
         for (size_t i = 1; i < records.size(); ++i)
             if (records[i].op == "LineTo" && records[i - 1].op == "MoveTo" &&
                 records[i].state.pen.color == RGB(10, 20, 30))
-                out.push_back(Stroke(records[i - 1].ints[0], records[i - 1].ints[1], records[i].ints[0],
-                                     records[i].ints[1]));
+                out.push_back(
+                    Stroke(records[i - 1].ints[0], records[i - 1].ints[1], records[i].ints[0], records[i].ints[1]));
         return out;
     }
     std::vector<std::vector<int>> Records(const char* op) const
@@ -143,8 +143,8 @@ TEST(WebChart, IndexLabelsAndValueScale)
     };
     // Label radius 85 from (150, 100), truncated; the anchor is the octant of the spoke's
     // direction, so each label stands clear of the rim on its own side.
-    const Expected expected[] = {{"i0", {150, 15}, 6}, {"i1", {235, 100}, 0}, {"i2", {150, 184}, 2},
-                                 {"i3", {65, 100}, 4}};
+    const Expected expected[] = {
+        {"i0", {150, 15}, 6}, {"i1", {235, 100}, 0}, {"i2", {150, 184}, 2}, {"i3", {65, 100}, 4}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         GVGraphLabel* label = labels->GetLabel(i);
@@ -179,13 +179,19 @@ TEST(WebChart, GroupCorners)
     };
     // Corners of 100, 50, 0, 100: up 80, right 40, the centre, left 80.
     const Case cases[] = {
-        {"a closed web", GVGRAPH_STYLE_WEB, {{100, 50, 0, 100}},
+        {"a closed web",
+         GVGRAPH_STYLE_WEB,
+         {{100, 50, 0, 100}},
          {{150, 20, 0, 0}, {190, 100, 0, 1}, {150, 100, 0, 2}, {70, 100, 0, 3}},
          {Stroke(150, 20, 190, 100), Stroke(190, 100, 150, 100), Stroke(150, 100, 70, 100), Stroke(70, 100, 150, 20)}},
-        {"a null item breaks the outline", GVGRAPH_STYLE_WEB, {{100, n, 0, 100}},
+        {"a null item breaks the outline",
+         GVGRAPH_STYLE_WEB,
+         {{100, n, 0, 100}},
          {{150, 20, 0, 0}, {150, 100, 0, 2}, {70, 100, 0, 3}},
          {Stroke(150, 100, 70, 100), Stroke(70, 100, 150, 20)}},
-        {"a short group ends where its items do", GVGRAPH_STYLE_WEB, {{100, 50}, {0, 0, 0, 0}},
+        {"a short group ends where its items do",
+         GVGRAPH_STYLE_WEB,
+         {{100, 50}, {0, 0, 0, 0}},
          {{150, 20, 0, 0}, {190, 100, 0, 1}, {150, 100, 1, 0}, {150, 100, 1, 1}, {150, 100, 1, 2}, {150, 100, 1, 3}},
          {Stroke(150, 20, 190, 100), Stroke(150, 100, 150, 100), Stroke(150, 100, 150, 100), Stroke(150, 100, 150, 100),
           Stroke(150, 100, 150, 100)}},
@@ -267,9 +273,9 @@ TEST(WebChart, AreaWebFillsAndOutlinesEachGroup)
         std::vector<std::vector<int>> polygons;
     };
     const Case cases[] = {
-        {"a whole group is one polygon", {100, 50, 0, 100},
-         {{150, 20, 190, 100, 150, 100, 70, 100, 150, 20}}},
-        {"a null item opens the sectors beside it", {100, 50, n, 100},
+        {"a whole group is one polygon", {100, 50, 0, 100}, {{150, 20, 190, 100, 150, 100, 70, 100, 150, 20}}},
+        {"a null item opens the sectors beside it",
+         {100, 50, n, 100},
          {{150, 100, 150, 20, 190, 100, 150, 100}, {150, 100, 70, 100, 150, 20, 150, 100}}},
     };
     for (const Case& c : cases) {
@@ -346,14 +352,19 @@ TEST(PolarChart, PairsBecomeClosedCurves)
         std::vector<std::string> strokes;
     };
     const Case cases[] = {
-        {"a diamond at the full radius", {0, 90, 180, 270}, {100, 100, 100, 100},
+        {"a diamond at the full radius",
+         {0, 90, 180, 270},
+         {100, 100, 100, 100},
          {{150, 20, 0, 0}, {230, 100, 0, 1}, {150, 180, 0, 2}, {70, 100, 0, 3}},
-         {Stroke(150, 20, 230, 100), Stroke(230, 100, 150, 180), Stroke(150, 180, 70, 100),
-          Stroke(70, 100, 150, 20)}},
-        {"360 lies where 0 does; a triangle closes", {360, 90, 180}, {100, 50, 0},
+         {Stroke(150, 20, 230, 100), Stroke(230, 100, 150, 180), Stroke(150, 180, 70, 100), Stroke(70, 100, 150, 20)}},
+        {"360 lies where 0 does; a triangle closes",
+         {360, 90, 180},
+         {100, 50, 0},
          {{150, 20, 0, 0}, {190, 100, 0, 1}, {150, 100, 0, 2}},
          {Stroke(150, 20, 190, 100), Stroke(190, 100, 150, 100), Stroke(150, 100, 150, 20)}},
-        {"a null radius breaks the curve", {0, 90, 180}, {100, n, 0},
+        {"a null radius breaks the curve",
+         {0, 90, 180},
+         {100, n, 0},
          {{150, 20, 0, 0}, {150, 100, 0, 2}},
          {Stroke(150, 100, 150, 20)}},
     };

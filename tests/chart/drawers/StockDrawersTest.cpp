@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gdi/RecordingDC.h"
 #include "support/DrawerChart.h"
 #include "support/GraphTestSupport.h"
-#include "gdi/RecordingDC.h"
 
 namespace {
 
@@ -137,7 +137,8 @@ TEST(StockDrawers, HiLoSkipsNullItemsAndShortGroups)
     Stock(chart, 0, 1, {1, 9}, 4);
     chart.Draw();
     // Two groups share each 100-pixel slot: boxes 45.45 wide from 14.5 on, the second from 60.
-    EXPECT_EQ(chart.Records(), (std::vector<HitRecord>{{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}, {2, 1, 0}}));
+    EXPECT_EQ(chart.Records(),
+              (std::vector<HitRecord>{{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}, {2, 1, 0}}));
     EXPECT_EQ(chart.graph.GetItemCount(1, FALSE), 1);
     EXPECT_EQ(chart.Polygons()[3].points.front(), (POINT{60, 20}));
 }
@@ -151,10 +152,12 @@ TEST(StockDrawers, AreaStockBands)
     };
     // Items: 5 (2..8), 7 (3..9) and 6 (4..9) at x 10, 60, 110.
     const Case cases[] = {
-        {"along the values, back along the highs and the lows", {0, 1, 2},
+        {"along the values, back along the highs and the lows",
+         {0, 1, 2},
          {{{10, 60}, {60, 40}, {110, 50}, {110, 20}, {60, 20}, {10, 30}, {10, 60}},
           {{10, 60}, {60, 40}, {110, 50}, {110, 70}, {60, 80}, {10, 90}, {10, 60}}}},
-        {"a null item leaves no point in either band", {0, 2},
+        {"a null item leaves no point in either band",
+         {0, 2},
          {{{10, 60}, {110, 50}, {110, 20}, {10, 30}, {10, 60}}, {{10, 60}, {110, 50}, {110, 70}, {10, 90}, {10, 60}}}},
     };
     for (const Case& c : cases) {
@@ -194,7 +197,8 @@ TEST(StockDrawers, AreaStockOfOneIndexIsOneColumn)
 
 // Candles over Y 0..10 and 200 x 100 pixels, two indices: 100-pixel slots.
 struct CandleChart : DrawerChart {
-    CandleChart(int graphStyle, int groups) : DrawerChart(graphStyle, GVGRAPH_AXIS_NONE, 0, RECT{10, 10, 210, 110}, 0, 10)
+    CandleChart(int graphStyle, int groups)
+        : DrawerChart(graphStyle, GVGRAPH_AXIS_NONE, 0, RECT{10, 10, 210, 110}, 0, 10)
     {
         for (int g = 0; g < groups; ++g)
             graph.GetDataCreate(1, g);
@@ -224,9 +228,15 @@ TEST(StockDrawers, Candles)
     // A rising candle (open 3, close 7) at index 0 and a falling one (open 7, close 3) at
     // index 1, both from 2 to 8; bodies 90.9 wide.
     const Case cases[] = {
-        {"candles: rising and falling colours", GVGRAPH_STYLE_CANDLE, {Box(14, 40, 104, 80), Box(114, 40, 204, 80)},
-         {0xFF0000, 0x800000}, {"59 30 59 90", "159 30 159 90"}},
-        {"open-close: the stem and ticks, the open one to the left", GVGRAPH_STYLE_HLOC, {}, {},
+        {"candles: rising and falling colours",
+         GVGRAPH_STYLE_CANDLE,
+         {Box(14, 40, 104, 80), Box(114, 40, 204, 80)},
+         {0xFF0000, 0x800000},
+         {"59 30 59 90", "159 30 159 90"}},
+        {"open-close: the stem and ticks, the open one to the left",
+         GVGRAPH_STYLE_HLOC,
+         {},
+         {},
          {"59 30 59 90", "14 80 59 80", "59 40 104 40", "159 30 159 90", "114 40 159 40", "159 80 204 80"}},
     };
     for (const Case& c : cases) {
@@ -246,8 +256,9 @@ TEST(StockDrawers, Candles)
         EXPECT_EQ(colours, c.colours);
         EXPECT_EQ(chart.Strokes(), c.strokes);
         // Four records a candle: high, open, low, close.
-        EXPECT_EQ(chart.Records(), (std::vector<HitRecord>{{2, 0, 0}, {2, 2, 0}, {2, 1, 0}, {2, 3, 0},
-                                                        {2, 0, 1}, {2, 2, 1}, {2, 1, 1}, {2, 3, 1}}));
+        EXPECT_EQ(chart.Records(),
+                  (std::vector<HitRecord>{
+                      {2, 0, 0}, {2, 2, 0}, {2, 1, 0}, {2, 3, 0}, {2, 0, 1}, {2, 2, 1}, {2, 1, 1}, {2, 3, 1}}));
         EXPECT_TRUE(chart.graph.GetFeedbackEnabled());
     }
 }

@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/DrawerChart.h"
-#include "support/GraphTestSupport.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphDataList.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
 #include "gdi/RecordingDC.h"
+#include "support/DrawerChart.h"
+#include "support/GraphTestSupport.h"
 
 namespace {
 
@@ -66,25 +66,40 @@ TEST(StrataBars, Segments)
     // One bar per index over a slot of the whole width: 19..200 wide (1 / 1.1 of the slot).
     // 0..6 over 100 pixels: totals 1, 3, 6 end at 93, 60, 10.
     const Case cases[] = {
-        {"vertical: running totals bottom up", GVGRAPH_STYLE_STRATA_VBAR, {{1}, {2}, {3}},
+        {"vertical: running totals bottom up",
+         GVGRAPH_STYLE_STRATA_VBAR,
+         {{1}, {2}, {3}},
          {{19, 93, 200, 110}, {19, 60, 200, 93}, {19, 10, 200, 60}}},
-        {"a null item adds nothing but keeps its segment", GVGRAPH_STYLE_STRATA_VBAR, {{1}, {n}, {3}},
+        {"a null item adds nothing but keeps its segment",
+         GVGRAPH_STYLE_STRATA_VBAR,
+         {{1}, {n}, {3}},
          {{19, 93, 200, 110}, {19, 93, 200, 93}, {19, 43, 200, 93}}},
-        {"horizontal: left to right in a row", GVGRAPH_STYLE_STRATA_HBAR, {{1}, {2}, {3}},
+        {"horizontal: left to right in a row",
+         GVGRAPH_STYLE_STRATA_HBAR,
+         {{1}, {2}, {3}},
          {{10, 14, 43, 105}, {43, 14, 110, 105}, {110, 14, 210, 105}}},
-        {"percent: tops at 25, 50 and 100 %", GVGRAPH_STYLE_STRATA_VBAR_PERCENT, {{1}, {1}, {2}},
+        {"percent: tops at 25, 50 and 100 %",
+         GVGRAPH_STYLE_STRATA_VBAR_PERCENT,
+         {{1}, {1}, {2}},
          {{19, 85, 200, 110}, {19, 60, 200, 85}, {19, 10, 200, 60}}},
-        {"percent: an index of zeros gets no bar", GVGRAPH_STYLE_STRATA_VBAR_PERCENT, {{1, 0}, {1, 0}, {2, 0}},
+        {"percent: an index of zeros gets no bar",
+         GVGRAPH_STYLE_STRATA_VBAR_PERCENT,
+         {{1, 0}, {1, 0}, {2, 0}},
          {{14, 85, 104, 110}, {14, 60, 104, 85}, {14, 10, 104, 60}}},
-        {"percent horizontal", GVGRAPH_STYLE_STRATA_HBAR_PERCENT, {{1}, {3}},
-         {{10, 14, 60, 105}, {60, 14, 210, 105}}},
+        {"percent horizontal", GVGRAPH_STYLE_STRATA_HBAR_PERCENT, {{1}, {3}}, {{10, 14, 60, 105}, {60, 14, 210, 105}}},
         // The second group ends after its first index: its bar still has the empty segment
         // of index 1, as an item without a value has.
-        {"a bar per group, a segment per index", GVGRAPH_STYLE_STRATA_VBAR_GROUP, {{1, 2}, {3}},
+        {"a bar per group, a segment per index",
+         GVGRAPH_STYLE_STRATA_VBAR_GROUP,
+         {{1, 2}, {3}},
          {{14, 93, 104, 110}, {14, 60, 104, 93}, {114, 60, 204, 110}, {114, 60, 204, 60}}},
-        {"a short group keeps an empty segment past its end", GVGRAPH_STYLE_STRATA_VBAR, {{1, 2}, {3}},
+        {"a short group keeps an empty segment past its end",
+         GVGRAPH_STYLE_STRATA_VBAR,
+         {{1, 2}, {3}},
          {{14, 93, 104, 110}, {14, 43, 104, 93}, {114, 77, 204, 110}, {114, 77, 204, 77}}},
-        {"a row per group in percent", GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT, {{1, 1}, {2, 2}},
+        {"a row per group in percent",
+         GVGRAPH_STYLE_STRATA_HBAR_GROUP_PERCENT,
+         {{1, 1}, {2, 2}},
          {{10, 61, 110, 107}, {110, 61, 210, 107}, {10, 11, 110, 57}, {110, 11, 210, 57}}},
     };
     for (const Case& c : cases) {
@@ -106,10 +121,16 @@ TEST(StrataBars, AGroupWithoutItemsHasSegmentsAndAHiddenOneHasNone)
     };
     // Groups {1, 2}, {} (made, but holding no item) and {3}: two bars over 0..6.
     const Case cases[] = {
-        {"the group without items draws its empty segments", -1,
-         {{14, 93, 104, 110}, {14, 93, 104, 93}, {14, 43, 104, 93},
-          {114, 77, 204, 110}, {114, 77, 204, 77}, {114, 77, 204, 77}}},
-        {"a hidden group has no segment", 2,
+        {"the group without items draws its empty segments",
+         -1,
+         {{14, 93, 104, 110},
+          {14, 93, 104, 93},
+          {14, 43, 104, 93},
+          {114, 77, 204, 110},
+          {114, 77, 204, 77},
+          {114, 77, 204, 77}}},
+        {"a hidden group has no segment",
+         2,
          {{14, 93, 104, 110}, {14, 93, 104, 93}, {114, 77, 204, 110}, {114, 77, 204, 77}}},
     };
     for (const Case& c : cases) {
@@ -277,8 +298,9 @@ struct TeamsChart {
     bool Drew(const std::string& t) const
     {
         const auto texts = dc.GetLog().Find("ExtTextOut");
-        return std::any_of(texts.begin(), texts.end(),
-                           [&](const auto* r) { return !r->texts.empty() && r->texts[0].find(t) != std::string::npos; });
+        return std::any_of(texts.begin(), texts.end(), [&](const auto* r) {
+            return !r->texts.empty() && r->texts[0].find(t) != std::string::npos;
+        });
     }
 };
 

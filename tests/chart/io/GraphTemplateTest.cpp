@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/ChartPicture.h"
-#include "support/GraphTestSupport.h"
 #include "chart/components/GraphBackground.h"
 #include "chart/compound/AxisManager.h"
 #include "chart/compound/CompoundDisplay.h"
@@ -23,10 +21,11 @@
 #include "chart/scales/TickMarks.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/TextPanel.h"
+#include "support/ChartPicture.h"
+#include "support/GraphTestSupport.h"
 #include "support/TempFolder.h"
 
 namespace {
-
 
 // A chart that keeps what its template reader tells the user instead of showing it.
 class ReadingGraph : public GVGraph {
@@ -62,11 +61,7 @@ std::vector<std::string> TemplateLines(const std::string& text)
     return lines;
 }
 
-template <class T>
-T* Component(GVGraph& graph, int n)
-{
-    return dynamic_cast<T*>(graph.FindComponentByKind(n, -1));
-}
+template <class T> T* Component(GVGraph& graph, int n) { return dynamic_cast<T*>(graph.FindComponentByKind(n, -1)); }
 
 TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
 {
@@ -77,8 +72,7 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
         void (*check)(ReadingGraph& graph);
     };
     const Case cases[] = {
-        {"title in percent, bold, centred",
-         "title 10 10 90 20 3 0 0 0 0 0 0 \"Arial\" 12 1 2",
+        {"title in percent, bold, centred", "title 10 10 90 20 3 0 0 0 0 0 0 \"Arial\" 12 1 2",
          [](ReadingGraph& g) {
              auto* t = Component<GVGraphTitle>(g, 0);
              ASSERT_NE(t, nullptr);
@@ -93,8 +87,7 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(t->m_alignment, 2);
              EXPECT_EQ(t->m_text, " ");
          }},
-        {"background with a solid fill, border and shadow",
-         "background 0 0 -1 -1 0 1 1 2 255 128 0",
+        {"background with a solid fill, border and shadow", "background 0 0 -1 -1 0 1 1 2 255 128 0",
          [](ReadingGraph& g) {
              auto* b = Component<GVGraphBackground>(g, 0);
              ASSERT_NE(b, nullptr);
@@ -102,29 +95,25 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
                        GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium, GVFill::kFrameSolid));
              EXPECT_EQ(b->GetStyle()->m_fillColor, 0x0080FFu);
          }},
-        {"angled gradient keeps a fractional angle",
-         "background 0 0 10 10 0 0 4 0 1 2 3 4 5 6 30.5",
+        {"angled gradient keeps a fractional angle", "background 0 0 10 10 0 0 4 0 1 2 3 4 5 6 30.5",
          [](ReadingGraph& g) {
              GVGraphStyle* s = Component<GVGraphBackground>(g, 0)->GetStyle();
              EXPECT_EQ(s->m_fillColor, 0x030201u);
              EXPECT_EQ(s->m_fillColor2, 0x060504u);
              EXPECT_EQ(s->m_gradientAngle, 30.5);
          }},
-        {"bitmap fill, stretched",
-         "background 0 0 10 10 0 0 5 0 \"NETGLASS_TEST_CHECKER\" 1",
+        {"bitmap fill, stretched", "background 0 0 10 10 0 0 5 0 \"NETGLASS_TEST_CHECKER\" 1",
          [](ReadingGraph& g) {
              GVGraphStyle* s = Component<GVGraphBackground>(g, 0)->GetStyle();
              EXPECT_EQ(s->m_imageName, "NETGLASS_TEST_CHECKER");
              EXPECT_EQ(s->m_frameStyle, GVGraphStyle::FrameWord(0, 0, GVFill::kFrameResource, true));
          }},
-        {"bitmap fill, tiled",
-         "background 0 0 10 10 0 0 5 0 \"tile.bmp\" 0",
+        {"bitmap fill, tiled", "background 0 0 10 10 0 0 5 0 \"tile.bmp\" 0",
          [](ReadingGraph& g) {
              EXPECT_EQ(Component<GVGraphBackground>(g, 0)->GetStyle()->m_frameStyle,
                        GVGraphStyle::FrameWord(0, 0, GVFill::kFrameResource));
          }},
-        {"legend with four values takes entry style 1",
-         "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 1",
+        {"legend with four values takes entry style 1", "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 1",
          [](ReadingGraph& g) {
              auto* l = Component<GVGraphLegend>(g, 0);
              ASSERT_NE(l, nullptr);
@@ -134,15 +123,13 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(l->GetStyle()->LegendEntryStyle(), GVLegendEntry::kByGraphStyle);
              EXPECT_FALSE(l->GetStyle()->HasFlag(GVLEGEND_FLAG_NO_LINE));
          }},
-        {"legend with a fifth value",
-         "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 0 3",
+        {"legend with a fifth value", "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 0 3",
          [](ReadingGraph& g) {
              auto* l = Component<GVGraphLegend>(g, 0);
              EXPECT_EQ(l->GetStyle()->LegendEntryStyle(), GVLegendEntry::kShape);
              EXPECT_TRUE(l->GetStyle()->HasFlag(GVLEGEND_FLAG_NO_LINE));
          }},
-        {"data",
-         "data 5 5 95 75 3 0 0 0 0 0 0 \"Arial\" 10 0 2 2 1 5 1",
+        {"data", "data 5 5 95 75 3 0 0 0 0 0 0 \"Arial\" 10 0 2 2 1 5 1",
          [](ReadingGraph& g) {
              auto* d = Component<GVGraphDisplay>(g, 0);
              ASSERT_NE(d, nullptr);
@@ -170,8 +157,7 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(l->GetAnnotation(2), "Sales total ");
              EXPECT_EQ(l->GetAnnotation(3), " two\nlines");
          }},
-        {"label with fewer label values keeps its defaults",
-         "label 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0 12.5 40",
+        {"label with fewer label values keeps its defaults", "label 0 0 -1 -1 0 0 0 0 0 0 0 \"Arial\" 9 0 0 12.5 40",
          [](ReadingGraph& g) {
              auto* l = Component<GVGraphLabel>(g, 0);
              ASSERT_NE(l, nullptr);
@@ -219,8 +205,7 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(p->GetHeadingAlignment(), 1);
              EXPECT_NE(Component<GVGraphLabel>(g, 2), nullptr);
          }},
-        {"a text panel line with the body's group alone",
-         "textpanel 0 0 50 50 0 0 0 0 1 2 3 \"Body\" 9 1 2",
+        {"a text panel line with the body's group alone", "textpanel 0 0 50 50 0 0 0 0 1 2 3 \"Body\" 9 1 2",
          [](ReadingGraph& g) {
              auto* p = Component<GVGTextPanel>(g, 0);
              ASSERT_NE(p, nullptr);
@@ -324,8 +309,8 @@ TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheLine)
         {"too few fill colours", "background 0 0 1 1 0 0 2 0 1 2 3 4", 0, 1, "fill style"},
         // A picture name may not name a path.
         {"an image name with a slash", "background 0 0 1 1 0 0 6 0 \"../etc\" 1", 0, 1, "fill style"},
-        {"an image name of 32 characters",
-         "background 0 0 1 1 0 0 5 0 \"" + std::string(32, 'a') + "\" 1", 0, 1, "fill style"},
+        {"an image name of 32 characters", "background 0 0 1 1 0 0 5 0 \"" + std::string(32, 'a') + "\" 1", 0, 1,
+         "fill style"},
         {"an image name without its closing quote", "background 0 0 1 1 0 0 5 0 \"abc", 0, 1, "fill style"},
         {"a title part without alignment", "title 0 0 1 1 0 0 0 0 0 0 0 \"Arial\" 9 0", 0, 1, "font declaration"},
         {"a face of 64 characters", "title 0 0 1 1 0 0 0 0 0 0 0 \"" + std::string(64, 'f') + "\" 9 0 0", 0, 1,
@@ -333,21 +318,21 @@ TEST(GraphTemplateTest, MalformedLinesAreReportedWithTheLine)
         {"a face cut inside its quotes", "title 0 0 1 1 0 0 0 0 0 0 0 \"Ari", 0, 1, "font declaration"},
         // A face name is at least one of the characters it may hold.
         {"an empty face", "title 0 0 1 1 0 0 0 0 0 0 0 \"\" 9 0 0", 0, 1, "font declaration"},
-        {"a text panel with an empty body face",
-         "textpanel 0 0 1 1 0 0 0 0 1 2 3 \"\" 9 1 2 4 5 6 \"Head\" 11 2 1", 0, 1, "font declaration"},
+        {"a text panel with an empty body face", "textpanel 0 0 1 1 0 0 0 0 1 2 3 \"\" 9 1 2 4 5 6 \"Head\" 11 2 1", 0,
+         1, "font declaration"},
         {"a legend part of three values", "legend 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 1 2.5 1", 0, 1,
          "legend declaration"},
         {"a display part of three values", "data 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 2 1 0", 0, 1,
          "data component declaration"},
-        {"a compound display whose display part stops",
-         "compounddisplay 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 2 1 0", 0, 1, "data component declaration"},
+        {"a compound display whose display part stops", "compounddisplay 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0 2 1 0", 0, 1,
+         "data component declaration"},
         {"a text panel whose heading group stops", "textpanel 0 0 1 1 0 0 0 0 1 2 3 \"B\" 9 1 2 4 5", 0, 1,
          "font declaration"},
         {"an annotation after a title", title + "annotation 2 Sales total", 1, 2, "Unrecognised"},
         {"an annotation after the end of a block",
          "labelblock 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0\nendblock\nannotation 1 x", 1, 3, "Unrecognised"},
-        {"an annotation without an id",
-         "label 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0\nannotation x y", 1, 2, "syntax error in the template"},
+        {"an annotation without an id", "label 0 0 1 1 0 0 0 0 0 0 0 \"A\" 9 0 0\nannotation x y", 1, 2,
+         "syntax error in the template"},
         // The first error ends the read: the title after it is never read.
         {"the read ends at the first error", title + "title 1\n" + title, 1, 2, "component declaration"},
     };
@@ -495,8 +480,8 @@ TEST(GraphTemplateTest, TemplateFileAndResource)
 
 TEST(GraphTemplateTest, EscapesKeepAnnotationsWhole)
 {
-    const char* texts[] = {"", "plain", " leading blank", "\tleading tab", "two\nlines", "cr\r\nlf", "back\\slash",
-                           "\\n is not a line feed", "trailing blanks  ", "\\"};
+    const char* texts[] = {"",         "plain",       " leading blank",         "\tleading tab",     "two\nlines",
+                           "cr\r\nlf", "back\\slash", "\\n is not a line feed", "trailing blanks  ", "\\"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
         const std::string escaped = EscapeTemplateText(t);
@@ -532,8 +517,8 @@ void BuildEveryKind(GVGraph& graph)
     auto* title = new GVGraphTitle;
     title->SetUnits(3);
     title->SetRect(10, 1, 90, 12);
-    title->GetStyle()->m_frameStyle =
-        GVGraphStyle::FrameWord(GVBorder::kSunken, GVShadow::kMedium, GVFill::kFrameHorizontal);
+    title->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kSunken, GVShadow::kMedium,
+                                                              GVFill::kFrameHorizontal);
     title->SetFillColors(0xFFFFFF, 0xC0C0FF);
     title->SetTextColor(0x800000);
     title->SetFont(14, 1, "Arial");
@@ -564,8 +549,8 @@ void BuildEveryKind(GVGraph& graph)
 
     auto* label = new GVGraphLabel;
     label->SetUnits(0);
-    label->GetStyle()->m_frameStyle =
-        GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kSmall, GVFill::kFrameResource, true);
+    label->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kSmall,
+                                                              GVFill::kFrameResource, true);
     label->SetImageName("NETGLASS_TEST_CHECKER");
     label->SetPosition(360, 60);
     label->m_anchor = GVAnchor::kCentre;
@@ -591,8 +576,8 @@ void BuildEveryKind(GVGraph& graph)
     auto* panel = new GVGTextPanel;
     panel->SetUnits(3);
     panel->SetRect(73, 20, 97, 60);
-    panel->GetStyle()->m_frameStyle =
-        GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kSmall, GVFill::kFrameSolid);
+    panel->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kSmall,
+                                                              GVFill::kFrameSolid);
     panel->SetFillColors(0xE0FFFF, 0);
     panel->SetBodyColor(0x202020);
     panel->SetHeadingColor(0x800000);
@@ -694,8 +679,8 @@ void BuildCompoundChart(GVGraph& graph)
 
     const RECT area{3, 14, 97, 84};
     auto* compound = static_cast<GVGCompoundDisplay*>(
-        graph.CreateComponent(GVGraphComponent::kCompoundDisplay, 3, &area, 0x1, 0x10, 0x100,
-                              GVGRAPH_STYLE_VBAR << 16, GVGRAPH_AXIS_CLASSIC << 24));
+        graph.CreateComponent(GVGraphComponent::kCompoundDisplay, 3, &area, 0x1, 0x10, 0x100, GVGRAPH_STYLE_VBAR << 16,
+                              GVGRAPH_AXIS_CLASSIC << 24));
     ASSERT_NE(compound, nullptr);
     compound->SetFillColors(0xF0FFF0, 0);
     GVGraphDisplay* display = compound->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
@@ -715,7 +700,8 @@ void BuildCompoundChart(GVGraph& graph)
 std::vector<std::string> AxisParts(GVGraph& graph)
 {
     std::vector<std::string> parts;
-    auto* compound = dynamic_cast<GVGCompoundDisplay*>(graph.FindComponentByKind(0, GVGraphComponent::kCompoundDisplay));
+    auto* compound = dynamic_cast<GVGCompoundDisplay*>(
+        graph.FindComponentByKind(0, GVGraphComponent::kCompoundDisplay));
     if (compound == nullptr)
         return parts;
     for (int k = 0; k < GVGCompoundDisplay::kAxisCount; ++k) {
@@ -785,11 +771,19 @@ TEST(GraphTemplateTest, ALineWithoutAKeywordReadsBackAsAPlainComponent)
         double angle;
     };
     const Case cases[] = {
-        {"plain component", [] { return new GVGraphComponent; }, GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kNone, GVFill::kFrameSolid), RGB(255, 255, 255), 0, 0.0},
-        {"tick marks", [] { return new GVGTickMarks; }, GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kMedium, GVFill::kFrameVertical), RGB(10, 20, 30), RGB(200, 210, 220), 0.0},
-        {"grid lines", [] { return new GVGGridLines; }, GVGraphStyle::FrameWord(GVBorder::kSunken, GVShadow::kSmall, GVFill::kFrameAngled), RGB(0, 128, 0), RGB(255, 0, 255), 30.0},
-        {"compound component", [] { return new GVGCompoundComponent; }, GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kLarge, GVFill::kFrameNone), 0, 0, 0.0},
-        {"axis manager", [] { return new GVGAxisManager; }, GVGraphStyle::FrameWord(GVBorder::kSunkenThick, GVShadow::kNone, GVFill::kFrameHorizontal), RGB(1, 2, 3), RGB(4, 5, 6), 0.0},
+        {"plain component", [] { return new GVGraphComponent; },
+         GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kNone, GVFill::kFrameSolid), RGB(255, 255, 255), 0, 0.0},
+        {"tick marks", [] { return new GVGTickMarks; },
+         GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kMedium, GVFill::kFrameVertical), RGB(10, 20, 30),
+         RGB(200, 210, 220), 0.0},
+        {"grid lines", [] { return new GVGGridLines; },
+         GVGraphStyle::FrameWord(GVBorder::kSunken, GVShadow::kSmall, GVFill::kFrameAngled), RGB(0, 128, 0),
+         RGB(255, 0, 255), 30.0},
+        {"compound component", [] { return new GVGCompoundComponent; },
+         GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kLarge, GVFill::kFrameNone), 0, 0, 0.0},
+        {"axis manager", [] { return new GVGAxisManager; },
+         GVGraphStyle::FrameWord(GVBorder::kSunkenThick, GVShadow::kNone, GVFill::kFrameHorizontal), RGB(1, 2, 3),
+         RGB(4, 5, 6), 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

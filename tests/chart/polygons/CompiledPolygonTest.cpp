@@ -28,11 +28,12 @@ void AddAll(GVGCompiledPolygon& p, const std::vector<std::pair<float, float>>& p
         p.AddPoint(x, y);
 }
 
-const std::vector<std::pair<float, float>> kWigetCircle = {
-    {-3, -8}, {3, -8}, {6, -6}, {8, -3}, {8, 3}, {6, 6}, {3, 8}, {-3, 8}, {-6, 6}, {-8, 3}, {-8, -3}, {-6, -6}, {-3, -8}};
+const std::vector<std::pair<float, float>> kWigetCircle = {{-3, -8}, {3, -8},  {6, -6}, {8, -3}, {8, 3},
+                                                           {6, 6},   {3, 8},   {-3, 8}, {-6, 6}, {-8, 3},
+                                                           {-8, -3}, {-6, -6}, {-3, -8}};
 
 const std::vector<std::pair<float, float>> kArrowA = {
-    {0.00125f, -0.00125f}, {-0.99875f, 0.99875f}, {-0.81375f, 0.09375f}, {-0.99875f, -0.00125f},
+    {0.00125f, -0.00125f},  {-0.99875f, 0.99875f},  {-0.81375f, 0.09375f}, {-0.99875f, -0.00125f},
     {-0.81375f, -0.09125f}, {-0.99875f, -1.00625f}, {0.00125f, -0.00125f}};
 
 TEST(CompiledPolygonTest, CompileAtPlacesScalesAndTurns)
@@ -48,12 +49,38 @@ TEST(CompiledPolygonTest, CompileAtPlacesScalesAndTurns)
     };
     const Case cases[] = {
         // -8 + 0.5 truncates toward zero to -7: negative offsets move one pixel toward 0.
-        {"circle symbol unscaled", &kWigetCircle, 1.0, 0.0, 100, 100,
-         {{98, 93}, {103, 93}, {106, 95}, {108, 98}, {108, 103}, {106, 106}, {103, 108}, {98, 108}, {95, 106},
-          {93, 103}, {93, 98}, {95, 95}, {98, 93}}},
-        {"arrow pointing right", &kArrowA, 10.0, 0.0, 50, 50,
+        {"circle symbol unscaled",
+         &kWigetCircle,
+         1.0,
+         0.0,
+         100,
+         100,
+         {{98, 93},
+          {103, 93},
+          {106, 95},
+          {108, 98},
+          {108, 103},
+          {106, 106},
+          {103, 108},
+          {98, 108},
+          {95, 106},
+          {93, 103},
+          {93, 98},
+          {95, 95},
+          {98, 93}}},
+        {"arrow pointing right",
+         &kArrowA,
+         10.0,
+         0.0,
+         50,
+         50,
          {{50, 50}, {41, 60}, {43, 51}, {41, 50}, {43, 50}, {41, 41}, {50, 50}}},
-        {"arrow turned up the screen", &kArrowA, 10.0, 90.0, 50, 50,
+        {"arrow turned up the screen",
+         &kArrowA,
+         10.0,
+         90.0,
+         50,
+         50,
          {{50, 50}, {59, 59}, {50, 57}, {50, 58}, {50, 56}, {41, 58}, {50, 50}}},
     };
     for (const Case& c : cases) {
@@ -105,13 +132,9 @@ TEST(CompiledPolygonTest, MakeRegular)
         int count;
     };
     const Case cases[] = {
-        {"hexagon", 6, 7},
-        {"seven corners step 51 degrees", 7, 8},  // 0, 51, ..., 306, then the closing copy
-        {"one corner", 1, 2},
-        {"full degree circle", 360, 361},
-        {"no corners", 0, 0},
-        {"negative corners", -3, 0},
-        {"more corners than degrees", 361, 0},
+        {"hexagon", 6, 7},           {"seven corners step 51 degrees", 7, 8},  // 0, 51, ..., 306, then the closing copy
+        {"one corner", 1, 2},        {"full degree circle", 360, 361},        {"no corners", 0, 0},
+        {"negative corners", -3, 0}, {"more corners than degrees", 361, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +281,11 @@ TEST(CompiledPolygonTest, BufferGrowsInBlocksOf128)
         int points;
         int capacity;
     };
-    const Case cases[] = {{"empty", 0, 0}, {"one", 1, 128}, {"exactly a block", 128, 128}, {"one over", 129, 256}, {"two blocks and one", 257, 384}};
+    const Case cases[] = {{"empty", 0, 0},
+                          {"one", 1, 128},
+                          {"exactly a block", 128, 128},
+                          {"one over", 129, 256},
+                          {"two blocks and one", 257, 384}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GVGCompiledPolygon p;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/OleDateTime.h"
 #include "support/GraphTestSupport.h"
 #include "support/ScaleBench.h"
-#include "core/OleDateTime.h"
 
 namespace {
 
@@ -23,36 +23,81 @@ TEST(DateScale, ChoosesStepAndFormatBySpan)
         const char* name;
         double minimum;
         double maximum;
-        int fit;            // labels that fit on the line
-        double step;        // the scale's step
+        int fit;             // labels that fit on the line
+        double step;         // the scale's step
         const char* format;  // null: chosen
         std::vector<std::string> texts;
     };
     const Case cases[] = {
         // 12.5 minutes a label: half-hour steps counted from the minimum, then the maximum.
-        {"two hours five minutes", Date(2024, 3, 14, 10, 7), Date(2024, 3, 14, 12, 12), 10, 0, nullptr,
+        {"two hours five minutes",
+         Date(2024, 3, 14, 10, 7),
+         Date(2024, 3, 14, 12, 12),
+         10,
+         0,
+         nullptr,
          {"10:07:00", "10:37:00", "11:07:00", "11:37:00", "12:07:00", "12:12:00"}},
-        {"under a minute shows seconds", Date(2024, 3, 14, 10, 7, 0), Date(2024, 3, 14, 10, 7, 49), 5, 0, nullptr,
+        {"under a minute shows seconds",
+         Date(2024, 3, 14, 10, 7, 0),
+         Date(2024, 3, 14, 10, 7, 49),
+         5,
+         0,
+         nullptr,
          {"00", "10", "20", "30", "40", "49"}},
         // Ten minutes a label, but the table's ten minutes lie a rounding below that.
-        {"under an hour shows minutes", Date(2024, 3, 14, 10, 0), Date(2024, 3, 14, 10, 40), 4, 0, nullptr,
+        {"under an hour shows minutes",
+         Date(2024, 3, 14, 10, 0),
+         Date(2024, 3, 14, 10, 40),
+         4,
+         0,
+         nullptr,
          {"00:00", "30:00", "40:00"}},
         // A step that lands on the maximum gives two labels there; overlap handling hides one.
         {"a step of 0.1 days is chosen", Date(2024, 3, 14), Date(2024, 3, 16), 28, 0.1, "%d %H:%M", {}},
-        {"a step of 0.2 days is used", Date(2024, 3, 14), Date(2024, 3, 15), 28, 0.2, "%d %H:%M",
+        {"a step of 0.2 days is used",
+         Date(2024, 3, 14),
+         Date(2024, 3, 15),
+         28,
+         0.2,
+         "%d %H:%M",
          {"14 00:00", "14 04:48", "14 09:36", "14 14:24", "14 19:12", "15 00:00", "15 00:00"}},
         // Five-year steps on the start's day; the first label is the start itself, as its
         // midnight lies before the range.
-        {"ten years", Date(2000, 6, 15, 12), Date(2010, 6, 15, 12), 4, 0, nullptr,
+        {"ten years",
+         Date(2000, 6, 15, 12),
+         Date(2010, 6, 15, 12),
+         4,
+         0,
+         nullptr,
          {"06/15/00", "06/15/05", "06/15/10", "06/15/10"}},
-        {"monthly from the 15th", Date(2024, 1, 15), Date(2024, 5, 20), 28, 30, nullptr,
+        {"monthly from the 15th",
+         Date(2024, 1, 15),
+         Date(2024, 5, 20),
+         28,
+         30,
+         nullptr,
          {"01/15/24", "02/15/24", "03/15/24", "04/15/24", "05/15/24", "05/20/24"}},
         // A month without the start's day takes its last day.
-        {"monthly from the 31st", Date(2024, 1, 31), Date(2024, 4, 30), 28, 30, nullptr,
+        {"monthly from the 31st",
+         Date(2024, 1, 31),
+         Date(2024, 4, 30),
+         28,
+         30,
+         nullptr,
          {"01/31/24", "02/29/24", "03/31/24", "04/30/24", "04/30/24"}},
-        {"quarterly", Date(2023, 2, 1), Date(2023, 12, 1), 28, 90, "%b %Y",
+        {"quarterly",
+         Date(2023, 2, 1),
+         Date(2023, 12, 1),
+         28,
+         90,
+         "%b %Y",
          {"Feb 2023", "May 2023", "Aug 2023", "Nov 2023", "Dec 2023"}},
-        {"yearly", Date(2019, 7, 4), Date(2022, 1, 1), 28, 365, "%Y-%m-%d",
+        {"yearly",
+         Date(2019, 7, 4),
+         Date(2022, 1, 1),
+         28,
+         365,
+         "%Y-%m-%d",
          {"2019-07-04", "2020-07-04", "2021-07-04", "2022-01-01"}},
     };
     for (const Case& c : cases) {
@@ -90,9 +135,13 @@ TEST(DateScale, PlacesLabelsByTheirDistanceFromTheStart)
     // 0..140 pixels over 2 hours 5 minutes: 33.6 pixels a half hour, rounded while the scale
     // draws; the last on the end.
     const Case cases[] = {
-        {"from the minimum", false, {"10:07:00", "10:37:00", "11:07:00", "11:37:00", "12:07:00", "12:12:00"},
+        {"from the minimum",
+         false,
+         {"10:07:00", "10:37:00", "11:07:00", "11:37:00", "12:07:00", "12:12:00"},
          {0, 34, 67, 101, 134, 140}},
-        {"from the maximum", true, {"12:12:00", "11:42:00", "11:12:00", "10:42:00", "10:12:00", "10:07:00"},
+        {"from the maximum",
+         true,
+         {"12:12:00", "11:42:00", "11:12:00", "10:42:00", "10:12:00", "10:07:00"},
          {0, 34, 67, 101, 134, 140}},
     };
     for (const Case& c : cases) {

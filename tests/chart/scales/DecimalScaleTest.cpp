@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "support/GraphTestSupport.h"
-#include "support/ProbeComponent.h"
-#include "support/ScaleBench.h"
 #include "chart/scales/DateScale.h"
 #include "chart/scales/GroupScale.h"
 #include "chart/scales/IndexScale.h"
 #include "chart/scales/LogScale.h"
+#include "support/GraphTestSupport.h"
+#include "support/ProbeComponent.h"
+#include "support/ScaleBench.h"
 
 namespace {
 
@@ -107,16 +107,56 @@ TEST(DecimalScale, PlacesLabelsBesideTheLineAndTicksOnIt)
     // 0..100 by 50; labels 8 pixels off the line (7 up or left: the engine's rounding adds
     // 0.5 and truncates toward zero).
     const Case cases[] = {
-        {"x axis, labels below", kXStart, kXEnd, 0, false, {" 0 ", " 50 ", " 100 "},
-         {0, 258, 200, 258, 400, 258}, {0, 250, 200, 250, 400, 250}, 90, 4},
-        {"x axis, labels above", kXStart, kXEnd, 1, false, {" 0 ", " 50 ", " 100 "},
-         {0, 243, 200, 243, 400, 243}, {0, 250, 200, 250, 400, 250}, 90, 0},
-        {"y axis, labels left", {50, 250}, {50, 50}, 0, false, {" 0 ", " 50 ", " 100 "},
-         {43, 250, 43, 150, 43, 50}, {50, 250, 50, 150, 50, 50}, 0, 4},
-        {"y axis, labels right", {50, 250}, {50, 50}, 1, false, {" 0 ", " 50 ", " 100 "},
-         {58, 250, 58, 150, 58, 50}, {50, 250, 50, 150, 50, 50}, 0, 0},
-        {"the start stands for the maximum", {50, 250}, {50, 50}, 0, true, {" 100 ", " 50 ", " 0 "},
-         {43, 250, 43, 150, 43, 50}, {50, 250, 50, 150, 50, 50}, 0, 4},
+        {"x axis, labels below",
+         kXStart,
+         kXEnd,
+         0,
+         false,
+         {" 0 ", " 50 ", " 100 "},
+         {0, 258, 200, 258, 400, 258},
+         {0, 250, 200, 250, 400, 250},
+         90,
+         4},
+        {"x axis, labels above",
+         kXStart,
+         kXEnd,
+         1,
+         false,
+         {" 0 ", " 50 ", " 100 "},
+         {0, 243, 200, 243, 400, 243},
+         {0, 250, 200, 250, 400, 250},
+         90,
+         0},
+        {"y axis, labels left",
+         {50, 250},
+         {50, 50},
+         0,
+         false,
+         {" 0 ", " 50 ", " 100 "},
+         {43, 250, 43, 150, 43, 50},
+         {50, 250, 50, 150, 50, 50},
+         0,
+         4},
+        {"y axis, labels right",
+         {50, 250},
+         {50, 50},
+         1,
+         false,
+         {" 0 ", " 50 ", " 100 "},
+         {58, 250, 58, 150, 58, 50},
+         {50, 250, 50, 150, 50, 50},
+         0,
+         0},
+        {"the start stands for the maximum",
+         {50, 250},
+         {50, 50},
+         0,
+         true,
+         {" 100 ", " 50 ", " 0 "},
+         {43, 250, 43, 150, 43, 50},
+         {50, 250, 50, 150, 50, 50},
+         0,
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,12 +213,9 @@ TEST(DecimalScale, RangesWithoutLabels)
         double maximum;
     };
     const Case cases[] = {
-        {"equal ends", 5, 5},
-        {"ends closer than rounding", 5, 5 + 1e-15},
-        {"runs backwards", 10, 0},
-        {"maximum not a number", 0, kNaN},
-        {"maximum infinite", 0, kInf},
-        {"minimum infinite", -kInf, 0},
+        {"equal ends", 5, 5},          {"ends closer than rounding", 5, 5 + 1e-15},
+        {"runs backwards", 10, 0},     {"maximum not a number", 0, kNaN},
+        {"maximum infinite", 0, kInf}, {"minimum infinite", -kInf, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,8 +353,13 @@ TEST(DecimalScale, TidyExponent)
         const char* tidy;
     };
     const Case cases[] = {
-        {"1e+05", "1e5"}, {"2.5E-10", "2.5E-10"}, {"1.5e-07", "1.5e-7"}, {" 2e+00 ", " 2e0 "},
-        {"1e+100", "1e+100"}, {"123", "123"}, {"", ""},
+        {"1e+05", "1e5"},
+        {"2.5E-10", "2.5E-10"},
+        {"1.5e-07", "1.5e-7"},
+        {" 2e+00 ", " 2e0 "},
+        {"1e+100", "1e+100"},
+        {"123", "123"},
+        {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GraphTestSupport.h"
 #include "chart/data/Graph.h"
 #include "core/PtrList.h"
 #include "gdi/RecordingDC.h"
+#include "support/GraphTestSupport.h"
 #include "support/PositionList.h"
 
 namespace {
@@ -56,9 +56,17 @@ TEST(GridLines, DrawsLinesByAxisStyleAndDirection)
         std::vector<std::string> strokes;
     };
     const Case cases[] = {
-        {"vertical from the bottom", 2, true, 0, {{10, 120}, {60, 120}, {110, 120}},
+        {"vertical from the bottom",
+         2,
+         true,
+         0,
+         {{10, 120}, {60, 120}, {110, 120}},
          {"10 120 10 20", "60 120 60 20", "110 120 110 20"}},
-        {"one minor line between", 2, true, 1, {{10, 120}, {60, 120}, {110, 120}},
+        {"one minor line between",
+         2,
+         true,
+         1,
+         {{10, 120}, {60, 120}, {110, 120}},
          {"10 120 10 20", "60 120 60 20", "35 120 35 20", "110 120 110 20", "85 120 85 20"}},
         {"vertical off the bottom goes down", 2, true, 0, {{60, 50}}, {"60 50 60 150"}},
         {"horizontal from the left", 2, false, 0, {{10, 70}}, {"10 70 110 70"}},

@@ -37,9 +37,17 @@ TEST(GroupScale, LabelsGroupsWithTheirOwnTexts)
     };
     const Case cases[] = {
         // Five 100-pixel slots, each label in the middle of its own.
-        {"every group centred", -1, -1, false, {"g0", "g1", "g2", "g3", "g4"},
+        {"every group centred",
+         -1,
+         -1,
+         false,
+         {"g0", "g1", "g2", "g3", "g4"},
          {50, 250, 150, 250, 250, 250, 350, 250, 450, 250}},
-        {"every group on its point", -1, -1, true, {"g0", "g1", "g2", "g3", "g4"},
+        {"every group on its point",
+         -1,
+         -1,
+         true,
+         {"g0", "g1", "g2", "g3", "g4"},
          {0, 250, 125, 250, 250, 250, 375, 250, 500, 250}},
         {"a window of groups", 1, 3, true, {"g1", "g2", "g3"}, {0, 250, 250, 250, 500, 250}},
         // A group that does not exist has no text; its label still gets a tick.

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/GraphTestSupport.h"
-#include "support/ProbeComponent.h"
-#include "support/ScaleBench.h"
 #include "chart/scales/GridLines.h"
 #include "chart/scales/TickMarks.h"
 #include "core/Numeric.h"
+#include "support/GraphTestSupport.h"
+#include "support/ProbeComponent.h"
+#include "support/ScaleBench.h"
 
 namespace {
 
@@ -63,8 +63,14 @@ TEST(IndexScale, LabelsEveryPointThatFits)
     // A 600-pixel line and a 16-pixel font: one label per 19 pixels.
     const Case cases[] = {
         // Half a 50-pixel slot in from each end, then 50 pixels apart.
-        {"twelve points centred in their slots", 12, false, 0,
-         Texts({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 12, {25, 75, 125}, 575},
+        {"twelve points centred in their slots",
+         12,
+         false,
+         0,
+         Texts({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+         12,
+         {25, 75, 125},
+         575},
         // The labels stand where a line chart puts its points: round(k x 600 / 6).
         {"seven points on the points", 7, true, 0, Texts({0, 1, 2, 3, 4, 5, 6}), 7, {0, 100, 200}, 600},
         // 31 labels fit: every 33rd point, made coarser: every 40th.

@@ -73,12 +73,12 @@ TEST(LogScale, PlacesLabelsByTheirLogarithm)
     ASSERT_EQ(scale.GetLabelCount(), 28);
     // 100 pixels a decade; the steps of a decade at log10 of their value.
     const std::vector<int> ticks = bench.Ticks();
-    EXPECT_EQ(ticks[0], 0);                                           // 1
-    EXPECT_EQ(ticks[2], static_cast<int>(std::log10(2.0) * 100));     // 2
-    EXPECT_EQ(ticks[2 * 9], 100);                                     // 10
+    EXPECT_EQ(ticks[0], 0);                                              // 1
+    EXPECT_EQ(ticks[2], static_cast<int>(std::log10(2.0) * 100));        // 2
+    EXPECT_EQ(ticks[2 * 9], 100);                                        // 10
     EXPECT_EQ(ticks[2 * 10], static_cast<int>(std::log10(20.0) * 100));  // 20
-    EXPECT_EQ(ticks[2 * 18], 200);                                    // 100
-    EXPECT_EQ(ticks[2 * 27], 300);                                    // 1000, on the end
+    EXPECT_EQ(ticks[2 * 18], 200);                                       // 100
+    EXPECT_EQ(ticks[2 * 27], 300);                                       // 1000, on the end
     for (std::size_t i = 1; i < ticks.size(); i += 2)
         EXPECT_EQ(ticks[i], 250);
     // Labels stand below the line, ticks on it.

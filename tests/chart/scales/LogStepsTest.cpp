@@ -47,11 +47,8 @@ TEST(LogSteps, RefusesRangesThatAreNotPositive)
         double minimum, maximum;
     };
     const Case cases[] = {
-        {"zero minimum", 0, 10},
-        {"negative maximum", 1, -10},
-        {"equal ends", 10, 10},
-        {"infinite maximum", 1, INFINITY},
-        {"not a number", NAN, 10},
+        {"zero minimum", 0, 10},           {"negative maximum", 1, -10}, {"equal ends", 10, 10},
+        {"infinite maximum", 1, INFINITY}, {"not a number", NAN, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

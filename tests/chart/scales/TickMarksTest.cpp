@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GraphTestSupport.h"
 #include "core/PtrList.h"
 #include "gdi/RecordingDC.h"
+#include "support/GraphTestSupport.h"
 #include "support/PositionList.h"
 
 namespace {
@@ -52,12 +52,21 @@ TEST(TickMarks, DrawsMajorAndMinorTicksAtRightAngles)
         // The engine's rounding adds 0.5 and truncates: -4.9999 (from the short right angle)
         // becomes -4, so ticks pointing up or left come out one unit shorter.
         {"one point inverted points up", {{50, 50}}, true, 0, {"50 50 50 46 w1 c0"}},
-        {"x axis with three minor ticks", {{10, 100}, {50, 100}}, false, 3,
+        {"x axis with three minor ticks",
+         {{10, 100}, {50, 100}},
+         false,
+         3,
          {"10 100 10 105 w1 c0", "50 100 50 105 w1 c0", "40 100 40 104 w1 c0", "30 100 30 104 w1 c0",
           "20 100 20 104 w1 c0"}},
-        {"y axis bottom to top points left", {{20, 200}, {20, 100}}, false, 0,
+        {"y axis bottom to top points left",
+         {{20, 200}, {20, 100}},
+         false,
+         0,
          {"20 200 16 200 w1 c0", "20 100 16 100 w1 c0"}},
-        {"negative minor count draws none", {{10, 100}, {50, 100}}, false, -2,
+        {"negative minor count draws none",
+         {{10, 100}, {50, 100}},
+         false,
+         -2,
          {"10 100 10 105 w1 c0", "50 100 50 105 w1 c0"}},
     };
     for (const Case& c : cases) {

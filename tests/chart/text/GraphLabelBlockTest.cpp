@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/GraphTestSupport.h"
-#include "support/TextChart.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "core/PtrList.h"
 #include "gdi/Rgn.h"
+#include "support/GraphTestSupport.h"
+#include "support/TextChart.h"
 
 namespace {
 
@@ -106,10 +106,24 @@ TEST(GraphLabelBlockTest, GetLabelByIndex)
         const char* text;  // null: no label
     };
     // Walks in every direction from the cursor, from both ends, and single steps.
-    const Case cases[] = {{3, "3"}, {4, "4"}, {2, "2"}, {9, "9"}, {0, "0"}, {5, "5"}, {8, "8"}, {1, "1"},
-                          {7, "7"}, {6, "6"}, {6, "6"}, {-1, "0"}, {-2, "9"}, {-3, nullptr},
+    const Case cases[] = {{3, "3"},
+                          {4, "4"},
+                          {2, "2"},
+                          {9, "9"},
+                          {0, "0"},
+                          {5, "5"},
+                          {8, "8"},
+                          {1, "1"},
+                          {7, "7"},
+                          {6, "6"},
+                          {6, "6"},
+                          {-1, "0"},
+                          {-2, "9"},
+                          {-3, nullptr},
                           // Past the last label there is none.
-                          {10, nullptr}, {1000, nullptr}, {5, "5"}};
+                          {10, nullptr},
+                          {1000, nullptr},
+                          {5, "5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         GVGraphLabel* label = block.GetLabel(c.index);
@@ -353,9 +367,9 @@ TEST(GraphLabelBlockTest, MembersTakeTheBlocksFontColourAndNoFrame)
     GVGraphLabelBlock* block = AddBlock(chart, {"abc"}, {{100, 100}});
     GVGraphLabel* member = block->GetLabel(0);
     // The block's own style: not drawn for members.
-    member->GetStyle()->m_frameStyle =
-        GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium, GVFill::kFrameSolid);
-    member->SetFont(-20, 0, kTestFace);         // a member's own font is not used
+    member->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium,
+                                                               GVFill::kFrameSolid);
+    member->SetFont(-20, 0, kTestFace);  // a member's own font is not used
     chart.Draw();
     const auto texts = chart.Texts();
     ASSERT_EQ(texts.size(), 1u) << chart.Dump();

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/GraphTestSupport.h"
-#include "support/TextChart.h"
 #include "chart/text/GraphLabel.h"
 #include "gdi/Rgn.h"
+#include "support/GraphTestSupport.h"
+#include "support/TextChart.h"
 
 namespace {
 
@@ -304,8 +304,8 @@ TEST(GraphLabelTest, CircleAndFlashFramesAreLargerShapes)
         int shape;
         std::size_t points;
     };
-    const Case cases[] = {{"circle", GVFrameShape::kCircle, 19}, {"flash", GVFrameShape::kFlash, 17},
-                          {"box for other codes", 9, 5}};
+    const Case cases[] = {
+        {"circle", GVFrameShape::kCircle, 19}, {"flash", GVFrameShape::kFlash, 17}, {"box for other codes", 9, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "support/GraphTestSupport.h"
-#include "support/TextChart.h"
 #include "chart/text/GraphTitle.h"
 #include "core/Archive.h"
 #include "core/MemFile.h"
+#include "support/GraphTestSupport.h"
+#include "support/TextChart.h"
 
 namespace {
 
@@ -53,7 +53,9 @@ TEST(GraphTitleTest, LinesAreCentredVerticallyAndAlignedAcross)
         {"alignment 5 is left", "abc", 5, {{0, 43, TA_LEFT, "abc"}}},
         // Three 12-pixel lines in 100 pixels start at (100 - 36) / 2 - 1.
         {"three lines", "ab\ncd\nef", 0, {{0, 31, TA_LEFT, "ab"}, {0, 43, TA_LEFT, "cd"}, {0, 55, TA_LEFT, "ef"}}},
-        {"three centred lines", "a\nbcd\nef", 2,
+        {"three centred lines",
+         "a\nbcd\nef",
+         2,
          {{100, 31, TA_CENTER, "a"}, {100, 43, TA_CENTER, "bcd"}, {100, 55, TA_CENTER, "ef"}}},
         // A final line feed makes an empty last line, which still takes its place.
         {"final line feed", "ab\n", 0, {{0, 37, TA_LEFT, "ab"}, {0, 49, TA_LEFT, ""}}},

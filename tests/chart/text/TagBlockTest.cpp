@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/ActionChart.h"
 #include "chart/data/GraphData.h"
 #include "chart/text/GraphLabel.h"
 #include "chart/text/GraphLabelBlock.h"
+#include "support/ActionChart.h"
 
 namespace {
 
@@ -84,10 +84,9 @@ TEST(TagBlockTest, AnchorsPlaceTheTagAroundThePoint)
         int y;
     };
     const Case cases[] = {
-        {0, 90, 80}, {1, 90, 70}, {2, 100, 70}, {3, 110, 70}, {4, 110, 80},
-        {5, 110, 90}, {6, 100, 90}, {7, 90, 90}, {8, 100, 80},
-        {9, 90, 80},   // outside 0-8: as anchor 0
-        {15, 90, 80},  // outside 0-8: as anchor 0
+        {0, 90, 80},  {1, 90, 70},  {2, 100, 70}, {3, 110, 70}, {4, 110, 80},
+        {5, 110, 90}, {6, 100, 90}, {7, 90, 90},  {8, 100, 80}, {9, 90, 80},  // outside 0-8: as anchor 0
+        {15, 90, 80},                                                         // outside 0-8: as anchor 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.anchor);
@@ -183,8 +182,8 @@ TEST(TagBlockTest, ShapeTagsSitAtTheAnchorPointOfTheRectangle)
         TagItem tag(2, c.anchor);
         GVGraphStyle style;
         style.SetKind(GVStyleKind::kData);
-        style.m_typeWord =
-            GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemAutomatic, GVLineKind::kSeries);
+        style.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemAutomatic,
+                                                      GVLineKind::kSeries);
         chart.Draw([&](ActionComponent& comp) { comp.DrawShape(10, 20, 50, 40, 0, 0, &style, 0, &tag.item); });
         const auto tags = TemporaryTags(chart.graph);
         ASSERT_EQ(tags.size(), 1u);

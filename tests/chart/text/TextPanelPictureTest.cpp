@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/ChartPicture.h"
 #include "chart/data/Graph.h"
 #include "chart/text/TextPanel.h"
+#include "support/ChartPicture.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ TEST(TextPanelPictureTest, HeadingBandOnEachSide)
     };
     for (const Panel& p : panels) {
         const RECT rect = p.rect;
-        auto* panel = static_cast<GVGTextPanel*>(g.CreateComponent(GVGraphComponent::kTextPanel, 0, &rect, 0x1, 0x10, 0x100, 0, 0));
+        auto* panel = static_cast<GVGTextPanel*>(
+            g.CreateComponent(GVGraphComponent::kTextPanel, 0, &rect, 0x1, 0x10, 0x100, 0, 0));
         ASSERT_NE(panel, nullptr);
         panel->GetStyle()->m_fillColor = body;
         panel->GetHeadingStyle()->m_fillColor = band;
@@ -52,15 +53,9 @@ TEST(TextPanelPictureTest, HeadingBandOnEachSide)
     ASSERT_TRUE(picture.Ready());
     picture.WritePng("text-panels.png");
     const PixelProbe probes[] = {
-        {"top band", 12, 12, band},
-        {"top body", 140, 100, body},
-        {"left band", 172, 100, band},
-        {"left body", 300, 100, body},
-        {"right band", 467, 100, band},
-        {"right body", 334, 100, body},
-        {"bottom band", 12, 227, band},
-        {"bottom body", 140, 135, body},
-        {"between the panels", 160, 60, paper},
+        {"top band", 12, 12, band},     {"top body", 140, 100, body},    {"left band", 172, 100, band},
+        {"left body", 300, 100, body},  {"right band", 467, 100, band},  {"right body", 334, 100, body},
+        {"bottom band", 12, 227, band}, {"bottom body", 140, 135, body}, {"between the panels", 160, 60, paper},
     };
     picture.ExpectPixels(probes);
 }

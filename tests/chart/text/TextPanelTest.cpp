@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/text/TextPanel.h"
 #include "support/GraphTestSupport.h"
 #include "support/TextChart.h"
-#include "chart/text/TextPanel.h"
 
 namespace {
 
@@ -85,36 +85,71 @@ TEST(TextPanelTest, HeadingBandOnEachSide)
     const Case cases[] = {
         // The band is the heading's extent on top; the body's lines start at
         // (90 - 24) / 2 + 30 - 1 in the inner rectangle.
-        {"top", 0, FALSE, 0, {10, 20, 210, 30}, {10, 30, 210, 120},
+        {"top",
+         0,
+         FALSE,
+         0,
+         {10, 20, 210, 30},
+         {10, 30, 210, 120},
          {{10, 62, TA_LEFT, 0, kTextColor, {10, 30, 210, 120}, "ab"},
           {10, 74, TA_LEFT, 0, kTextColor, {10, 30, 210, 120}, "cd"},
           {10, 20, TA_LEFT, 0, kTextColor, {10, 20, 210, 30}, "Head"}}},
         // Turned 90 degrees: the band is the text's height wide and reads upward from its
         // bottom; it reaches down as far as the body.
-        {"left", 1, FALSE, 0, {10, 20, 20, 120}, {20, 20, 210, 120},
+        {"left",
+         1,
+         FALSE,
+         0,
+         {10, 20, 20, 120},
+         {20, 20, 210, 120},
          {{20, 57, TA_LEFT, 0, kTextColor, {20, 20, 210, 120}, "ab"},
           {20, 69, TA_LEFT, 0, kTextColor, {20, 20, 210, 120}, "cd"},
           {10, 120, TA_LEFT, 900, kTextColor, {10, 20, 20, 120}, "Head"}}},
         // Turned 270 degrees: the band stands on the right and reads downward from its top.
-        {"right", 2, FALSE, 0, {200, 20, 210, 120}, {10, 20, 200, 120},
+        {"right",
+         2,
+         FALSE,
+         0,
+         {200, 20, 210, 120},
+         {10, 20, 200, 120},
          {{10, 57, TA_LEFT, 0, kTextColor, {10, 20, 200, 120}, "ab"},
           {10, 69, TA_LEFT, 0, kTextColor, {10, 20, 200, 120}, "cd"},
           {210, 20, TA_LEFT, 2700, kTextColor, {200, 20, 210, 120}, "Head"}}},
-        {"bottom", 3, FALSE, 0, {10, 110, 210, 120}, {10, 20, 210, 110},
+        {"bottom",
+         3,
+         FALSE,
+         0,
+         {10, 110, 210, 120},
+         {10, 20, 210, 110},
          {{10, 52, TA_LEFT, 0, kTextColor, {10, 20, 210, 110}, "ab"},
           {10, 64, TA_LEFT, 0, kTextColor, {10, 20, 210, 110}, "cd"},
           {10, 110, TA_LEFT, 0, kTextColor, {10, 110, 210, 120}, "Head"}}},
         // A position outside 0-3 is laid out as the top.
-        {"position 7 as top", 7, FALSE, 0, {10, 20, 210, 30}, {10, 30, 210, 120},
+        {"position 7 as top",
+         7,
+         FALSE,
+         0,
+         {10, 20, 210, 30},
+         {10, 30, 210, 120},
          {{10, 62, TA_LEFT, 0, kTextColor, {10, 30, 210, 120}, "ab"},
           {10, 74, TA_LEFT, 0, kTextColor, {10, 30, 210, 120}, "cd"},
           {10, 20, TA_LEFT, 0, kTextColor, {10, 20, 210, 30}, "Head"}}},
         // Auto-size puts two margins between band and body and draws into the body itself.
-        {"top, auto-size", 0, TRUE, 4, {10, 20, 210, 38}, {10, 38, 210, 120},
+        {"top, auto-size",
+         0,
+         TRUE,
+         4,
+         {10, 20, 210, 38},
+         {10, 38, 210, 120},
          {{10, 66, TA_LEFT, 0, kTextColor, {10, 38, 210, 120}, "ab"},
           {10, 78, TA_LEFT, 0, kTextColor, {10, 38, 210, 120}, "cd"},
           {10, 24, TA_LEFT, 0, kTextColor, {10, 20, 210, 38}, "Head"}}},
-        {"left, auto-size", 1, TRUE, 4, {10, 20, 28, 120}, {28, 20, 210, 120},
+        {"left, auto-size",
+         1,
+         TRUE,
+         4,
+         {10, 20, 28, 120},
+         {28, 20, 210, 120},
          {{28, 57, TA_LEFT, 0, kTextColor, {28, 20, 210, 120}, "ab"},
           {28, 69, TA_LEFT, 0, kTextColor, {28, 20, 210, 120}, "cd"},
           {14, 120, TA_LEFT, 900, kTextColor, {10, 20, 28, 120}, "Head"}}},
@@ -145,12 +180,9 @@ TEST(TextPanelTest, HeadingAlignmentAlongTheBand)
         UINT align;
     };
     const Case cases[] = {
-        {"top right", 0, 1, 210, 20, TA_RIGHT},
-        {"top centre", 0, 2, 110, 20, TA_CENTER},
-        {"left right", 1, 1, 10, 20, TA_RIGHT},
-        {"left centre", 1, 2, 10, 70, TA_CENTER},
-        {"right right", 2, 1, 210, 120, TA_RIGHT},
-        {"right centre", 2, 2, 210, 70, TA_CENTER},
+        {"top right", 0, 1, 210, 20, TA_RIGHT},    {"top centre", 0, 2, 110, 20, TA_CENTER},
+        {"left right", 1, 1, 10, 20, TA_RIGHT},    {"left centre", 1, 2, 10, 70, TA_CENTER},
+        {"right right", 2, 1, 210, 120, TA_RIGHT}, {"right centre", 2, 2, 210, 70, TA_CENTER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "support/ChartPicture.h"
 #include "chart/components/GraphBackground.h"
 #include "chart/data/Graph.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/GraphTitle.h"
+#include "support/ChartPicture.h"
 
 namespace {
 
@@ -28,17 +28,16 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
     const COLORREF paper = RGB(240, 244, 250);
     GVGraph g;
     const RECT whole{-1, -1, -1, -1};
-    GVGraphComponent* background =
-        g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, GVBorder::kGrooveThick, 0, GVFill::kFrameSolid, 0,
-                          0);
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, GVBorder::kGrooveThick,
+                                                     0, GVFill::kFrameSolid, 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = paper;
 
     auto* heading = new GVGraphTitle;
     g.AddComponent(heading);
     heading->SetRect(20, 16, 460, 60);
-    heading->GetStyle()->m_frameStyle =
-        GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kMedium, GVFill::kFrameSolid);
+    heading->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kMedium,
+                                                                GVFill::kFrameSolid);
     heading->GetStyle()->m_fillColor = RGB(255, 250, 205);
     heading->SetFont(14, GVGraphTitle::kBold, "Arial");
     heading->SetTextColor(RGB(0, 0, 128));
