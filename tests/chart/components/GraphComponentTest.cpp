@@ -103,13 +103,15 @@ TEST(GraphComponentTest, BorderStyles)
         int customHooks;
     };
     const Case cases[] = {
-        {"none", 0, {}, 0},
-        {"raised", 1, Ring(0, "white", "black"), 0},
-        {"sunken", 2, Ring(0, "black", "white"), 0},
-        {"groove", 3, Join({Ring(0, "white", "black"), {Rect(1, "grey")}}), 0},
-        {"raised thick", 4, Join({Ring(0, "white", "black"), Ring(1, "white", "black"), Ring(2, "white", "black")}), 0},
-        {"sunken thick", 5, Join({Ring(0, "black", "white"), Ring(1, "black", "white"), Ring(2, "black", "white")}), 0},
-        {"wide groove", 6,
+        {"none", GVBorder::kNone, {}, 0},
+        {"raised", GVBorder::kRaised, Ring(0, "white", "black"), 0},
+        {"sunken", GVBorder::kSunken, Ring(0, "black", "white"), 0},
+        {"groove", GVBorder::kGroove, Join({Ring(0, "white", "black"), {Rect(1, "grey")}}), 0},
+        {"raised thick", GVBorder::kRaisedThick,
+         Join({Ring(0, "white", "black"), Ring(1, "white", "black"), Ring(2, "white", "black")}), 0},
+        {"sunken thick", GVBorder::kSunkenThick,
+         Join({Ring(0, "black", "white"), Ring(1, "black", "white"), Ring(2, "black", "white")}), 0},
+        {"wide groove", GVBorder::kGrooveThick,
          Join({Ring(0, "white", "black"),
                {Rect(3, "grey")},
                Ring(1, "white", "black"),
@@ -117,13 +119,13 @@ TEST(GraphComponentTest, BorderStyles)
                Ring(2, "white", "black"),
                {Rect(5, "grey")}}),
          0},
-        {"line colour", 7, {Rect(0, "black")}, 0},
-        {"custom", 9, {}, 1},
+        {"line colour", GVBorder::kLineColor, {Rect(0, "black")}, 0},
+        {"custom", GVBorder::kFirstCustom + 1, {}, 1},
         {"custom, highest", 15, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bench bench(c.border);  // fill kind 0: no background strokes
+        Bench bench(GVGraphStyle::FrameWord(c.border, GVShadow::kNone, GVFill::kFrameNone));  // no background strokes
         EXPECT_EQ(Strokes(bench.dc), c.strokes) << bench.dc.GetLog().Dump();
         EXPECT_EQ(bench.component->m_customBorders, c.customHooks);
         EXPECT_EQ(bench.graph.GetClipDepth(), 0);
@@ -132,7 +134,7 @@ TEST(GraphComponentTest, BorderStyles)
 
 TEST(GraphComponentTest, LineColourBorderIsHollow)
 {
-    Bench bench(0x7);
+    Bench bench(GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kNone, GVFill::kFrameNone));
     const auto rects = bench.dc.GetLog().Find("Rectangle");
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0]->state.brush.style, static_cast<int>(BS_NULL));
@@ -148,15 +150,15 @@ TEST(GraphComponentTest, ShadowStrips)
     };
     // The rectangle is (10, 10, 110, 60).
     const Case cases[] = {
-        {"none", 0x00, {}, 0},
-        {"small", 0x10, {{110, 13, 114, 64}, {13, 60, 111, 64}}, 0},
-        {"medium", 0x20, {{110, 18, 119, 69}, {18, 60, 111, 69}}, 0},
-        {"large", 0x30, {{110, 26, 127, 77}, {26, 60, 111, 77}}, 0},
-        {"custom", 0x40, {}, 1},
+        {"none", GVShadow::kNone, {}, 0},
+        {"small", GVShadow::kSmall, {{110, 13, 114, 64}, {13, 60, 111, 64}}, 0},
+        {"medium", GVShadow::kMedium, {{110, 18, 119, 69}, {18, 60, 111, 69}}, 0},
+        {"large", GVShadow::kLarge, {{110, 26, 127, 77}, {26, 60, 111, 77}}, 0},
+        {"custom", GVShadow::kFirstCustom, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bench bench(c.shadow);
+        Bench bench(GVGraphStyle::FrameWord(GVBorder::kNone, c.shadow, GVFill::kFrameNone));
         std::vector<std::vector<int>> strips;
         for (const DrawRecord* r : bench.dc.GetLog().Find("Rectangle")) {
             strips.push_back(r->ints);
@@ -174,7 +176,7 @@ TEST(GraphComponentTest, ShadowStrips)
 
 TEST(GraphComponentTest, ShadowDarkensEveryOtherPixel)
 {
-    Bench bench(0x20, true);
+    Bench bench(GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kMedium, GVFill::kFrameNone), true);
     // The right strip covers x 110-117 (the null pen leaves out the last column); the pattern
     // darkens every other pixel of it and leaves the page white beyond.
     int black = 0;

@@ -215,8 +215,9 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
 TEST(GraphComponentsTest, FactoryAssemblesTheCompoundDisplay)
 {
     GVGraph g;
-    auto* compound = dynamic_cast<GVGCompoundDisplay*>(
-        g.CreateComponent(GVGraphComponent::kCompoundDisplay, 0, nullptr, 0, 0, 0, 0x030000, 0x02000000));
+    auto* compound = dynamic_cast<GVGCompoundDisplay*>(g.CreateComponent(
+        GVGraphComponent::kCompoundDisplay, 0, nullptr, 0, 0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_VBAR),
+        GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     ASSERT_NE(compound, nullptr);
     GVGAxisManager* bottom = compound->GetAxis(GVGCompoundDisplay::kBottom);
     GVGAxisManager* left = compound->GetAxis(GVGCompoundDisplay::kLeft);

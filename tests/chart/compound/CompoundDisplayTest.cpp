@@ -121,7 +121,8 @@ TEST(CompoundDisplay, FactoryLayoutShrinksTheAreaForItsAxes)
     }
     const RECT whole{0, 0, 400, 300};
     auto* compound = static_cast<GVGCompoundDisplay*>(chart.graph.CreateComponent(
-        GVGraphComponent::kCompoundDisplay, 0, &whole, 0, 0, 0, GVGRAPH_STYLE_LINE << 16, GVGRAPH_AXIS_CLASSIC << 24));
+        GVGraphComponent::kCompoundDisplay, 0, &whole, 0, 0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
+        GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     ASSERT_NE(compound, nullptr);
     GVGAxisManager* bottom = compound->GetAxis(kBottom);
     GVGAxisManager* left = compound->GetAxis(kLeft);
@@ -436,7 +437,8 @@ TEST(CompoundDisplay, ArchiveRoundTrip)
     GVGraph source;
     const RECT whole{0, 0, 400, 300};
     auto* written = static_cast<GVGCompoundDisplay*>(source.CreateComponent(
-        GVGraphComponent::kCompoundDisplay, 0, &whole, 0, 0, 0, GVGRAPH_STYLE_LINE << 16, GVGRAPH_AXIS_CLASSIC << 24));
+        GVGraphComponent::kCompoundDisplay, 0, &whole, 0, 0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
+        GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     written->SetSecondY(1);
     written->SetSecondX(1);
     written->SetSecondYRight(0);

@@ -243,7 +243,8 @@ GVGCompoundDisplay* AddCompoundDisplay(GVGraph& graph)
             graph.SetValue(index, group, 10.0 + 7 * group + 3 * index, FALSE);
     const RECT all{0, 0, 100, 100};
     auto* compound = static_cast<GVGCompoundDisplay*>(graph.CreateComponent(
-        GVGraphComponent::kCompoundDisplay, 3, &all, 0, 0, 0, GVGRAPH_STYLE_LINE << 16, GVGRAPH_AXIS_CLASSIC << 24));
+        GVGraphComponent::kCompoundDisplay, 3, &all, 0, 0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
+        GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     return compound;
 }
 

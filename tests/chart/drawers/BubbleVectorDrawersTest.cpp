@@ -71,9 +71,18 @@ TEST(BubbleDrawer, SizesByRadiusAndByArea)
     // Sizes 1, 4 and 9 at x = 10, 50, 90 (device 30, 110, 190), y = 50 (device 60), with user
     // sizes: the largest bubble gets 20 pixels.
     const Case cases[] = {
-        {"radius", GVGRAPH_STYLE_BUBBLE_RADIUS, 0x01, {{190, 60, 20, 20}, {110, 60, 9, 9}, {30, 60, 2, 2}}},
-        {"area, circles", GVGRAPH_STYLE_BUBBLE_AREA, 0x01, {{190, 60, 20, 20}, {110, 60, 13, 13}, {30, 60, 7, 7}}},
-        {"area, squares", GVGRAPH_STYLE_BUBBLE_AREA, 0x05, {{190, 60, 20, 20}, {110, 60, 13, 13}, {30, 60, 7, 7}}},
+        {"radius",
+         GVGRAPH_STYLE_BUBBLE_RADIUS,
+         GVShape::kIndexWigets,
+         {{190, 60, 20, 20}, {110, 60, 9, 9}, {30, 60, 2, 2}}},
+        {"area, circles",
+         GVGRAPH_STYLE_BUBBLE_AREA,
+         GVShape::kIndexWigets,
+         {{190, 60, 20, 20}, {110, 60, 13, 13}, {30, 60, 7, 7}}},
+        {"area, squares",
+         GVGRAPH_STYLE_BUBBLE_AREA,
+         GVShape::kSquare,
+         {{190, 60, 20, 20}, {110, 60, 13, 13}, {30, 60, 7, 7}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +104,7 @@ TEST(BubbleDrawer, SizesByRadiusAndByArea)
         }
         // A square is four corners (and the closing one), a circle many.
         const auto polygons = chart.dc->GetLog().Find("Polygon");
-        EXPECT_EQ(polygons[0]->ints.size() == 10u, c.shape == 0x05);
+        EXPECT_EQ(polygons[0]->ints.size() == 10u, c.shape == GVShape::kSquare);
         // Coloured by size rank: the largest takes colour 0.
         EXPECT_NE(polygons[0]->state.brush.color, polygons[1]->state.brush.color);
     }

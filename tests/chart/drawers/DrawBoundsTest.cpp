@@ -293,7 +293,8 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              Fill(*g, 2, 5);
              const RECT r{0, 0, 400, 300};
              GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPixels, &r, 0,
-                                                      0, 0, GVGRAPH_STYLE_LINE << 16, GVGRAPH_AXIS_CLASSIC_3D << 24);
+                                                      0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
+                                                      GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC_3D));
              c->GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
              c->GetStyle()->m_sizeZ = 1e300;
              return g;
@@ -319,7 +320,8 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              g->SetValue(7, 1, 10.0, TRUE);
              const RECT r{0, 0, 400, 300};
              GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPixels, &r, 0,
-                                                      0, 0, GVGRAPH_STYLE_MANHATTAN << 16, GVGRAPH_AXIS_STAGE_SW << 24);
+                                                      0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_MANHATTAN),
+                                                      GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_STAGE_SW));
              c->GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
              c->GetStyle()->m_sizeZ = 0.0;
              GVGraphDisplay* d = static_cast<GVGCompoundDisplay*>(c)->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();

@@ -259,8 +259,8 @@ TEST(WebChart, ShapeCodesChooseSymbolsAndLines)
         }
         chart.Draw();
         EXPECT_EQ(chart.dc->GetLog().Count("Polygon"), c.symbols) << chart.Dump();
-        // Shape 0x04 draws the segment of corner 0 (from nothing) too: only joined corners count.
-        const size_t expectedLines = c.shape == 0x04 ? 4 : c.lines;
+        // kTaggedLine draws the segment of corner 0 (from nothing) too: only joined corners count.
+        const size_t expectedLines = c.shape == GVShape::kTaggedLine ? 4 : c.lines;
         EXPECT_EQ(chart.Strokes().size(), expectedLines);
     }
 }

@@ -64,7 +64,7 @@ TEST(StockDrawers, HiLoBoxes)
         ASSERT_GE(polygons.size(), 3u) << chart.Dump();
         EXPECT_EQ(polygons[0].points, Box(14, 30, 104, 60));
         EXPECT_EQ(polygons[1].points, Box(14, 60, 104, 90));
-        if (c.fill == 0x20) {
+        if (c.fill == GVFill::kItemSolid) {
             EXPECT_EQ(polygons[0].brushColor, c.upper);
             EXPECT_EQ(polygons[1].brushColor, c.lower);
         } else {

@@ -678,9 +678,10 @@ void BuildCompoundChart(GVGraph& graph)
     graph.AddComponent(title);
 
     const RECT area{3, 14, 97, 84};
-    auto* compound = static_cast<GVGCompoundDisplay*>(
-        graph.CreateComponent(GVGraphComponent::kCompoundDisplay, 3, &area, 0x1, 0x10, 0x100, GVGRAPH_STYLE_VBAR << 16,
-                              GVGRAPH_AXIS_CLASSIC << 24));
+    auto* compound = static_cast<GVGCompoundDisplay*>(graph.CreateComponent(
+        GVGraphComponent::kCompoundDisplay, 3, &area, GVBorder::kRaised,
+        GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kSmall, GVFill::kFrameNone), GVFill::kFrameSolid,
+        GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_VBAR), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     ASSERT_NE(compound, nullptr);
     compound->SetFillColors(0xF0FFF0, 0);
     GVGraphDisplay* display = compound->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
