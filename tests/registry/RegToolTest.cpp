@@ -604,7 +604,7 @@ TEST(RegTool, ImportersDeletersAndExportersOnOneStoreSeeEachTreeWholeOrNotAtAll)
     int exports = 0;
     for (const auto& entry : std::filesystem::directory_iterator(store.Folder())) {
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
-        if (entry.path().filename().string().rfind("E", 0) != 0)
+        if (entry.path().filename().string().rfind('E', 0) != 0)
             continue;
         SCOPED_TRACE(entry.path().filename().string());
         ++exports;
