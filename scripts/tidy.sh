@@ -48,9 +48,13 @@ for line in text.splitlines():
         seen.add(key)
         if show:
             lines.append(f'{path}:{m.group(2)}:{m.group(3)}: {m.group(4)}: {m.group(5)}')
-    elif show and not re.match(r'^(clang-tidy|\d+ warnings? (and \d+ errors? )?generated|Suppressed|Use -header-filter|Error while processing)', line):
+    elif re.match(r'^\S*clang-tidy\S*\s', line):
+        # The runner's echo of the next file's command line ends the finding before it.
+        show = False
+    elif show and not re.match(r'^(\d+ warnings? (and \d+ errors? )?generated|Suppressed|Use -header-filter|Error while processing)', line):
         lines.append(line)
-print('\n'.join(lines))
+if lines:
+    print('\n'.join(lines))
 findings = sum(1 for k in seen)
 checks = {}
 for (_, _, _, message) in seen:
