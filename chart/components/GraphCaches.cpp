@@ -113,6 +113,10 @@ CPen* GVGraph::GetPen(int style, int width, COLORREF color)
     if (auto it = m_penCache.find(key); it != m_penCache.end())
         return it->second.get();
     auto pen = std::make_unique<CPen>(style, width, static_cast<COLORREF>(color));
+    // A pen that cannot be made (memory ran out, or no such pen) is not kept: the next request
+    // tries again, as for fonts.
+    if (pen->GetSafeHandle() == nullptr)
+        return nullptr;
     CPen* result = pen.get();
     m_penCache.emplace(key, std::move(pen));
     return result;

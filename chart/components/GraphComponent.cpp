@@ -239,14 +239,18 @@ BOOL GVGraphComponent::SetBrushColor(int code, int colorCount)
     // With another colour count than the 16 of the fixed table the code still picks from
     // that table, as a solid brush.
     const int hatch = ColorCodeHatch(code);
-    if (colorCount == 16 && code > 15 && hatch >= 0)
-        return m_brush.CreateHatchBrush(hatch, ColorCodeColor(code));
-    return m_brush.CreateSolidBrush(ColorCodeColor(code));
+    const BOOL made = colorCount == 16 && code > 15 && hatch >= 0 ? m_brush.CreateHatchBrush(hatch, ColorCodeColor(code))
+                                                                  : m_brush.CreateSolidBrush(ColorCodeColor(code));
+    // A brush that could not be made (memory ran out) is made anew by the next call.
+    if (!made)
+        m_brushCode = -1;
+    return made;
 }
 
 BOOL GVGraphComponent::SetPenStyle(int code, int width, int)
 {
-    if (code != m_penCode || width != m_penWidth) {
+    // A pen the cache could not give is asked for again next time.
+    if (code != m_penCode || width != m_penWidth || m_pen == nullptr) {
         m_penCode = code;
         m_penWidth = width;
         m_pen = GetPen(ColorCodePenStyle(code), width, ColorCodeColor(code));
