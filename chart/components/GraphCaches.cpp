@@ -58,6 +58,7 @@ HFONT GVGraph::GetFont(LPCSTR face, int height, int flags, int orientation, HDC 
         face = "";
     if (height >= 0)
         height = netglass::TruncToInt(static_cast<double>(DeviceCaps(dc, LOGPIXELSY)) * height * kPointsToPixels);
+    height = DeviceFontHeight(height);
     std::string key;
     if (custom != nullptr) {
         key = FontKey(*custom);

@@ -100,7 +100,7 @@ void GVGraphTitle::CreateFont()
     // The fitted height changes with the text and the rectangle; the font of that height is
     // the title's own, built as the cache builds its fonts (a negative height is in pixels).
     LOGFONT lf{};
-    lf.lfHeight = GetFontHeight();
+    lf.lfHeight = DeviceFontHeight(GetFontHeight());
     lf.lfWeight = (m_fontFlags & kBold) ? 700 : 400;
     lf.lfItalic = static_cast<BYTE>(m_fontFlags & 2);
     lf.lfUnderline = static_cast<BYTE>(m_fontFlags & 4);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -125,6 +126,8 @@ public:
         m_underlineOffset = 1;
         m_underlineThickness = 1;
         m_strikeOffset = -m_ascent / 2;
+        // The box, and two pixels for the rounding of its turned corners.
+        m_ink = InkBox{-2.0, -m_ascent - 2.0, m_advance + 2.0, 2.0};
     }
 
     int Advance(char32_t) override { return m_advance; }
@@ -331,6 +334,26 @@ private:
 
 void FaceClose::operator()(FT_Face face) const { FontSystem::Get().Close(face); }
 
+// The box that holds every glyph of the face at the size it renders (x and y scale from font
+// units), with room for the emboldening (strength in pixels, which widens a glyph), the slant
+// and the rasteriser's rounding and hinting.
+FontFace::InkBox InkBoxOf(const FT_FaceRec_& face, double xScale, double yScale, FT_Pos strength, bool oblique)
+{
+    // A face that gives no box of its own is never held to one.
+    if (face.bbox.xMax <= face.bbox.xMin || face.bbox.yMax <= face.bbox.yMin) {
+        constexpr double kAll = std::numeric_limits<double>::infinity();
+        return {-kAll, -kAll, kAll, kAll};
+    }
+    constexpr double kSlant = 0.22;  // the shear of the oblique slant, a little more
+    constexpr double kRounding = 2.0;
+    const double top = face.bbox.yMax * yScale;
+    const double bottom = face.bbox.yMin * yScale;
+    const double slant = oblique ? kSlant * std::max(std::abs(top), std::abs(bottom)) : 0.0;
+    const double grow = static_cast<double>(strength) + kRounding;
+    return {face.bbox.xMin * xScale - slant - grow, -top - grow, face.bbox.xMax * xScale + slant + grow,
+            -bottom + grow};
+}
+
 class FreeTypeFace final : public FontFace {
 public:
     FreeTypeFace(OpenFace open, const FaceFile& file, const LOGFONT& lf) : m_face(std::move(open)), m_file(file)
@@ -384,6 +407,7 @@ public:
         m_metrics.tmOverhang = m_file.embolden ? static_cast<LONG>((m_strength + 32) >> 6) : 0;
 
         const double scale = em / upem;
+        m_ink = InkBoxOf(*face, xEm / upem, scale, (m_strength + 63) / 64, m_file.oblique);
         m_underlineThickness = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
         m_underlineOffset = std::max(1, static_cast<int>(std::lround(-face->underline_position * scale)));
         if (os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace netglass::gdi;
 
@@ -63,6 +64,14 @@ Layout LayOut(FontFace& face, std::string_view text, const int* dx)
     return l;
 }
 
+// A box in text space: left..right along the baseline, top..bottom down across it.
+struct TextBox {
+    double left;
+    double top;
+    double right;
+    double bottom;
+};
+
 // Where a text's pixels go. Text space: u along the baseline, from the start that the alignment
 // gives, v down across it; the device point of (u, v) is ref + (u cos + v sin, -u sin + v cos).
 struct TextFrame {
@@ -73,6 +82,24 @@ struct TextFrame {
     std::pair<double, double> At(double u, double v) const
     {
         return {ref.x + u * ca + v * sa, ref.y - u * sa + v * ca};
+    }
+    // The text-space box that holds the device box r.
+    TextBox TextSpaceOf(const CRect& r) const
+    {
+        TextBox box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                    -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+        for (const POINT corner : {POINT{r.left, r.top}, POINT{r.right, r.top}, POINT{r.right, r.bottom},
+                                   POINT{r.left, r.bottom}}) {
+            const double dx = static_cast<double>(corner.x) - ref.x;
+            const double dy = static_cast<double>(corner.y) - ref.y;
+            const double u = dx * ca - dy * sa;
+            const double v = dx * sa + dy * ca;
+            box.left = std::min(box.left, u);
+            box.right = std::max(box.right, u);
+            box.top = std::min(box.top, v);
+            box.bottom = std::max(box.bottom, v);
+        }
+        return box;
     }
 };
 
@@ -125,9 +152,17 @@ public:
         ink.color = color;
         Painter painter(m_surface, m_clip, ink, R2_COPYPEN);
         const CRect clipBox = m_clip.Box();
+        const TextBox visible = m_frame.TextSpaceOf(clipBox);
+        const FontFace::InkBox& reach = face.GlyphInk();
         GlyphImage image;
         for (std::size_t k = 0; k < l.chars.size(); ++k) {
-            const auto [ox, oy] = m_frame.At(m_frame.u0 + l.pens[k], m_frame.v0);
+            // A glyph whose ink cannot reach the clip is not rendered: a text far larger than
+            // the device, or far off it, costs no more than the glyphs it shows.
+            const double u = m_frame.u0 + l.pens[k];
+            if (u + reach.right < visible.left || u + reach.left > visible.right ||
+                m_frame.v0 + reach.bottom < visible.top || m_frame.v0 + reach.top > visible.bottom)
+                continue;
+            const auto [ox, oy] = m_frame.At(u, m_frame.v0);
             int baseX = 0, baseY = 0;
             if (!face.Render(l.chars[k], angle, ox, oy, image, baseX, baseY) || image.width <= 0)
                 continue;
