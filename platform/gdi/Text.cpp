@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 using namespace netglass::gdi;
 
@@ -83,23 +82,18 @@ struct TextFrame {
     {
         return {ref.x + u * ca + v * sa, ref.y - u * sa + v * ca};
     }
-    // The text-space box that holds the device box r.
+    // The text-space box that holds the device box r. With d the offset from ref, u is
+    // dx cos - dy sin and v is dx sin + dy cos: each term is least and greatest at an edge.
     TextBox TextSpaceOf(const CRect& r) const
     {
-        TextBox box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
-                    -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-        for (const POINT corner : {POINT{r.left, r.top}, POINT{r.right, r.top}, POINT{r.right, r.bottom},
-                                   POINT{r.left, r.bottom}}) {
-            const double dx = static_cast<double>(corner.x) - ref.x;
-            const double dy = static_cast<double>(corner.y) - ref.y;
-            const double u = dx * ca - dy * sa;
-            const double v = dx * sa + dy * ca;
-            box.left = std::min(box.left, u);
-            box.right = std::max(box.right, u);
-            box.top = std::min(box.top, v);
-            box.bottom = std::max(box.bottom, v);
-        }
-        return box;
+        const double x0 = static_cast<double>(r.left) - ref.x, x1 = static_cast<double>(r.right) - ref.x;
+        const double y0 = static_cast<double>(r.top) - ref.y, y1 = static_cast<double>(r.bottom) - ref.y;
+        const auto span = [](double a, double b) { return a < b ? std::pair{a, b} : std::pair{b, a}; };
+        const auto [uxLow, uxHigh] = span(x0 * ca, x1 * ca);
+        const auto [uyLow, uyHigh] = span(-y0 * sa, -y1 * sa);
+        const auto [vxLow, vxHigh] = span(x0 * sa, x1 * sa);
+        const auto [vyLow, vyHigh] = span(y0 * ca, y1 * ca);
+        return {uxLow + uyLow, vxLow + vyLow, uxHigh + uyHigh, vxHigh + vyHigh};
     }
 };
 
@@ -148,19 +142,24 @@ public:
     // Blends each character's glyph, rendered at its pen position on the baseline, in color.
     void Glyphs(FontFace& face, const Layout& l, double angle, std::uint32_t color) const
     {
+        const CRect clipBox = m_clip.Box();
+        // A glyph whose ink cannot reach the clip is not rendered: a text far larger than the
+        // device, or far off it, costs no more than the glyphs it shows. The ink of a glyph
+        // lies within the face's glyph box from its pen origin, in text space.
+        const TextBox visible = m_frame.TextSpaceOf(clipBox);
+        const FontFace::InkBox& reach = face.GlyphInk();
+        if (m_frame.v0 + reach.bottom < visible.top || m_frame.v0 + reach.top > visible.bottom)
+            return;
+        // Only a glyph whose pen lies between these can reach the clip along the baseline.
+        const double firstPen = visible.left - reach.right;
+        const double lastPen = visible.right - reach.left;
         Paint ink;
         ink.color = color;
         Painter painter(m_surface, m_clip, ink, R2_COPYPEN);
-        const CRect clipBox = m_clip.Box();
-        const TextBox visible = m_frame.TextSpaceOf(clipBox);
-        const FontFace::InkBox& reach = face.GlyphInk();
         GlyphImage image;
         for (std::size_t k = 0; k < l.chars.size(); ++k) {
-            // A glyph whose ink cannot reach the clip is not rendered: a text far larger than
-            // the device, or far off it, costs no more than the glyphs it shows.
             const double u = m_frame.u0 + l.pens[k];
-            if (u + reach.right < visible.left || u + reach.left > visible.right ||
-                m_frame.v0 + reach.bottom < visible.top || m_frame.v0 + reach.top > visible.bottom)
+            if (u < firstPen || u > lastPen)
                 continue;
             const auto [ox, oy] = m_frame.At(u, m_frame.v0);
             int baseX = 0, baseY = 0;
