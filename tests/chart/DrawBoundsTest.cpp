@@ -547,6 +547,17 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
         g->AddComponent(b);
         return g;
     };
+    // A web chart over a window of that many indices, its display placed in pixels; the
+    // display's rectangle is saturated at the int range as an archive's is.
+    const auto farWeb = [](double left, double top, double right, double bottom, int indices = 16777217) {
+        auto g = std::make_unique<GVGraph>();
+        Fill(*g, 2, 5);
+        GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_WEB, GVGRAPH_AXIS_AUTOMATIC);
+        d->SetDataWindow(0, indices - 1, -1, -1);
+        d->SetUnits(GVGraphRect::kPixels);
+        d->SetRect(left, top, right, bottom);
+        return g;
+    };
     // Tick marks at the points of a list the chart holds, as an axis's scale records them.
     struct ChartWithTicks : GVGraph {
         POINT points[2] = {{-2147483600, 300}, {-2147483600, 0}};
@@ -623,6 +634,28 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
              }},
         {.name = "horizontal scales, their margin -1e120",
          .make = spacedScales(GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_HORIZONTAL, -1e120)},
+        {.name = "a web of 16,777,217 spokes whose centre lies a billion pixels off the device (an archive's)",
+         .make = [&] { return farWeb(0, 0, 4e9, 4e9); },
+         // The one spoke in that direction from so far away misses the device, which the
+         // display's fill covers.
+         .checkPixels = AllPixels(0xFFFFFF)},
+        {.name = "a web of 16,777,217 spokes over a data area two billion pixels wide, centred on the device",
+         .make = [&] { return farWeb(-1e9, -1e9, 1e9 + 400, 1e9 + 300); },
+         // The spokes cover the device, as close as its pixels show them.
+         .checkPixels =
+             [](const std::vector<std::uint32_t>& pixels) {
+                 EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0xFFFFFF; }),
+                           100000);
+             }},
+        {.name = "a web of 1,000 spokes whose centre lies 2,000 pixels left of the device, its rim 400 beyond",
+         .make = [&] { return farWeb(-5000, -2850, 1000, 3150, 1000); },
+         // From there the device spans a few degrees: a handful of spokes cross it, the rest
+         // of the rim is left out, and the sectors between those few are filled.
+         .checkPixels =
+             [](const std::vector<std::uint32_t>& pixels) {
+                 EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0xFFFFFF; }),
+                           1000);
+             }},
         {.name = "6,000 labels along 30,000 pixels in a font 437,918,235 pixels tall",
          .make =
              [] {
