@@ -56,6 +56,9 @@ public:
         double bottom;
     };
     const InkBox& GlyphInk() const { return m_ink; }
+    // The same for one character: within the face's box, and as tight as the face can tell
+    // without rendering it (a face thousands of pixels tall has glyphs megabytes each).
+    virtual InkBox CharInk(char32_t) { return m_ink; }
     // Underline and strike-out bands: offset of their top below the baseline and thickness.
     int UnderlineOffset() const { return m_underlineOffset; }
     int UnderlineThickness() const { return m_underlineThickness; }

@@ -161,6 +161,10 @@ public:
             const double u = m_frame.u0 + l.pens[k];
             if (u < firstPen || u > lastPen)
                 continue;
+            const FontFace::InkBox own = face.CharInk(l.chars[k]);
+            if (own.right < own.left || u + own.right < visible.left || u + own.left > visible.right ||
+                m_frame.v0 + own.bottom < visible.top || m_frame.v0 + own.top > visible.bottom)
+                continue;
             const auto [ox, oy] = m_frame.At(u, m_frame.v0);
             int baseX = 0, baseY = 0;
             if (!face.Render(l.chars[k], angle, ox, oy, image, baseX, baseY) || image.width <= 0)
