@@ -16,6 +16,7 @@ namespace {
 
 using netglass::kHalfPi;
 using netglass::kPi;
+using netglass::SatAdd;
 
 // A run of minor ticks or lines between two major ones must stay drawable: beyond this many
 // per gap they would merge into a solid band anyway.
@@ -52,8 +53,10 @@ POINT* GVGTickMarks::GetTickEnd(POINT* out, int x, int y, int length, double ang
 {
     POINT r{0, 0};
     RotatePoint(&r, length, 0, angle, TRUE);
-    out->x = x + r.x;
-    out->y = y + r.y;
+    // A tick length from an archive may be any int, and a tick may stand anywhere an int
+    // reaches: the end stops at the int range.
+    out->x = SatAdd(x, r.x);
+    out->y = SatAdd(y, r.y);
     return out;
 }
 
@@ -67,9 +70,9 @@ void GVGTickMarks::DrawTick(int x, int y, int length, double angle, int width, C
     if (pen.CreatePen(PS_SOLID, width, color))
         select.Pen(&pen);
     POINT end{0, 0};
-    GetTickEnd(&end, 0, 0, length, angle);
+    GetTickEnd(&end, x, y, length, angle);
     dc->MoveTo(x, y);
-    dc->LineTo(x + end.x, y + end.y);
+    dc->LineTo(end.x, end.y);
 }
 
 void GVGTickMarks::DrawForeground()
