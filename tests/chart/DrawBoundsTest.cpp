@@ -28,6 +28,7 @@
 #include "chart/data/GraphDynamicData.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
+#include "chart/scales/GridLines.h"
 #include "chart/scales/TickMarks.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/GraphTitle.h"
@@ -616,6 +617,39 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
                  ticks->SetTickLength(2000000000);
                  ticks->SetMinorTickCount(3);
                  g->AddComponent(ticks);
+                 return std::unique_ptr<GVGraph>(std::move(g));
+             }},
+        {.name = "10,000 minor ticks between two points 380 pixels apart, in a pen 1,769,238,629 pixels wide",
+         .make =
+             [] {
+                 // Each tick's stroke covers the device: drawn 10,000 times over it took minutes.
+                 auto g = std::make_unique<ChartWithTicks>();
+                 g->points[0] = POINT{10, 150};
+                 g->points[1] = POINT{390, 150};
+                 for (POINT& p : g->points)
+                     g->positions.AddTail(&p);
+                 auto* ticks = new GVGTickMarks;
+                 ticks->SetPositionList(&g->positions);
+                 ticks->SetTickLength(5);
+                 ticks->SetMinorTickCount(10000);
+                 ticks->SetMinorWidth(1769238629);
+                 g->AddComponent(ticks);
+                 return std::unique_ptr<GVGraph>(std::move(g));
+             }},
+        {.name = "10,000 minor grid lines between two points 380 pixels apart, in a pen 30,000 pixels wide",
+         .make =
+             [] {
+                 auto g = std::make_unique<ChartWithTicks>();
+                 g->points[0] = POINT{10, 150};
+                 g->points[1] = POINT{390, 150};
+                 for (POINT& p : g->points)
+                     g->positions.AddTail(&p);
+                 auto* grid = new GVGGridLines;
+                 grid->SetPositionList(&g->positions);
+                 grid->SetVertical(TRUE);
+                 grid->SetMinorLineCount(10000);
+                 grid->SetMinorWidth(30000);
+                 g->AddComponent(grid);
                  return std::unique_ptr<GVGraph>(std::move(g));
              }},
         {.name = "platform scales, their margin NaN (an archive's element size)",
