@@ -6,6 +6,7 @@
 #include "chart/components/DCSelection.h"
 #include "chart/components/GraphComponent.h"
 #include "chart/data/Graph.h"
+#include "core/Numeric.h"
 #include "gdi/DC.h"
 #include "gdi/GdiFunctions.h"
 
@@ -155,7 +156,7 @@ void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, in
         GVGSelection select(dc);
         if (!SelectSolidFill(select, kind == GVFill::kItemAutomatic, *style, solid))
             break;
-        dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+        dc->Rectangle(rect.left, rect.top, netglass::SatAdd(rect.right, 1), netglass::SatAdd(rect.bottom, 1));
         break;
     }
     case GVFill::kItemVertical:

@@ -1,6 +1,9 @@
 #include "chart/components/DeviceResolution.h"
 
 #include "gdi/DC.h"
+#include "gdi/GdiObjectData.h"
+
+#include <algorithm>
 
 CDC* AttributeDC(CDC* dc) { return dc != nullptr && dc->m_hAttribDC != nullptr ? dc->m_hAttribDC : dc; }
 
@@ -13,4 +16,9 @@ int DeviceCaps(CDC* dc, int index)
         return screen.GetDeviceCaps(index);
     }
     return AttributeDC(dc)->GetDeviceCaps(index);
+}
+
+int DeviceFontHeight(int height)
+{
+    return std::clamp(height, -netglass::gdi::kMaxBitmapSide, netglass::gdi::kMaxBitmapSide);
 }

@@ -9,3 +9,8 @@ CDC* AttributeDC(CDC* dc);
 // LOGPIXELSX or LOGPIXELSY (or any other capability index) of dc's attribute device; of the
 // screen when dc is null.
 int DeviceCaps(CDC* dc, int index);
+
+// A font height as the platform takes it (negative: character height in pixels, positive: cell
+// height) held within what the largest device can show. A height read from an archive or a
+// template may be any int: a text taller than any device draws as tall as the largest one.
+int DeviceFontHeight(int height);

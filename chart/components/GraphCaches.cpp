@@ -59,6 +59,7 @@ HFONT GVGraph::GetFont(LPCSTR face, int height, int flags, int orientation, HDC 
         face = "";
     if (height >= 0)
         height = netglass::TruncToInt(static_cast<double>(DeviceCaps(dc, LOGPIXELSY)) * height * kPointsToPixels);
+    height = DeviceFontHeight(height);
     std::string key;
     if (custom != nullptr) {
         key = FontKey(*custom);
@@ -114,6 +115,10 @@ CPen* GVGraph::GetPen(int style, int width, COLORREF color)
     if (auto it = m_penCache.find(key); it != m_penCache.end())
         return it->second.get();
     auto pen = std::make_unique<CPen>(style, width, static_cast<COLORREF>(color));
+    // A pen that cannot be made (memory ran out, or no such pen) is not kept: the next request
+    // tries again, as for fonts.
+    if (pen->GetSafeHandle() == nullptr)
+        return nullptr;
     CPen* result = pen.get();
     m_penCache.emplace(key, std::move(pen));
     return result;

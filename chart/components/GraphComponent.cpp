@@ -1,5 +1,8 @@
 #include "chart/components/GraphComponent.h"
 
+#include <array>
+#include <cstdint>
+
 #include "chart/components/ClipGuard.h"
 #include "chart/components/ColorCode.h"
 #include "chart/components/ComponentDraw.h"
@@ -26,6 +29,25 @@ int ShadowDepth(int code)
     case GVShadow::kLarge: return 16;
     default: return 0;
     }
+}
+
+using netglass::SatAdd;
+
+// The right and the bottom strip of a shadow dx, dy deep under the rectangle r. An edge may
+// stand at the end of the int range (a rectangle far beyond the device, from a template or an
+// archive): the strips end there too, rather than wrap round to the device's far side.
+std::array<RECT, 2> ShadowStrips(const RECT& r, int dx, int dy)
+{
+    const int shadowBottom = SatAdd(r.bottom, std::int64_t{dy} + 1);
+    return {RECT{r.right, SatAdd(r.top, dy), SatAdd(r.right, std::int64_t{dx} + 1), shadowBottom},
+            RECT{SatAdd(r.left, dx), r.bottom, SatAdd(r.right, 1), shadowBottom}};
+}
+
+// r moved in by i on every side, each edge held at the int range.
+RECT Inset(const RECT& r, int i)
+{
+    return RECT{SatAdd(r.left, i), SatAdd(r.top, i), SatAdd(r.right, -std::int64_t{i}),
+                SatAdd(r.bottom, -std::int64_t{i})};
 }
 
 }  // namespace
@@ -153,21 +175,22 @@ void GVGraphComponent::DrawShadow()
     select.Brush(&brush);
     select.Stock(NULL_PEN);
     select.Rop2(R2_MASKPEN);
-    dc->Rectangle(r.right, r.top + dy, r.right + dx + 1, r.bottom + dy + 1);
-    dc->Rectangle(r.left + dx, r.bottom, r.right + 1, r.bottom + dy + 1);
+    for (const RECT& strip : ShadowStrips(r, dx, dy))
+        dc->Rectangle(strip.left, strip.top, strip.right, strip.bottom);
 }
 
 void GVGraphComponent::DrawRing(CDC* dc, const RECT& r, int i, int firstStock, int secondStock)
 {
+    const RECT ring = Inset(r, i);
     GVGSelection select(dc);
     select.Stock(firstStock);
-    dc->MoveTo(r.left + i, r.bottom - i);
-    dc->LineTo(r.left + i, r.top + i);
-    dc->LineTo(r.right - i, r.top + i);
+    dc->MoveTo(ring.left, ring.bottom);
+    dc->LineTo(ring.left, ring.top);
+    dc->LineTo(ring.right, ring.top);
     select.Stock(secondStock);
-    dc->MoveTo(r.right - i, r.top + i);
-    dc->LineTo(r.right - i, r.bottom - i);
-    dc->LineTo(r.left + i, r.bottom - i);
+    dc->MoveTo(ring.right, ring.top);
+    dc->LineTo(ring.right, ring.bottom);
+    dc->LineTo(ring.left, ring.bottom);
 }
 
 void GVGraphComponent::DrawBorder()
@@ -205,8 +228,8 @@ void GVGraphComponent::DrawBorder()
             DrawRing(dc, r, i, WHITE_PEN, BLACK_PEN);
             GVGSelection grey(dc);
             grey.Pen(GetPen(PS_SOLID, 1, kGrooveGrey));
-            const int o = b + i;
-            dc->Rectangle(r.left + o, r.top + o, r.right - o, r.bottom - o);
+            const RECT groove = Inset(r, b + i);
+            dc->Rectangle(groove.left, groove.top, groove.right, groove.bottom);
         }
         break;
     }
@@ -231,14 +254,19 @@ BOOL GVGraphComponent::SetBrushColor(int code, int colorCount)
     // With another colour count than the 16 of the fixed table the code still picks from
     // that table, as a solid brush.
     const int hatch = ColorCodeHatch(code);
-    if (colorCount == 16 && code > 15 && hatch >= 0)
-        return m_brush.CreateHatchBrush(hatch, ColorCodeColor(code));
-    return m_brush.CreateSolidBrush(ColorCodeColor(code));
+    const BOOL made = colorCount == 16 && code > 15 && hatch >= 0
+                          ? m_brush.CreateHatchBrush(hatch, ColorCodeColor(code))
+                          : m_brush.CreateSolidBrush(ColorCodeColor(code));
+    // A brush that could not be made (memory ran out) is made anew by the next call.
+    if (!made)
+        m_brushCode = -1;
+    return made;
 }
 
 BOOL GVGraphComponent::SetPenStyle(int code, int width, int)
 {
-    if (code != m_penCode || width != m_penWidth) {
+    // A pen the cache could not give is asked for again next time.
+    if (code != m_penCode || width != m_penWidth || m_pen == nullptr) {
         m_penCode = code;
         m_penWidth = width;
         m_pen = GetPen(ColorCodePenStyle(code), width, ColorCodeColor(code));
@@ -267,8 +295,8 @@ void GVGraphComponent::Invalidate(CWnd* window)
     if (code == GVShadow::kNone)
         return;
     const int d = ShadowDepth(code);
-    WindowInvalidateRect(window, RECT{r.right, r.top + d, r.right + d + 1, r.bottom + d + 1}, TRUE);
-    WindowInvalidateRect(window, RECT{r.left + d, r.bottom, r.right + 1, r.bottom + d + 1}, TRUE);
+    for (const RECT& strip : ShadowStrips(r, d, d))
+        WindowInvalidateRect(window, strip, TRUE);
 }
 
 // --- archive -------------------------------------------------------------------------------

@@ -221,7 +221,8 @@ public:
     virtual void DrawForeground() {}
     virtual void DrawShadow();
 
-    // A pen of the chart's cache; it belongs to the cache.
+    // A pen of the chart's cache; it belongs to the cache. Null without a chart, or when the
+    // pen cannot be made.
     CPen* GetPen(int style, int width, COLORREF color);
     static double GetLineLength(int x1, int y1, int x2, int y2);
     // An area whose edges were pushed past each other (by labels, titles or axes that need

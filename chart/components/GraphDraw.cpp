@@ -13,6 +13,7 @@
 #include "chart/components/ScopeExit.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/OwnedAppend.h"
 #include "core/MessageBox.h"
 #include "gdi/DC.h"
 
@@ -84,9 +85,13 @@ public:
     MemoryDevice(const MemoryDevice&) = delete;
     MemoryDevice& operator=(const MemoryDevice&) = delete;
 
+    // False when the device cannot be made, memory for it included, as the platform's
+    // CreateCompatibleDC fails.
     bool Create(CDC* reference, CBitmap* bitmap)
     {
-        m_dc = std::make_unique<CDC>();
+        m_dc.reset(new (std::nothrow) CDC);
+        if (m_dc == nullptr)
+            return false;
         if (!m_dc->CreateCompatibleDC(reference)) {
             m_dc.reset();
             return false;
@@ -111,6 +116,24 @@ void GVGraph::DrawGraph(CDC* dc, CWnd* window)
     GVGDrawingFlag flag;
     if (!flag.Acquired())
         return;
+    try {
+        DrawHoldingFlag(dc, window, flag);
+    } catch (const std::bad_alloc&) {
+        // Memory can run out in the steps around the component loop as well (the saved
+        // device state, the back buffer's device, the tags of the last draw): the draw ends as
+        // a failure in the loop does, every state it took given back on the way out.
+        RanOutOfMemory();
+    }
+}
+
+void GVGraph::RanOutOfMemory()
+{
+    m_drawOutOfMemory = TRUE;
+    ReportOutOfMemory();
+}
+
+void GVGraph::DrawHoldingFlag(CDC* dc, CWnd* window, GVGDrawingFlag& flag)
+{
     RemoveDrawnTags();
     CDCStateGuard dcState(dc);
     const BOOL printing = dc->IsPrinting();
@@ -269,8 +292,7 @@ void GVGraph::DrawComponents(CDC* drawDC, CWnd* window)
             // So does a component that cannot get memory, the one other failure the loop
             // takes: the caller still gets its image, and learns from DrawRanOutOfMemory that
             // the image lacks what the later components would have drawn.
-            m_drawOutOfMemory = TRUE;
-            ReportOutOfMemory();
+            RanOutOfMemory();
             break;
         }
         // Components appended during the draw (tags) follow right after it in this pass.
@@ -405,7 +427,7 @@ void GVGraph::AddFeedbackPoint(int x, int y, int code1, int code2) { AddFeedback
 void GVGraph::AddFeedbackPoint(int x, int y, int code1, int code2, int radius)
 {
     if (m_feedbackEnabled)
-        m_feedback.AddTail(new GVGraphFeedback(x, y, radius, code1, code2, this));
+        AppendOwned(m_feedback, std::make_unique<GVGraphFeedback>(x, y, radius, code1, code2, this));
 }
 
 void GVGraph::AddFeedbackRect(RECT rect, int code1, int code2)
@@ -416,7 +438,7 @@ void GVGraph::AddFeedbackRect(RECT rect, int code1, int code2)
         std::swap(rect.left, rect.right);
     if (rect.top > rect.bottom)
         std::swap(rect.top, rect.bottom);
-    m_feedback.AddTail(new GVGraphFeedback(rect, code1, code2, this));
+    AppendOwned(m_feedback, std::make_unique<GVGraphFeedback>(rect, code1, code2, this));
 }
 
 void GVGraph::AddFeedbackPolygon(const POINT* points, int count, int code1, int code2)
@@ -429,7 +451,7 @@ void GVGraph::AddFeedbackPolygon(const POINT* points, int count, int code1, int 
     RECT within = m_drawRect;
     if (m_pDC != nullptr)
         m_pDC->GetClipBox(&within);
-    m_feedback.AddTail(new GVGraphFeedback(points, count, code1, code2, this, within));
+    AppendOwned(m_feedback, std::make_unique<GVGraphFeedback>(points, count, code1, code2, this, within));
 }
 
 GVGraphFeedback* GVGraph::HitTest(int x, int y)

@@ -30,6 +30,7 @@ class CFile;
 class CWnd;
 class GVGraphComponent;
 class GVGraphFeedback;
+class GVGDrawingFlag;
 
 class GVGraph : public CObject {
     DECLARE_SERIAL(GVGraph)
@@ -152,7 +153,9 @@ public:
     // when double buffering). Returns at once without drawing when the chart has no component
     // or any chart of the process is drawing; a chart exception from a component is reported
     // and ends the component loop, the image is still finished, and so does a component that
-    // runs out of memory (std::bad_alloc; DrawRanOutOfMemory tells it). Every state the draw
+    // runs out of memory (std::bad_alloc; DrawRanOutOfMemory tells it). Memory that runs out
+    // in any other step of the draw ends it as a reported failure too; a device or back buffer
+    // that cannot be made is no failure (the draw goes straight into dc). Every state the draw
     // takes (drawing flag, saved device state, memory device, clip stack) is given back on
     // every path; other exceptions pass on to the caller.
     virtual void DrawGraph(CDC* dc, CWnd* window);
@@ -174,8 +177,8 @@ public:
     virtual void AlignFixedRect(RECT* rect, int left, int top, int right, int bottom);
     // The component being drawn; null outside a draw.
     GVGraphComponent* GetCurrentComponent();
-    // Whether the last DrawGraph ended its component loop because a component could not get
-    // memory: the failure was reported and the image finished with what was drawn before it.
+    // Whether the last DrawGraph ran out of memory: the failure was reported, and when it came
+    // in the component loop the image was finished with what was drawn before it.
     BOOL DrawRanOutOfMemory() const { return m_drawOutOfMemory; }
 
     // --- component list --------------------------------------------------------------------
@@ -237,7 +240,8 @@ public:
     virtual void SetPaletteDevice(BOOL palette) { m_paletteDevice = palette; }
     virtual BOOL IsPaletteDevice() { return m_paletteDevice; }
     virtual CPalette* GetPalette() { return &m_palette; }
-    // The pen of that full style, width and colour, made once; it belongs to the cache.
+    // The pen of that full style, width and colour, made once; it belongs to the cache. Null
+    // when it cannot be made (the next request tries again).
     CPen* GetPen(int style, int width, COLORREF color);
     INT_PTR GetClipDepth() const { return m_clipStack.GetCount(); }
 
@@ -324,6 +328,10 @@ public:
 
 private:
     class MemoryDevice;
+    // DrawGraph once it holds the drawing flag (a banded print gives it back early).
+    void DrawHoldingFlag(CDC* dc, CWnd* window, GVGDrawingFlag& flag);
+    // Ends a draw that ran out of memory as a reported failure (DrawRanOutOfMemory).
+    void RanOutOfMemory();
     // The steps of DrawGraph, in order. Removes the tags of the last draw unless the tag mode
     // keeps them.
     void RemoveDrawnTags();

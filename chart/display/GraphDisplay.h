@@ -440,7 +440,7 @@ protected:
     // the data window, with the chart, ready to draw.
     void PrepareRadialScales();
     // Background sectors, the rings through the value labels and the spokes to the rim.
-    void DrawRadialAxes(POINT centre, const std::vector<POINT>& rim);
+    void DrawRadialAxes(POINT centre, const std::vector<POINT>& rim, bool whole = true);
     // The labels of the block around the rim, each anchored away from the centre.
     void PlaceRimLabels(GVGraphLabelBlock& block, const std::vector<POINT>& rim, const std::vector<double>& angles);
     // The value scale from the centre straight up by radius, its ticks into m_yTicks.

@@ -34,6 +34,11 @@ using netglass::SatAdd;
 
 bool IsEmptyRect(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
 
+// A scale's distance from its line in whole pixels. It follows the display's element size,
+// which an archive or a template may give as NaN or far beyond any device: NaN counts as no
+// distance, and a size beyond the int range as the end of it.
+int MarginPixels(GVGraphComponent& scale) { return netglass::TruncToInt(scale.GetHorzMargin()); }
+
 // The scale held in a slot when it is of class T, else a new one from make, which the display
 // takes in its place; a scale of another class is never used as a T.
 template <class T, class Make>
@@ -129,8 +134,7 @@ void GVGraphDisplay::LayOutPlatformValues(GVGDecimalScale& scale, int pass, cons
     if (pass != 0 || HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA))
         return;
     // The labels need room beside the front corner beyond the blocks' offset.
-    const std::int64_t need = static_cast<std::int64_t>(scale.GetHorzMargin()) +
-                              netglass::RectWidth(scale.GetBoundingRect()) - offset;
+    const std::int64_t need = std::int64_t{MarginPixels(scale)} + netglass::RectWidth(scale.GetBoundingRect()) - offset;
     if (need > 0) {
         if (southEast)
             m_dataArea.right = SatAdd(m_dataArea.right, -need);
@@ -279,8 +283,7 @@ void GVGraphDisplay::DrawHorizontalScales()
             const RECT r = indices->GetBoundingRect();
             if (pass == 0 && !fixed) {
                 indexWidth = netglass::RectWidth(r);
-                m_dataArea.left = SatAdd(m_dataArea.left,
-                                         indexWidth + static_cast<std::int64_t>(indices->GetHorzMargin()));
+                m_dataArea.left = SatAdd(m_dataArea.left, indexWidth + MarginPixels(*indices));
                 MakeRoomAbove(r);
             }
         }
@@ -291,8 +294,7 @@ void GVGraphDisplay::DrawHorizontalScales()
                              graphStyle == GVGRAPH_STYLE_STRATA_HBAR_PERCENT, true);
             const RECT r = values->GetBoundingRect();
             if (pass == 0 && !fixed) {
-                m_dataArea.bottom = SatAdd(
-                    m_dataArea.bottom, -(netglass::RectHeight(r) + static_cast<std::int64_t>(values->GetHorzMargin())));
+                m_dataArea.bottom = SatAdd(m_dataArea.bottom, -(netglass::RectHeight(r) + MarginPixels(*values)));
                 if (IsEmptyRect(r))
                     continue;
                 if (r.right > m_dataArea.right)

@@ -75,22 +75,61 @@ std::vector<double> WebAngles(int count, int n)
     return out;
 }
 
-// The ends of the spokes of a web of n spokes at distance radius, each end once: neighbouring
-// spokes that end on the same pixel draw the same line, and the sector between them covers no
-// pixel. A web of far more spokes than its rim has pixels (a window of millions of indices)
-// is drawn as the rim's pixels can show it, by eight spokes to a pixel of the rim.
-std::vector<POINT> WebRim(const Disc& disc, int n, double radius)
+// The ends of the spokes of a web of n spokes at distance radius that can cross the box the
+// device shows, each end once: neighbouring spokes that end on the same pixel draw the same
+// line, and the sector between them covers no pixel. A web of far more spokes than the device
+// has pixels along its rim (a window of millions of indices) is drawn as those pixels can show
+// it, by eight spokes to a pixel at the farthest point the device shows. When the centre lies
+// outside the box, only the spokes whose direction passes through it are given (with one more
+// on each side, so that the sectors between them cover the box): an archive's data area far
+// larger than any device puts millions of spokes off it. whole says whether the ends go once
+// round the rim, so that the last sector closes on the first.
+std::vector<POINT> WebRim(const Disc& disc, int n, double radius, const RECT& shown, double margin, bool& whole)
 {
-    const double most = 8.0 * netglass::kTwoPi * std::max(radius, 1.0) + 8.0;
+    whole = true;
+    std::vector<POINT> out;
+    const double left = static_cast<double>(shown.left) - margin - disc.cx;
+    const double right = static_cast<double>(shown.right) + margin - disc.cx;
+    const double top = static_cast<double>(shown.top) - margin - disc.cy;
+    const double bottom = static_cast<double>(shown.bottom) + margin - disc.cy;
+    if (!(left < right && top < bottom))
+        return out;
+    const double reach = std::hypot(std::max(-left, right), std::max(-top, bottom));
+    const double most = 8.0 * netglass::kTwoPi * std::clamp(std::min(radius, reach), 1.0, 1e9) + 8.0;
     if (n > most)
         n = static_cast<int>(most);
-    std::vector<POINT> out;
-    for (int k = 0; k < n; ++k) {
-        const POINT p = disc.At(WebAngle(k, n), radius);
+    if (n <= 0)
+        return out;
+    long long first = 0;
+    long long last = n - 1;
+    if (left > 0.0 || right < 0.0 || top > 0.0 || bottom < 0.0) {
+        // The box seen from the centre spans less than half a turn: the directions of its
+        // corners, each taken from the direction of its middle, bound the spokes through it.
+        const double middle = std::atan2((top + bottom) / 2.0, (left + right) / 2.0);
+        double low = 0.0;
+        double high = 0.0;
+        for (const double x : {left, right})
+            for (const double y : {top, bottom}) {
+                const double a = std::remainder(std::atan2(y, x) - middle, netglass::kTwoPi);
+                low = std::min(low, a);
+                high = std::max(high, a);
+            }
+        const double perSpoke = netglass::kTwoPi / n;
+        const double from = (middle + low + kHalfPi) / perSpoke;
+        const double to = (middle + high + kHalfPi) / perSpoke;
+        if (to - from < n - 2) {
+            first = static_cast<long long>(std::floor(from)) - 1;
+            last = static_cast<long long>(std::ceil(to)) + 1;
+            whole = false;
+        }
+    }
+    for (long long k = first; k <= last; ++k) {
+        const int spoke = static_cast<int>(((k % n) + n) % n);
+        const POINT p = disc.At(WebAngle(spoke, n), radius);
         if (out.empty() || p.x != out.back().x || p.y != out.back().y)
             out.push_back(p);
     }
-    if (out.size() > 1 && out.back().x == out.front().x && out.back().y == out.front().y)
+    if (whole && out.size() > 1 && out.back().x == out.front().x && out.back().y == out.front().y)
         out.pop_back();
     return out;
 }
@@ -129,7 +168,7 @@ void GVGraphDisplay::PrepareRadialScales()
     }
 }
 
-void GVGraphDisplay::DrawRadialAxes(POINT centre, const std::vector<POINT>& rim)
+void GVGraphDisplay::DrawRadialAxes(POINT centre, const std::vector<POINT>& rim, bool whole)
 {
     CDC* dc = DrawingDC();
     if (dc == nullptr || rim.empty())
@@ -141,7 +180,7 @@ void GVGraphDisplay::DrawRadialAxes(POINT centre, const std::vector<POINT>& rim)
             GVGSelection select(dc);
             select.Stock(NULL_PEN);
             select.Brush(&fill);
-            for (size_t k = 0; k < n; ++k) {
+            for (size_t k = 0; k + (whole ? 0 : 1) < n; ++k) {
                 POINT sector[4] = {centre, rim[k], rim[(k + 1) % n], centre};
                 dc->Polygon(sector, 4);
             }
@@ -287,7 +326,16 @@ void GVGraphDisplay::DrawWebAxes()
     const Disc disc(m_dataArea);
     if (disc.Radius() < 1.0 || m_indexCount < 3)
         return;
-    DrawRadialAxes(disc.Centre(), WebRim(disc, m_indexCount, disc.Radius()));
+    CDC* dc = DrawingDC();
+    if (dc == nullptr)
+        return;
+    RECT shown{};
+    dc->GetClipBox(&shown);
+    bool whole = true;
+    // A wide pen reaches past the box the spokes cross.
+    const double margin = std::clamp(m_style.m_lineWidth, 0, 1 << 16) + 1.0;
+    const std::vector<POINT> rim = WebRim(disc, m_indexCount, disc.Radius(), shown, margin, whole);
+    DrawRadialAxes(disc.Centre(), rim, whole);
 }
 
 void GVGraphDisplay::DrawWebScales()

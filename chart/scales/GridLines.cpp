@@ -1,6 +1,7 @@
 #include "chart/scales/GridLines.h"
 
 #include <memory>
+#include <optional>
 
 #include "chart/components/DCSelection.h"
 #include "chart/data/DisplayCodes.h"
@@ -96,15 +97,16 @@ void GVGGridLines::DrawForeground()
             GVGSelection select(dc);
             if (minor != nullptr && minor->GetSafeHandle() != nullptr)
                 select.Pen(minor);
+            // More minor lines than the gap has pixels stand on the same pixels: each is drawn once.
+            std::optional<int> last;
             for (int i = 1; i <= n; ++i) {
-                if (vertical)
-                    DrawVerticalLine(
-                        netglass::RoundToInt(p->x + i * (static_cast<double>(previous->x) - p->x) / (n + 1)), p->y,
-                        nullptr);
-                else
-                    DrawHorizontalLine(
-                        p->x, netglass::RoundToInt(p->y + i * (static_cast<double>(previous->y) - p->y) / (n + 1)),
-                        nullptr);
+                const int at =
+                    vertical ? netglass::RoundToInt(p->x + i * (static_cast<double>(previous->x) - p->x) / (n + 1))
+                             : netglass::RoundToInt(p->y + i * (static_cast<double>(previous->y) - p->y) / (n + 1));
+                if (last == at)
+                    continue;
+                last = at;
+                vertical ? DrawVerticalLine(at, p->y, nullptr) : DrawHorizontalLine(p->x, at, nullptr);
             }
         }
         previous = p;

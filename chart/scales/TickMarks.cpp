@@ -1,13 +1,16 @@
 #include "chart/scales/TickMarks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "chart/components/DCSelection.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
 #include "gdi/Angles.h"
 #include "gdi/DC.h"
+#include "gdi/GdiObjectData.h"
 #include "gdi/Pen.h"
 
 IMPLEMENT_SERIAL(GVGTickMarks, GVGraphComponent, VERSIONABLE_SCHEMA | 1)
@@ -16,6 +19,7 @@ namespace {
 
 using netglass::kHalfPi;
 using netglass::kPi;
+using netglass::SatAdd;
 
 // A run of minor ticks or lines between two major ones must stay drawable: beyond this many
 // per gap they would merge into a solid band anyway.
@@ -52,8 +56,10 @@ POINT* GVGTickMarks::GetTickEnd(POINT* out, int x, int y, int length, double ang
 {
     POINT r{0, 0};
     RotatePoint(&r, length, 0, angle, TRUE);
-    out->x = x + r.x;
-    out->y = y + r.y;
+    // A tick length from an archive may be any int, and a tick may stand anywhere an int
+    // reaches: the end stops at the int range.
+    out->x = SatAdd(x, r.x);
+    out->y = SatAdd(y, r.y);
     return out;
 }
 
@@ -62,14 +68,26 @@ void GVGTickMarks::DrawTick(int x, int y, int length, double angle, int width, C
     CDC* dc = DrawingDC();
     if (dc == nullptr)
         return;
+    // A width from an archive may be any int: a pen wider than the largest device covers it
+    // as the largest one does.
+    width = std::clamp(width, -netglass::gdi::kMaxBitmapSide, netglass::gdi::kMaxBitmapSide);
+    POINT end{0, 0};
+    GetTickEnd(&end, x, y, length, angle);
+    // A tick whose stroke cannot reach the device draws nothing: a run of thousands of minor
+    // ticks in a pen wide enough to cover the device would otherwise paint it thousands of
+    // times over, wherever the run lies.
+    RECT shown{};
+    dc->GetClipBox(&shown);
+    const long long reach = std::abs(width) / 2 + 1;
+    if (std::max<long long>(x, end.x) + reach < shown.left || std::min<long long>(x, end.x) - reach >= shown.right ||
+        std::max<long long>(y, end.y) + reach < shown.top || std::min<long long>(y, end.y) - reach >= shown.bottom)
+        return;
     CPen pen;
     GVGSelection select(dc);
     if (pen.CreatePen(PS_SOLID, width, color))
         select.Pen(&pen);
-    POINT end{0, 0};
-    GetTickEnd(&end, 0, 0, length, angle);
     dc->MoveTo(x, y);
-    dc->LineTo(x + end.x, y + end.y);
+    dc->LineTo(end.x, end.y);
 }
 
 void GVGTickMarks::DrawForeground()
@@ -100,9 +118,14 @@ void GVGTickMarks::DrawForeground()
         DrawTick(p->x, p->y, major, angle, GetMajorWidth(), GetMajorColor());
         const int n = m_nMinorCount < kMaxMinorCount ? m_nMinorCount : kMaxMinorCount;
         if (previous != nullptr && n >= 1) {
+            // More minor ticks than the gap has pixels stand on the same pixels: each is drawn once.
+            std::optional<POINT> last;
             for (int i = 1; i <= n; ++i) {
                 const int x = netglass::RoundToInt(p->x + i * (static_cast<double>(previous->x) - p->x) / (n + 1));
                 const int y = netglass::RoundToInt(p->y + i * (static_cast<double>(previous->y) - p->y) / (n + 1));
+                if (last && x == last->x && y == last->y)
+                    continue;
+                last = POINT{x, y};
                 DrawTick(x, y, minor, angle, GetMinorWidth(), GetMinorColor());
             }
         }

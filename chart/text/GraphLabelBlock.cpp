@@ -371,9 +371,16 @@ void GVGraphLabelBlock::DrawForeground()
     if (m_keepClearRegion != nullptr && m_keepClearRegion->GetSafeHandle() != nullptr)
         covered.CopyRgn(m_keepClearRegion.get());
     GVGClipGuard clip(m_graph);
-    // Overlaps count only where the device shows them. A scale along an area far larger than
-    // the device has thousands of labels beyond it, and each label is tested against all that
-    // came before: held in full, they made the test cost the square of their count.
+    // Overlaps count only where the device shows them: a departure from the block's rule, by
+    // which a label that overlaps any label placed before it is hidden or moved. Here a label
+    // is tested against the parts of the labels before it that lie on the device, so two
+    // labels that meet only beyond the device are both kept, and a label whose overlap lies
+    // beyond the device is kept where the rule would hide or move it; the bounding rectangle
+    // and the positions still follow the whole frames. The rule in full costs work beyond what
+    // any device shows: a scale along an area far larger than the device has thousands of
+    // labels beyond it, each tested against all that came before, so that the test cost the
+    // square of their count. The labels kept beyond the device are drawn, but cost no glyphs:
+    // the device renders only those that can show.
     std::optional<RECT> device;
     if (dc != nullptr) {
         dc->SelectClipRgn(nullptr);

@@ -1,6 +1,7 @@
 #include "chart/text/GraphTitle.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@
 IMPLEMENT_SERIAL(GVGraphTitle, GVGraphComponent, VERSIONABLE_SCHEMA | 1)
 
 namespace {
+
+using netglass::SatAdd;
 
 constexpr int kTitleKind = 53529;
 constexpr int kMeasureHeight = -10;
@@ -100,7 +103,7 @@ void GVGraphTitle::CreateFont()
     // The fitted height changes with the text and the rectangle; the font of that height is
     // the title's own, built as the cache builds its fonts (a negative height is in pixels).
     LOGFONT lf{};
-    lf.lfHeight = GetFontHeight();
+    lf.lfHeight = DeviceFontHeight(GetFontHeight());
     lf.lfWeight = (m_fontFlags & kBold) ? 700 : 400;
     lf.lfItalic = static_cast<BYTE>(m_fontFlags & 2);
     lf.lfUnderline = static_cast<BYTE>(m_fontFlags & 4);
@@ -145,10 +148,12 @@ void GVGraphTitle::DrawLine(CDC* dc, int x, int y, const CString& line, const RE
     if (d != 0) {
         const int dx = netglass::TruncToInt((GetScaleX(m_dc) + 0.5) * d);
         const int dy = netglass::TruncToInt((GetScaleY(m_dc) + 0.5) * d);
+        // The line may stand at the end of the int range (a rectangle far beyond the device).
         dc->SetTextColor(kReliefLight);
-        dc->ExtTextOut(x + dx, y + dy, options, clip, line, length, nullptr);
+        dc->ExtTextOut(SatAdd(x, dx), SatAdd(y, dy), options, clip, line, length, nullptr);
         dc->SetTextColor(kReliefDark);
-        dc->ExtTextOut(x - dx, y - dy, options, clip, line, length, nullptr);
+        dc->ExtTextOut(SatAdd(x, -std::int64_t{dx}), SatAdd(y, -std::int64_t{dy}), options, clip, line, length,
+                       nullptr);
     }
     dc->SetTextColor(GetTextColor());
     dc->ExtTextOut(x, y, options, clip, line, length, nullptr);

@@ -282,8 +282,8 @@ void GVGTextPanel::CreateHeadingFont()
     m_headingFont.DeleteObject();
     const int dpiY = DeviceCaps(DrawingDC(), LOGPIXELSY);
     LOGFONT lf{};
-    lf.lfHeight = m_headingSize >= 0 ? -TruncToInt(static_cast<double>(dpiY) * m_headingSize / kPointsPerInch)
-                                     : m_headingSize;
+    lf.lfHeight = DeviceFontHeight(
+        m_headingSize >= 0 ? -TruncToInt(static_cast<double>(dpiY) * m_headingSize / kPointsPerInch) : m_headingSize);
     lf.lfWeight = (m_headingFlags & kBold) ? 700 : 400;
     lf.lfItalic = static_cast<BYTE>((m_headingFlags & 2) != 0);
     lf.lfUnderline = static_cast<BYTE>((m_headingFlags & 4) != 0);

@@ -27,9 +27,11 @@ void DeviceImpl::Reset()
     saved.clear();
     ReleaseState(state);
     state = DcState{};
-    for (ObjectData* o : deferred)
+    while (ObjectData* o = deferred) {
+        deferred = o->nextDeferred;
+        o->nextDeferred = nullptr;
         Release(o);
-    deferred.clear();
+    }
     page.clear();
     ownPage = false;
     path.clear();
@@ -38,7 +40,7 @@ void DeviceImpl::Reset()
     kind = DeviceKind::None;
 }
 
-void DeviceImpl::Init(DeviceKind k, int dpi, int width, int height, bool withPage)
+bool DeviceImpl::Init(DeviceKind k, int dpi, int width, int height, bool withPage)
 {
     Reset();
     kind = k;
@@ -55,11 +57,16 @@ void DeviceImpl::Init(DeviceKind k, int dpi, int width, int height, bool withPag
         // A new memory device holds a 1 x 1 bitmap of its own, which stays valid for the
         // caller that selects it back.
         HBITMAP b = CreateBitmap(1, 1, 1, 32, nullptr);
+        if (!b) {
+            Reset();
+            return false;
+        }
         b->deleted = true;
         b->selectedInto = owner;
         state.bitmap = b;
     }
     ownPage = withPage && width > 0 && height > 0;
+    return true;
 }
 
 Surface DeviceImpl::GetSurface()
@@ -153,7 +160,9 @@ BOOL CDC::CreateCompatibleDC(CDC* reference)
         return FALSE;
     const DeviceImpl* ref = reference ? reference->m_impl.get() : nullptr;
     const bool useRef = ref && ref->kind != DeviceKind::None;
-    m_impl->Init(DeviceKind::Memory, 96, 1024, 768, false);
+    // Without memory for its own bitmap the device is not made, as the platform's call fails.
+    if (!m_impl->Init(DeviceKind::Memory, 96, 1024, 768, false))
+        return FALSE;
     if (useRef) {
         m_impl->dpiX = ref->dpiX;
         m_impl->dpiY = ref->dpiY;
@@ -169,7 +178,7 @@ BOOL CDC::CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*)
 {
     if (m_hDC || !driver || std::strcmp(driver, "DISPLAY") != 0)
         return FALSE;
-    m_impl->Init(DeviceKind::Screen, 96, 1024, 768, true);
+    static_cast<void>(m_impl->Init(DeviceKind::Screen, 96, 1024, 768, true));
     m_hDC = m_hAttribDC = this;
     return TRUE;
 }
@@ -179,7 +188,7 @@ BOOL CDC::CreatePrinterDC(int dpi, int pageWidth, int pageHeight)
     if (m_hDC || dpi < 1 || dpi > 9600 || pageWidth < 1 || pageHeight < 1 || pageWidth > kMaxBitmapSide ||
         pageHeight > kMaxBitmapSide || static_cast<std::int64_t>(pageWidth) * pageHeight > kMaxBitmapPixels)
         return FALSE;
-    m_impl->Init(DeviceKind::Printer, dpi, pageWidth, pageHeight, true);
+    static_cast<void>(m_impl->Init(DeviceKind::Printer, dpi, pageWidth, pageHeight, true));
     m_hDC = m_hAttribDC = this;
     return TRUE;
 }

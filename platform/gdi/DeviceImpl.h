@@ -66,7 +66,9 @@ struct DeviceImpl {
     std::vector<std::uint32_t> page;  // the surface of screen, printer and recording devices
     bool ownPage = false;             // made on first use, so a large page costs nothing until drawn
     std::unique_ptr<DrawLog> log;
-    std::vector<ObjectData*> deferred;  // deleted objects deselected here, freed with the device
+    // Deleted objects deselected here, freed with the device: a list through the objects
+    // themselves, as a deselection must not need memory (guards deselect as they unwind).
+    ObjectData* deferred = nullptr;
 
     bool inPath = false;
     bool pathReady = false;
@@ -80,7 +82,9 @@ struct DeviceImpl {
     ShapeMemo shapes;
 
     // --- set-up and surface (DC.cpp) ---------------------------------------------------------
-    void Init(DeviceKind k, int dpi, int width, int height, bool ownPage);
+    // False, the device left as Reset leaves it, when a memory device cannot get memory for
+    // its own 1 x 1 bitmap; the other kinds always succeed.
+    [[nodiscard]] bool Init(DeviceKind k, int dpi, int width, int height, bool ownPage);
     void Reset();
     Surface GetSurface();
     // The device's pixel area, whether or not it has pixels yet.

@@ -20,7 +20,10 @@ void DeviceImpl::Drop(ObjectData* o)
     // A deleted object whose last reference is this device's would vanish here, yet the caller
     // may still hold the wrapper SelectObject handed back: keep it until the device goes.
     if (o->deleted && o->refs.load() == 1) {
-        deferred.push_back(o);
+        if (o->nextDeferred == nullptr && deferred != o) {
+            o->nextDeferred = deferred;
+            deferred = o;
+        }
         return;
     }
     Release(o);
@@ -59,8 +62,10 @@ int CDC::SaveDC()
     if (!m_hDC)
         return 0;
     m_impl->Record("SaveDC", {});
-    m_impl->HoldState(m_impl->state);
+    // The copy is kept before its objects are held, so a copy that finds no memory holds
+    // nothing and the device stays as it was.
     m_impl->saved.push_back(m_impl->state);
+    m_impl->HoldState(m_impl->state);
     return static_cast<int>(m_impl->saved.size());
 }
 

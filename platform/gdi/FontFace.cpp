@@ -17,9 +17,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <strings.h>
 
 #ifndef NETGLASS_FONTS_CONF
@@ -125,6 +127,8 @@ public:
         m_underlineOffset = 1;
         m_underlineThickness = 1;
         m_strikeOffset = -m_ascent / 2;
+        // The box, and two pixels for the rounding of its turned corners.
+        m_ink = InkBox{-2.0, -m_ascent - 2.0, m_advance + 2.0, 2.0};
     }
 
     int Advance(char32_t) override { return m_advance; }
@@ -331,6 +335,27 @@ private:
 
 void FaceClose::operator()(FT_Face face) const { FontSystem::Get().Close(face); }
 
+constexpr double kSlant = 0.22;  // the shear of the oblique slant, a little more
+constexpr double kRounding = 2.0;
+
+// The box that holds every glyph of the face at the size it renders (x and y scale from font
+// units), with room for the emboldening (strength in pixels, which widens a glyph), the slant
+// and the rasteriser's rounding and hinting.
+FontFace::InkBox InkBoxOf(const FT_FaceRec_& face, double xScale, double yScale, FT_Pos strength, bool oblique)
+{
+    // A face that gives no box of its own is never held to one.
+    if (face.bbox.xMax <= face.bbox.xMin || face.bbox.yMax <= face.bbox.yMin) {
+        constexpr double kAll = std::numeric_limits<double>::infinity();
+        return {-kAll, -kAll, kAll, kAll};
+    }
+    const double top = face.bbox.yMax * yScale;
+    const double bottom = face.bbox.yMin * yScale;
+    const double slant = oblique ? kSlant * std::max(std::abs(top), std::abs(bottom)) : 0.0;
+    const double grow = static_cast<double>(strength) + kRounding;
+    return {face.bbox.xMin * xScale - slant - grow, -top - grow, face.bbox.xMax * xScale + slant + grow,
+            -bottom + grow};
+}
+
 class FreeTypeFace final : public FontFace {
 public:
     FreeTypeFace(OpenFace open, const FaceFile& file, const LOGFONT& lf) : m_face(std::move(open)), m_file(file)
@@ -384,6 +409,7 @@ public:
         m_metrics.tmOverhang = m_file.embolden ? static_cast<LONG>((m_strength + 32) >> 6) : 0;
 
         const double scale = em / upem;
+        m_ink = InkBoxOf(*face, xEm / upem, scale, (m_strength + 63) / 64, m_file.oblique);
         m_underlineThickness = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
         m_underlineOffset = std::max(1, static_cast<int>(std::lround(-face->underline_position * scale)));
         if (os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0)
@@ -410,6 +436,33 @@ public:
         else
             GlyphCache::Shared().KeepAdvance(key, advance);
         return advance;
+    }
+
+    InkBox CharInk(char32_t c) override
+    {
+        const bool ascii = c < m_asciiInk.size();
+        if (ascii && m_asciiInk[c])
+            return *m_asciiInk[c];
+        // The glyph's own box from its outline, unrendered, grown as the face's box is for
+        // emboldening, slant and rounding; hinting moves an edge by less than the rounding.
+        InkBox ink = m_ink;
+        if (FT_Load_Glyph(m_face.get(), FT_Get_Char_Index(m_face.get(), c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0 &&
+            m_face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+            FT_BBox box{};
+            FT_Outline_Get_CBox(&m_face->glyph->outline, &box);
+            const double top = box.yMax / 64.0;
+            const double bottom = box.yMin / 64.0;
+            const double slant = m_file.oblique ? kSlant * std::max(std::abs(top), std::abs(bottom)) : 0.0;
+            const double grow = static_cast<double>((m_strength + 63) / 64) + kRounding;
+            ink = {std::max(m_ink.left, box.xMin / 64.0 - slant - grow), std::max(m_ink.top, -top - grow),
+                   std::min(m_ink.right, box.xMax / 64.0 + slant + grow), std::min(m_ink.bottom, -bottom + grow)};
+            // A glyph with no ink (a space) has an empty box: it reaches nothing.
+            if (box.xMax <= box.xMin || box.yMax <= box.yMin)
+                ink = {0.0, 0.0, -1.0, -1.0};
+        }
+        if (ascii)
+            m_asciiInk[c] = ink;
+        return ink;
     }
 
     bool Render(char32_t c, double angle, double ox, double oy, GlyphImage& image, int& originX, int& originY) override
@@ -469,6 +522,7 @@ private:
     std::uint64_t m_renderId = 0;
     static constexpr int kUnknownAdvance = INT_MIN;
     std::array<int, 128> m_asciiAdvances{};
+    std::array<std::optional<InkBox>, 128> m_asciiInk{};
 };
 
 }  // namespace

@@ -46,6 +46,19 @@ public:
     // counter-clockwise; origin receives the integer pixel the image is relative to.
     virtual bool Render(char32_t c, double angle, double ox, double oy, GlyphImage& image, int& originX,
                         int& originY) = 0;
+    // A box that holds every pixel of any glyph's image, in text space (along the baseline and
+    // down across it, in pixels) from the glyph's pen origin, whatever the angle it is drawn
+    // at: a glyph whose box misses a clip cannot paint in it. Not tight, never too small.
+    struct InkBox {
+        double left;
+        double top;
+        double right;
+        double bottom;
+    };
+    const InkBox& GlyphInk() const { return m_ink; }
+    // The same for one character: within the face's box, and as tight as the face can tell
+    // without rendering it (a face thousands of pixels tall has glyphs megabytes each).
+    virtual InkBox CharInk(char32_t) { return m_ink; }
     // Underline and strike-out bands: offset of their top below the baseline and thickness.
     int UnderlineOffset() const { return m_underlineOffset; }
     int UnderlineThickness() const { return m_underlineThickness; }
@@ -57,6 +70,7 @@ protected:
     int m_underlineOffset = 1;
     int m_underlineThickness = 1;
     int m_strikeOffset = -3;
+    InkBox m_ink{0.0, 0.0, 0.0, 0.0};
 };
 
 // Decodes one UTF-8 character at text[i], advancing i; a bad sequence gives U+FFFD and

@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 using namespace netglass::gdi;
 
 HDC CreateCompatibleDC(HDC reference)
 {
-    auto dc = std::make_unique<CDC>();
-    if (!dc->CreateCompatibleDC(reference))
+    // Null when memory runs out, as when the device cannot be made.
+    std::unique_ptr<CDC> dc(new (std::nothrow) CDC);
+    if (!dc || !dc->CreateCompatibleDC(reference))
         return nullptr;
     return dc.release();
 }
@@ -208,7 +210,12 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     CBitmap bitmap;
     if (!bitmap.CreateBitmap(header->biWidth, height, 1, 32, nullptr))
         return nullptr;
-    if ((init & CBM_INIT) && SetDIBits(dc, bitmap, 0, static_cast<UINT>(height), bits, info, usage) != height)
+    // Null when memory for the decoded rows runs out, as when they cannot be read.
+    try {
+        if ((init & CBM_INIT) && SetDIBits(dc, bitmap, 0, static_cast<UINT>(height), bits, info, usage) != height)
+            return nullptr;
+    } catch (const std::bad_alloc&) {
         return nullptr;
+    }
     return static_cast<HBITMAP>(bitmap.Detach());
 }

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <span>
 
 using namespace netglass::gdi;
@@ -166,6 +167,17 @@ std::vector<std::uint8_t> ReadWholeFile(const char* path, bool& ok)
     return data;
 }
 
+// The create functions give null when memory runs out, as the functions they stand for do:
+// a draw then takes the path it takes for any object that cannot be made.
+template <class Make> auto OrNull(Make make) noexcept -> decltype(make())
+{
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 HBITMAP BitmapFromImage(const DecodedImage& img)
 {
     auto b = std::make_unique<BitmapData>();
@@ -178,12 +190,14 @@ HBITMAP BitmapFromImage(const DecodedImage& img)
 
 HBITMAP BitmapFromResource(std::span<const unsigned char> data)
 {
-    if (data.empty())
-        return nullptr;
-    DecodedImage img;
-    const bool ok = data.size() >= 2 && data[0] == 'B' && data[1] == 'M' ? DecodeBmpFile(data, img)
-                                                                         : DecodePackedDib(data, img);
-    return ok ? BitmapFromImage(img) : nullptr;
+    return OrNull([&]() -> HBITMAP {
+        if (data.empty())
+            return nullptr;
+        DecodedImage img;
+        const bool ok = data.size() >= 2 && data[0] == 'B' && data[1] == 'M' ? DecodeBmpFile(data, img)
+                                                                             : DecodePackedDib(data, img);
+        return ok ? BitmapFromImage(img) : nullptr;
+    });
 }
 
 }  // namespace
@@ -256,31 +270,35 @@ int GetObject(HGDIOBJ object, int size, LPVOID buffer)
 
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles)
 {
-    const UINT kind = style & PS_STYLE_MASK;
-    if (kind > PS_ALTERNATE)
-        return nullptr;
-    if (kind == PS_USERSTYLE && (styleCount == 0 || styleCount > 16 || !styles))
-        return nullptr;
-    auto p = std::make_unique<PenData>();
-    p->style = style;
-    p->width = static_cast<int>(std::min<DWORD>(width, 1u << 16));
-    p->color = brush ? brush->lbColor : 0;
-    if (brush && brush->lbStyle == BS_NULL)
-        p->style = (style & ~PS_STYLE_MASK) | PS_NULL;
-    if (kind == PS_USERSTYLE)
-        p->dashes.assign(styles, styles + styleCount);
-    return p.release();
+    return OrNull([&]() -> HPEN {
+        const UINT kind = style & PS_STYLE_MASK;
+        if (kind > PS_ALTERNATE)
+            return nullptr;
+        if (kind == PS_USERSTYLE && (styleCount == 0 || styleCount > 16 || !styles))
+            return nullptr;
+        auto p = std::make_unique<PenData>();
+        p->style = style;
+        p->width = static_cast<int>(std::min<DWORD>(width, 1u << 16));
+        p->color = brush ? brush->lbColor : 0;
+        if (brush && brush->lbStyle == BS_NULL)
+            p->style = (style & ~PS_STYLE_MASK) | PS_NULL;
+        if (kind == PS_USERSTYLE)
+            p->dashes.assign(styles, styles + styleCount);
+        return p.release();
+    });
 }
 
 HPEN CreatePen(int style, int width, COLORREF color)
 {
-    if (style < 0 || (style & PS_STYLE_MASK) > PS_INSIDEFRAME || (style & PS_STYLE_MASK) == PS_USERSTYLE)
-        return nullptr;
-    auto* p = new PenData();
-    p->style = static_cast<UINT>(style) & PS_STYLE_MASK;
-    p->width = std::clamp(width, 0, 1 << 16);
-    p->color = color;
-    return p;
+    return OrNull([&]() -> HPEN {
+        if (style < 0 || (style & PS_STYLE_MASK) > PS_INSIDEFRAME || (style & PS_STYLE_MASK) == PS_USERSTYLE)
+            return nullptr;
+        auto* p = new PenData();
+        p->style = static_cast<UINT>(style) & PS_STYLE_MASK;
+        p->width = std::clamp(width, 0, 1 << 16);
+        p->color = color;
+        return p;
+    });
 }
 
 HPEN CreatePenIndirect(const LOGPEN* logPen)
@@ -290,112 +308,128 @@ HPEN CreatePenIndirect(const LOGPEN* logPen)
 
 HBRUSH CreateSolidBrush(COLORREF color)
 {
-    auto* b = new BrushData();
-    b->style = BS_SOLID;
-    b->color = color & 0x00FFFFFF;
-    return b;
+    return OrNull([&]() -> HBRUSH {
+        auto* b = new BrushData();
+        b->style = BS_SOLID;
+        b->color = color & 0x00FFFFFF;
+        return b;
+    });
 }
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF color)
 {
-    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS)
-        return nullptr;
-    auto* b = new BrushData();
-    b->style = BS_HATCHED;
-    b->color = color & 0x00FFFFFF;
-    b->hatch = hatch;
-    return b;
+    return OrNull([&]() -> HBRUSH {
+        if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS)
+            return nullptr;
+        auto* b = new BrushData();
+        b->style = BS_HATCHED;
+        b->color = color & 0x00FFFFFF;
+        b->hatch = hatch;
+        return b;
+    });
 }
 
 HBRUSH CreatePatternBrush(HBITMAP bitmap)
 {
-    if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 || bitmap->pixels.empty())
-        return nullptr;
-    auto* b = new BrushData();
-    b->style = BS_PATTERN;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            b->pattern[static_cast<std::size_t>(y * 8 + x)] =
-                bitmap->pixels[static_cast<std::size_t>(y % bitmap->height) * bitmap->width + (x % bitmap->width)];
-    return b;
+    return OrNull([&]() -> HBRUSH {
+        if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 || bitmap->pixels.empty())
+            return nullptr;
+        auto* b = new BrushData();
+        b->style = BS_PATTERN;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                b->pattern[static_cast<std::size_t>(y * 8 + x)] =
+                    bitmap->pixels[static_cast<std::size_t>(y % bitmap->height) * bitmap->width + (x % bitmap->width)];
+        return b;
+    });
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* logBrush)
 {
-    if (!logBrush)
-        return nullptr;
-    switch (logBrush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(logBrush->lbColor);
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(logBrush->lbHatch), logBrush->lbColor);
-    case BS_NULL: {
-        auto* b = new BrushData();
-        b->style = BS_NULL;
-        return b;
-    }
-    default: return nullptr;
-    }
+    return OrNull([&]() -> HBRUSH {
+        if (!logBrush)
+            return nullptr;
+        switch (logBrush->lbStyle) {
+        case BS_SOLID: return CreateSolidBrush(logBrush->lbColor);
+        case BS_HATCHED: return CreateHatchBrush(static_cast<int>(logBrush->lbHatch), logBrush->lbColor);
+        case BS_NULL: {
+            auto* b = new BrushData();
+            b->style = BS_NULL;
+            return b;
+        }
+        default: return nullptr;
+        }
+    });
 }
 
 HFONT CreateFontIndirect(const LOGFONT* logFont)
 {
-    if (!logFont)
-        return nullptr;
-    auto* f = new FontData();
-    f->logFont = *logFont;
-    f->logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
-    return f;
+    return OrNull([&]() -> HFONT {
+        if (!logFont)
+            return nullptr;
+        auto* f = new FontData();
+        f->logFont = *logFont;
+        f->logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
+        return f;
+    });
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
-    if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
-        static_cast<std::int64_t>(width) * height > kMaxBitmapPixels || planes != 1)
-        return nullptr;
-    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 &&
-        bitsPerPixel != 32 && !(bitsPerPixel >= 2 && bitsPerPixel <= 7))
-        return nullptr;
-    auto b = std::make_unique<BitmapData>();
-    b->width = width;
-    b->height = height;
-    b->planes = static_cast<int>(planes);
-    b->bitsPixel = static_cast<int>(bitsPerPixel);
-    b->pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    if (bits) {
-        // Device bitmap rows are padded to 16 bits.
-        const std::size_t rowBytes = ((static_cast<std::size_t>(width) * bitsPerPixel + 15) / 16) * 2;
-        const auto* src = static_cast<const std::uint8_t*>(bits);
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* row = src + rowBytes * static_cast<std::size_t>(y);
-            std::uint32_t* dst = b->pixels.data() + static_cast<std::size_t>(y) * width;
-            for (int x = 0; x < width; ++x) {
-                switch (bitsPerPixel) {
-                case 1: dst[x] = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFFFFFF : 0; break;
-                case 24: dst[x] = (std::uint32_t{row[3 * x + 2]} << 16) | (row[3 * x + 1] << 8) | row[3 * x]; break;
-                case 32: dst[x] = (std::uint32_t{row[4 * x + 2]} << 16) | (row[4 * x + 1] << 8) | row[4 * x]; break;
-                default: dst[x] = 0; break;
+    return OrNull([&]() -> HBITMAP {
+        if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+            static_cast<std::int64_t>(width) * height > kMaxBitmapPixels || planes != 1)
+            return nullptr;
+        if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 &&
+            bitsPerPixel != 32 && !(bitsPerPixel >= 2 && bitsPerPixel <= 7))
+            return nullptr;
+        auto b = std::make_unique<BitmapData>();
+        b->width = width;
+        b->height = height;
+        b->planes = static_cast<int>(planes);
+        b->bitsPixel = static_cast<int>(bitsPerPixel);
+        b->pixels.assign(static_cast<std::size_t>(width) * height, 0);
+        if (bits) {
+            // Device bitmap rows are padded to 16 bits.
+            const std::size_t rowBytes = ((static_cast<std::size_t>(width) * bitsPerPixel + 15) / 16) * 2;
+            const auto* src = static_cast<const std::uint8_t*>(bits);
+            for (int y = 0; y < height; ++y) {
+                const std::uint8_t* row = src + rowBytes * static_cast<std::size_t>(y);
+                std::uint32_t* dst = b->pixels.data() + static_cast<std::size_t>(y) * width;
+                for (int x = 0; x < width; ++x) {
+                    switch (bitsPerPixel) {
+                    case 1: dst[x] = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFFFFFF : 0; break;
+                    case 24: dst[x] = (std::uint32_t{row[3 * x + 2]} << 16) | (row[3 * x + 1] << 8) | row[3 * x]; break;
+                    case 32: dst[x] = (std::uint32_t{row[4 * x + 2]} << 16) | (row[4 * x + 1] << 8) | row[4 * x]; break;
+                    default: dst[x] = 0; break;
+                    }
                 }
             }
         }
-    }
-    return b.release();
+        return b.release();
+    });
 }
 
 HPALETTE CreatePalette(const LOGPALETTE* logPalette)
 {
-    if (!logPalette || logPalette->palNumEntries == 0)
-        return nullptr;
-    auto p = std::make_unique<PaletteData>();
-    p->entries.assign(logPalette->palPalEntry, logPalette->palPalEntry + logPalette->palNumEntries);
-    return p.release();
+    return OrNull([&]() -> HPALETTE {
+        if (!logPalette || logPalette->palNumEntries == 0)
+            return nullptr;
+        auto p = std::make_unique<PaletteData>();
+        p->entries.assign(logPalette->palPalEntry, logPalette->palPalEntry + logPalette->palNumEntries);
+        return p.release();
+    });
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
-    auto* r = new RegionData();
-    CRect rect(left, top, right, bottom);
-    rect.NormalizeRect();
-    r->region.SetRect(rect);
-    return r;
+    return OrNull([&]() -> HRGN {
+        auto* r = new RegionData();
+        CRect rect(left, top, right, bottom);
+        rect.NormalizeRect();
+        r->region.SetRect(rect);
+        return r;
+    });
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect)
@@ -405,11 +439,13 @@ HRGN CreateRectRgnIndirect(const RECT* rect)
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {
-    auto r = std::make_unique<RegionData>();
-    CRect rect(left, top, right, bottom);
-    rect.NormalizeRect();
-    r->region = netglass::gdi::Region::FromEllipse(rect);
-    return r.release();
+    return OrNull([&]() -> HRGN {
+        auto r = std::make_unique<RegionData>();
+        CRect rect(left, top, right, bottom);
+        rect.NormalizeRect();
+        r->region = netglass::gdi::Region::FromEllipse(rect);
+        return r.release();
+    });
 }
 
 HRGN CreateEllipticRgnIndirect(const RECT* rect)
@@ -422,20 +458,22 @@ namespace {
 // The polygons' region, only within `within` when it is given.
 HRGN PolyPolygonRegion(const POINT* points, const int* counts, int polyCount, int mode, const RECT* within)
 {
-    if (!points || !counts || polyCount < 1 || (mode != ALTERNATE && mode != WINDING))
-        return nullptr;
-    std::size_t total = 0;
-    for (int i = 0; i < polyCount; ++i) {
-        if (counts[i] < 0)
+    return OrNull([&]() -> HRGN {
+        if (!points || !counts || polyCount < 1 || (mode != ALTERNATE && mode != WINDING))
             return nullptr;
-        total += static_cast<std::size_t>(counts[i]);
-    }
-    const std::span<const POINT> all{points, total};
-    const std::span<const int> sizes{counts, static_cast<std::size_t>(polyCount)};
-    auto r = std::make_unique<RegionData>();
-    r->region = within != nullptr ? netglass::gdi::Region::FromPolygons(all, sizes, mode, *within)
-                                  : netglass::gdi::Region::FromPolygons(all, sizes, mode);
-    return r.release();
+        std::size_t total = 0;
+        for (int i = 0; i < polyCount; ++i) {
+            if (counts[i] < 0)
+                return nullptr;
+            total += static_cast<std::size_t>(counts[i]);
+        }
+        const std::span<const POINT> all{points, total};
+        const std::span<const int> sizes{counts, static_cast<std::size_t>(polyCount)};
+        auto r = std::make_unique<RegionData>();
+        r->region = within != nullptr ? netglass::gdi::Region::FromPolygons(all, sizes, mode, *within)
+                                      : netglass::gdi::Region::FromPolygons(all, sizes, mode);
+        return r.release();
+    });
 }
 
 }  // namespace
@@ -504,16 +542,18 @@ HBITMAP LoadBitmap(HINSTANCE, UINT id)
 
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int, int, UINT flags)
 {
-    if (type != IMAGE_BITMAP || !name)
-        return nullptr;
-    if (!(flags & LR_LOADFROMFILE))
-        return LoadBitmap(instance, name);
-    bool ok = false;
-    const std::vector<std::uint8_t> data = ReadWholeFile(name, ok);
-    DecodedImage img;
-    if (!ok || !DecodeBmpFile(data, img))
-        return nullptr;
-    return BitmapFromImage(img);
+    return OrNull([&]() -> HANDLE {
+        if (type != IMAGE_BITMAP || !name)
+            return nullptr;
+        if (!(flags & LR_LOADFROMFILE))
+            return LoadBitmap(instance, name);
+        bool ok = false;
+        const std::vector<std::uint8_t> data = ReadWholeFile(name, ok);
+        DecodedImage img;
+        if (!ok || !DecodeBmpFile(data, img))
+            return nullptr;
+        return BitmapFromImage(img);
+    });
 }
 
 // --- wrappers --------------------------------------------------------------------------------
@@ -569,8 +609,10 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
         return nullptr;
     if (h->wrapper)
         return h->wrapper;
+    // Without memory for a wrapper there is none to hand out: the caller sees no object, as
+    // for a null handle. Guards that put back a selection as they unwind call this.
     if (!h->temporary)
-        h->temporary = MakeWrapper(h);
+        h->temporary = OrNull([h] { return MakeWrapper(h); });
     return h->temporary.get();
 }
 
@@ -693,9 +735,11 @@ BOOL CRgn::CreateEllipticRgnIndirect(LPCRECT rect, const RECT& within)
         return FALSE;
     CRect box(*rect);
     box.NormalizeRect();
-    auto r = std::make_unique<RegionData>();
-    r->region = netglass::gdi::Region::FromEllipse(box, within);
-    return Attach(r.release());
+    return Attach(OrNull([&]() -> HRGN {
+        auto r = std::make_unique<RegionData>();
+        r->region = netglass::gdi::Region::FromEllipse(box, within);
+        return r.release();
+    }));
 }
 BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int mode)
 {

@@ -31,6 +31,7 @@ struct ObjectData {
     std::atomic<int> refs{1};  // the owner's handle plus one per selection or saved state
     std::atomic<bool> deleted{false};
     CGdiObject* wrapper = nullptr;          // the object that owns the handle, if any
+    ObjectData* nextDeferred = nullptr;     // in the list of a device that keeps it (DeviceImpl)
     std::unique_ptr<CGdiObject> temporary;  // handed out by FromHandle when there is no owner
 };
 

@@ -67,7 +67,7 @@ void CDC::InitRecording(int width, int height, int dpi, bool paint)
 {
     width = std::clamp(width, 1, kMaxBitmapSide);
     height = std::clamp(height, 1, kMaxBitmapSide);
-    m_impl->Init(DeviceKind::Recording, std::clamp(dpi, 1, 9600), width, height, paint);
+    static_cast<void>(m_impl->Init(DeviceKind::Recording, std::clamp(dpi, 1, 9600), width, height, paint));
     m_impl->paint = paint;
     m_impl->log = std::make_unique<DrawLog>();
     m_hDC = m_hAttribDC = this;

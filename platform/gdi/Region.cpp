@@ -30,11 +30,13 @@ Region::Region() { pixman_region32_init(&m_region); }
 
 Region::Region(const RECT& r)
 {
-    if (r.right > r.left && r.bottom > r.top)
-        pixman_region32_init_rect(&m_region, r.left, r.top, static_cast<unsigned>(r.right - r.left),
-                                  static_cast<unsigned>(r.bottom - r.top));
-    else
+    if (r.right > r.left && r.bottom > r.top) {
+        // By its corners: a rectangle may be wider or taller than an int holds.
+        const pixman_box32_t box{r.left, r.top, r.right, r.bottom};
+        pixman_region32_init_with_extents(&m_region, &box);
+    } else {
         pixman_region32_init(&m_region);
+    }
 }
 
 Region::Region(const Region& other)
@@ -173,8 +175,11 @@ void Region::Intersect(const RECT& r)
         SetEmpty();
         return;
     }
-    pixman_region32_intersect_rect(&m_region, &m_region, r.left, r.top, static_cast<unsigned>(r.right - r.left),
-                                   static_cast<unsigned>(r.bottom - r.top));
+    // The width and height in unsigned arithmetic, as pixman takes them: a rectangle may be
+    // wider or taller than an int holds.
+    pixman_region32_intersect_rect(&m_region, &m_region, r.left, r.top,
+                                   static_cast<unsigned>(r.right) - static_cast<unsigned>(r.left),
+                                   static_cast<unsigned>(r.bottom) - static_cast<unsigned>(r.top));
 }
 
 void Region::Unite(const Region& other) { Combine(*this, other, RGN_OR); }

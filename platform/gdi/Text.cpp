@@ -62,6 +62,14 @@ Layout LayOut(FontFace& face, std::string_view text, const int* dx)
     return l;
 }
 
+// A box in text space: left..right along the baseline, top..bottom down across it.
+struct TextBox {
+    double left;
+    double top;
+    double right;
+    double bottom;
+};
+
 // Where a text's pixels go. Text space: u along the baseline, from the start that the alignment
 // gives, v down across it; the device point of (u, v) is ref + (u cos + v sin, -u sin + v cos).
 struct TextFrame {
@@ -72,6 +80,19 @@ struct TextFrame {
     std::pair<double, double> At(double u, double v) const
     {
         return {ref.x + u * ca + v * sa, ref.y - u * sa + v * ca};
+    }
+    // The text-space box that holds the device box r. With d the offset from ref, u is
+    // dx cos - dy sin and v is dx sin + dy cos: each term is least and greatest at an edge.
+    TextBox TextSpaceOf(const CRect& r) const
+    {
+        const double x0 = static_cast<double>(r.left) - ref.x, x1 = static_cast<double>(r.right) - ref.x;
+        const double y0 = static_cast<double>(r.top) - ref.y, y1 = static_cast<double>(r.bottom) - ref.y;
+        const auto span = [](double a, double b) { return a < b ? std::pair{a, b} : std::pair{b, a}; };
+        const auto [uxLow, uxHigh] = span(x0 * ca, x1 * ca);
+        const auto [uyLow, uyHigh] = span(-y0 * sa, -y1 * sa);
+        const auto [vxLow, vxHigh] = span(x0 * sa, x1 * sa);
+        const auto [vyLow, vyHigh] = span(y0 * ca, y1 * ca);
+        return {uxLow + uyLow, vxLow + vyLow, uxHigh + uyHigh, vxHigh + vyHigh};
     }
 };
 
@@ -120,13 +141,30 @@ public:
     // Blends each character's glyph, rendered at its pen position on the baseline, in color.
     void Glyphs(FontFace& face, const Layout& l, double angle, std::uint32_t color) const
     {
+        const CRect clipBox = m_clip.Box();
+        // A glyph whose ink cannot reach the clip is not rendered: a text far larger than the
+        // device, or far off it, costs no more than the glyphs it shows. The ink of a glyph
+        // lies within the face's glyph box from its pen origin, in text space.
+        const TextBox visible = m_frame.TextSpaceOf(clipBox);
+        const FontFace::InkBox& reach = face.GlyphInk();
+        if (m_frame.v0 + reach.bottom < visible.top || m_frame.v0 + reach.top > visible.bottom)
+            return;
+        // Only a glyph whose pen lies between these can reach the clip along the baseline.
+        const double firstPen = visible.left - reach.right;
+        const double lastPen = visible.right - reach.left;
         Paint ink;
         ink.color = color;
         Painter painter(m_surface, m_clip, ink, R2_COPYPEN);
-        const CRect clipBox = m_clip.Box();
         GlyphImage image;
         for (std::size_t k = 0; k < l.chars.size(); ++k) {
-            const auto [ox, oy] = m_frame.At(m_frame.u0 + l.pens[k], m_frame.v0);
+            const double u = m_frame.u0 + l.pens[k];
+            if (u < firstPen || u > lastPen)
+                continue;
+            const FontFace::InkBox own = face.CharInk(l.chars[k]);
+            if (own.right < own.left || u + own.right < visible.left || u + own.left > visible.right ||
+                m_frame.v0 + own.bottom < visible.top || m_frame.v0 + own.top > visible.bottom)
+                continue;
+            const auto [ox, oy] = m_frame.At(u, m_frame.v0);
             int baseX = 0, baseY = 0;
             if (!face.Render(l.chars[k], angle, ox, oy, image, baseX, baseY) || image.width <= 0)
                 continue;

@@ -2,6 +2,8 @@
 
 #include "gdi/GdiObjectData.h"
 
+#include <algorithm>
+
 const std::vector<std::uint32_t>& KitImage::Pixels() const
 {
     static const std::vector<std::uint32_t> kNone;
@@ -46,7 +48,7 @@ HBITMAP KitImage::CreateBitmap(CDC* dc) const
     if (!b)
         b = ::CreateBitmap(m_width, m_height, 1, 32, nullptr);
     if (b)
-        b->pixels = *m_pixels;
+        std::copy(m_pixels->begin(), m_pixels->end(), b->pixels.begin());
     return b;
 }
 

@@ -42,9 +42,7 @@
 #include "chart/data/GraphException.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
-#include "core/MessageBox.h"
-#include "gdi/Bitmap.h"
-#include "gdi/DC.h"
+#include "fuzz/FuzzDraw.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -56,8 +54,6 @@
 
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -103,8 +99,6 @@ private:
     std::size_t m_size;
     std::size_t m_at = 0;
 };
-
-int Quiet(LPCTSTR, UINT) { return IDOK; }
 
 // What the bytes ask of the display, read in the order of the layout.
 struct DisplaySpec {
@@ -184,34 +178,11 @@ void MakeDynamicGroup(GVGraph& graph, std::uint8_t spec, Reader& in)
     group->SetDynamic(TRUE);
 }
 
-void DrawOnDevice(GVGraph& graph)
-{
-    CDC screen;
-    CDC dc;
-    CBitmap bitmap;
-    if (!screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) || !dc.CreateCompatibleDC(&screen) ||
-        !bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight))
-        return;
-    CBitmap* old = dc.SelectObject(&bitmap);
-    graph.m_useFixedRect = TRUE;
-    graph.m_fixedRect = RECT{0, 0, kWidth, kHeight};
-    graph.DrawGraph(&dc, nullptr);
-    dc.SelectObject(old);
-}
-
 }  // namespace
-
-// The address sanitizer holds up to 256 MB of freed memory back to catch late uses, and a
-// process of the run draws input after input: drawn over and over, a chart that makes and
-// frees thousands of scale labels (a display far taller than the device) took the process
-// past the run's 512 MB by that hold alone, while the draw itself held some 40 MB. The limit
-// is there for the engine's memory, so the hold is kept smaller; ASAN_OPTIONS can still set it.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const AfxMessageBoxHook previous = AfxSetMessageBoxHook(&Quiet);
-    (void)previous;
+    netglass::fuzz::QuietReports();
 
     Reader in(data, size);
     const std::uint8_t chart = in.Byte();
@@ -288,9 +259,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             display.release();
     }
 
-    DrawOnDevice(graph);
+    netglass::fuzz::DrawOnDevice(graph);
     if (chart & 0x10)
-        DrawOnDevice(graph);
-    (void)graph.HitTest(kWidth / 2, kHeight / 2);
+        netglass::fuzz::DrawOnDevice(graph);
+    (void)graph.HitTest(netglass::fuzz::kDrawWidth / 2, netglass::fuzz::kDrawHeight / 2);
     return 0;
 }

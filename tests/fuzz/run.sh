@@ -43,7 +43,7 @@ for name in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/")
   # A target's own limits, where its inputs must stay within tighter ones.
   case "$name" in
-    draw) options+=(-timeout=10 -rss_limit_mb=512) ;;
+    draw | archive-draw) options+=(-timeout=10 -rss_limit_mb=512) ;;
     *) options+=(-timeout=30 -rss_limit_mb=2048) ;;
   esac
   [ -f "tests/fuzz/dict/$name.dict" ] && options+=(-dict="tests/fuzz/dict/$name.dict")

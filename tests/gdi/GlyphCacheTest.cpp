@@ -160,4 +160,50 @@ TEST(GlyphCache, CachedGlyphsDrawAsFreshOnes)
     }
 }
 
+// A glyph whose ink cannot reach the clip is not rendered at all (so none is kept): text far
+// off the device, or far larger than it, costs nothing for the glyphs that cannot show. A
+// glyph that reaches into the clip is rendered, and so kept.
+TEST(GlyphCache, OnlyGlyphsThatCanReachTheClipAreRendered)
+{
+    SharedBounds restore;
+    GlyphCache& cache = GlyphCache::Shared();
+    struct Case {
+        const char* name;
+        LONG height;
+        LONG escapement;
+        POINT at;
+        bool rendered;
+    };
+    // On a device of 180 x 180 pixels; the text's reference point is its top left.
+    const Case cases[] = {
+        {"level, far left of the device", -11, 0, {-100000, 90}, false},
+        {"level, just left of the device", -11, 0, {-120, 90}, false},
+        {"level, its last glyph inside at the left edge", -11, 0, {-70, 90}, true},
+        {"level, below the device", -11, 0, {60, 200}, false},
+        {"level, the top of its ink inside at the bottom edge", -11, 0, {60, 172}, true},
+        {"turned upward, far right of the device", -11, 900, {100000, 90}, false},
+        {"turned upward, right of the device", -11, 900, {200, 90}, false},
+        {"turned upward, its ink inside at the right edge", -11, 900, {172, 90}, true},
+        {"200 pixels tall, its fourth glyph over the device", -200, 0, {-300, -100}, true},
+        {"200 pixels tall, wholly below the device", -200, 0, {-300, 200}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache.Clear();
+        LOGFONT lf{};
+        lf.lfHeight = c.height;
+        lf.lfWeight = FW_NORMAL;
+        lf.lfEscapement = lf.lfOrientation = c.escapement;
+        std::strcpy(lf.lfFaceName, "Arial");
+        CFont font;
+        ASSERT_TRUE(font.CreateFontIndirect(&lf));
+        Canvas canvas(180, 180);
+        canvas.dc().SelectObject(&font);
+        canvas.dc().SetBkMode(TRANSPARENT);
+        // Latin text only: the advances of its characters are kept by the face, not the cache.
+        canvas.dc().TextOut(c.at.x, c.at.y, "0123 Aug 12:30");
+        EXPECT_EQ(cache.Entries() > 0, c.rendered) << cache.Entries() << " glyphs kept";
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@ struct Plan {
     bool (*when)(const void*) = nullptr;
     const void* context = nullptr;
     bool failed = false;
+    std::size_t atLeast = 0;  // only calls for this many bytes or more count
 };
 
 thread_local Plan t_plan;
@@ -21,7 +22,8 @@ thread_local long long t_outstanding = 0;
 void* Allocate(std::size_t size)
 {
     Plan& plan = t_plan;
-    if (plan.active && !plan.failed && (plan.when == nullptr || plan.when(plan.context)) && plan.seen++ == plan.at) {
+    if (plan.active && !plan.failed && size >= plan.atLeast && (plan.when == nullptr || plan.when(plan.context)) &&
+        plan.seen++ == plan.at) {
         plan.failed = true;
         throw std::bad_alloc();
     }
@@ -63,6 +65,17 @@ FailAllocation::~FailAllocation() { t_plan.active = false; }
 bool FailAllocation::Failed() const { return t_plan.failed; }
 
 long long FailAllocation::Counted() const { return t_plan.seen; }
+
+FailLargeAllocation::FailLargeAllocation(std::size_t bytes)
+{
+    t_plan = Plan{};
+    t_plan.active = true;
+    t_plan.atLeast = bytes;
+}
+
+FailLargeAllocation::~FailLargeAllocation() { t_plan.active = false; }
+
+bool FailLargeAllocation::Failed() const { return t_plan.failed; }
 
 AllocationBalance::AllocationBalance() : m_start(t_outstanding) {}
 

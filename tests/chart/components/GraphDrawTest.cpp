@@ -2,16 +2,27 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "chart/components/DrawingFlag.h"
 #include "chart/components/GraphFeedback.h"
+#include "chart/data/DisplayCodes.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphException.h"
+#include "chart/data/GraphStyle.h"
+#include "chart/data/StyleCodes.h"
+#include "core/MessageBox.h"
+#include "gdi/Bitmap.h"
+#include "gdi/DC.h"
+#include "gdi/GdiObjectData.h"
 #include "gdi/RecordingDC.h"
+#include "support/AllocationFailure.h"
 #include "support/ProbeComponent.h"
 
 namespace {
@@ -126,6 +137,143 @@ TEST(GraphDrawTest, AChartFailureOrAMemoryShortageIsReportedOnceAndEndsTheLoop)
         EXPECT_EQ(trace.size(), 12u);
         EXPECT_FALSE(g.DrawRanOutOfMemory());
     }
+}
+
+// --- running out of memory ----------------------------------------------------------------
+
+// A chart as a library caller makes it with the chart's defaults (double buffering and hit-test
+// records on): a title, three series on a line display over classic axes, and their legend.
+std::unique_ptr<GVGraph> DefaultChart()
+{
+    auto g = std::make_unique<GVGraph>();
+    g->SetGraphAnnotation("Polls", g->GetAnnotationId());
+    for (int group = 0; group < 3; ++group)
+        for (int index = 0; index < 6; ++index)
+            g->SetValue(index, group, 10.0 + 7.0 * group + 3.0 * index * (group % 2 == 0 ? 1 : -1), TRUE);
+    const RECT title{0, 0, 100, 12};
+    const RECT display{0, 12, 80, 100};
+    const RECT legend{80, 12, 100, 100};
+    constexpr int kSolidFill = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameSolid);
+    g->CreateComponent(GVGraphComponent::kTitle, 3, &title, 0, 0, kSolidFill, 0, 0);
+    g->CreateComponent(GVGraphComponent::kDisplay, 3, &display, 0, 0, kSolidFill,
+                       GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
+                       GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
+    g->CreateComponent(GVGraphComponent::kLegend, 3, &legend, 1, 1, kSolidFill, 0, 0);
+    EXPECT_EQ(g->GetComponentList()->GetCount(), 3);
+    return g;
+}
+
+// A screen-compatible bitmap, as the web extension draws into, whose pixels a test reads.
+class BitmapDevice {
+public:
+    BitmapDevice(int width, int height)
+    {
+        m_ready = m_screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) && m_dc.CreateCompatibleDC(&m_screen) &&
+                  m_bitmap.CreateCompatibleBitmap(&m_screen, width, height);
+        if (m_ready)
+            m_old = m_dc.SelectObject(&m_bitmap);
+    }
+    ~BitmapDevice()
+    {
+        if (m_old != nullptr)
+            m_dc.SelectObject(m_old);
+    }
+    BitmapDevice(const BitmapDevice&) = delete;
+    BitmapDevice& operator=(const BitmapDevice&) = delete;
+    bool Ready() const { return m_ready; }
+    CDC* Dc() { return &m_dc; }
+    const std::vector<std::uint32_t>& Pixels() const { return static_cast<HBITMAP>(m_bitmap)->pixels; }
+
+private:
+    CDC m_screen;
+    CDC m_dc;
+    CBitmap m_bitmap;
+    CBitmap* m_old = nullptr;
+    bool m_ready = false;
+};
+
+// Allocations fail only inside the draw under test; a report's message box counts without
+// allocating, and keeps the reports of the sweep quiet.
+bool g_drawing = false;
+int g_reports = 0;
+bool Drawing(const void*) { return g_drawing; }
+int CountReport(LPCTSTR, UINT)
+{
+    ++g_reports;
+    return IDOK;
+}
+
+class CountedReports {
+public:
+    CountedReports() : m_previous(AfxSetMessageBoxHook(&CountReport)) { g_reports = 0; }
+    ~CountedReports() { AfxSetMessageBoxHook(m_previous); }
+    CountedReports(const CountedReports&) = delete;
+    CountedReports& operator=(const CountedReports&) = delete;
+
+private:
+    AfxMessageBoxHook m_previous;
+};
+
+constexpr int kSweepWidth = 200;
+constexpr int kSweepHeight = 150;
+
+// Draws a new default chart with allocation `at` of its draw failing, then draws it again and
+// compares the picture with want; false when the draw made no allocation `at`.
+bool DrawWithAllocationFailing(long long at, const std::vector<std::uint32_t>& want)
+{
+    std::unique_ptr<GVGraph> g = DefaultChart();
+    BitmapDevice device(kSweepWidth, kSweepHeight);
+    EXPECT_TRUE(device.Ready());
+    bool failed = false;
+    {
+        netglass::test::FailAllocation fail(at, &Drawing);
+        g_drawing = true;
+        EXPECT_NO_THROW(g->DrawGraph(device.Dc(), nullptr));
+        g_drawing = false;
+        failed = fail.Failed();
+    }
+    EXPECT_FALSE(GVGDrawingFlag::IsSet());
+    EXPECT_FALSE(g->m_inDraw);
+    EXPECT_EQ(g->m_pDC, nullptr);
+    EXPECT_EQ(g->GetClipDepth(), 0);
+    EXPECT_TRUE(g->GetDoubleBuffering());
+    // The chart draws again as if nothing had happened.
+    g->DrawGraph(device.Dc(), nullptr);
+    EXPECT_FALSE(g->DrawRanOutOfMemory());
+    EXPECT_TRUE(device.Pixels() == want);
+    return failed;
+}
+
+TEST(GraphDrawTest, NoAllocationThatFailsInADrawLetsAnythingOutOfIt)
+{
+    CountedReports reports;
+    // The picture of a chart drawn once already, as every chart of the sweep is drawn again.
+    std::vector<std::uint32_t> want;
+    {
+        std::unique_ptr<GVGraph> g = DefaultChart();
+        BitmapDevice device(kSweepWidth, kSweepHeight);
+        ASSERT_TRUE(device.Ready());
+        g->DrawGraph(device.Dc(), nullptr);
+        g->DrawGraph(device.Dc(), nullptr);
+        ASSERT_FALSE(g->DrawRanOutOfMemory());
+        ASSERT_FALSE(g->GetFeedbackList()->IsEmpty());
+        want = device.Pixels();
+    }
+    long long at = 0;
+    for (;; ++at) {
+        SCOPED_TRACE("when allocation " + std::to_string(at) + " of the draw fails");
+        netglass::test::AllocationBalance balance;
+        const bool failed = DrawWithAllocationFailing(at, want);
+        // Nothing the failed draw made is lost when the chart goes.
+        EXPECT_EQ(balance.Outstanding(), 0);
+        if (!failed || HasFailure())
+            break;
+    }
+    // Every allocation of the draw was made to fail once (the back buffer's, the saved device
+    // state's, the fonts', the labels', the hit-test records'...), and the failures that ended
+    // the draw were reported.
+    EXPECT_GT(at, 100);
+    EXPECT_GT(g_reports, 0);
 }
 
 TEST(GraphDrawTest, OtherExceptionsPassOnWithTheStateGivenBack)

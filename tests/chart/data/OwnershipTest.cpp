@@ -433,6 +433,10 @@ TEST(Ownership, APieLosesNoLabelWhenMemoryRunsOut)
                             GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_PIE);
         style->SetLabelStyle(1);  // labels shown
         style->m_changed = TRUE;
+        // In the test font, whose glyphs no cache of the process keeps: a label kept clear of
+        // the pie in one run may be drawn in another (a clear zone without memory to be made
+        // keeps none clear), and its glyphs would count as what the run kept.
+        pie->SetFaceName("Netglass Test");
         graph.AddComponent(pie.get());
         g_pie = pie.release();
         Draw(graph);

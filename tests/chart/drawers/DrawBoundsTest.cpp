@@ -6,14 +6,18 @@
 // still finds the item drawn there. A row that regresses runs out of memory or for minutes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "chart/components/GraphBackground.h"
 #include "chart/components/GraphFeedback.h"
 #include "chart/compound/AxisManager.h"
 #include "chart/compound/CompoundDisplay.h"
@@ -22,11 +26,21 @@
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphDataList.h"
 #include "chart/data/GraphDynamicData.h"
+#include "chart/data/GraphStyle.h"
+#include "chart/data/StyleCodes.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
+#include "chart/scales/GridLines.h"
+#include "chart/scales/TickMarks.h"
+#include "chart/text/GraphLabelBlock.h"
 #include "chart/text/GraphTitle.h"
+#include "core/Archive.h"
+#include "core/MemFile.h"
+#include "core/PtrList.h"
 #include "gdi/Bitmap.h"
 #include "gdi/DC.h"
+#include "gdi/GdiObjectData.h"
+#include "support/AllocationFailure.h"
 
 namespace {
 
@@ -84,6 +98,7 @@ public:
     Canvas& operator=(const Canvas&) = delete;
     bool Ready() const { return m_ready; }
     CDC* Dc() { return &m_dc; }
+    const std::vector<std::uint32_t>& Pixels() const { return static_cast<HBITMAP>(m_bitmap)->pixels; }
 
 private:
     CDC m_screen;
@@ -108,6 +123,11 @@ struct Row {
     std::function<void(GVGraph&)> check = nullptr;
     int width = 400;
     int height = 300;
+    // When not 0, the draw finds no memory for a block of this many bytes or more, as when
+    // memory has room for small blocks only; the draw must have asked for one.
+    std::size_t noBlockFrom = 0;
+    // What the row holds the device's pixels (0x00RRGGBB, from 0 before the draw) to.
+    std::function<void(const std::vector<std::uint32_t>&)> checkPixels = nullptr;
 };
 
 std::string Records(GVGraph& g)
@@ -144,7 +164,13 @@ void DrawRow(const Row& row)
     std::unique_ptr<GVGraph> g = row.make();
     Canvas canvas(row.width, row.height);
     ASSERT_TRUE(canvas.Ready());
-    EXPECT_NO_THROW(g->DrawGraph(canvas.Dc(), nullptr));
+    if (row.noBlockFrom != 0) {
+        netglass::test::FailLargeAllocation fail(row.noBlockFrom);
+        EXPECT_NO_THROW(g->DrawGraph(canvas.Dc(), nullptr));
+        EXPECT_TRUE(fail.Failed()) << "the draw asked for no block of " << row.noBlockFrom << " bytes";
+    } else {
+        EXPECT_NO_THROW(g->DrawGraph(canvas.Dc(), nullptr));
+    }
     // Running out of memory ends a draw as a reported failure: a last line, not a bound.
     EXPECT_FALSE(g->DrawRanOutOfMemory());
 
@@ -175,6 +201,37 @@ void DrawRow(const Row& row)
     }
     if (row.check)
         row.check(*g);
+    if (row.checkPixels)
+        row.checkPixels(canvas.Pixels());
+}
+
+// A chart loaded from the archive of original, as a host loads a chart it has stored: what
+// only an archive sets (sizes, margins, fonts of every component) reaches the draw this way.
+std::unique_ptr<GVGraph> Reloaded(GVGraph& original)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        original.Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    auto loaded = std::make_unique<GVGraph>();
+    CArchive ar(&file, CArchive::load);
+    loaded->Serialize(ar);
+    ar.Close();
+    return loaded;
+}
+
+// Every pixel of the device is color.
+auto AllPixels(std::uint32_t color)
+{
+    return [color](const std::vector<std::uint32_t>& pixels) {
+        std::size_t other = 0;
+        for (std::uint32_t p : pixels)
+            other += p != color ? 1 : 0;
+        EXPECT_EQ(other, 0u) << "pixels other than " << std::hex << color;
+    };
 }
 
 }  // namespace
@@ -470,6 +527,192 @@ TEST(DrawBounds, OutsizedRectanglesAndWindowsDrawInBoundedTimeAndMemory)
                                return g;
                            },
                            std::nullopt});
+    for (const Row& row : rows)
+        DrawRow(row);
+}
+
+// What no caller of the API sets in one step, but an archive does, or memory that runs out: a
+// back buffer that cannot be had, rectangles at the ends of the int range under a shadow or a
+// border, scale margins that are NaN or far beyond any device, fonts taller than any device.
+TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
+{
+    // The element size that spaces a display's scales from their lines, through an archive.
+    const auto spacedScales = [](int graphStyle, int axisStyle, double elementSize) {
+        return [=] {
+            GVGraph original;
+            Fill(original, 3, 4);
+            AddDisplay(original, graphStyle, axisStyle)->m_elementSize = elementSize;
+            return Reloaded(original);
+        };
+    };
+    const auto background = [](double left, double top, double right, double bottom, int frame) {
+        auto g = std::make_unique<GVGraph>();
+        auto* b = new GVGraphBackground;
+        b->SetUnits(GVGraphRect::kPixels);
+        b->SetRect(left, top, right, bottom);
+        b->GetStyle()->m_frameStyle = frame;
+        g->AddComponent(b);
+        return g;
+    };
+    // A web chart over a window of that many indices, its display placed in pixels; the
+    // display's rectangle is saturated at the int range as an archive's is.
+    const auto farWeb = [](double left, double top, double right, double bottom, int indices = 16777217) {
+        auto g = std::make_unique<GVGraph>();
+        Fill(*g, 2, 5);
+        GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_WEB, GVGRAPH_AXIS_AUTOMATIC);
+        d->SetDataWindow(0, indices - 1, -1, -1);
+        d->SetUnits(GVGraphRect::kPixels);
+        d->SetRect(left, top, right, bottom);
+        return g;
+    };
+    // Tick marks at the points of a list the chart holds, as an axis's scale records them.
+    struct ChartWithTicks : GVGraph {
+        POINT points[2] = {{-2147483600, 300}, {-2147483600, 0}};
+        CPtrList positions;
+    };
+    // A deep shadow, a wide groove and a solid fill (white, the style's own colour).
+    constexpr int kGroovedAndShadowed = GVGraphStyle::FrameWord(GVBorder::kGrooveThick, GVShadow::kLarge,
+                                                                GVFill::kFrameSolid);
+    // A fill kind without a name: the custom fill hook's.
+    constexpr int kCustomFill = GVFill::FrameKindOfCode(8);
+    const Row rows[] = {
+        {.name = "double buffering on, and no memory for the back buffer's 480,000 bytes",
+         .make =
+             [] {
+                 auto g = std::make_unique<GVGraph>();
+                 Fill(*g, 3, 4);
+                 AddDisplay(*g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC);
+                 return g;
+             },
+         .noBlockFrom = 400 * 300 * 4,
+         // Drawn straight into the device instead.
+         .checkPixels =
+             [](const std::vector<std::uint32_t>& pixels) {
+                 EXPECT_GT(std::count(pixels.begin(), pixels.end(), 0xFFFFFFu), 100000);
+             }},
+        {.name = "a background 1e12 pixels beyond the device on every side, with a deep shadow and a wide groove",
+         .make = [&] { return background(-1e12, -1e12, 1e12, 1e12, kGroovedAndShadowed); },
+         // The shadow and the groove lie far beyond the device, which shows the fill alone.
+         .checkPixels = AllPixels(0xFFFFFF)},
+        {.name = "a background wholly right of the device, from 1e12 to 2e12 pixels, with a wide groove",
+         .make = [&] { return background(1e12, 10, 2e12, 290, kGroovedAndShadowed); },
+         .checkPixels = AllPixels(0)},
+        {.name = "a background from 1e12 pixels left of the device to its middle, in a custom fill",
+         .make = [&] { return background(-1e12, 10, 200, 290, kCustomFill); }},
+        {.name = "an embossed title left of the device, left-aligned with a margin of -1e12 (an archive's)",
+         .make =
+             [] {
+                 auto g = std::make_unique<GVGraph>();
+                 g->SetGraphAnnotation("Title", g->GetAnnotationId());
+                 auto* title = new GVGraphTitle;
+                 title->SetText("Title", GVGraphTitle::kLeft);
+                 title->SetFont(10, GVGraphTitle::kEmbossed, "Arial");
+                 title->SetUnits(GVGraphRect::kPixels);
+                 title->SetRect(-1e12, 10, -1e11, 40);
+                 title->m_horzMargin = -1e12;
+                 g->AddComponent(title);
+                 return g;
+             },
+         .checkPixels = AllPixels(0)},
+        {.name = "tick marks 2e9 pixels long, pointing left from a line at the left end of the int range",
+         .make =
+             [] {
+                 auto g = std::make_unique<ChartWithTicks>();
+                 for (POINT& p : g->points)
+                     g->positions.AddTail(&p);
+                 auto* ticks = new GVGTickMarks;
+                 ticks->SetPositionList(&g->positions);
+                 ticks->SetTickLength(2000000000);
+                 ticks->SetMinorTickCount(3);
+                 g->AddComponent(ticks);
+                 return std::unique_ptr<GVGraph>(std::move(g));
+             }},
+        {.name = "10,000 minor ticks between two points 380 pixels apart, in a pen 1,769,238,629 pixels wide",
+         .make =
+             [] {
+                 // Each tick's stroke covers the device: drawn 10,000 times over it took minutes.
+                 auto g = std::make_unique<ChartWithTicks>();
+                 g->points[0] = POINT{10, 150};
+                 g->points[1] = POINT{390, 150};
+                 for (POINT& p : g->points)
+                     g->positions.AddTail(&p);
+                 auto* ticks = new GVGTickMarks;
+                 ticks->SetPositionList(&g->positions);
+                 ticks->SetTickLength(5);
+                 ticks->SetMinorTickCount(10000);
+                 ticks->SetMinorWidth(1769238629);
+                 g->AddComponent(ticks);
+                 return std::unique_ptr<GVGraph>(std::move(g));
+             }},
+        {.name = "10,000 minor grid lines between two points 380 pixels apart, in a pen 30,000 pixels wide",
+         .make =
+             [] {
+                 auto g = std::make_unique<ChartWithTicks>();
+                 g->points[0] = POINT{10, 150};
+                 g->points[1] = POINT{390, 150};
+                 for (POINT& p : g->points)
+                     g->positions.AddTail(&p);
+                 auto* grid = new GVGGridLines;
+                 grid->SetPositionList(&g->positions);
+                 grid->SetVertical(TRUE);
+                 grid->SetMinorLineCount(10000);
+                 grid->SetMinorWidth(30000);
+                 g->AddComponent(grid);
+                 return std::unique_ptr<GVGraph>(std::move(g));
+             }},
+        {.name = "platform scales, their margin NaN (an archive's element size)",
+         .make = spacedScales(GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_PLATFORM_SE, std::numeric_limits<double>::quiet_NaN())},
+        {.name = "platform scales, their margin 1e77",
+         .make = spacedScales(GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_PLATFORM_SW, 1e77)},
+        {.name = "horizontal scales, their margin NaN",
+         .make = spacedScales(GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_HORIZONTAL, std::numeric_limits<double>::quiet_NaN()),
+         .check =
+             [](GVGraph& g) {
+                 // No margin: the data area stands beside the index labels, on the device.
+                 auto* display = dynamic_cast<GVGDisplayBase*>(g.FindComponentByKind(0, GVGraphComponent::kDisplay));
+                 ASSERT_NE(display, nullptr);
+                 EXPECT_GE(display->GetDataArea().left, 0);
+                 EXPECT_LE(display->GetDataArea().left, 400);
+             }},
+        {.name = "horizontal scales, their margin -1e120",
+         .make = spacedScales(GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_HORIZONTAL, -1e120)},
+        {.name = "a web of 16,777,217 spokes whose centre lies a billion pixels off the device (an archive's)",
+         .make = [&] { return farWeb(0, 0, 4e9, 4e9); },
+         // The one spoke in that direction from so far away misses the device, which the
+         // display's fill covers.
+         .checkPixels = AllPixels(0xFFFFFF)},
+        {.name = "a web of 16,777,217 spokes over a data area two billion pixels wide, centred on the device",
+         .make = [&] { return farWeb(-1e9, -1e9, 1e9 + 400, 1e9 + 300); },
+         // The spokes cover the device, as close as its pixels show them.
+         .checkPixels =
+             [](const std::vector<std::uint32_t>& pixels) {
+                 EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0xFFFFFF; }),
+                           100000);
+             }},
+        {.name = "a web of 1,000 spokes whose centre lies 2,000 pixels left of the device, its rim 400 beyond",
+         .make = [&] { return farWeb(-5000, -2850, 1000, 3150, 1000); },
+         // From there the device spans a few degrees: a handful of spokes cross it, the rest
+         // of the rim is left out, and the sectors between those few are filled.
+         .checkPixels =
+             [](const std::vector<std::uint32_t>& pixels) {
+                 EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0xFFFFFF; }),
+                           1000);
+             }},
+        {.name = "6,000 labels along 30,000 pixels in a font 437,918,235 pixels tall",
+         .make =
+             [] {
+                 // The labels beyond the device are drawn, since none overlaps another where the
+                 // device shows it; their glyphs, each thousands of pixels tall, are not.
+                 GVGraph original;
+                 auto* block = new GVGraphLabelBlock;
+                 for (int i = 0; i < 6000; ++i)
+                     block->AddLabelText("1234567890");
+                 block->SetTextSize(-437918235);
+                 original.AddComponent(block);
+                 block->SpaceLabels(0, 150, 30000, 150);
+                 return Reloaded(original);
+             }},
+    };
     for (const Row& row : rows)
         DrawRow(row);
 }

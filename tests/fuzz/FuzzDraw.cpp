@@ -1,0 +1,44 @@
+#include "fuzz/FuzzDraw.h"
+
+#include "chart/data/Graph.h"
+#include "core/MessageBox.h"
+#include "gdi/Bitmap.h"
+#include "gdi/DC.h"
+
+namespace netglass::fuzz {
+
+namespace {
+
+int Quiet(LPCTSTR, UINT) { return IDOK; }
+
+}  // namespace
+
+void QuietReports()
+{
+    static const AfxMessageBoxHook previous = AfxSetMessageBoxHook(&Quiet);
+    (void)previous;
+}
+
+void DrawOnDevice(GVGraph& graph)
+{
+    CDC screen;
+    CDC dc;
+    CBitmap bitmap;
+    if (!screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) || !dc.CreateCompatibleDC(&screen) ||
+        !bitmap.CreateCompatibleBitmap(&screen, kDrawWidth, kDrawHeight))
+        return;
+    CBitmap* old = dc.SelectObject(&bitmap);
+    graph.m_useFixedRect = TRUE;
+    graph.m_fixedRect = RECT{0, 0, kDrawWidth, kDrawHeight};
+    graph.DrawGraph(&dc, nullptr);
+    dc.SelectObject(old);
+}
+
+}  // namespace netglass::fuzz
+
+// The address sanitizer holds up to 256 MB of freed memory back to catch late uses, and a
+// process of the run draws input after input: drawn over and over, a chart that makes and
+// frees thousands of scale labels (a display far taller than the device) took the process
+// past the run's 512 MB by that hold alone, while the draw itself held some 40 MB. The limit
+// is there for the engine's memory, so the hold is kept smaller; ASAN_OPTIONS can still set it.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
