@@ -196,8 +196,9 @@ void GVGTextPanel::FitBodyText(CDC* dc)
     const RECT inner = GetInnerRect(m_textRect);
 
     if (side == kBottom) {
-        heading.top += text.cy;
-        heading.bottom += text.cy;
+        // A panel from an archive may stand at the end of the int range.
+        heading.top = SatAdd(heading.top, text.cy);
+        heading.bottom = SatAdd(heading.bottom, text.cy);
         body.bottom = heading.top;
         m_textRect = body;
         const std::int64_t room = netglass::RectWidth(GetInnerRect(body));

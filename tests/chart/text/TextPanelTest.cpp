@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,18 @@ TEST(TextPanelTest, AutoSizeGrowsTheDrawnPanelToItsBody)
         for (int v : r->ints)
             reachesDown = reachesDown || v == 166;
     EXPECT_TRUE(reachesDown) << chart.Dump();
+}
+
+TEST(TextPanelTest, AutoSizeHoldsAHeadingBelowTheBodyAtTheEndOfTheIntRange)
+{
+    // An archive's panel far below the device: the heading moves down by the body's height
+    // and stops at the end of the range.
+    TextChart chart;
+    GVGTextPanel* panel = AddPanel(chart, GVGTextPanel::kBottom, TRUE, 4);
+    panel->SetRect(10, 1e12, 210, 2e12);
+    chart.Draw();
+    EXPECT_EQ(panel->m_headingRect.bottom, std::numeric_limits<int>::max());
+    EXPECT_LE(panel->m_headingRect.top, panel->m_headingRect.bottom);
 }
 
 TEST(TextPanelTest, WithoutHeadingOnlyTheBodyIsDrawn)
