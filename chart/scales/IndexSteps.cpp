@@ -14,14 +14,16 @@ int ThinIndexLabels(int pointCount, int fit)
 {
     const int n = std::max(pointCount, 1);
     const int f = std::max(fit, 1);
-    int every = TruncToInt(std::ceil(static_cast<double>(n) / f));
+    long long every = TruncToInt(std::ceil(static_cast<double>(n) / f));
     if (every > 500)
         every = (every / 500 + 1) * 500;
     else if (every > 100)
         every = (every / 100 + 1) * 100;
     else if (every > 5)
         every = (every / 10 + 1) * 10;
-    return std::max(every, 1);
+    // Rounding up can pass the int range only for a step beyond the last point (an archive's
+    // point count near the range's end), where any step leaves the first label alone.
+    return std::max(ClampToInt(every), 1);
 }
 
 std::vector<IndexLabelSlot> PlanIndexLabels(const IndexLabelInput& in)

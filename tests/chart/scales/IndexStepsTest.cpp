@@ -1,5 +1,6 @@
 #include "chart/scales/IndexSteps.h"
 
+#include <climits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ TEST(IndexSteps, ThinsToCoarserIntervals)
         {"hundred and one becomes two hundred", 101, 1, 200},
         {"five hundred and one becomes a thousand", 501, 1, 1000},
         {"no fit counts as one", 3, 0, 3},
+        {"a step rounded up beyond the int range holds at its end", INT_MAX, 1, INT_MAX},
+        {"a step rounded up to the int range's last thousand", INT_MAX - 1000, 1, INT_MAX - 647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,6 +53,8 @@ TEST(IndexSteps, PlacesLabelsOnPointsOrInSlots)
         {"font height zero", {4, {0, 0}, {300, 0}, true, 0, 0}, {0, 1, 2, 3}, 0, 300},
         // More labels than the line has units: none.
         {"user step too fine", {1000, {0, 0}, {100, 0}, true, 16, 1}, {}, 0, 0},
+        // Far more points than the line fits: the first and the last.
+        {"points to the int range's end", {INT_MAX, {0, 0}, {10, 0}, true, 16, 0}, {0, INT_MAX - 1}, 0, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
