@@ -90,8 +90,13 @@ std::vector<std::pair<int, int>> GVGraphDisplay::ShownSeries(int width)
     const int series = m_groupCount / width;
     // Series whose x group the chart has.
     const WindowSpan groups = ExistingGroups();
-    const int endSeries = std::min(series, (groups.end + width - 1) / width);
-    for (int t = (groups.begin + width - 1) / width; t < endSeries; ++t) {
+    // Rounded up in 64 bits: a window of groups from far below 0 meets the chart's groups up
+    // to the int range's end.
+    const auto seriesFrom = [width](int group) {
+        return static_cast<int>((static_cast<long long>(group) + width - 1) / width);
+    };
+    const int endSeries = std::min(series, seriesFrom(groups.end));
+    for (int t = seriesFrom(groups.begin); t < endSeries; ++t) {
         const int first = m_resolvedFirstGroup + t * width;
         bool hidden = false;
         for (int k = 0; k < width; ++k)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -527,6 +528,18 @@ TEST(DrawBounds, OutsizedRectanglesAndWindowsDrawInBoundedTimeAndMemory)
                                return g;
                            },
                            std::nullopt});
+    // A window of groups from the int range's start to two billion (an archive's window), in
+    // every graph style: it meets the chart's groups up to the range's end.
+    for (int style = 0; style <= GVGRAPH_STYLE_LAST; ++style)
+        rows.push_back(
+            Row{"a data window of groups from -2147483647 to 2e9, graph style " + std::to_string(style),
+                [style] {
+                    auto g = std::make_unique<GVGraph>();
+                    Fill(*g, 4, 5);
+                    AddDisplay(*g, style, GVGRAPH_AXIS_AUTOMATIC)->SetDataWindow(-1, -1, -INT_MAX, 2000000000);
+                    return g;
+                },
+                std::nullopt});
     for (const Row& row : rows)
         DrawRow(row);
 }
