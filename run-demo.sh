@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release, fills a demo Harbormon store and serves charts
-# on 127.0.0.1:8080 until Ctrl-C.
+# Installs what is missing, builds what users run (the app preset, in build-app), fills a demo
+# Harbormon store and serves charts on 127.0.0.1:8080 until Ctrl-C.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 netglass_install_packages
-netglass_build build -DCMAKE_BUILD_TYPE=Release -DNETGLASS_TESTS=OFF
+netglass_build_preset app
+build=build-app
 
 # The demo keeps a store of its own, made anew on every run.
-export HARBORMON_DB="$PWD/build/demo/harbormon.sqlite3"
+export HARBORMON_DB="$PWD/$build/demo/harbormon.sqlite3"
 mkdir -p "$(dirname "$HARBORMON_DB")"
 rm -f "$HARBORMON_DB" "$HARBORMON_DB-wal" "$HARBORMON_DB-shm"
-build/tools/harbormon-store/harbormon-store demo
+"$build"/tools/harbormon-store/harbormon-store demo
 echo "Demo tasks (name, variables, polls):"
-build/tools/harbormon-store/harbormon-store list
-mapfile -t tasks < <(build/tools/harbormon-store/harbormon-store list | cut -f1)
+"$build"/tools/harbormon-store/harbormon-store list
+mapfile -t tasks < <("$build"/tools/harbormon-store/harbormon-store list | cut -f1)
 
 base=http://127.0.0.1:8080
 cat <<PAGE
@@ -39,4 +40,4 @@ More to try, while it serves:
 Ctrl-C stops the server.
 
 TRY
-exec build/tools/webhost/webhost --listen 127.0.0.1 --port 8080 --static res/web build/web/libgraphlet.so
+exec "$build"/tools/webhost/webhost --listen 127.0.0.1 --port 8080 --static res/web "$build"/web/libgraphlet.so

@@ -30,17 +30,12 @@ netglass_install_packages() {
   fi
 }
 
-# netglass_build DIR [cmake options...]
-netglass_build() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel "${NETGLASS_JOBS:-$(nproc)}"
-}
-
-# netglass_build_preset PRESET: configures and builds one of CMakePresets.json's builds.
+# netglass_build_preset PRESET [cmake --build options...]: configures and builds one of
+# CMakePresets.json's builds (with --target NAME, only that target and what it needs).
 netglass_build_preset() {
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" --parallel "${NETGLASS_JOBS:-$(nproc)}"
+  local preset=$1; shift
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --parallel "${NETGLASS_JOBS:-$(nproc)}" "$@"
 }
 
 # netglass_wait_for_http URL: returns once something answers at URL, or after about ten

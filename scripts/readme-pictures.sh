@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the README's pictures with the release build (in build/, or $NETGLASS_BUILD_DIR): fills
+# Makes the README's pictures with the build users run (the app preset, in build-app): fills
 # a demo Harbormon store of its own, serves it with the web host on a loopback port (18088, or
 # $NETGLASS_PICTURES_PORT) and saves what Graphlet answers for one chart and for one failing
 # request into docs/.
@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 netglass_install_packages
-dir=${NETGLASS_BUILD_DIR:-build}
-netglass_build "$dir" -DCMAKE_BUILD_TYPE=Release -DNETGLASS_TESTS=OFF
+netglass_build_preset app
+dir=build-app
 
 work=$(mktemp -d)
 export HARBORMON_DB="$work/harbormon.sqlite3"
