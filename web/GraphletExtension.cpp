@@ -130,6 +130,10 @@ void CGraphletExtension::SendImage(CHttpServerContext* pCtxt, CMemFile& file)
         SendHtmlMessage(pCtxt, LoadText(IDS_GRAPHLET_STREAM_FAILED));
         return;
     }
+    // No status line heads these lines: the request cycle hands the server the status "200 OK"
+    // beside this block, and the server writes its own status line of it. "HTTP/1.0 200 OK"
+    // here would follow that as a header line that is none, so the web host, which takes only
+    // "Name: value" lines from an extension, would answer every chart with a 500.
     CString header;
     header.Format("Content-Type: image/jpeg\r\nContent-length: %llu\r\n", static_cast<unsigned long long>(length));
     header += "Pragma: no-cache\r\nCache-Control: no-store\r\nExpires: -1\r\n";

@@ -257,20 +257,9 @@ TEST(Webhost, StrictAtTheEdge)
         {"an oversize body without it", "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 70000\r\n\r\n",
          413, nullptr, nullptr},
         {"a NUL in the path", "GET /echo.dll%00.jpg?Echo&text=x" + end, 400, nullptr, nullptr},
-        // Read one way here and perhaps another by a proxy in front: refused, as strict
-        // servers do.
-        {"a raw NUL in the path", std::string("GET /echo.dll\0.jpg?Echo&text=x", 31) + end, 400, nullptr, nullptr},
-        {"a raw NUL in the query", std::string("GET /echo.dll?Echo&text=x\0y", 28) + end, 400, nullptr, nullptr},
-        {"HTTP/1.1 without Host", "GET /echo.dll?Echo&text=x HTTP/1.1\r\nConnection: close\r\n\r\n", 400, nullptr,
-         nullptr},
+        // The heads that a proxy in front could read another way are refused in
+        // RefusesMalformedHeads.
         {"HTTP/1.0 without Host", "GET /echo.dll?Echo&text=x HTTP/1.0\r\n\r\n", 200, nullptr, "x"},
-        {"two different lengths",
-         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 16\r\nContent-Length: 5\r\n"
-         "Connection: close\r\n\r\nEcho&text=posted",
-         400, "Connection: close", nullptr},
-        {"a transfer coding not spoken",
-         "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: gzip\r\nConnection: close\r\n\r\nabc", 501,
-         nullptr, nullptr},
         // The daemon makes a record of each parameter before the host sees the request: the
         // most that are taken fit its memory, and past them the refusal goes out at once.
         {"4,000 parameters in 4 KB", "GET /echo.dll?Echo&text=x" + std::string(4000, '&') + end, 414, nullptr, nullptr},
@@ -295,6 +284,131 @@ TEST(Webhost, StrictAtTheEdge)
             EXPECT_EQ(r.body, c.expectBody);
         }
     }
+    EXPECT_EQ(host.Stop(), 0);
+}
+
+// What the host sends on one connection until it closes it: the answers, in order (bytes that
+// do not make an answer count as one of status 0), and whether it closed the connection
+// before it kept silent for ten seconds.
+struct Exchange {
+    std::vector<HttpResponse> answers;
+    bool closed = false;
+};
+
+Exchange Exchanged(int port, const std::string& request)
+{
+    Exchange exchange;
+    const int fd = Connect(port);
+    if (fd < 0)
+        return exchange;
+    for (std::size_t sent = 0; sent < request.size();) {
+        const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += static_cast<std::size_t>(n);
+    }
+    std::string raw;
+    for (pollfd p{fd, POLLIN, 0}; poll(&p, 1, 10000) > 0;) {
+        char buffer[8192];
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            exchange.closed = true;
+            break;
+        }
+        raw.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    while (!raw.empty()) {
+        HttpResponse answer;
+        const std::size_t lineEnd = raw.find("\r\n");
+        const std::size_t headEnd = raw.find("\r\n\r\n");
+        if (raw.compare(0, 5, "HTTP/") != 0 || headEnd == std::string::npos) {
+            exchange.answers.push_back(answer);
+            break;
+        }
+        answer.status = std::atoi(raw.c_str() + raw.find(' ') + 1);
+        answer.headers = raw.substr(lineEnd + 2, headEnd + 2 - (lineEnd + 2));
+        const std::size_t length = answer.headers.find("Content-Length: ");
+        const std::size_t bodySize = length == std::string::npos
+                                         ? raw.size() - (headEnd + 4)
+                                         : std::strtoul(answer.headers.c_str() + length + 16, nullptr, 10);
+        answer.body = raw.substr(headEnd + 4, bodySize);
+        raw.erase(0, std::min(raw.size(), headEnd + 4 + bodySize));
+        exchange.answers.push_back(answer);
+    }
+    return exchange;
+}
+
+TEST(Webhost, RefusesMalformedHeads)
+{
+    HostProcess host(kWebhost, {kEcho});
+    ASSERT_TRUE(host.WaitReady());
+    // Each head below is followed on its connection by a whole request, in its body or after
+    // it: a host that reads the head another way than it was meant answers that one too.
+    const std::string smuggled =
+        "GET /echo.dll?Echo&text=smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string length = std::to_string(smuggled.size());
+    const std::string get = "GET /echo.dll?Echo&text=x HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string post = "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string nul(1, '\0');
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+    };
+    const Case cases[] = {
+        // What a field line may not be.
+        {"a blank before the colon of a length", post + "Content-Length : " + length + "\r\n\r\n" + smuggled, 400},
+        {"a tab before the colon of a length", post + "Content-Length\t: " + length + "\r\n\r\n" + smuggled, 400},
+        {"a blank before the colon of a coding", post + "Transfer-Encoding : chunked\r\n\r\n" + smuggled, 400},
+        {"a bare CR in a value", get + "X-Note: a\rb\r\n\r\n" + smuggled, 400},
+        {"a bare CR before a length", post + "X-Note: a\rContent-Length: " + length + "\r\n\r\n" + smuggled, 400},
+        {"a NUL in a value", get + "X-Note: a" + nul + "b\r\n\r\n" + smuggled, 400},
+        {"a NUL before a length", post + "X-Note: a" + nul + "Content-Length: " + length + "\r\n\r\n" + smuggled, 400},
+        {"a NUL in a name", get + "X-No" + nul + "te: a\r\n\r\n" + smuggled, 400},
+        {"a line folded with a blank", get + "X-Note: a\r\n b\r\n\r\n" + smuggled, 400},
+        {"a line folded with a tab", get + "X-Note: a\r\n\tb\r\n\r\n" + smuggled, 400},
+        {"a length folded", post + "Content-Length: " + length + "\r\n 0\r\n\r\n" + smuggled, 400},
+        {"the first field line folded",
+         "GET /echo.dll?Echo&text=x HTTP/1.1\r\n X-Note: a\r\nHost: 127.0.0.1\r\n\r\n" + smuggled, 400},
+        {"a name that is not a token", get + "X(Note): a\r\n\r\n" + smuggled, 400},
+        {"a blank inside a name", get + "X Note: a\r\n\r\n" + smuggled, 400},
+        {"an empty name", get + ": a\r\n\r\n" + smuggled, 400},
+        {"a line without a colon", get + "X-Note a\r\n\r\n" + smuggled, 400},
+        // What a proxy in front could read another way even from lines that are well formed.
+        {"a raw NUL in the path",
+         "GET /echo.dll" + nul + ".jpg?Echo&text=x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + smuggled, 400},
+        {"a raw NUL in the query",
+         "GET /echo.dll?Echo&text=x" + nul + "y HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + smuggled, 400},
+        {"HTTP/1.1 without Host", "GET /echo.dll?Echo&text=x HTTP/1.1\r\n\r\n" + smuggled, 400},
+        {"two Host lines", get + "Host: 127.0.0.1\r\n\r\n" + smuggled, 400},
+        {"two different lengths", post + "Content-Length: " + length + "\r\nContent-Length: 5\r\n\r\n" + smuggled, 400},
+        {"a length and a coding",
+         post + "Content-Length: " + length + "\r\nTransfer-Encoding: chunked\r\n\r\n" + smuggled, 400},
+        // RFC 9112 answers a coding it does not speak with 501.
+        {"a transfer coding not spoken", post + "Transfer-Encoding: gzip\r\n\r\n" + smuggled, 501},
+        {"a coding before chunked", post + "Transfer-Encoding: gzip, chunked\r\n\r\n" + smuggled, 501},
+        {"chunked twice", post + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n" + smuggled, 501},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Exchange exchange = Exchanged(host.Port(), c.request);
+        ASSERT_FALSE(exchange.answers.empty());
+        EXPECT_EQ(exchange.answers.front().status, c.status);
+        EXPECT_EQ(exchange.answers.size(), 1u) << exchange.answers.back().body;
+        EXPECT_TRUE(exchange.closed);
+    }
+    // The same connection takes well-formed requests one after another, bare LFs among them.
+    const std::string echo = "GET /echo.dll?Echo&text=";
+    const Exchange kept = Exchanged(host.Port(), echo + "1 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Note:\r\n\r\n" + echo +
+                                                     "2 HTTP/1.1\nHost: 127.0.0.1\nX-Note: \ta b \n\n" + echo +
+                                                     "3 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    ASSERT_EQ(kept.answers.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(kept.answers[i].status, 200);
+        EXPECT_EQ(kept.answers[i].body, std::to_string(i + 1));
+    }
+    EXPECT_TRUE(kept.closed);
     EXPECT_EQ(host.Stop(), 0);
 }
 

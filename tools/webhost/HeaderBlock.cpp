@@ -1,5 +1,6 @@
 #include "HeaderBlock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <strings.h>
@@ -38,6 +39,8 @@ bool EqualsNoCase(std::string_view a, const char* b)
 
 }  // namespace
 
+bool IsToken(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenChar); }
+
 unsigned ParseStatusCode(std::string_view status)
 {
     if (status.size() < 3 || (status.size() > 3 && status[3] != ' '))
@@ -66,10 +69,8 @@ std::optional<std::vector<HeaderLine>> ParseHeaderBlock(std::string_view block, 
             return std::nullopt;
         const std::string_view name = line.substr(0, colon);
         const std::string_view value = TrimBlanks(line.substr(colon + 1));
-        for (char c : name) {
-            if (!IsTokenChar(c))
-                return std::nullopt;
-        }
+        if (!IsToken(name))
+            return std::nullopt;
         for (char c : value) {
             if (!IsValueChar(c))
                 return std::nullopt;

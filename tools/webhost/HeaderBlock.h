@@ -15,6 +15,10 @@ struct HeaderLine {
     bool operator==(const HeaderLine&) const = default;
 };
 
+// Whether text is an HTTP token, as a field name must be: one or more of the letters, digits
+// and "!#$%&'*+-.^_`|~". An empty text is none.
+bool IsToken(std::string_view text);
+
 // The code at the start of a status text ("404 Not Found" -> 404); 0 when the text does not
 // start with a three-digit code from 100 to 599 followed by a blank or the end.
 unsigned ParseStatusCode(std::string_view status);

@@ -29,6 +29,14 @@ using ResponsePtr = std::unique_ptr<MHD_Response, ResponseDeleter>;
 // always fit (past them the host refuses the target itself, see OnUri).
 constexpr std::size_t kConnectionMemory = 2 * kMaxRequestBytes + 64 * kMaxQueryParameters;
 
+// How strictly the daemon reads a request. This libmicrohttpd (0.9.75) refuses a blank between
+// a field name and its colon, with a 400 of its own, only at -1, the level its header calls the
+// most tolerant; at 1 it would refuse a blank inside the target by closing the connection
+// without an answer, and an HTTP/1.1 request without Host, which the host refuses itself. The
+// host's own checks (RequestHead.h) refuse every form at any level; this one stops the blank
+// before a colon at the first reader.
+constexpr int kDaemonStrictness = -1;
+
 }  // namespace
 
 // One request, from its request line to its end.
@@ -221,12 +229,12 @@ bool HttpHost::Start(std::string& error)
     m_pool = std::make_unique<WorkerPool>(m_config.threads);
     const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG |
                            MHD_USE_SUPPRESS_DATE_NO_CLOCK;
-    m_daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::OnRequest, this, MHD_OPTION_LISTEN_SOCKET,
-                                m_config.listenSocket, MHD_OPTION_CONNECTION_LIMIT, m_config.connectionLimit,
-                                MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds,
-                                MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_URI_LOG_CALLBACK,
-                                &Callbacks::OnUri, this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted, this,
-                                MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::OnConnection, this, MHD_OPTION_END);
+    m_daemon = MHD_start_daemon(
+        flags, 0, nullptr, nullptr, &Callbacks::OnRequest, this, MHD_OPTION_LISTEN_SOCKET, m_config.listenSocket,
+        MHD_OPTION_STRICT_FOR_CLIENT, kDaemonStrictness, MHD_OPTION_CONNECTION_LIMIT, m_config.connectionLimit,
+        MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
+        MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::OnUri, this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted,
+        this, MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::OnConnection, this, MHD_OPTION_END);
     if (m_daemon == nullptr) {
         error = "the HTTP daemon cannot start";
         return false;
@@ -347,6 +355,14 @@ int HttpHost::CheckHeaders(Request& r, MHD_Connection* connection, const char* m
     // blank after it, unless a NUL inside the target ended the text handed on before its end.
     head.targetCut = version != r.lineTarget + r.lineTargetLength + 1;
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &Callbacks::OnHeader, &head.headers);
+    // The field lines follow the version in the daemon's buffer up to the end of the head,
+    // which starts with the method; without them the head is refused.
+    if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE)) {
+        const char* fields = version + head.version.size();
+        const std::size_t before = static_cast<std::size_t>(fields - method);
+        if (info->header_size >= before)
+            head.markedFields = std::string_view(fields, info->header_size - before);
+    }
     // Refused from its headers: no "100 Continue" is sent and no byte of the body is read.
     if (auto refused = RefuseHead(head))
         return Refuse(connection, *refused);

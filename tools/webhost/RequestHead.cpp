@@ -45,7 +45,61 @@ std::optional<HostAnswer> CheckLength(const RequestHead& head, std::optional<std
     return std::nullopt;
 }
 
+// Whether a value holds a byte that ends a line or a text: a proxy in front may end the line
+// or the value there, or take the byte as it stands, and read what follows another way than
+// the host. Other control characters are taken as they come.
+bool HoldsLineBreak(std::string_view value)
+{
+    return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// The refusal of field lines that are not what HTTP allows: lines the daemon read otherwise
+// than they stand in the head, a name that is not a token, a value holding a line break.
+std::optional<HostAnswer> CheckFieldLines(const RequestHead& head)
+{
+    const std::optional<std::vector<HeaderLine>> asMarked = ReadMarkedFields(head.markedFields);
+    if (!asMarked || *asMarked != head.headers)
+        return BadRequest("The request's header lines hold a NUL or a line folded onto the one before it.");
+    for (const HeaderLine& line : head.headers) {
+        if (!IsToken(line.name))
+            return BadRequest("A header line's name is not a token, or a blank stands before its colon.");
+        if (HoldsLineBreak(line.value))
+            return BadRequest("A header line's value holds a CR or a NUL.");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::vector<HeaderLine>> ReadMarkedFields(std::string_view marked)
+{
+    std::vector<HeaderLine> lines;
+    std::size_t at = 0;  // at a line end: the request line's first
+    for (;;) {
+        if (at >= marked.size() || marked[at] != '\0')
+            return std::nullopt;
+        const bool twoNuls = at + 1 < marked.size() && marked[at + 1] == '\0';
+        at += twoNuls ? 2 : 1;
+        // Two NULs at the end are a bare LF and the empty line's bare LF: the head ends there.
+        if (at == marked.size())
+            return twoNuls ? std::optional(std::move(lines)) : std::nullopt;
+        if (marked[at] == '\0') {  // the empty line, which ends the head
+            const std::size_t end = at + 1 < marked.size() && marked[at + 1] == '\0' ? at + 2 : at + 1;
+            return end == marked.size() ? std::optional(std::move(lines)) : std::nullopt;
+        }
+        const std::size_t colon = marked.find('\0', at);
+        if (colon == std::string_view::npos)
+            return std::nullopt;
+        std::size_t value = colon + 1;
+        while (value < marked.size() && (marked[value] == ' ' || marked[value] == '\t'))
+            ++value;
+        const std::size_t end = marked.find('\0', value);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        lines.push_back({std::string(marked.substr(at, colon - at)), std::string(marked.substr(value, end - value))});
+        at = end;
+    }
+}
 
 HostAnswer TooLargePage()
 {
@@ -75,6 +129,8 @@ std::optional<HostAnswer> RefuseHead(const RequestHead& head)
     }
     if (head.targetCut)
         return BadRequest("The request line holds a NUL character.");
+    if (auto refused = CheckFieldLines(head))
+        return refused;
     if (head.version == "HTTP/1.1" && ValuesOf(head, "Host").size() != 1)
         return BadRequest("An HTTP/1.1 request names its host in exactly one Host line.");
     std::optional<std::size_t> length;
