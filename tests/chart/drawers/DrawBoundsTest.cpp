@@ -42,6 +42,8 @@
 #include "gdi/DC.h"
 #include "gdi/GdiObjectData.h"
 #include "support/AllocationFailure.h"
+#include "support/NamedFiles.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -233,6 +235,28 @@ auto AllPixels(std::uint32_t color)
             other += p != color ? 1 : 0;
         EXPECT_EQ(other, 0u) << "pixels other than " << std::hex << color;
     };
+}
+
+// A background over the whole device filled with the picture of the file at path, tiled.
+std::unique_ptr<GVGraph> FileFill(const std::string& path)
+{
+    auto g = std::make_unique<GVGraph>();
+    auto* b = new GVGraphBackground;
+    b->SetUnits(GVGraphRect::kPixels);
+    b->SetRect(0, 0, 400, 300);
+    b->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameFile);
+    b->SetImageName(path.c_str());
+    g->AddComponent(b);
+    return g;
+}
+
+// The device's pixels after a draw of the chart.
+std::vector<std::uint32_t> DrawnPixels(GVGraph& g)
+{
+    Canvas canvas(400, 300);
+    EXPECT_TRUE(canvas.Ready());
+    g.DrawGraph(canvas.Dc(), nullptr);
+    return canvas.Pixels();
 }
 
 }  // namespace
@@ -725,6 +749,43 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
                  block->SpaceLabels(0, 150, 30000, 150);
                  return Reloaded(original);
              }},
+    };
+    for (const Row& row : rows)
+        DrawRow(row);
+}
+
+// A fill whose picture file names what is no picture a fill can use draws as a missing file
+// does, at once: a FIFO, whose open would wait for a writer, and a file of 900 MB, which is not
+// read beyond its first bytes (each draw's reads are counted where the system counts them).
+TEST(DrawBounds, AFillNamingWhatIsNoPictureDrawsTheFallbackAtOnce)
+{
+    const netglass::test::TempFolder folder("netglass-draw-bounds");
+    const std::string fifo = folder.File("fill.fifo");
+    ASSERT_TRUE(netglass::test::MakeFifo(fifo));
+    const std::string large = folder.File("fill-900mb.bmp");
+    ASSERT_TRUE(netglass::test::MakeSparseFile(large, 900ULL << 20));
+    const std::vector<std::uint32_t> fallback = DrawnPixels(*FileFill("/nonexistent/netglass-fill.bmp"));
+    ASSERT_NE(std::count(fallback.begin(), fallback.end(), 0u), static_cast<long>(fallback.size()));
+    const auto readBefore = std::make_shared<std::optional<long long>>();
+    const auto fallbackDrawn = [&](const std::vector<std::uint32_t>& pixels) {
+        EXPECT_TRUE(pixels == fallback) << "not the fallback picture";
+    };
+    const auto fewBytesRead = [readBefore](GVGraph&) {
+        const std::optional<long long> after = netglass::test::BytesRead();
+        if (*readBefore && after) {
+            EXPECT_LT(*after - **readBefore, 1 << 20) << "bytes read by the draw";
+        }
+    };
+    const Row rows[] = {
+        {.name = "a FIFO without a writer", .make = [&] { return FileFill(fifo); }, .checkPixels = fallbackDrawn},
+        {.name = "a sparse file of 900 MB",
+         .make =
+             [&] {
+                 *readBefore = netglass::test::BytesRead();
+                 return FileFill(large);
+             },
+         .check = fewBytesRead,
+         .checkPixels = fallbackDrawn},
     };
     for (const Row& row : rows)
         DrawRow(row);
