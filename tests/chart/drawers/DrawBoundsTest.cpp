@@ -31,6 +31,7 @@
 #include "chart/data/StyleCodes.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
+#include "chart/display/Legend.h"
 #include "chart/scales/GridLines.h"
 #include "chart/scales/TickMarks.h"
 #include "chart/text/GraphLabelBlock.h"
@@ -564,6 +565,65 @@ TEST(DrawBounds, OutsizedRectanglesAndWindowsDrawInBoundedTimeAndMemory)
                     return g;
                 },
                 std::nullopt});
+    for (const Row& row : rows)
+        DrawRow(row);
+}
+
+// Windows from the int range's start and to its end, and one step inside each, of indices and
+// of groups, in every graph style: set through the API, and read from an archive together with
+// a data watcher and a legend that follow the display's window (a legend lists up to 16,384
+// groups of such a window). The window from -2147483640 puts the chart's first items and
+// groups at offsets within eight of the range's end.
+TEST(DrawBounds, WindowsAtTheEndsOfTheIntRangeDrawBoundedInEveryStyle)
+{
+    struct Window {
+        const char* name;
+        int firstIndex, lastIndex, firstGroup, lastGroup;
+    };
+    const Window windows[] = {
+        {"indices over the whole int range", INT_MIN, INT_MAX, -1, -1},
+        {"indices one step inside the int range", INT_MIN + 1, INT_MAX - 1, -1, -1},
+        {"indices from the int range's start to the data", INT_MIN, 4, -1, -1},
+        {"indices from -2147483640 to the data", -2147483640, 4, -1, -1},
+        {"indices from 0 to the int range's end", 0, INT_MAX, -1, -1},
+        {"indices at the int range's end", INT_MAX, INT_MAX, -1, -1},
+        {"indices at the two last of the int range", INT_MAX - 1, INT_MAX, -1, -1},
+        {"groups over the whole int range", -1, -1, INT_MIN, INT_MAX},
+        {"groups one step inside the int range", -1, -1, INT_MIN + 1, INT_MAX - 1},
+        {"groups from the int range's start to the data", -1, -1, INT_MIN, 3},
+        {"groups from -2147483640 to the data", -1, -1, -2147483640, 3},
+        {"groups from 0 to the int range's end", -1, -1, 0, INT_MAX},
+        {"groups at the two last of the int range", -1, -1, INT_MAX - 1, INT_MAX},
+        {"indices and groups over the whole int range", INT_MIN, INT_MAX, INT_MIN, INT_MAX},
+    };
+    std::vector<Row> rows;
+    for (const Window& w : windows)
+        for (int style = 0; style <= GVGRAPH_STYLE_LAST; ++style)
+            for (const bool archived : {false, true})
+                rows.push_back(Row{std::string(w.name) + (archived ? ", from an archive" : "") + ", graph style " +
+                                       std::to_string(style),
+                                   [w, style, archived] {
+                                       auto g = std::make_unique<GVGraph>();
+                                       Fill(*g, 4, 5);
+                                       if (!archived) {
+                                           AddDisplay(*g, style, GVGRAPH_AXIS_AUTOMATIC)
+                                               ->SetDataWindow(w.firstIndex, w.lastIndex, w.firstGroup, w.lastGroup);
+                                           return g;
+                                       }
+                                       auto* watcher = new GVGDataWatcher;
+                                       watcher->SetMode(5);
+                                       watcher->SetLowLimit(12.0);
+                                       watcher->SetHighLimit(20.0);
+                                       watcher->SetFollowDisplay(TRUE);
+                                       g->AddComponent(watcher);
+                                       AddDisplay(*g, style, GVGRAPH_AXIS_AUTOMATIC)
+                                           ->SetDataWindow(w.firstIndex, w.lastIndex, w.firstGroup, w.lastGroup);
+                                       auto* legend = new GVGraphLegend;
+                                       legend->GetStyle()->SetLegendMode(GVLegendMode::kAutomatic);
+                                       g->AddComponent(legend);
+                                       return Reloaded(*g);
+                                   },
+                                   std::nullopt, nullptr, 64, 48});
     for (const Row& row : rows)
         DrawRow(row);
 }
