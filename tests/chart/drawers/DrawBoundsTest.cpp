@@ -32,12 +32,15 @@
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/display/Legend.h"
+#include "chart/scales/DateScale.h"
 #include "chart/scales/GridLines.h"
 #include "chart/scales/TickMarks.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/GraphTitle.h"
+#include "chart/text/TextPanel.h"
 #include "core/Archive.h"
 #include "core/MemFile.h"
+#include "core/OleDateTime.h"
 #include "core/PtrList.h"
 #include "gdi/Bitmap.h"
 #include "gdi/DC.h"
@@ -811,6 +814,77 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
              }},
     };
     for (const Row& row : rows)
+        DrawRow(row);
+
+    std::vector<Row> more;
+    // A text panel with a heading on each side, sized to its text, its margins or its edges
+    // at 1e15 pixels or infinity either way (an archive's): the heading's place and the gap
+    // beside it lie past the int range.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const auto panel = [](int side, double margin, RECT edges, double edge) {
+        return [=] {
+            GVGraph original;
+            auto* p = new GVGTextPanel;
+            p->SetUnits(GVGraphRect::kPixels);
+            if (edge != 0.0)
+                p->SetRect(edges.left * edge, edges.top * edge, edges.right * edge, edges.bottom * edge);
+            else
+                p->SetRect(10, 20, 210, 120);
+            p->m_horzMargin = margin;
+            p->m_vertMargin = margin;
+            p->ShowHeading(TRUE);
+            p->SetAutoSize(TRUE);
+            p->SetHeadingPosition(side);
+            p->SetHeadingText("Head", original.GetAnnotationId());
+            p->SetBodyText("body\ntext", original.GetAnnotationId());
+            original.AddComponent(p);
+            return Reloaded(original);
+        };
+    };
+    const std::pair<int, const char*> sides[] = {{GVGTextPanel::kTop, "top"},
+                                                 {GVGTextPanel::kBottom, "bottom"},
+                                                 {GVGTextPanel::kLeftSide, "left"},
+                                                 {GVGTextPanel::kRightSide, "right"}};
+    const auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return std::string(text);
+    };
+    for (const auto& [side, sideName] : sides) {
+        const std::string heading = std::string("a text panel with its heading at the ") + sideName + ", ";
+        for (const double v : {1e15, -1e15, kInf, -kInf}) {
+            const std::string value = number(v);
+            more.push_back(Row{.name = heading + "margins of " + value, .make = panel(side, v, RECT{}, 0.0)});
+            more.push_back(
+                Row{.name = heading + "every edge at " + value, .make = panel(side, 2.0, RECT{1, 1, 1, 1}, v)});
+        }
+        more.push_back(
+            Row{.name = heading + "edges at -1e15 and 1e15", .make = panel(side, 2.0, RECT{-1, -1, 1, 1}, 1e15)});
+        more.push_back(
+            Row{.name = heading + "edges at -inf and inf", .make = panel(side, 2.0, RECT{-1, -1, 1, 1}, kInf)});
+    }
+    // A date scale whose step an archive sets far past any integer, labelled by the axis that
+    // holds it: a year's step over thirty years.
+    for (const double step : {1e20, 1e308}) {
+        for (const bool archived : {false, true}) {
+            more.push_back(
+                Row{.name = "an axis's date scale of step " + number(step) + (archived ? ", from an archive" : ""),
+                    .make = [step, archived] {
+                        auto g = std::make_unique<GVGraph>();
+                        auto* axis = new GVGAxisManager;
+                        g->AddComponent(axis);
+                        auto* scale = new GVGDateScale;
+                        scale->SetStep(step);
+                        axis->SetScale(scale);
+                        axis->SetMinimum(COleDateTime(2000, 1, 1, 0, 0, 0));
+                        axis->SetMaximum(COleDateTime(2030, 1, 1, 0, 0, 0));
+                        axis->SetStartPoint(20, 150);
+                        axis->SetEndPoint(380, 150);
+                        return archived ? Reloaded(*g) : std::move(g);
+                    }});
+        }
+    }
+    for (const Row& row : more)
         DrawRow(row);
 }
 
