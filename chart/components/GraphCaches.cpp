@@ -6,17 +6,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/components/DCSelection.h"
 #include "chart/components/DeviceResolution.h"
-#include "chart/components/SmallFile.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphException.h"
 #include "chart/polygons/CompiledPolygon.h"
 #include "chart/polygons/PolygonText.h"
 #include "chart/polygons/StockShape.h"
 #include "core/Numeric.h"
+#include "core/RegularFile.h"
 #include "core/Resource.h"
 #include "gdi/DC.h"
 #include "gdi/GdiFunctions.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr int kPolygonError = 19;
-constexpr std::uintmax_t kMaxPolygonFile = 1 << 20;
+constexpr std::uint64_t kMaxPolygonFile = 1 << 20;
 constexpr double kPointsToPixels = -0.013888888888888888;
 constexpr int kFaceBytes = 30;
 // The face a font falls back to when the asked one cannot be made.
@@ -170,8 +171,8 @@ GVGCompiledPolygon* GVGraph::LoadPolygon(LPCSTR name, LPCSTR type)
     const std::span<const unsigned char> resource = netglass::FindResourceData(typeText, name);
     if (!resource.empty()) {
         points = ParsePolygonText(std::string_view(reinterpret_cast<const char*>(resource.data()), resource.size()));
-    } else if (const std::optional<std::string> file = ReadSmallFile(name, kMaxPolygonFile)) {
-        points = ParsePolygonText(*file);
+    } else if (const auto file = netglass::ReadRegularFile(name, kMaxPolygonFile)) {
+        points = ParsePolygonText(std::string_view(reinterpret_cast<const char*>(file->data()), file->size()));
     }
     if (!points)
         ThrowGraphException(kPolygonError);

@@ -113,7 +113,7 @@ template <class Visit> void GVGDataWatcher::Walk(Visit visit)
     // for would come as the stand-by item and be tested as the 0 it holds.
     const WindowSpan groups = ExistingGroups();
     const long long firstItem = ExistingIndices().begin;
-    const auto firstStep = [](long long begin, long long step) { return (begin + step - 1) / step * step; };
+    const auto firstStep = [](long long begin, long long step) { return netglass::CeilDiv(begin, step) * step; };
     for (long long k = firstStep(groups.begin, groupStep); k < groups.end; k += groupStep) {
         const int group = netglass::ClampToInt(m_resolvedFirstGroup + k);
         // A group the chart hides while it draws is refused; it holds nothing to test then.

@@ -205,7 +205,7 @@ std::vector<GVGraphLegend::Entry> GVGraphLegend::ListEntries(int mode)
         // Only groups the chart has hold items: a window set wider than the chart is walked
         // only over its groups, at the steps the window is walked by from its start.
         const WindowSpan groups = ExistingGroups();
-        for (std::int64_t g = (groups.begin + groupStep - 1) / groupStep * groupStep; g < groups.end && !full();
+        for (std::int64_t g = netglass::CeilDiv(groups.begin, groupStep) * groupStep; g < groups.end && !full();
              g += groupStep) {
             const int group = ClampToInt(firstGroup + g);
             const std::int64_t n = std::min<std::int64_t>(ItemCount(*m_graph, group) - firstIndex,
@@ -224,7 +224,7 @@ std::vector<GVGraphLegend::Entry> GVGraphLegend::ListEntries(int mode)
         const std::int64_t items = ItemCount(*m_graph, group);
         // Indices below 0 hold no item: the search starts at the first step that can.
         const std::int64_t firstItem = std::max<std::int64_t>(-firstIndex, 0);
-        for (std::int64_t i = (firstItem + indexStep - 1) / indexStep * indexStep;
+        for (std::int64_t i = netglass::CeilDiv(firstItem, indexStep) * indexStep;
              i < m_indexCount && firstIndex + i < items; i += indexStep) {
             if (!m_graph->GetData(ClampToInt(firstIndex + i), group)->IsNull()) {
                 index = ClampToInt(firstIndex + i);

@@ -7,15 +7,17 @@
 //   groups        each group pair g / 2      (i, g) -> (i, g + 1)     i < g's items
 //
 // Indices and groups count from the window's first; pairs start on even offsets of the
-// window, also where the window starts below 0. A hidden group gives no pairs: in the
-// alternate and groups layouts it has no items to read, in the indices layout it is stepped
-// over, and in the groups layout a hidden Y group takes its X group out with it.
+// window, also where the window starts below 0, and are stepped over in 64 bits, since a
+// window from the int range's start ends its offsets at the range's end. A hidden group gives
+// no pairs: in the alternate and groups layouts it has no items to read, in the indices layout
+// it is stepped over, and in the groups layout a hidden Y group takes its X group out with it.
 #include <cstddef>
 #include <vector>
 
 #include "chart/data/Graph.h"
 #include "chart/data/GraphDataWalk.h"
 #include "chart/display/GraphDisplay.h"
+#include "core/Numeric.h"
 
 void GVGraphDisplay::WalkScatterPairs(const std::function<void(int colorCode)>& startTrace,
                                       const std::function<void(const ScatterPair&)>& visit)
@@ -34,8 +36,10 @@ void GVGraphDisplay::WalkScatterPairs(const std::function<void(int colorCode)>& 
             startTrace(group);
             GVGraphDataWalk items(*m_graph, group);
             const int n = WindowItems(VisibleItemCount(group));
-            for (int j = firstPair; j < n; j += 2)
-                visit({items.At(first + j), items.At(first + j + 1), first + j, group});
+            for (long long j = firstPair; j < n; j += 2) {
+                const int x = netglass::ClampToInt(first + j);
+                visit({items.At(x), items.At(netglass::SatAdd(x, 1)), x, group});
+            }
         }
         break;
     case GVGRAPH_STYLE_SCATTER_INDEX:
@@ -46,13 +50,14 @@ void GVGraphDisplay::WalkScatterPairs(const std::function<void(int colorCode)>& 
         walks.reserve(static_cast<std::size_t>(groups.end - groups.begin));
         for (int g = groups.begin; g < groups.end; ++g)
             walks.emplace_back(*m_graph, m_resolvedFirstGroup + g);
-        for (int j = firstPair; j < n; j += 2) {
-            startTrace(first + j / 2);
+        for (long long j = firstPair; j < n; j += 2) {
+            const int x = netglass::ClampToInt(first + j);
+            startTrace(netglass::ClampToInt(first + j / 2));
             for (int g = groups.begin; g < groups.end; ++g) {
                 const int group = m_resolvedFirstGroup + g;
                 GVGraphDataWalk& walk = walks[static_cast<std::size_t>(g - groups.begin)];
                 if (!IsGroupHidden(group))
-                    visit({walk.At(first + j), walk.At(first + j + 1), first + j, group});
+                    visit({walk.At(x), walk.At(netglass::SatAdd(x, 1)), x, group});
             }
         }
         break;

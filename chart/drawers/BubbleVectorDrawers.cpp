@@ -92,9 +92,7 @@ std::vector<std::pair<int, int>> GVGraphDisplay::ShownSeries(int width)
     const WindowSpan groups = ExistingGroups();
     // Rounded up in 64 bits: a window of groups from far below 0 meets the chart's groups up
     // to the int range's end.
-    const auto seriesFrom = [width](int group) {
-        return static_cast<int>((static_cast<long long>(group) + width - 1) / width);
-    };
+    const auto seriesFrom = [width](int group) { return static_cast<int>(netglass::CeilDiv(group, width)); };
     const int endSeries = std::min(series, seriesFrom(groups.end));
     for (int t = seriesFrom(groups.begin); t < endSeries; ++t) {
         const int first = m_resolvedFirstGroup + t * width;

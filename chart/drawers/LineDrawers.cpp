@@ -65,8 +65,9 @@ void GVGraphDisplay::DrawLine()
             k = static_cast<int>(std::max<long long>(n / areaWidth, 1));
         Trace trace;
         // The thinned points before the chart's first index are no items: the walk starts at
-        // the first of them that can be one.
-        for (long long jj = (firstItem + k - 1LL) / k * k; jj < n; jj += k) {
+        // the first of them that can be one (worked out in 64 bits: a window from the int
+        // range's start puts that index at the range's end).
+        for (long long jj = netglass::CeilDiv(firstItem, k) * k; jj < n; jj += k) {
             const int j = static_cast<int>(jj);
             const int index = m_resolvedFirstIndex + j;
             GVGraphData* item = items.At(index);

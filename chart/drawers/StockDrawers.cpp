@@ -40,6 +40,12 @@ bool Placeable(std::initializer_list<double> prices)
     return std::all_of(prices.begin(), prices.end(), [](double v) { return std::isfinite(v); });
 }
 
+// The automatic colour code of a series' box or band above its values (0) or below them (1):
+// twice the series' offset in the window, worked out in 64 bits and narrowed modulo 2^32. A
+// code is read by its low bits only (ColorCode.h), which the narrowing keeps, and a window
+// from near the int range's start puts the offset near its end.
+int PairColorCode(int offset, int below) { return static_cast<int>(2LL * offset + below); }
+
 }  // namespace
 
 // How the stock drawers place values (the frame of the Y values over the data area) and
@@ -119,11 +125,11 @@ void GVGraphDisplay::DrawHiLoBoxes(const StockLayout& L, GVGraphStyle& scratch, 
         // colours leave it as it was (the group of the last symbol drawn).
         scratch.m_fillColor = own.m_fillColor;
         if (!solid)
-            m_colorIndex = 2 * j;
+            m_colorIndex = PairColorCode(j, 0);
         DrawShape(x0, std::min(yHigh, yValue), x1, std::max(yHigh, yValue), group, index, &scratch, 0, nullptr);
         scratch.m_fillColor = own.m_fillColor2;
         if (!solid)
-            m_colorIndex = 2 * j + 1;
+            m_colorIndex = PairColorCode(j, 1);
         DrawShape(x0, std::min(yLow, yValue), x1, std::max(yLow, yValue), group, index, &scratch, 0, nullptr);
         scratch.SetFillKind(GVFill::kItemAutomatic);
         m_colorIndex = group;
@@ -188,8 +194,8 @@ void GVGraphDisplay::DrawStockBands(const StockLayout& L, GVGraphStyle& scratch,
         FillPolygon(band.data(), count, &scratch, 0);
         OutlinePolygon(band.data(), count, &scratch, 0);
     };
-    paint(upper, own.m_fillColor, own.m_imageName, 2 * j);
-    paint(lower, own.m_fillColor2, own.m_spareText, 2 * j + 1);
+    paint(upper, own.m_fillColor, own.m_imageName, PairColorCode(j, 0));
+    paint(lower, own.m_fillColor2, own.m_spareText, PairColorCode(j, 1));
 }
 
 void GVGraphDisplay::DrawCandles()

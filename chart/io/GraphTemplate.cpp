@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "chart/components/GraphBackground.h"
-#include "chart/components/SmallFile.h"
 #include "chart/compound/CompoundDisplay.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphException.h"
@@ -22,6 +21,7 @@
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/TextPanel.h"
 #include "core/MessageBox.h"
+#include "core/RegularFile.h"
 #include "core/Resource.h"
 
 namespace {
@@ -214,13 +214,12 @@ void GVGraph::LoadTemplate(LPCSTR name)
         LoadTemplateText(std::string_view(reinterpret_cast<const char*>(resource.data()), resource.size()));
         return;
     }
-    bool tooLarge = false;
-    const std::optional<std::string> text = ReadSmallFile(name, kMostTemplateBytes, &tooLarge);
-    if (text) {
-        LoadTemplateText(*text);
+    netglass::FileReadFailure failure{};
+    if (const auto text = netglass::ReadRegularFile(name, kMostTemplateBytes, &failure)) {
+        LoadTemplateText(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
         return;
     }
-    if (!tooLarge) {
+    if (failure != netglass::FileReadFailure::TooLarge) {
         AfxMessageBox(kTemplateNotFound, MB_ICONERROR);
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Numeric.h"
 #include "core/OleDateTime.h"
 
 namespace netglass {
@@ -42,7 +43,9 @@ constexpr double kLongestPlainStep = 29.999999;
 
 int MonthsPerStep(double step)
 {
-    switch (static_cast<long long>(step)) {
+    // A step from an archive may lie beyond any integer: it is held at the int range, past
+    // which every step is a year's.
+    switch (TruncToInt(step)) {
     case 30: return 1;
     case 90: return 3;
     case 180: return 6;

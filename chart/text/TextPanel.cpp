@@ -149,13 +149,14 @@ void GVGTextPanel::LayoutPass()
         CalcHeadingRect(&heading);
         m_headingExtent = heading;
         if (m_autoSize) {
+            // Margins and edges from an archive may lie anywhere in (or past) the int range.
             const int vertGap = TruncToInt(2 * GetVertMargin());
             const int horzGap = TruncToInt(2 * GetHorzMargin());
             switch (side) {
-            case kTop: heading.bottom += vertGap; break;
-            case kBottom: heading.top -= vertGap; break;
-            case kLeftSide: heading.right += horzGap; break;
-            case kRightSide: heading.left -= horzGap; break;
+            case kTop: heading.bottom = SatAdd(heading.bottom, vertGap); break;
+            case kBottom: heading.top = SatAdd(heading.top, -static_cast<long long>(vertGap)); break;
+            case kLeftSide: heading.right = SatAdd(heading.right, horzGap); break;
+            case kRightSide: heading.left = SatAdd(heading.left, -static_cast<long long>(horzGap)); break;
             }
         }
         switch (side) {
@@ -316,11 +317,17 @@ RECT* GVGTextPanel::CalcHeadingRect(RECT* out)
     const RECT& body = m_bodyRect;
     const int across = TruncToInt(text.cy * k);
     const int along = TruncToInt(text.cx / k);
+    // The body stands where an archive put it, up to the ends of the int range.
     switch (side) {
-    case kLeftSide: *out = RECT{body.left, body.top, body.left + across, body.top + along}; break;
-    case kRightSide: *out = RECT{body.right - across, body.top, body.right, body.top + along}; break;
-    case kBottom: *out = RECT{body.left, body.bottom - text.cy, body.left + text.cx, body.bottom}; break;
-    default: *out = RECT{body.left, body.top, body.left + text.cx, body.top + text.cy}; break;
+    case kLeftSide: *out = RECT{body.left, body.top, SatAdd(body.left, across), SatAdd(body.top, along)}; break;
+    case kRightSide:
+        *out = RECT{SatAdd(body.right, -static_cast<long long>(across)), body.top, body.right, SatAdd(body.top, along)};
+        break;
+    case kBottom:
+        *out = RECT{body.left, SatAdd(body.bottom, -static_cast<long long>(text.cy)), SatAdd(body.left, text.cx),
+                    body.bottom};
+        break;
+    default: *out = RECT{body.left, body.top, SatAdd(body.left, text.cx), SatAdd(body.top, text.cy)}; break;
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The ways the system turns a computed coordinate into a device int. All saturate at the int
-// range, and the double ones send NaN to 0, so no input can make a conversion undefined.
+// range, and the double ones send NaN to 0, so no input can make a conversion undefined. And
+// the one rounding up of a division, done without a sum that could overflow.
 #include <climits>
 
 namespace netglass {
@@ -34,5 +35,9 @@ constexpr int ClampToInt(long long v)
 
 // A device coordinate moved by a wide offset, narrowed back at the int range.
 constexpr int SatAdd(int a, long long b) { return ClampToInt(a + b); }
+
+// The ceiling of a / b for b > 0, of any sign of a: the first step of b at or past a, counted
+// in steps (a window walked by a step from its start, a crossing rounded toward the next row).
+constexpr long long CeilDiv(long long a, long long b) { return a / b + (a % b > 0 ? 1 : 0); }
 
 }  // namespace netglass

@@ -142,22 +142,30 @@ bool InProportion(std::int64_t pixels, std::size_t bytes)
     return pixels <= kPixelsInAnyProportion || pixels / kMostPixelsPerByte <= static_cast<std::int64_t>(bytes);
 }
 
-// Completes a layout whose rows start at `bitsAt` of `data`. A run-length stream is walked
-// once here, so that a measured DIB always decodes.
-bool MeasureRows(const DibHeader& h, std::span<const std::uint8_t> data, std::size_t bitsAt, DibLayout& layout,
-                 std::string* error)
+// Completes a layout whose rows start at `bitsAt` of a DIB `size` bytes long, from its header
+// alone: the rows must lie within those bytes and the picture be in proportion to them.
+bool LocateRows(const DibHeader& h, std::uint64_t size, std::size_t bitsAt, DibLayout& layout, std::string* error)
 {
-    const std::size_t room = data.size() - bitsAt;
+    const std::uint64_t room = size - bitsAt;
     if (h.imageBytes > room)
         return Fail(error, "pixel rows truncated");
     layout.header = h;
     layout.bitsAt = bitsAt;
     if (h.RunLength() && h.imageBytes == 0)
-        layout.header.imageBytes = room;
+        layout.header.imageBytes = static_cast<std::size_t>(room);
     layout.bitsSize = layout.header.imageBytes;
     if (!InProportion(std::int64_t{h.width} * h.height, layout.bitsSize))
         return Fail(error, "more pixels than the rows could describe");
-    return !h.RunLength() || WalkRunLengths(h, data.subspan(bitsAt, layout.bitsSize), nullptr, nullptr, error);
+    return true;
+}
+
+// As LocateRows over the bytes at hand; a run-length stream is walked once here too, so that a
+// measured DIB always decodes.
+bool MeasureRows(const DibHeader& h, std::span<const std::uint8_t> data, std::size_t bitsAt, DibLayout& layout,
+                 std::string* error)
+{
+    return LocateRows(h, data.size(), bitsAt, layout, error) &&
+           (!h.RunLength() || WalkRunLengths(h, data.subspan(bitsAt, layout.bitsSize), nullptr, nullptr, error));
 }
 
 }  // namespace
@@ -255,18 +263,26 @@ bool ParseBmpFileHeader(std::span<const std::uint8_t> file, std::uint32_t& offBi
     return true;
 }
 
-bool MeasureFileDib(std::span<const std::uint8_t> dib, std::uint32_t offBits, DibLayout& layout, std::string* error)
+bool LocateFileDib(std::span<const std::uint8_t> info, std::uint64_t dibSize, std::uint32_t offBits, DibLayout& layout,
+                   std::string* error)
 {
     DibHeader h;
-    if (!ParseDibHeader(dib, h, error))
+    if (!ParseDibHeader(info, h, error))
         return false;
     const std::size_t tableEnd = h.TableEnd();
-    if (dib.size() < tableEnd)
+    if (info.size() < tableEnd || dibSize < tableEnd)
         return Fail(error, "colour table truncated");
     std::size_t bitsAt = tableEnd;
-    if (offBits >= 14 && offBits - 14 >= tableEnd && offBits - 14 < dib.size())
+    if (offBits >= 14 && offBits - 14 >= tableEnd && offBits - 14 < dibSize)
         bitsAt = offBits - 14;
-    return MeasureRows(h, dib, bitsAt, layout, error);
+    return LocateRows(h, dibSize, bitsAt, layout, error);
+}
+
+bool MeasureFileDib(std::span<const std::uint8_t> dib, std::uint32_t offBits, DibLayout& layout, std::string* error)
+{
+    return LocateFileDib(dib, dib.size(), offBits, layout, error) &&
+           (!layout.header.RunLength() ||
+            WalkRunLengths(layout.header, dib.subspan(layout.bitsAt, layout.bitsSize), nullptr, nullptr, error));
 }
 
 bool DecodeDibBits(const DibHeader& h, std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits,

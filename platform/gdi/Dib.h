@@ -90,6 +90,10 @@ struct DecodedImage {
 // MeasurePackedDib refuses.
 [[nodiscard]] bool MeasureFileDib(std::span<const std::uint8_t> dib, std::uint32_t offBits, DibLayout& layout,
                                   std::string* error = nullptr);
+// As MeasureFileDib from the header and colour table alone (`info`, the start of the DIB), for a
+// DIB `dibSize` bytes long whose rows are not at hand yet: a run-length stream is not walked.
+[[nodiscard]] bool LocateFileDib(std::span<const std::uint8_t> info, std::uint64_t dibSize, std::uint32_t offBits,
+                                 DibLayout& layout, std::string* error = nullptr);
 // Decodes rows given apart from the header (`info` holds the header, masks and colour table);
 // a run-length stream is `bits`, cut to the header's image size when it gives one.
 [[nodiscard]] bool DecodeDibBits(const DibHeader& header, std::span<const std::uint8_t> info,

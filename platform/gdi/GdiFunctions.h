@@ -74,7 +74,7 @@ constexpr DWORD CBM_INIT = 4;
                                      const BITMAPINFO* info, UINT usage);
 
 // A bitmap from the module's resources (type "BITMAP") or, with LR_LOADFROMFILE, from a BMP
-// file; null when it cannot be read.
+// file as ReadBmpFile reads a picture file; null when it cannot be read.
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 inline HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags)
 {

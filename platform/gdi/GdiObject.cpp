@@ -8,17 +8,18 @@
 #include "gdi/GdiObjectData.h"
 #include "gdi/Palette.h"
 #include "gdi/Pen.h"
+#include "gdi/PictureFile.h"
 #include "gdi/Rgn.h"
 
 #include "core/Resource.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <span>
+#include <utility>
 
 using namespace netglass::gdi;
 
@@ -149,24 +150,6 @@ StockTable& Stock()
     return table;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const char* path, bool& ok)
-{
-    ok = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > (std::streamoff{1} << 30))
-        return {};
-    in.seekg(0);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size))
-        return {};
-    ok = true;
-    return data;
-}
-
 // The create functions give null when memory runs out, as the functions they stand for do:
 // a draw then takes the path it takes for any object that cannot be made.
 template <class Make> auto OrNull(Make make) noexcept -> decltype(make())
@@ -178,13 +161,13 @@ template <class Make> auto OrNull(Make make) noexcept -> decltype(make())
     }
 }
 
-HBITMAP BitmapFromImage(const DecodedImage& img)
+HBITMAP BitmapFromImage(DecodedImage&& img)
 {
     auto b = std::make_unique<BitmapData>();
     b->width = img.width;
     b->height = img.height;
     b->bitsPixel = 32;
-    b->pixels = img.pixels;
+    b->pixels = std::move(img.pixels);
     return b.release();
 }
 
@@ -196,7 +179,7 @@ HBITMAP BitmapFromResource(std::span<const unsigned char> data)
         DecodedImage img;
         const bool ok = data.size() >= 2 && data[0] == 'B' && data[1] == 'M' ? DecodeBmpFile(data, img)
                                                                              : DecodePackedDib(data, img);
-        return ok ? BitmapFromImage(img) : nullptr;
+        return ok ? BitmapFromImage(std::move(img)) : nullptr;
     });
 }
 
@@ -547,12 +530,10 @@ HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int, int, UINT flag
             return nullptr;
         if (!(flags & LR_LOADFROMFILE))
             return LoadBitmap(instance, name);
-        bool ok = false;
-        const std::vector<std::uint8_t> data = ReadWholeFile(name, ok);
         DecodedImage img;
-        if (!ok || !DecodeBmpFile(data, img))
+        if (!ReadBmpFile(name, img))
             return nullptr;
-        return BitmapFromImage(img);
+        return BitmapFromImage(std::move(img));
     });
 }
 

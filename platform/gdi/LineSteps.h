@@ -10,6 +10,7 @@
 // i * dMinor / dMajor rounded, halves up. Integer arithmetic throughout; coordinates are within
 // kCoordLimit, so every product fits 64 bits.
 #include "core/Geometry.h"
+#include "core/Numeric.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -91,10 +92,6 @@ public:
 
 private:
     static std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
-    // Floor and ceiling of a / b for b > 0.
-    static std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && (a < 0)); }
-    static std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
-
     // Steps whose major coordinate start + s * i lies in [lo, hi).
     static Range MajorInside(std::int64_t start, int s, std::int64_t lo, std::int64_t hi)
     {
@@ -106,7 +103,7 @@ private:
     {
         if (m_minor == 0)
             return k <= 0 ? 0 : m_major;
-        return CeilDiv(m_major * (2 * k - 1), 2 * m_minor);
+        return netglass::CeilDiv(m_major * (2 * k - 1), 2 * m_minor);
     }
     // Steps whose minor coordinate start + t * k(i) lies in [lo, hi): offsets in [kLo, kHi].
     Range MinorInside(std::int64_t start, int t, std::int64_t lo, std::int64_t hi) const

@@ -4,22 +4,14 @@
 #include "gdi/LineSteps.h"
 #include "gdi/Region.h"
 
+#include "core/Numeric.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace netglass::gdi {
 namespace {
-
-// Floor and ceiling of a / b for b > 0.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && (a < 0))
-        --q;
-    return q;
-}
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
 // Below this, both factors of a crossing's numerator keep 2 * rows * across - d within 64
 // bits: rows and columns of any shape a device can show are far smaller.
@@ -106,7 +98,7 @@ void ScanPolygons(std::span<const POINT> points, std::span<const int> counts, in
             const std::int64_t d = 2 * (e->y1 - e->y0);
             std::int64_t x = 0;
             if (std::llabs(rows) < kExactFactor && std::llabs(across) < kExactFactor) {
-                x = e->x0 + CeilDiv(2 * rows * across - d, 2 * d);
+                x = e->x0 + netglass::CeilDiv(2 * rows * across - d, 2 * d);
             } else {
                 // An edge from corners near the ends of an int: the product outgrows 64 bits.
                 // Far from any device, a crossing a fraction of a pixel off changes nothing.

@@ -1,7 +1,10 @@
 #include "image/KitDib.h"
 
 #include "gdi/Dib.h"
+#include "gdi/PictureFile.h"
 #include "image/FileBytes.h"
+
+#include <utility>
 
 BOOL KitDib::Create(CBitmap* bitmap, CDC* dc) { return bitmap ? Create(static_cast<HBITMAP>(*bitmap), dc) : FALSE; }
 
@@ -30,15 +33,22 @@ BOOL KitDib::Create(HBITMAP bitmap, CDC* dc)
 int KitDib::Read(LPCSTR path)
 {
     Clear();
-    std::vector<std::uint8_t> data;
-    if (!netglass::image::ReadFileBytes(path, data, m_error))
+    netglass::gdi::DecodedImage img;
+    if (!netglass::gdi::ReadBmpFile(path, img, &m_error))
         return 0;
-    return ReadFromMemory(data) ? 1 : 0;
+    return SetPixels(img.width, img.height, std::move(img.pixels)) ? 1 : 0;
 }
 
 BOOL KitDib::ReadFromMemory(std::span<const std::uint8_t> data)
 {
     Clear();
+    // Refused from its header, before its rows are decoded.
+    netglass::gdi::DibHeader header;
+    if (data.size() > 14 && netglass::gdi::ParseDibHeader(data.subspan(14), header) &&
+        std::int64_t{header.width} * header.height > netglass::gdi::kMaxPicturePixels) {
+        m_error = "picture too large";
+        return FALSE;
+    }
     netglass::gdi::DecodedImage img;
     if (!netglass::gdi::DecodeBmpFile(data, img, &m_error))
         return FALSE;

@@ -15,9 +15,11 @@ public:
     // Reads the bitmap's pixels through dc; FALSE for a missing bitmap or device.
     BOOL Create(CBitmap* bitmap, CDC* dc);
     BOOL Create(HBITMAP bitmap, CDC* dc);
-    // Reads a BMP file (1, 4, 8, 16, 24 or 32 bits, uncompressed or bit fields); returns 1 on
-    // success, 0 when the file is missing, short, not a BMP or malformed.
+    // Reads a BMP file (1, 4, 8, 16, 24 or 32 bits, uncompressed, bit fields or run-length) as
+    // ReadBmpFile reads a picture file; returns 1 on success, 0 when the file is missing, not a
+    // regular file, short, not a BMP, malformed or larger than a picture file may be.
     int Read(LPCSTR path);
+    // The same from the bytes of a whole BMP file, held to the same picture size.
     BOOL ReadFromMemory(std::span<const std::uint8_t> data);
     // Writes a 24-bit BMP file; FALSE when the image is empty or the file fails.
     BOOL Write(CFile* file) const;

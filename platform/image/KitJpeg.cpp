@@ -1,6 +1,7 @@
 #include "image/KitJpeg.h"
 
 #include "gdi/GdiObjectData.h"
+#include "gdi/PictureFile.h"
 #include "image/FileBytes.h"
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <jerror.h>
@@ -125,9 +129,88 @@ bool RunEncode(EncodeJob& job, ErrorManager& err)
     return true;
 }
 
+// Decoding refuses a picture at its first warning: libjpeg warns of data that is corrupt or
+// ends early and would go on with made-up data, so a file of such is read no further.
+void OnDecodeMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;  // a trace message
+    OnError(info);
+}
+
+// A progressive picture's scans each walk the whole picture: a file of tiny scans could keep
+// the decoder busy for hours within the bytes it may hold. The standard progressions write ten
+// scans or fewer, and an encoder that searches for the smallest split rarely some dozens.
+constexpr int kMostScans = 100;
+
+void LimitScans(j_common_ptr info)
+{
+    const auto* cinfo = reinterpret_cast<j_decompress_ptr>(info);
+    if (cinfo->input_scan_number <= kMostScans)
+        return;
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(err->message, sizeof err->message, "more than %d scans", kMostScans);
+    std::longjmp(err->jump, 1);
+}
+
+// libjpeg reads a picture file by chunks of this many bytes.
+constexpr std::size_t kFileChunkBytes = 64 * 1024;
+
+// libjpeg's source over a regular file, read a chunk at a time and never past the bytes that a
+// picture file may hold: there, as at the file's end, the picture ends early, which refuses it.
+//   buffer: [ consumed | bytes_in_buffer bytes libjpeg has still to read ]
+struct FileSource {
+    jpeg_source_mgr base;  // first: libjpeg sees only this part
+    const netglass::RegularFile* file;
+    std::uint64_t offset;  // of the file's next byte to read
+    JOCTET* buffer;        // kFileChunkBytes bytes
+};
+
+void InitFileSource(j_decompress_ptr) {}
+
+void TermFileSource(j_decompress_ptr) {}
+
+boolean FillFromFile(j_decompress_ptr cinfo)
+{
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    const std::uint64_t left = netglass::gdi::kMaxPictureFileBytes -
+                               std::min(src->offset, netglass::gdi::kMaxPictureFileBytes);
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kFileChunkBytes));
+    const std::size_t got = want > 0 ? src->file->ReadAt(src->offset, {src->buffer, want}).value_or(0) : 0;
+    if (got == 0) {
+        // As libjpeg's own sources end data that stops early: a warning, then an end marker.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        src->base.next_input_byte = src->buffer;
+        src->base.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    src->offset += got;
+    src->base.next_input_byte = src->buffer;
+    src->base.bytes_in_buffer = got;
+    return TRUE;
+}
+
+// Skipped bytes past the chunk at hand are not read at all.
+void SkipInFile(j_decompress_ptr cinfo, long count)
+{
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    if (count <= 0)
+        return;
+    const auto skip = static_cast<std::uint64_t>(count);
+    if (skip <= src->base.bytes_in_buffer) {
+        src->base.next_input_byte += skip;
+        src->base.bytes_in_buffer -= static_cast<std::size_t>(skip);
+        return;
+    }
+    src->offset = std::min(src->offset + (skip - src->base.bytes_in_buffer), netglass::gdi::kMaxPictureFileBytes);
+    src->base.bytes_in_buffer = 0;
+}
+
 struct DecodeJob {
-    const std::uint8_t* data;
-    std::size_t size;
+    std::span<const std::uint8_t> data;  // the picture's bytes, unless it is read from `file`
+    FileSource* file;
     int width;
     int height;
     std::uint8_t* rgb;  // malloc'ed by the job
@@ -138,13 +221,27 @@ bool RunDecode(DecodeJob& job, ErrorManager& err)
     jpeg_decompress_struct cinfo;
     cinfo.err = jpeg_std_error(&err.base);
     err.base.error_exit = OnError;
-    err.base.emit_message = OnMessage;
+    err.base.emit_message = OnDecodeMessage;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = LimitScans;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, job.data, static_cast<unsigned long>(job.size));
+    cinfo.progress = &progress;
+    if (job.file != nullptr) {
+        job.file->base.init_source = InitFileSource;
+        job.file->base.fill_input_buffer = FillFromFile;
+        job.file->base.skip_input_data = SkipInFile;
+        job.file->base.resync_to_restart = jpeg_resync_to_restart;
+        job.file->base.term_source = TermFileSource;
+        job.file->base.bytes_in_buffer = 0;
+        job.file->base.next_input_byte = nullptr;
+        cinfo.src = &job.file->base;
+    } else {
+        jpeg_mem_src(&cinfo, job.data.data(), static_cast<unsigned long>(job.data.size()));
+    }
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -152,7 +249,7 @@ bool RunDecode(DecodeJob& job, ErrorManager& err)
     if (cinfo.image_width < 1 || cinfo.image_height < 1 ||
         cinfo.image_width > static_cast<JDIMENSION>(netglass::gdi::kMaxBitmapSide) ||
         cinfo.image_height > static_cast<JDIMENSION>(netglass::gdi::kMaxBitmapSide) ||
-        static_cast<std::int64_t>(cinfo.image_width) * cinfo.image_height > netglass::gdi::kMaxBitmapPixels) {
+        static_cast<std::int64_t>(cinfo.image_width) * cinfo.image_height > netglass::gdi::kMaxPicturePixels) {
         std::snprintf(err.message, sizeof err.message, "image too large");
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -170,13 +267,34 @@ bool RunDecode(DecodeJob& job, ErrorManager& err)
         JSAMPROW row = job.rgb + static_cast<std::size_t>(cinfo.output_scanline) * job.width * 3;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
-    // A stream that ends early or holds corrupt data only warns; such a picture is refused.
-    const bool clean = err.base.num_warnings == 0;
-    if (!clean)
-        std::snprintf(err.message, sizeof err.message, "JPEG data truncated or corrupt");
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return clean;
+    return true;
+}
+
+// Decodes the job's picture into pixels (0x00RRGGBB, top row first); false with why in error.
+bool DecodePicture(DecodeJob& job, int& width, int& height, std::vector<std::uint32_t>& pixels, std::string& error)
+{
+    ErrorManager err{};
+    const bool ok = RunDecode(job, err);
+    if (!ok) {
+        error = err.message[0] ? err.message : "cannot decode the JPEG data";
+        std::free(job.rgb);
+        return false;
+    }
+    width = job.width;
+    height = job.height;
+    pixels.assign(static_cast<std::size_t>(job.width) * job.height, 0);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (std::uint32_t{job.rgb[3 * i]} << 16) | (std::uint32_t{job.rgb[3 * i + 1]} << 8) |
+                    job.rgb[3 * i + 2];
+    std::free(job.rgb);
+    return true;
+}
+
+bool StartsAsJpeg(std::span<const std::uint8_t> first)
+{
+    return first.size() >= 4 && first[0] == 0xFF && first[1] == 0xD8;
 }
 
 }  // namespace
@@ -237,31 +355,40 @@ BOOL KitJpeg::Write(CFile* file) const
 int KitJpeg::Read(LPCSTR path)
 {
     Clear();
-    std::vector<std::uint8_t> data;
-    if (!netglass::image::ReadFileBytes(path, data, m_error))
+    const std::optional<netglass::RegularFile> file = netglass::RegularFile::Open(path);
+    if (!file) {
+        m_error = "not a regular file that can be read";
         return 0;
-    return ReadFromMemory(data) ? 1 : 0;
+    }
+    std::uint8_t first[4] = {};
+    const std::size_t got = file->ReadAt(0, first).value_or(0);
+    if (!StartsAsJpeg(std::span(first, got))) {
+        m_error = "not a JPEG file";
+        return 0;
+    }
+    std::vector<JOCTET> buffer(kFileChunkBytes);
+    FileSource source{{}, &*file, 0, buffer.data()};
+    DecodeJob job{{}, &source, 0, 0, nullptr};
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    if (!DecodePicture(job, width, height, pixels, m_error))
+        return 0;
+    return SetPixels(width, height, std::move(pixels)) ? 1 : 0;
 }
 
 BOOL KitJpeg::ReadFromMemory(std::span<const std::uint8_t> data)
 {
     Clear();
-    if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) {
+    if (!StartsAsJpeg(data)) {
         m_error = "not a JPEG file";
         return FALSE;
     }
-    DecodeJob job{data.data(), data.size(), 0, 0, nullptr};
-    ErrorManager err{};
-    const bool ok = RunDecode(job, err);
-    if (!ok) {
-        m_error = err.message[0] ? err.message : "cannot decode the JPEG data";
-        std::free(job.rgb);
+    DecodeJob job{data, nullptr, 0, 0, nullptr};
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    if (!DecodePicture(job, width, height, pixels, m_error))
         return FALSE;
-    }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(job.width) * job.height);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = (std::uint32_t{job.rgb[3 * i]} << 16) | (std::uint32_t{job.rgb[3 * i + 1]} << 8) |
-                    job.rgb[3 * i + 2];
-    std::free(job.rgb);
-    return SetPixels(job.width, job.height, std::move(pixels));
+    return SetPixels(width, height, std::move(pixels));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // KitJpeg: a JPEG picture. Written baseline with a JFIF header, YCbCr with 2 x 2 subsampled
 // chroma, the standard quantisation tables scaled to the quality and the standard Huffman
-// tables; read from a file or memory with its size checked.
+// tables; read from a file or memory as a picture file is (gdi/PictureFile.h).
 #include "image/KitImage.h"
 
 #include <cstdint>
@@ -31,8 +31,12 @@ public:
     BOOL EncodeBitmap(HBITMAP bitmap, std::vector<std::uint8_t>& out) const;
     // Encodes and writes to the file; FALSE on any failure (nothing raised).
     BOOL Write(CFile* file) const;
-    // Reads a JPEG file; 1 on success, 0 on failure.
+    // Reads a JPEG file: a regular file only, streamed to the decoder no further than the bytes
+    // a picture file may hold. 1 on success; 0 for a file that is missing or not a regular
+    // file, a picture with more pixels than a picture file may have or more scans than any
+    // encoder writes, and data that is corrupt or ends early.
     int Read(LPCSTR path);
+    // The same from bytes at hand; FALSE on failure.
     BOOL ReadFromMemory(std::span<const std::uint8_t> data);
     const std::string& LastError() const { return m_error; }
 

@@ -66,4 +66,32 @@ TEST(Numeric, WideIntegersSaturate)
     }
 }
 
+TEST(Numeric, CeilDivRoundsUpForEitherSign)
+{
+    struct Case {
+        const char* name;
+        long long a;
+        long long b;
+        long long ceiling;
+    };
+    const Case cases[] = {
+        {"zero", 0, 3, 0},
+        {"a whole step", 6, 3, 2},
+        {"past a step", 7, 3, 3},
+        {"below a step", -7, 3, -2},
+        {"a whole step below", -6, 3, -2},
+        {"a step of one", -5, 1, -5},
+        // a window's first offset at the int range's end, stepped by one and by two
+        {"int max by one", INT_MAX, 1, INT_MAX},
+        {"int max by two", INT_MAX, 2, 1LL + INT_MAX / 2},
+        // no sum that could leave 64 bits
+        {"long long max", LLONG_MAX, 2, LLONG_MAX / 2 + 1},
+        {"long long min", LLONG_MIN, 2, LLONG_MIN / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(netglass::CeilDiv(c.a, c.b), c.ceiling);
+    }
+}
+
 }  // namespace

@@ -3,13 +3,25 @@
 // 400 x 300 device with hit-test records on, as a host draws a chart it has stored, and then
 // hit-tested. Every field of every component comes from the bytes here, sizes, margins, fonts,
 // pens, rectangles and windows alike: every draw must return (no exception leaves DrawGraph)
-// within the run's time and memory limits.
+// within the run's time and memory limits. The files that inputs name (fill pictures, a
+// polygon, a FIFO and a file of 900 MB) are made at start-up, so that a name leads to them.
 #include "chart/data/Graph.h"
+#include "fuzz/ArchiveDrawFiles.h"
 #include "fuzz/FuzzArchive.h"
 #include "fuzz/FuzzDraw.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (!netglass::fuzz::MakeArchiveDrawFiles())
+        std::fprintf(stderr,
+                     "archive-draw: cannot make the files in %s; inputs that name them draw as for missing files\n",
+                     netglass::fuzz::kArchiveDrawFolder);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,14 +1,24 @@
 // archive-draw-seeds DIR: writes every chart of the gallery (each graph style and the compound
 // display) as an input of the archive-draw target into DIR: the byte that picks the chart's
-// class, then the chart's archive. The seeds in corpus/archive-draw were made by it; run it
-// again when the gallery or the archive records change.
+// class, then the chart's archive. Then charts that reach what the gallery does not: each kind
+// of component the archive makes, windows at both ends of the int range, date and log scales
+// at their extremes, and fills and shapes that name the files the target makes at start-up.
+// The seeds in corpus/archive-draw were made by it (but the findings); run it again when the
+// gallery or the archive records change.
+#include "chart/text/TextPanel.h"
+#include "core/OleDateTime.h"
+#include "fuzz/ArchiveDrawFiles.h"
 #include "fuzz/FuzzArchive.h"
 #include "tools/chart-gallery/ChartGallery.h"
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,6 +30,204 @@ bool WriteSeed(const std::string& path, GVGraph& graph)
     out.put(static_cast<char>(first));
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+// Values 10 and up, every group above the one before it.
+void Fill(GVGraph& g, int groups, int indices)
+{
+    for (int group = 0; group < groups; ++group)
+        for (int index = 0; index < indices; ++index)
+            g.SetValue(index, group, 10.0 + 5.0 * group + index, TRUE);
+}
+
+GVGraphDisplay* AddDisplay(GVGraph& g, int graphStyle, int axisStyle)
+{
+    auto* d = new GVGraphDisplay;
+    d->SetGraphStyleCode(graphStyle);
+    d->SetAxisStyleCode(axisStyle);
+    g.AddComponent(d);
+    return d;
+}
+
+std::unique_ptr<GVGraph> Chart(const std::function<void(GVGraph&)>& build)
+{
+    auto g = std::make_unique<GVGraph>();
+    Fill(*g, 4, 12);
+    build(*g);
+    return g;
+}
+
+// A display over the fixture with a data window, watched and listed as its window is.
+std::unique_ptr<GVGraph> Windowed(int graphStyle, int firstIndex, int lastIndex, int firstGroup, int lastGroup)
+{
+    return Chart([=](GVGraph& g) {
+        auto* watcher = new GVGDataWatcher;
+        watcher->SetMode(5);
+        watcher->SetLowLimit(12.0);
+        watcher->SetHighLimit(20.0);
+        watcher->SetFollowDisplay(TRUE);
+        g.AddComponent(watcher);
+        AddDisplay(g, graphStyle, GVGRAPH_AXIS_AUTOMATIC)->SetDataWindow(firstIndex, lastIndex, firstGroup, lastGroup);
+        auto* legend = new GVGraphLegend;
+        legend->GetStyle()->SetLegendMode(GVLegendMode::kAutomatic);
+        g.AddComponent(legend);
+    });
+}
+
+// A background over the device in the picture of the file `leaf` names, tiled or stretched.
+std::unique_ptr<GVGraph> FileFill(const char* leaf, bool stretch)
+{
+    return Chart([=](GVGraph& g) {
+        auto* b = new GVGraphBackground;
+        b->SetUnits(GVGraphRect::kPixels);
+        b->SetRect(0, 0, 400, 300);
+        b->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameFile,
+                                                              stretch);
+        b->SetImageName(netglass::fuzz::ArchiveDrawFile(leaf).c_str());
+        g.AddComponent(b);
+    });
+}
+
+GVGraphLabel* NewLabel(const char* text, int frameShape)
+{
+    auto* label = new GVGraphLabel;
+    label->AddAnnotation(1, text);
+    label->SetPosition(40, 40);
+    label->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kSmall,
+                                                              GVFill::kFrameSolid);
+    label->GetStyle()->SetFrameShape(frameShape);
+    return label;
+}
+
+// An axis across the device whose scale (which it takes) runs from minimum to maximum by step.
+std::unique_ptr<GVGraph> AxisOfScale(GVGDecimalScale* scale, double minimum, double maximum, double step)
+{
+    return Chart([=](GVGraph& g) {
+        auto* axis = new GVGAxisManager;
+        g.AddComponent(axis);
+        scale->SetStep(step);
+        axis->SetScale(scale);
+        axis->SetTickMarks(new GVGTickMarks);
+        axis->SetGridLines(new GVGGridLines);
+        axis->SetMinimum(minimum);
+        axis->SetMaximum(maximum);
+        axis->SetStartPoint(20, 280);
+        axis->SetEndPoint(380, 20);
+    });
+}
+
+// The charts beyond the gallery, by seed name.
+std::vector<std::pair<std::string, std::unique_ptr<GVGraph>>> KindSeeds()
+{
+    std::vector<std::pair<std::string, std::unique_ptr<GVGraph>>> seeds;
+    const auto add = [&](const char* name, std::unique_ptr<GVGraph> g) { seeds.emplace_back(name, std::move(g)); };
+
+    // Each kind of component.
+    for (const auto& [side, name] : {std::pair{GVGTextPanel::kTop, "kind-text-panel-heading-above"},
+                                     std::pair{GVGTextPanel::kRightSide, "kind-text-panel-heading-right"}}) {
+        add(name, Chart([side = side](GVGraph& g) {
+                auto* p = new GVGTextPanel;
+                p->SetRect(10, 10, 60, 50);
+                p->ShowHeading(TRUE);
+                p->SetAutoSize(TRUE);
+                p->SetHeadingPosition(side);
+                p->SetHeadingText("Heading", g.GetAnnotationId());
+                p->SetBodyText("Body\nof two lines", g.GetAnnotationId());
+                g.AddComponent(p);
+            }));
+    }
+    add("kind-label-in-a-circle", Chart([](GVGraph& g) { g.AddComponent(NewLabel("Label", GVFrameShape::kCircle)); }));
+    add("kind-legend", Chart([](GVGraph& g) {
+            AddDisplay(g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC);
+            auto* legend = new GVGraphLegend;
+            legend->GetStyle()->SetLegendMode(GVLegendMode::kPerItem);
+            g.AddComponent(legend);
+        }));
+    add("kind-watcher", Windowed(GVGRAPH_STYLE_LINE, -1, -1, -1, -1));
+    add("kind-compound-component", Chart([](GVGraph& g) {
+            auto* compound = new GVGCompoundComponent;
+            compound->SetRect(5, 5, 95, 95);
+            compound->AddComponent(NewLabel("Inside", GVFrameShape::kFlash));
+            auto* title = new GVGraphTitle;
+            title->SetText("Title", GVGraphTitle::kCentre);
+            compound->AddComponent(title);
+            g.AddComponent(compound);
+        }));
+    add("kind-axis-manager", Chart([](GVGraph& g) {
+            auto* axis = new GVGAxisManager;
+            axis->SetRect(10, 10, 90, 90);
+            auto* display = new GVGraphDisplay;
+            display->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
+            display->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
+            axis->SetDisplay(display);
+            axis->SetScale(new GVGDecimalScale);
+            axis->SetTickMarks(new GVGTickMarks);
+            axis->SetGridLines(new GVGGridLines);
+            auto* watcher = new GVGDataWatcher;
+            watcher->SetMode(5);
+            watcher->SetHighLimit(20.0);
+            axis->SetWatcher(watcher);
+            axis->SetAxisTitle(NewLabel("Axis", GVFrameShape::kBox));
+            g.AddComponent(axis);
+        }));
+    add("kind-compound-display", Chart([](GVGraph& g) {
+            const RECT r{0, 0, 100, 100};
+            g.CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPercent, &r, 0, 0, 0,
+                              GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_SCATTER_ALTERNATE),
+                              GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
+        }));
+    add("kind-tick-marks-and-grid-lines", Chart([](GVGraph& g) {
+            auto* ticks = new GVGTickMarks;
+            ticks->SetMinorTickCount(3);
+            g.AddComponent(ticks);
+            auto* grid = new GVGGridLines;
+            grid->SetMinorLineCount(2);
+            g.AddComponent(grid);
+        }));
+
+    // Windows at both ends of the int range, and from where the chart's first items and
+    // groups lie eight offsets from the range's end.
+    add("window-indices-from-the-int-range-start-line", Windowed(GVGRAPH_STYLE_LINE, INT_MIN, 4, -1, -1));
+    add("window-indices-over-the-int-range-scatter",
+        Windowed(GVGRAPH_STYLE_SCATTER_ALTERNATE, INT_MIN, INT_MAX, -1, -1));
+    add("window-indices-to-the-int-range-end-area", Windowed(GVGRAPH_STYLE_AREA, 0, INT_MAX, -1, -1));
+    add("window-indices-from-2147483640-before-hilo", Windowed(GVGRAPH_STYLE_HILO, -2147483640, 11, -1, -1));
+    add("window-groups-from-the-int-range-start-bars", Windowed(GVGRAPH_STYLE_VBAR, -1, -1, INT_MIN, 3));
+    add("window-groups-from-2147483640-before-bubbles", Windowed(GVGRAPH_STYLE_BUBBLE_RADIUS, -1, -1, -2147483640, 3));
+    add("window-groups-at-the-int-range-end-strata", Windowed(GVGRAPH_STYLE_STRATA, -1, -1, INT_MAX - 1, INT_MAX));
+
+    // Date and log scales at their extremes: the calendar's ends, steps and values far past
+    // any that can be shown.
+    add("date-scale-over-the-calendar-step-1e308",
+        AxisOfScale(new GVGDateScale, COleDateTime(100, 1, 1, 0, 0, 0), COleDateTime(9999, 12, 31, 23, 59, 59), 1e308));
+    add("date-axis-over-the-calendar", Chart([](GVGraph& g) {
+            g.SetValue(0, 0, COleDateTime(100, 1, 1, 0, 0, 0), TRUE);
+            g.SetValue(1, 0, COleDateTime(9999, 12, 31, 0, 0, 0), TRUE);
+            AddDisplay(g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_DATE);
+        }));
+    add("log-scale-from-1e-300-to-1e300", AxisOfScale(new GVGLogScale, 1e-300, 1e300, 0.0));
+    add("log-axis-values-from-1e-300-to-1e300", Chart([](GVGraph& g) {
+            g.SetValue(0, 0, 1e-300, TRUE);
+            g.SetValue(1, 0, 1e300, TRUE);
+            AddDisplay(g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC)->GetStyle()->SetFlag(GVGRAPH_FLAG_LOG, true);
+        }));
+
+    // Fills and shapes that name the target's files.
+    add("file-fill-bmp-tiled", FileFill("fill.bmp", false));
+    add("file-fill-jpeg-stretched", FileFill("fill.jpg", true));
+    add("file-fill-fifo", FileFill("fill.fifo", false));
+    add("file-fill-900mb", FileFill("fill-900mb.bmp", true));
+    add("file-fill-of-bars-and-a-polygon-file-wiget", Chart([](GVGraph& g) {
+            GVGraphStyle* bars = g.GetGroup(0, TRUE)->GetStyle();
+            bars->SetFillKind(GVFill::kItemFile);
+            bars->SetImageName(netglass::fuzz::ArchiveDrawFile("fill.jpg").c_str());
+            AddDisplay(g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC);
+            GVGraphStyle* line = g.GetGroup(1, TRUE)->GetStyle();
+            line->SetShapeCode(GVShape::kNamedWigets);
+            line->m_name = netglass::fuzz::ArchiveDrawFile("shape.txt").c_str();
+            AddDisplay(g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC)->SetDataWindow(-1, -1, 1, 1);
+        }));
+    return seeds;
 }
 
 }  // namespace
@@ -46,6 +254,12 @@ int main(int argc, char** argv)
     if (!WriteSeed(dir + "/gallery-compound", *compound)) {
         std::fprintf(stderr, "archive-draw-seeds: cannot write %s/gallery-compound\n", dir.c_str());
         return 1;
+    }
+    for (const auto& [name, graph] : KindSeeds()) {
+        if (!WriteSeed(dir + "/" + name, *graph)) {
+            std::fprintf(stderr, "archive-draw-seeds: cannot write %s/%s\n", dir.c_str(), name.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "image/KitDib.h"
 
 #include "core/MemFile.h"
+#include "support/NamedFiles.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,8 @@ TEST(KitDib, MalformedFilesAreRefused)
              Put32(b, 22, 40000);
              return b;
          }()},
+        // every row is there, but the picture is larger than a picture file may hold
+        {"4,097 x 4,096 pixels", Bmp(4097, 4096, 1, {kRed, kBlue}, std::vector<std::uint8_t>(516 * 4096, 0))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +236,11 @@ TEST(KitDib, MadeFromABitmapWrittenAndLoadedBack)
     EXPECT_EQ(bm.bmHeight, 2);
     EXPECT_EQ(LoadImage(nullptr, "/nonexistent.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
     EXPECT_EQ(back.Read("/nonexistent.bmp"), 0);
+    // A FIFO is no picture file: refused at once, not waited on for a writer.
+    const netglass::test::TempFolder folder("netglass-kit-dib");
+    ASSERT_TRUE(netglass::test::MakeFifo(folder.File("picture.fifo")));
+    EXPECT_EQ(back.Read(folder.File("picture.fifo").c_str()), 0);
+    EXPECT_TRUE(back.IsEmpty());
 }
 
 }  // namespace

@@ -3,12 +3,21 @@
 #include "image/KitDib.h"
 
 #include "core/MemFile.h"
+#include "gdi/PictureFile.h"
+#include "support/NamedFiles.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +105,63 @@ Decoded Decode(const std::vector<std::uint8_t>& data)
     return d;
 }
 
+// The JPEG with the size its baseline frame header gives changed: only the header says so.
+std::vector<std::uint8_t> Resized(std::vector<std::uint8_t> jpeg, int width, int height)
+{
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    return jpeg;
+}
+
+// A progressive JPEG of a 16 x 16 grey ramp: the standard progression, or one scan for the DC
+// of every component and one for each AC coefficient of each (190 scans).
+std::vector<std::uint8_t> EncodeProgressive(bool scanEachCoefficient)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    err.error_exit = OnError;
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = 16;
+    cinfo.image_height = 16;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    std::vector<jpeg_scan_info> scans;
+    if (scanEachCoefficient) {
+        scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+        for (int component = 0; component < 3; ++component)
+            for (int k = 1; k < 64; ++k)
+                scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = static_cast<int>(scans.size());
+    } else {
+        jpeg_simple_progression(&cinfo);
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<std::uint8_t> row(16 * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = static_cast<std::uint8_t>(16 * cinfo.next_scanline + i);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
 TEST(KitJpeg, ChartBitmapEncodesToABaselineJfifJpeg)
 {
     const auto data = EncodeChartSizedBitmap(80);
@@ -150,6 +216,10 @@ TEST(KitJpeg, BadDataIsRefused)
         {"cut after the first 300 bytes", std::vector<std::uint8_t>(good.begin(), good.begin() + 300)},
         // a start-of-image marker followed by noise
         {"noise", {0xFF, 0xD8, 0x12, 0x34, 0x56, 0x78, 0x9A}},
+        // the scan ends half way: libjpeg would make up the rest
+        {"cut in its scan", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2)},
+        // a frame header of 4,097 x 4,096 pixels, more than a picture file may hold
+        {"a picture of 4,097 x 4,096 pixels", Resized(good, 4097, 4096)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +233,80 @@ TEST(KitJpeg, BadDataIsRefused)
     KitJpeg empty;
     CMemFile file;
     EXPECT_FALSE(empty.Write(&file));  // nothing to encode
+}
+
+TEST(KitJpeg, ProgressivePicturesAreReadUpToAHundredScans)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the standard progression", EncodeProgressive(false), true},
+        // each scan walks the whole picture: a file of many could keep the decoder for hours
+        {"190 scans", EncodeProgressive(true), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Decode(c.data).progressive);
+        KitJpeg jpeg;
+        EXPECT_EQ(jpeg.ReadFromMemory(c.data), c.read ? TRUE : FALSE) << jpeg.LastError();
+        EXPECT_EQ(jpeg.Width(), c.read ? 16 : 0);
+    }
+}
+
+// A JPEG file is streamed to the decoder: it reads what the picture needs and stops at its end
+// or at the most a picture file may hold; what is no regular file is refused at once.
+TEST(KitJpeg, FilesAreReadNoFurtherThanThePictureNeeds)
+{
+    const auto good = EncodeChartSizedBitmap(80);
+    const netglass::test::TempFolder folder("netglass-kit-jpeg");
+    const std::string fifo = folder.File("picture.fifo");
+    ASSERT_TRUE(netglass::test::MakeFifo(fifo));
+    const std::uint8_t startOfImage[] = {0xFF, 0xD8};
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    constexpr std::uint64_t kNothing = 4096;
+    struct Case {
+        const char* name;
+        std::string path;
+        bool read;
+        // Bytes the read may take from the file.
+        std::uint64_t mostRead;
+    };
+    const auto file = [&](const char* leaf, std::span<const std::uint8_t> start, std::uint64_t size) {
+        const std::string path = folder.File(leaf);
+        EXPECT_TRUE(netglass::test::MakeSparseFile(path, std::max<std::uint64_t>(size, start.size()), start));
+        return path;
+    };
+    const Case cases[] = {
+        {"a JPEG file", file("good.jpg", good, 0), true, kMiB},
+        // the picture ends long before the file does
+        {"a JPEG and 300 MB of nothing after it", file("tail.jpg", good, 300 * kMiB), true, kMiB},
+        {"a JPEG cut in its scan", file("cut.jpg", std::span(good).first(good.size() / 2), 0), false, kMiB},
+        // libjpeg looks past the zeros for a marker, up to the most a picture file holds
+        {"a start-of-image marker and 300 MB of nothing", file("zeros.jpg", startOfImage, 300 * kMiB), false,
+         netglass::gdi::kMaxPictureFileBytes + kMiB},
+        // nothing of it is read: the count holds only what the count itself read
+        {"a FIFO without a writer", fifo, false, kNothing},
+        {"a device that never ends", "/dev/zero", false, kNothing},
+        {"a folder", folder.File(""), false, kNothing},
+        {"a missing file", folder.File("none.jpg"), false, kNothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<long long> before = netglass::test::BytesRead();
+        KitJpeg jpeg;
+        EXPECT_EQ(jpeg.Read(c.path.c_str()), c.read ? 1 : 0) << jpeg.LastError();
+        const std::optional<long long> after = netglass::test::BytesRead();
+        if (before && after) {
+            EXPECT_LE(static_cast<std::uint64_t>(*after - *before), c.mostRead) << "bytes read";
+        }
+        EXPECT_EQ(jpeg.Width(), c.read ? 750 : 0);
+        if (!c.read) {
+            EXPECT_FALSE(jpeg.LastError().empty());
+        }
+    }
 }
 
 }  // namespace

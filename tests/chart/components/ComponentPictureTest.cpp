@@ -13,6 +13,8 @@
 #include "image/KitDib.h"
 #include "image/KitJpeg.h"
 #include "support/ActionChart.h"
+#include "support/NamedFiles.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -32,6 +34,12 @@ std::string WriteBmp(const char* leaf, int width, int height, COLORREF color)
 
 TEST(ComponentPictureTest, MissingImageFileShowsThePlaceholderTiledOrStretched)
 {
+    // Whatever the name leads to that is no picture a fill can use draws as a missing file.
+    const netglass::test::TempFolder folder("netglass-fill");
+    ASSERT_TRUE(netglass::test::MakeFifo(folder.File("fill.fifo")));
+    ASSERT_TRUE(netglass::test::MakeSparseFile(folder.File("fill-900mb.bmp"), 900ULL << 20));
+    const std::string names[] = {"/nonexistent/netglass-fill.bmp", folder.File("fill.fifo"),
+                                 folder.File("fill-900mb.bmp"), folder.File("")};
     struct Case {
         const char* name;
         bool stretch;
@@ -47,17 +55,18 @@ TEST(ComponentPictureTest, MissingImageFileShowsThePlaceholderTiledOrStretched)
           {64, 64, 64, 64, 0, 0, 64, 64, copy}}},
         {"stretched", true, {{0, 0, 100, 70, 0, 0, 64, 64, copy}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ActionChart chart;
-        GVGraphStyle* s = chart.component->GetStyle();
-        s->m_frameStyle = GVGraphStyle::FrameWord(0, 0, 0, c.stretch);
-        chart.component->SetImageName("/nonexistent/netglass-fill.bmp");
-        FillBox(chart, RECT{0, 0, 100, 70}, GVFill::kFrameFile);
-        EXPECT_EQ(chart.Ints("StretchBlt"), c.blits);
-        EXPECT_EQ(chart.component->m_fillImageState, 1);
-        EXPECT_TRUE(s->HasOption(GVGraphStyle::kImageLoaded));
-    }
+    for (const std::string& name : names)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(name + ", " + c.name);
+            ActionChart chart;
+            GVGraphStyle* s = chart.component->GetStyle();
+            s->m_frameStyle = GVGraphStyle::FrameWord(0, 0, 0, c.stretch);
+            chart.component->SetImageName(name.c_str());
+            FillBox(chart, RECT{0, 0, 100, 70}, GVFill::kFrameFile);
+            EXPECT_EQ(chart.Ints("StretchBlt"), c.blits);
+            EXPECT_EQ(chart.component->m_fillImageState, 1);
+            EXPECT_TRUE(s->HasOption(GVGraphStyle::kImageLoaded));
+        }
 }
 
 TEST(ComponentPictureTest, ImageFileIsReadOncePerName)

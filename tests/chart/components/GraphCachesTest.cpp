@@ -12,6 +12,7 @@
 #include "chart/polygons/CompiledPolygon.h"
 #include "gdi/RecordingDC.h"
 #include "support/GraphTestSupport.h"
+#include "support/NamedFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -39,6 +40,12 @@ protected:
         const auto path = m_dir / name;
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
+    }
+    std::string Fifo(const char* name)
+    {
+        const std::string path = (m_dir / name).string();
+        EXPECT_TRUE(netglass::test::MakeFifo(path));
+        return path;
     }
     const netglass::test::TempFolder m_folder{"chart-polygons"};
     const std::filesystem::path& m_dir = m_folder.Path();
@@ -317,6 +324,8 @@ TEST_F(PolygonFiles, UnreadablePolygonsRaiseCode19)
         {"letters", Write("letters.txt", "two 1 2")},
         {"missing file", (m_dir / "nothing-here.txt").string()},
         {"a directory", m_dir.string()},
+        // opened without waiting for a writer, and refused as no regular file
+        {"a FIFO", Fifo("polygon.fifo")},
         // A valid text, but larger than any polygon file is allowed to be.
         {"over 1 MiB", Write("big.txt", big)},
         {"empty name", ""},

@@ -31,17 +31,23 @@
 #include "chart/data/StyleCodes.h"
 #include "chart/display/DataWatcher.h"
 #include "chart/display/GraphDisplay.h"
+#include "chart/display/Legend.h"
+#include "chart/scales/DateScale.h"
 #include "chart/scales/GridLines.h"
 #include "chart/scales/TickMarks.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "chart/text/GraphTitle.h"
+#include "chart/text/TextPanel.h"
 #include "core/Archive.h"
 #include "core/MemFile.h"
+#include "core/OleDateTime.h"
 #include "core/PtrList.h"
 #include "gdi/Bitmap.h"
 #include "gdi/DC.h"
 #include "gdi/GdiObjectData.h"
 #include "support/AllocationFailure.h"
+#include "support/NamedFiles.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -233,6 +239,28 @@ auto AllPixels(std::uint32_t color)
             other += p != color ? 1 : 0;
         EXPECT_EQ(other, 0u) << "pixels other than " << std::hex << color;
     };
+}
+
+// A background over the whole device filled with the picture of the file at path, tiled.
+std::unique_ptr<GVGraph> FileFill(const std::string& path)
+{
+    auto g = std::make_unique<GVGraph>();
+    auto* b = new GVGraphBackground;
+    b->SetUnits(GVGraphRect::kPixels);
+    b->SetRect(0, 0, 400, 300);
+    b->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameFile);
+    b->SetImageName(path.c_str());
+    g->AddComponent(b);
+    return g;
+}
+
+// The device's pixels after a draw of the chart.
+std::vector<std::uint32_t> DrawnPixels(GVGraph& g)
+{
+    Canvas canvas(400, 300);
+    EXPECT_TRUE(canvas.Ready());
+    g.DrawGraph(canvas.Dc(), nullptr);
+    return canvas.Pixels();
 }
 
 }  // namespace
@@ -544,6 +572,65 @@ TEST(DrawBounds, OutsizedRectanglesAndWindowsDrawInBoundedTimeAndMemory)
         DrawRow(row);
 }
 
+// Windows from the int range's start and to its end, and one step inside each, of indices and
+// of groups, in every graph style: set through the API, and read from an archive together with
+// a data watcher and a legend that follow the display's window (a legend lists up to 16,384
+// groups of such a window). The window from -2147483640 puts the chart's first items and
+// groups at offsets within eight of the range's end.
+TEST(DrawBounds, WindowsAtTheEndsOfTheIntRangeDrawBoundedInEveryStyle)
+{
+    struct Window {
+        const char* name;
+        int firstIndex, lastIndex, firstGroup, lastGroup;
+    };
+    const Window windows[] = {
+        {"indices over the whole int range", INT_MIN, INT_MAX, -1, -1},
+        {"indices one step inside the int range", INT_MIN + 1, INT_MAX - 1, -1, -1},
+        {"indices from the int range's start to the data", INT_MIN, 4, -1, -1},
+        {"indices from -2147483640 to the data", -2147483640, 4, -1, -1},
+        {"indices from 0 to the int range's end", 0, INT_MAX, -1, -1},
+        {"indices at the int range's end", INT_MAX, INT_MAX, -1, -1},
+        {"indices at the two last of the int range", INT_MAX - 1, INT_MAX, -1, -1},
+        {"groups over the whole int range", -1, -1, INT_MIN, INT_MAX},
+        {"groups one step inside the int range", -1, -1, INT_MIN + 1, INT_MAX - 1},
+        {"groups from the int range's start to the data", -1, -1, INT_MIN, 3},
+        {"groups from -2147483640 to the data", -1, -1, -2147483640, 3},
+        {"groups from 0 to the int range's end", -1, -1, 0, INT_MAX},
+        {"groups at the two last of the int range", -1, -1, INT_MAX - 1, INT_MAX},
+        {"indices and groups over the whole int range", INT_MIN, INT_MAX, INT_MIN, INT_MAX},
+    };
+    std::vector<Row> rows;
+    for (const Window& w : windows)
+        for (int style = 0; style <= GVGRAPH_STYLE_LAST; ++style)
+            for (const bool archived : {false, true})
+                rows.push_back(Row{std::string(w.name) + (archived ? ", from an archive" : "") + ", graph style " +
+                                       std::to_string(style),
+                                   [w, style, archived] {
+                                       auto g = std::make_unique<GVGraph>();
+                                       Fill(*g, 4, 5);
+                                       if (!archived) {
+                                           AddDisplay(*g, style, GVGRAPH_AXIS_AUTOMATIC)
+                                               ->SetDataWindow(w.firstIndex, w.lastIndex, w.firstGroup, w.lastGroup);
+                                           return g;
+                                       }
+                                       auto* watcher = new GVGDataWatcher;
+                                       watcher->SetMode(5);
+                                       watcher->SetLowLimit(12.0);
+                                       watcher->SetHighLimit(20.0);
+                                       watcher->SetFollowDisplay(TRUE);
+                                       g->AddComponent(watcher);
+                                       AddDisplay(*g, style, GVGRAPH_AXIS_AUTOMATIC)
+                                           ->SetDataWindow(w.firstIndex, w.lastIndex, w.firstGroup, w.lastGroup);
+                                       auto* legend = new GVGraphLegend;
+                                       legend->GetStyle()->SetLegendMode(GVLegendMode::kAutomatic);
+                                       g->AddComponent(legend);
+                                       return Reloaded(*g);
+                                   },
+                                   std::nullopt, nullptr, 64, 48});
+    for (const Row& row : rows)
+        DrawRow(row);
+}
+
 // What no caller of the API sets in one step, but an archive does, or memory that runs out: a
 // back buffer that cannot be had, rectangles at the ends of the int range under a shadow or a
 // border, scale margins that are NaN or far beyond any device, fonts taller than any device.
@@ -725,6 +812,114 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
                  block->SpaceLabels(0, 150, 30000, 150);
                  return Reloaded(original);
              }},
+    };
+    for (const Row& row : rows)
+        DrawRow(row);
+
+    std::vector<Row> more;
+    // A text panel with a heading on each side, sized to its text, its margins or its edges
+    // at 1e15 pixels or infinity either way (an archive's): the heading's place and the gap
+    // beside it lie past the int range.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const auto panel = [](int side, double margin, RECT edges, double edge) {
+        return [=] {
+            GVGraph original;
+            auto* p = new GVGTextPanel;
+            p->SetUnits(GVGraphRect::kPixels);
+            if (edge != 0.0)
+                p->SetRect(edges.left * edge, edges.top * edge, edges.right * edge, edges.bottom * edge);
+            else
+                p->SetRect(10, 20, 210, 120);
+            p->m_horzMargin = margin;
+            p->m_vertMargin = margin;
+            p->ShowHeading(TRUE);
+            p->SetAutoSize(TRUE);
+            p->SetHeadingPosition(side);
+            p->SetHeadingText("Head", original.GetAnnotationId());
+            p->SetBodyText("body\ntext", original.GetAnnotationId());
+            original.AddComponent(p);
+            return Reloaded(original);
+        };
+    };
+    const std::pair<int, const char*> sides[] = {{GVGTextPanel::kTop, "top"},
+                                                 {GVGTextPanel::kBottom, "bottom"},
+                                                 {GVGTextPanel::kLeftSide, "left"},
+                                                 {GVGTextPanel::kRightSide, "right"}};
+    const auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return std::string(text);
+    };
+    for (const auto& [side, sideName] : sides) {
+        const std::string heading = std::string("a text panel with its heading at the ") + sideName + ", ";
+        for (const double v : {1e15, -1e15, kInf, -kInf}) {
+            const std::string value = number(v);
+            more.push_back(Row{.name = heading + "margins of " + value, .make = panel(side, v, RECT{}, 0.0)});
+            more.push_back(
+                Row{.name = heading + "every edge at " + value, .make = panel(side, 2.0, RECT{1, 1, 1, 1}, v)});
+        }
+        more.push_back(
+            Row{.name = heading + "edges at -1e15 and 1e15", .make = panel(side, 2.0, RECT{-1, -1, 1, 1}, 1e15)});
+        more.push_back(
+            Row{.name = heading + "edges at -inf and inf", .make = panel(side, 2.0, RECT{-1, -1, 1, 1}, kInf)});
+    }
+    // A date scale whose step an archive sets far past any integer, labelled by the axis that
+    // holds it: a year's step over thirty years.
+    for (const double step : {1e20, 1e308}) {
+        for (const bool archived : {false, true}) {
+            more.push_back(
+                Row{.name = "an axis's date scale of step " + number(step) + (archived ? ", from an archive" : ""),
+                    .make = [step, archived] {
+                        auto g = std::make_unique<GVGraph>();
+                        auto* axis = new GVGAxisManager;
+                        g->AddComponent(axis);
+                        auto* scale = new GVGDateScale;
+                        scale->SetStep(step);
+                        axis->SetScale(scale);
+                        axis->SetMinimum(COleDateTime(2000, 1, 1, 0, 0, 0));
+                        axis->SetMaximum(COleDateTime(2030, 1, 1, 0, 0, 0));
+                        axis->SetStartPoint(20, 150);
+                        axis->SetEndPoint(380, 150);
+                        return archived ? Reloaded(*g) : std::move(g);
+                    }});
+        }
+    }
+    for (const Row& row : more)
+        DrawRow(row);
+}
+
+// A fill whose picture file names what is no picture a fill can use draws as a missing file
+// does, at once: a FIFO, whose open would wait for a writer, and a file of 900 MB, which is not
+// read beyond its first bytes (each draw's reads are counted where the system counts them).
+TEST(DrawBounds, AFillNamingWhatIsNoPictureDrawsTheFallbackAtOnce)
+{
+    const netglass::test::TempFolder folder("netglass-draw-bounds");
+    const std::string fifo = folder.File("fill.fifo");
+    ASSERT_TRUE(netglass::test::MakeFifo(fifo));
+    const std::string large = folder.File("fill-900mb.bmp");
+    ASSERT_TRUE(netglass::test::MakeSparseFile(large, 900ULL << 20));
+    const std::vector<std::uint32_t> fallback = DrawnPixels(*FileFill("/nonexistent/netglass-fill.bmp"));
+    ASSERT_NE(std::count(fallback.begin(), fallback.end(), 0u), static_cast<long>(fallback.size()));
+    const auto readBefore = std::make_shared<std::optional<long long>>();
+    const auto fallbackDrawn = [&](const std::vector<std::uint32_t>& pixels) {
+        EXPECT_TRUE(pixels == fallback) << "not the fallback picture";
+    };
+    const auto fewBytesRead = [readBefore](GVGraph&) {
+        const std::optional<long long> after = netglass::test::BytesRead();
+        if (*readBefore && after) {
+            EXPECT_LT(*after - **readBefore, 1 << 20) << "bytes read by the draw";
+        }
+    };
+    const Row rows[] = {
+        {.name = "a FIFO without a writer", .make = [&] { return FileFill(fifo); }, .checkPixels = fallbackDrawn},
+        {.name = "a sparse file of 900 MB",
+         .make =
+             [&] {
+                 *readBefore = netglass::test::BytesRead();
+                 return FileFill(large);
+             },
+         .check = fewBytesRead,
+         .checkPixels = fallbackDrawn},
     };
     for (const Row& row : rows)
         DrawRow(row);

@@ -23,6 +23,7 @@
 #include "chart/text/TextPanel.h"
 #include "support/ChartPicture.h"
 #include "support/GraphTestSupport.h"
+#include "support/NamedFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -443,6 +444,8 @@ TEST(GraphTemplateTest, TemplateFileAndResource)
     const std::filesystem::path& dir = folder.Path();
     const std::string small = (dir / "small.tpl").string();
     const std::string large = (dir / "large.tpl").string();
+    const std::string fifo = (dir / "template.fifo").string();
+    ASSERT_TRUE(netglass::test::MakeFifo(fifo));
     std::ofstream(small, std::ios::binary) << "title 0 0 10 10 0 0 0 0 0 0 0 \"Arial\" 9 0 0\r\n";
     {
         std::ofstream out(large, std::ios::binary);
@@ -461,6 +464,8 @@ TEST(GraphTemplateTest, TemplateFileAndResource)
         {"a file", small, 1, 0, nullptr},
         {"a missing file", (dir / "missing.tpl").string(), 0, 0, "GVGraph template not found"},
         {"a folder", dir.string(), 0, 0, "GVGraph template not found"},
+        // opened without waiting for a writer, and refused as no regular file
+        {"a FIFO", fifo, 0, 0, "GVGraph template not found"},
         // Refused before it is read.
         {"a file over the limit", large, 0, 1, nullptr},
     };

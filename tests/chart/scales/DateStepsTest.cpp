@@ -121,6 +121,21 @@ TEST(DateSteps, WalksByTheStepAndEndsOnTheFarEnd)
          "%Y-%m",
          {"2003-07", "2002-07", "2001-07", "2001-01"}},
         {"quarters", Date(2025, 1, 10), Date(2025, 8, 1), 90, true, "%m-%d", {"01-10", "04-10", "07-10", "08-01"}},
+        // steps from an archive beyond any integer are a year's, as every step the table lacks
+        {"a step of 1e20",
+         Date(2001, 1, 1),
+         Date(2003, 7, 1),
+         1e20,
+         true,
+         "%Y-%m",
+         {"2001-01", "2002-01", "2003-01", "2003-07"}},
+        {"a step of 1e308",
+         Date(2001, 1, 1),
+         Date(2003, 7, 1),
+         1e308,
+         false,
+         "%Y-%m",
+         {"2003-07", "2002-07", "2001-07", "2001-01"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
