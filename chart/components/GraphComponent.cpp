@@ -111,6 +111,13 @@ void GVGraphComponent::BeginDraw(CDC* dc, CWnd* window)
     m_inDraw = TRUE;
 }
 
+void GVGraphComponent::EndDraw()
+{
+    m_inDraw = FALSE;
+    m_dc = nullptr;
+    m_window = nullptr;
+}
+
 GVGCompiledPolygon* GVGraphComponent::LoadPolygon(LPCSTR name, LPCSTR type)
 {
     return m_graph != nullptr ? m_graph->LoadPolygon(name, type) : nullptr;

@@ -135,7 +135,10 @@ public:
     virtual int SetAnnotationId(int id);
     virtual int GetDefaultAnnotationId();
     virtual SIZE* GetPointsExtent(SIZE* out, const POINT* points, int count);
-    virtual void EndDraw() { m_inDraw = FALSE; }
+    // Lends the component a device and a window for a draw or a measure, and takes them back:
+    // outside a draw it holds neither. Called through the entry step (ComponentDraw.h), which
+    // pairs them on every path.
+    virtual void EndDraw();
     virtual void BeginDraw(CDC* dc, CWnd* window);
     virtual BOOL IsDrawing() { return m_inDraw; }
     virtual int GetCustomBorderWidth() { return 6; }

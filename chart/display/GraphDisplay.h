@@ -437,7 +437,7 @@ protected:
         int m_lead;
     };
     // The rim labels' block and the value scale (log or decimal), made when missing, sharing
-    // the data window, with the chart, ready to draw.
+    // the data window, with the chart.
     void PrepareRadialScales();
     // Background sectors, the rings through the value labels and the spokes to the rim.
     void DrawRadialAxes(POINT centre, const std::vector<POINT>& rim, bool whole = true);

@@ -3,6 +3,7 @@
 // and then drawn, with the data area shrunk to make room for their labels.
 #include <cstdint>
 
+#include "chart/components/ComponentDraw.h"
 #include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
@@ -70,7 +71,7 @@ void GVGraphDisplay::DrawRowScales(int rowScaleOff, POINT depth, bool percent)
 void GVGraphDisplay::LayOutGroupScale(GVGDecimalScale& scale, int pass, CPtrList* ticks, POINT start, POINT end,
                                       bool fixedLayout)
 {
-    scale.BeginDraw(m_dc, m_window);
+    const auto measuring = GVGComponentDraw::Measuring(scale, m_dc, m_window);
     scale.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVGraphLabelBlock::kMoveOverlapping
                                                             : GVGraphLabelBlock::kHideOverlapping);
     SetScaleText(scale);

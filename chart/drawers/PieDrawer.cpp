@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/components/ClipGuard.h"
+#include "chart/components/ComponentDraw.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/display/GraphDisplay.h"
@@ -329,7 +330,7 @@ void GVGraphDisplay::DrawPieLabels()
     GVGraphLabelBlock block;
     block.SetGraph(m_graph);
     block.m_drawEnabled = TRUE;
-    block.BeginDraw(m_dc, m_window);
+    const auto measuring = GVGComponentDraw::Measuring(block, m_dc, m_window);
 
     const PieFrame f = MakePieFrame();
     const bool tilted = GetGraphStyleCode() == GVGRAPH_STYLE_PIE_3D;

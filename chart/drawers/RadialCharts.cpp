@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/DCSelection.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
@@ -162,10 +163,8 @@ void GVGraphDisplay::PrepareRadialScales()
     if (m_pYScale == nullptr)
         SetYScale(HasFlag(GVGRAPH_FLAG_LOG) ? new GVGLogScale : new GVGDecimalScale);
     ShareDataWindow();
-    for (GVGraphLabelBlock* scale : {m_pXScale.get(), m_pYScale.get()}) {
+    for (GVGraphLabelBlock* scale : {m_pXScale.get(), m_pYScale.get()})
         scale->SetGraph(m_graph);
-        scale->BeginDraw(m_dc, m_window);
-    }
 }
 
 void GVGraphDisplay::DrawRadialAxes(POINT centre, const std::vector<POINT>& rim, bool whole)
@@ -240,7 +239,7 @@ void GVGraphDisplay::DrawRadiusScale(GVGDecimalScale& scale, POINT centre, doubl
     scale.SetMinimum(range.m_min);
     scale.SetFromMinimum();
     scale.SetFormat(" %g ");
-    scale.BeginDraw(m_dc, m_window);
+    const auto measuring = GVGComponentDraw::Measuring(scale, m_dc, m_window);
     // The labels stand that far left of the radius.
     scale.m_horzMargin = GetElementSize() * kScaleMargin;
     scale.ShowLabels(TRUE);
@@ -344,6 +343,8 @@ void GVGraphDisplay::DrawWebScales()
     if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
         return;
     PrepareRadialScales();
+    const auto rimLabels = GVGComponentDraw::Measuring(*m_pXScale, m_dc, m_window);
+    const auto radiusScale = GVGComponentDraw::Measuring(*m_pYScale, m_dc, m_window);
     // A spoke past the chart's last index has an empty label, which the block leaves out: the
     // labels stop at the last index the chart has (and at one per pixel of the rim).
     const int n = std::min(ExistingIndices().end, RowLabelCount(m_indexCount));
@@ -449,6 +450,8 @@ void GVGraphDisplay::DrawPolarScales()
     if (!ValueFrame::HasWidth(m_yDisplayRange) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
         return;
     PrepareRadialScales();
+    const auto rimLabels = GVGComponentDraw::Measuring(*m_pXScale, m_dc, m_window);
+    const auto radiusScale = GVGComponentDraw::Measuring(*m_pYScale, m_dc, m_window);
     GVGraphLabelBlock& labels = *m_pXScale;
     labels.SetStorePositions(FALSE);
     SetScaleText(labels);

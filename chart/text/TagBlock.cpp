@@ -4,6 +4,7 @@
 //
 // A tag item's style gives the tag's anchor (GVAnchor) and its text mode (the label style);
 // the chart's own style the tag mode (GVTagMode).
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/GraphComponent.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
@@ -93,7 +94,8 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
         dy = netglass::TruncToInt(GetScaleY(m_dc) * kTagOffset);
     }
     label->SetGraph(m_graph);
-    label->BeginDraw(m_dc, m_window);
+    // The label's draw state lasts for this tag only, wherever the label goes.
+    const auto measuring = GVGComponentDraw::Measuring(*label, m_dc, m_window);
     label->SetFromItemStyle(tagStyle);
 
     const std::optional<CString> text = TagText(tag, textMode, GetGraphAnnotationId());
