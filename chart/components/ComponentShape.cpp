@@ -79,7 +79,7 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
     if (style == nullptr || m_graph == nullptr)
         return;
     GVGraphStyle highlighted;
-    if (style->HighlightCode() != 0) {
+    if (style->HighlightCode() != GVHighlight::kNone) {
         highlighted = *style;
         HighlightShapeStyle(index, group, &highlighted);
         style = &highlighted;

@@ -172,7 +172,7 @@ void GVGraphComponent::DrawWiget(int x, int y, GVGraphStyle* style, GVGraphData*
     if (style == nullptr || m_graph == nullptr)
         return;
     GVGraphStyle highlighted;
-    if (style->HighlightCode() != 0) {
+    if (style->HighlightCode() != GVHighlight::kNone) {
         highlighted = *style;
         HighlightWigetStyle(&highlighted);
         style = &highlighted;

@@ -66,7 +66,7 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
     fields.SkipBlanks();
 
     SetRect(left, top, right, bottom);
-    SetUnits(units);
+    SetUnits(static_cast<GVUnits>(units));
     // The line gives the whole frame word.
     m_style.m_frameStyle = GVGraphStyle::FrameWord(border, shadow, fillKind);
     SetFillColors(first, second);
@@ -91,7 +91,7 @@ void GVGraphComponent::WriteCommonParameters(CFile* file)
     for (double side : {m_rect.m_left, m_rect.m_top, m_rect.m_right, m_rect.m_bottom})
         text += FormatTemplateNumber(side) + " ";
     CString codes;
-    codes.Format("%d %d %d %d ", m_rect.GetUnits(), border, fill, shadow);
+    codes.Format("%d %d %d %d ", static_cast<int>(m_rect.GetUnits()), border, fill, shadow);
     text += codes.Str();
     switch (fillKind) {
     case GVFill::kFrameSolid: text += FormatTemplateColor(m_style.m_fillColor); break;

@@ -100,7 +100,7 @@ public:
     virtual void SetRect(const RECT& rect) { m_rect.SetRect(rect); }
     virtual GVGraphRect* GetRect() { return &m_rect; }
     // Sets the rectangle's units and the default sizes of those units.
-    virtual void SetUnits(int units);
+    virtual void SetUnits(GVUnits units);
 
     // The frame: background, shadow, border and foreground, each with the clip removed and
     // the chart's clip stack as it was afterwards, also when a step throws.

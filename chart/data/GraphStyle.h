@@ -82,13 +82,13 @@ public:
     // The line kind of an item or group, as a line segment draws it (0 no line).
     int LineKind() const { return Field(m_typeWord, kLineShift, kLineMask); }
     void SetLineKind(int kind) { SetField(m_typeWord, kLineShift, kLineMask, kind); }
-    // The highlight code (0 none); pies explode a highlighted slice by it.
-    int HighlightCode() const { return Field(m_flags, kHighlightShift, kHighlightMask); }
-    void SetHighlightCode(int code) { SetField(m_flags, kHighlightShift, kHighlightMask, code); }
-    // The label style: whether a display draws its scales (0 not), which text an item's tag
-    // shows, how a label block treats overlapping labels.
-    int LabelStyle() const { return Field(m_flags, kLabelShift, kLabelMask); }
-    void SetLabelStyle(int labelStyle) { SetField(m_flags, kLabelShift, kLabelMask, labelStyle); }
+    // The highlight code (GVHighlight); pies pull a highlighted slice out by it.
+    GVHighlight HighlightCode() const { return CodeField<GVHighlight>(m_flags, kHighlightShift, kHighlightMask); }
+    void SetHighlightCode(GVHighlight code) { SetCodeField(m_flags, kHighlightShift, kHighlightMask, code); }
+    // The label style (GVLabelStyle): whether a display draws its scales, which text an item's
+    // tag and pie label show, how a label block treats overlapping labels.
+    GVLabelStyle LabelStyle() const { return CodeField<GVLabelStyle>(m_flags, kLabelShift, kLabelMask); }
+    void SetLabelStyle(GVLabelStyle labelStyle) { SetCodeField(m_flags, kLabelShift, kLabelMask, labelStyle); }
     // A display's graph style (what it plots) and axis style (what frames it); the parts that
     // serve a display carry its two codes in their own style.
     int GraphStyleCode() const { return Field(m_typeWord, kGraphShift, kCodeMask); }
@@ -234,6 +234,16 @@ private:
     {
         const unsigned bits = static_cast<unsigned>(word) & ~(mask << shift);
         word = static_cast<int>(bits | ((static_cast<unsigned>(value) & mask) << shift));
+    }
+    // A code field as its kind: every value the field can hold is a value of the kind, named
+    // or not, so that a code without a name reads and writes back as it was.
+    template <class Code> static constexpr Code CodeField(int word, int shift, unsigned mask)
+    {
+        return static_cast<Code>(Field(word, shift, mask));
+    }
+    template <class Code> static void SetCodeField(int& word, int shift, unsigned mask, Code code)
+    {
+        SetField(word, shift, mask, static_cast<int>(code));
     }
     static void SetBits(int& word, int bits, bool on)
     {

@@ -167,6 +167,46 @@ struct GVAnchor {
     }
 };
 
+// Label styles, bits 7-4 of m_flags. One field read three ways: a display draws its scales
+// unless its label style is kNone; an item's label style gives the text of its tag and of its
+// pie slice's label; a label block moves the labels that overlap one before them with
+// kMoveOverlapping and hides them with every other style. A tag shows text for kValue,
+// kAnnotation and kAnnotationValue only; a pie label of a style without a text of its own
+// below shows the value and the share ("%g (%.2f%%)").
+enum class GVLabelStyle : int {
+    kNone = 0,                  // no scales; no tag, an empty pie label
+    kDefault = 1,               // the default flags' style
+    kValue = 2,                 // the value ("%g" in a tag, "%f" in a pie label)
+    kShare = 3,                 // the slice's share of the pie, "%.2f%%"
+    kAnnotation = 5,            // the item's annotation
+    kAnnotationValue = 6,       // "annotation (value)"
+    kAnnotationValueShare = 7,  // pie labels: "annotation=value (share%)"
+    kAnnotationShare = 8,       // pie labels: "annotation (share%)"
+    kHideOverlapping = 9,       // label blocks: a label that overlaps is left out
+    kMoveOverlapping = 10,      // label blocks: a label that overlaps moves along its direction
+};
+
+// Highlight codes, bits 11-8 of an item's m_flags: any code but kNone draws the item's symbol
+// or shape in a highlighted copy of its style. A pie pulls a highlighted slice out by a share
+// of its radii and stands its label further off (1.1 of the radii for the others); a code
+// without a name is pulled out by nothing but drawn as pulled out.
+enum class GVHighlight : int {
+    kNone = 0,
+    kPulled = 1,     // a tenth of the radii; its label at 1.2
+    kNudged = 2,     // a twentieth; its label at 1.15
+    kMarked = 3,     // what a data watcher marks an offending value with; as kPulled
+    kPulledFar = 4,  // a fifth; its label at 1.3
+};
+
+// Units of a component's rectangle (GVGraphRect) and of its sizes. A rectangle in a unit
+// without a name counts its sides as pixels.
+enum class GVUnits : int {
+    kPixels = 0,
+    kMillimetres = 1,  // by the device's pixels per inch
+    kInches = 2,       // by the device's pixels per inch
+    kPercent = 3,      // of the drawing area: left and right of its width, top and bottom of its height
+};
+
 // Label frame shapes, bits 19-16 of a label's m_flags; every other value frames it as a box.
 struct GVFrameShape {
     enum Shape : int {

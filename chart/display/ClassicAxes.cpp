@@ -156,7 +156,7 @@ void GVGraphDisplay::DrawVerticalGroupScales() { DrawColumnScales(true); }
 
 void GVGraphDisplay::DrawColumnScales(bool overGroups)
 {
-    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
         return;
     MakeColumnScales(overGroups);
     LayOutColumnScales(overGroups, ClassicScaleRules{});
@@ -249,8 +249,8 @@ void GVGraphDisplay::LayOutIndexScale(GVGDecimalScale& x, int pass, CPtrList* ti
     const auto measuring = GVGComponentDraw::Measuring(x, m_dc, m_window);
     if (auto* index = dynamic_cast<GVGIndexScale*>(&x))
         index->SetPointAligned(onPoints);
-    x.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVGraphLabelBlock::kMoveOverlapping
-                                                        : GVGraphLabelBlock::kHideOverlapping);
+    x.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVLabelStyle::kMoveOverlapping
+                                                        : GVLabelStyle::kHideOverlapping);
     x.SetStorePositions(TRUE);
     x.SetPositionList(ticks);
     SetScaleText(x);
@@ -271,8 +271,8 @@ void GVGraphDisplay::LayOutIndexScale(GVGDecimalScale& x, int pass, CPtrList* ti
 void GVGraphDisplay::LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ticks, POINT start, POINT end, int side,
                                       bool percent, bool fixedLayout, std::optional<double> margin)
 {
-    y.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS) ? GVGraphLabelBlock::kMoveOverlapping
-                                                        : GVGraphLabelBlock::kHideOverlapping);
+    y.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS) ? GVLabelStyle::kMoveOverlapping
+                                                        : GVLabelStyle::kHideOverlapping);
     SetScaleText(y);
     if (percent) {
         y.SetMinimum(0.0);
@@ -425,7 +425,7 @@ void GVGraphDisplay::Draw3DClassicAxes()
 
 void GVGraphDisplay::DrawScatterScales()
 {
-    if ((!ValueFrame::HasWidth(m_yDisplayRange) && !ValueFrame::HasWidth(m_xDisplayRange)) || LabelStyle() == 0)
+    if ((!ValueFrame::HasWidth(m_yDisplayRange) && !ValueFrame::HasWidth(m_xDisplayRange)) || !DrawsScales())
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)

@@ -25,7 +25,7 @@ bool HasDepth(int axisStyle) { return AxisStyleTraits(axisStyle).depth == GVDept
 
 void GVGraphDisplay::DrawHorizontalGroupScales()
 {
-    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)
@@ -72,8 +72,8 @@ void GVGraphDisplay::LayOutGroupScale(GVGDecimalScale& scale, int pass, CPtrList
                                       bool fixedLayout)
 {
     const auto measuring = GVGComponentDraw::Measuring(scale, m_dc, m_window);
-    scale.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVGraphLabelBlock::kMoveOverlapping
-                                                            : GVGraphLabelBlock::kHideOverlapping);
+    scale.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVLabelStyle::kMoveOverlapping
+                                                            : GVLabelStyle::kHideOverlapping);
     SetScaleText(scale);
     // The labels name the groups this display plots, each in the middle of its bar or row.
     scale.m_firstGroup = m_firstGroup;

@@ -125,9 +125,9 @@ void GVGraphLegend::SetDefaultSizes()
 {
     GVGraphTitle::SetDefaultSizes();
     switch (m_rect.GetUnits()) {
-    case GVGraphRect::kMillimetres: m_symbolSize = 10.0; break;
-    case GVGraphRect::kInches: m_symbolSize = 0.4; break;
-    case GVGraphRect::kPercent: m_symbolSize = 5.0; break;
+    case GVUnits::kMillimetres: m_symbolSize = 10.0; break;
+    case GVUnits::kInches: m_symbolSize = 0.4; break;
+    case GVUnits::kPercent: m_symbolSize = 5.0; break;
     default: m_symbolSize = 20.0; break;
     }
 }
@@ -157,11 +157,11 @@ int GVGraphLegend::GetSymbolWidth()
     if (!IsDrawing())
         return kOutsideDrawSymbolWidth;
     switch (m_rect.GetUnits()) {
-    case GVGraphRect::kPixels: return netglass::TruncToInt(m_symbolSize);
-    case GVGraphRect::kMillimetres:
+    case GVUnits::kPixels: return netglass::TruncToInt(m_symbolSize);
+    case GVUnits::kMillimetres:
         return netglass::RoundToInt(DeviceCaps(DrawingDC(), LOGPIXELSX) * kInchesPerMillimetre * m_symbolSize);
-    case GVGraphRect::kInches: return netglass::RoundToInt(DeviceCaps(DrawingDC(), LOGPIXELSX) * m_symbolSize);
-    case GVGraphRect::kPercent: {
+    case GVUnits::kInches: return netglass::RoundToInt(DeviceCaps(DrawingDC(), LOGPIXELSX) * m_symbolSize);
+    case GVUnits::kPercent: {
         if (m_graph == nullptr)
             return kOutsideDrawSymbolWidth;
         SIZE size{0, 0};

@@ -73,7 +73,7 @@ void GVGraphDisplay::DrawPlatformScales()
 {
     CDC* dc = DrawingDC();
     if (dc == nullptr || m_graph == nullptr || m_groupCount < 1 || m_indexCount <= 0 ||
-        !ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
+        !ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
         return;
     GVGTextState text(dc);
     text.Font(&m_font);
@@ -260,7 +260,7 @@ void GVGraphDisplay::LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT
 
 void GVGraphDisplay::DrawHorizontalScales()
 {
-    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
+    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
         return;
     const int graphStyle = GetGraphStyleCode();
     const int axisStyle = GetAxisStyleCode();

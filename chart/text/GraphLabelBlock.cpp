@@ -45,7 +45,7 @@ bool MakeEmpty(CRgn& region) { return region.CreateRectRgn(0, 0, 0, 0) != FALSE;
 GVGraphLabelBlock::GVGraphLabelBlock()
 {
     m_kindId = kLabelBlockKind;
-    SetLabelStyle(kHideOverlapping);
+    SetLabelStyle(GVLabelStyle::kHideOverlapping);
     m_inBlock = FALSE;
     m_ownStyle = TRUE;
 }
@@ -388,7 +388,7 @@ void GVGraphLabelBlock::DrawForeground()
         dc->GetClipBox(&*device);
     }
     m_boundingRect = RECT{0, 0, 0, 0};
-    const bool move = GetLabelStyle() == kMoveOverlapping;
+    const bool move = GetLabelStyle() == GVLabelStyle::kMoveOverlapping;
 
     for (POSITION pos = m_labels.GetHeadPosition(); pos != nullptr;) {
         auto* label = static_cast<GVGraphLabel*>(m_labels.GetNext(pos));

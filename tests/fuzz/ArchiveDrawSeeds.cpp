@@ -79,7 +79,7 @@ std::unique_ptr<GVGraph> FileFill(const char* leaf, bool stretch)
 {
     return Chart([=](GVGraph& g) {
         auto* b = new GVGraphBackground;
-        b->SetUnits(GVGraphRect::kPixels);
+        b->SetUnits(GVUnits::kPixels);
         b->SetRect(0, 0, 400, 300);
         b->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameFile,
                                                               stretch);
@@ -172,7 +172,7 @@ std::vector<std::pair<std::string, std::unique_ptr<GVGraph>>> KindSeeds()
         }));
     add("kind-compound-display", Chart([](GVGraph& g) {
             const RECT r{0, 0, 100, 100};
-            g.CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPercent, &r, 0, 0, 0,
+            g.CreateComponent(GVGraphComponent::kCompoundDisplay, GVUnits::kPercent, &r, 0, 0, 0,
                               GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_SCATTER_ALTERNATE),
                               GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
         }));

@@ -207,7 +207,7 @@ TEST(ComponentSymbolsTest, HighlightedWigetIsThirtyPixels)
 {
     ActionChart chart;
     GVGraphStyle style = ItemStyle(GVShape::kEndWiget, "SQUARE");
-    style.SetHighlightCode(1);
+    style.SetHighlightCode(GVHighlight::kPulled);
     chart.Draw([&](ActionComponent& comp) { comp.DrawWiget(50, 50, &style, nullptr); });
     const auto polygons = chart.Find("Polygon");
     ASSERT_EQ(polygons.size(), 1u);

@@ -31,7 +31,7 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
     GVGraph g;
     const COLORREF paper = RGB(250, 250, 245);
     const RECT whole{-1, -1, -1, -1};
-    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, 0, 0,
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, GVUnits::kPixels, &whole, 0, 0,
                                                      GVFill::kFrameSolid, 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = paper;

@@ -65,7 +65,7 @@ TraceChild* AddChild(GVGCompoundComponent& compound, const char* name, Trace* tr
 // Draws compound alone, as a chart draws it (drawing enabled), unless drawEnabled says otherwise.
 void DrawAlone(TextChart& chart, GVGCompoundComponent* compound, BOOL drawEnabled = TRUE)
 {
-    compound->SetUnits(0);
+    compound->SetUnits(GVUnits::kPixels);
     compound->SetRect(0, 0, 400, 300);
     chart.graph.AddComponent(compound);
     chart.graph.m_pDC = &chart.dc;
@@ -238,7 +238,7 @@ TEST(CompoundComponent, AChildThatThrowsLeavesACleanStateForTheNextDraw)
         Trace trace;
         TextChart chart;
         auto* compound = new TraceCompound(&trace);
-        compound->SetUnits(0);
+        compound->SetUnits(GVUnits::kPixels);
         compound->SetRect(0, 0, 400, 300);
         compound->SetTwoPass(1);
         compound->SetDrawDeferred(1);

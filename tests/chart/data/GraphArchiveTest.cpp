@@ -22,7 +22,7 @@ GVGraphStyle MakeStyle(int seed)
     // Every field set, and one of each word told apart by the seed.
     s.m_flags = 0;
     s.SetKind(GVStyleKind::kData);
-    s.SetLabelStyle(1);
+    s.SetLabelStyle(GVLabelStyle::kDefault);
     s.SetLegendEntryStyle(GVLegendEntry::kByGraphStyle);
     s.SetTagMode(GVTagMode::kSharedBlock);
     s.SetRotationCode(seed);

@@ -148,6 +148,18 @@ TEST(GraphStyleTest, KindLivesInTheLowNibble)
     EXPECT_EQ(s.m_flags, 0x30001012);
 }
 
+// A field's accessors read and written as the int the field holds, whatever kind of code they
+// take and return.
+struct FieldAsInt {
+    int (*get)(const GVGraphStyle&);
+    void (*set)(GVGraphStyle&, int);
+};
+template <auto Get, auto Set> FieldAsInt AsInt()
+{
+    return {[](const GVGraphStyle& s) { return static_cast<int>((s.*Get)()); },
+            [](GVGraphStyle& s, int v) { (s.*Set)(static_cast<decltype((s.*Get)())>(v)); }};
+}
+
 // Each field reads its own bits, and a setter leaves every other bit of every word alone: a
 // word of all ones around the field shows a mask that is one bit too wide or too narrow.
 TEST(GraphStyleTest, BitFieldsReadAndWriteOnlyTheirOwnBits)
@@ -155,27 +167,26 @@ TEST(GraphStyleTest, BitFieldsReadAndWriteOnlyTheirOwnBits)
     struct Case {
         const char* name;
         int GVGraphStyle::*word;
-        int (GVGraphStyle::*get)() const;
-        void (GVGraphStyle::*set)(int);
+        FieldAsInt field;
         unsigned fieldMask;  // the field's bits within its word
     };
     using S = GVGraphStyle;
     const Case cases[] = {
-        {"shape code", &S::m_typeWord, &S::ShapeCode, &S::SetShapeCode, 0xFF00},
-        {"line kind", &S::m_typeWord, &S::LineKind, &S::SetLineKind, 0x000F},
-        {"graph style", &S::m_typeWord, &S::GraphStyleCode, &S::SetGraphStyleCode, 0x00FF0000},
-        {"axis style", &S::m_typeWord, &S::AxisStyleCode, &S::SetAxisStyleCode, 0xFF000000},
-        {"highlight code", &S::m_flags, &S::HighlightCode, &S::SetHighlightCode, 0x0F00},
-        {"label style", &S::m_flags, &S::LabelStyle, &S::SetLabelStyle, 0x00F0},
-        {"label size code", &S::m_flags, &S::LabelSizeCode, &S::SetLabelSizeCode, 0xC0000000},
-        {"tag mode", &S::m_flags, &S::TagMode, &S::SetTagMode, 0x30000000},
-        {"rotation code", &S::m_flags, &S::RotationCode, &S::SetRotationCode, 0x0F000000},
-        {"anchor code", &S::m_flags, &S::AnchorCode, &S::SetAnchorCode, 0x00F00000},
-        {"frame shape", &S::m_flags, &S::FrameShape, &S::SetFrameShape, 0x000F0000},
-        {"legend entry style", &S::m_flags, &S::LegendEntryStyle, &S::SetLegendEntryStyle, 0x0000F000},
-        {"legend mode", &S::m_options, &S::LegendMode, &S::SetLegendMode, 0x00FF},
-        {"border style", &S::m_frameStyle, &S::BorderStyle, &S::SetBorderStyle, 0x000F},
-        {"shadow code", &S::m_frameStyle, &S::ShadowCode, &S::SetShadowCode, 0x00F0},
+        {"shape code", &S::m_typeWord, AsInt<&S::ShapeCode, &S::SetShapeCode>(), 0xFF00},
+        {"line kind", &S::m_typeWord, AsInt<&S::LineKind, &S::SetLineKind>(), 0x000F},
+        {"graph style", &S::m_typeWord, AsInt<&S::GraphStyleCode, &S::SetGraphStyleCode>(), 0x00FF0000},
+        {"axis style", &S::m_typeWord, AsInt<&S::AxisStyleCode, &S::SetAxisStyleCode>(), 0xFF000000},
+        {"highlight code", &S::m_flags, AsInt<&S::HighlightCode, &S::SetHighlightCode>(), 0x0F00},
+        {"label style", &S::m_flags, AsInt<&S::LabelStyle, &S::SetLabelStyle>(), 0x00F0},
+        {"label size code", &S::m_flags, AsInt<&S::LabelSizeCode, &S::SetLabelSizeCode>(), 0xC0000000},
+        {"tag mode", &S::m_flags, AsInt<&S::TagMode, &S::SetTagMode>(), 0x30000000},
+        {"rotation code", &S::m_flags, AsInt<&S::RotationCode, &S::SetRotationCode>(), 0x0F000000},
+        {"anchor code", &S::m_flags, AsInt<&S::AnchorCode, &S::SetAnchorCode>(), 0x00F00000},
+        {"frame shape", &S::m_flags, AsInt<&S::FrameShape, &S::SetFrameShape>(), 0x000F0000},
+        {"legend entry style", &S::m_flags, AsInt<&S::LegendEntryStyle, &S::SetLegendEntryStyle>(), 0x0000F000},
+        {"legend mode", &S::m_options, AsInt<&S::LegendMode, &S::SetLegendMode>(), 0x00FF},
+        {"border style", &S::m_frameStyle, AsInt<&S::BorderStyle, &S::SetBorderStyle>(), 0x000F},
+        {"shadow code", &S::m_frameStyle, AsInt<&S::ShadowCode, &S::SetShadowCode>(), 0x00F0},
     };
     int GVGraphStyle::*const words[] = {&S::m_typeWord, &S::m_flags, &S::m_options, &S::m_frameStyle, &S::m_flagWord};
     for (const Case& c : cases) {
@@ -189,10 +200,10 @@ TEST(GraphStyleTest, BitFieldsReadAndWriteOnlyTheirOwnBits)
         GVGraphStyle style;
         for (int GVGraphStyle::*w : words)
             style.*w = -1;
-        EXPECT_EQ((style.*c.get)(), widest);
+        EXPECT_EQ(c.field.get(style), widest);
 
-        (style.*c.set)(0);
-        EXPECT_EQ((style.*c.get)(), 0);
+        c.field.set(style, 0);
+        EXPECT_EQ(c.field.get(style), 0);
         EXPECT_EQ(style.*c.word, outside);
         for (int GVGraphStyle::*w : words) {
             if (w != c.word) {
@@ -201,8 +212,8 @@ TEST(GraphStyleTest, BitFieldsReadAndWriteOnlyTheirOwnBits)
         }
 
         // A value wider than the field is cut to it and never spills into the bits beside it.
-        (style.*c.set)(widest + 1 + 2);
-        EXPECT_EQ((style.*c.get)(), 2);
+        c.field.set(style, widest + 1 + 2);
+        EXPECT_EQ(c.field.get(style), 2);
         EXPECT_EQ(style.*c.word, outside | (2 << shift));
     }
 }
@@ -304,8 +315,8 @@ TEST(GraphStyleTest, BitFieldsOfTheDefaultStyle)
     const GVGraphStyle style;
     EXPECT_EQ(style.ShapeCode(), 1);
     EXPECT_EQ(style.LineKind(), 2);
-    EXPECT_EQ(style.LabelStyle(), 1);
-    EXPECT_EQ(style.HighlightCode(), 0);
+    EXPECT_EQ(style.LabelStyle(), GVLabelStyle::kDefault);
+    EXPECT_EQ(style.HighlightCode(), GVHighlight::kNone);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ struct LegendChart {
 GVGraphLegend* AddLegend(LegendChart& chart, RECT rect)
 {
     auto* legend = new GVGraphLegend;
-    legend->SetUnits(GVGraphRect::kPixels);
+    legend->SetUnits(GVUnits::kPixels);
     legend->SetRect(rect);
     legend->m_horzMargin = 0;
     legend->m_vertMargin = 0;
@@ -372,7 +372,7 @@ SymbolParts DrawOneEntry(LegendChart& chart, HookLegend* legend, int entryStyle,
     item->m_lineColor = 0x0000FF;
     item->m_fillColor = 0x00FF00;
     item->SetLegendEntryStyle(itemEntryStyle);
-    legend->SetUnits(GVGraphRect::kPixels);
+    legend->SetUnits(GVUnits::kPixels);
     legend->SetRect(RECT{0, 0, 400, 100});
     legend->m_horzMargin = 0;
     legend->m_vertMargin = 0;
@@ -884,17 +884,17 @@ TEST(LegendTest, SymbolWidthByUnits)
 {
     struct Case {
         const char* name;
-        int units;
+        GVUnits units;
         double size;
         int want;
     };
     // Drawn in a 420 x 300 chart at 96 dpi.
     const Case cases[] = {
-        {"pixels", GVGraphRect::kPixels, 20.7, 20},
-        {"millimetres", GVGraphRect::kMillimetres, 10.0, 38},  // 96 x 0.3937 + 0.5
-        {"inches", GVGraphRect::kInches, 0.4, 38},             // 38.4 + 0.5
-        {"percent", GVGraphRect::kPercent, 3.0, 13},           // 12.6 + 0.5
-        {"unknown units", 7, 3.0, 30},
+        {"pixels", GVUnits::kPixels, 20.7, 20},
+        {"millimetres", GVUnits::kMillimetres, 10.0, 38},  // 96 x 0.3937 + 0.5
+        {"inches", GVUnits::kInches, 0.4, 38},             // 38.4 + 0.5
+        {"percent", GVUnits::kPercent, 3.0, 13},           // 12.6 + 0.5
+        {"unknown units", static_cast<GVUnits>(7), 3.0, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -918,15 +918,15 @@ TEST(LegendTest, DefaultSymbolSizeFollowsTheUnits)
 {
     struct Case {
         const char* name;
-        int units;
+        GVUnits units;
         double want;
     };
     const Case cases[] = {
-        {"pixels", GVGraphRect::kPixels, 20.0},
-        {"millimetres", GVGraphRect::kMillimetres, 10.0},
-        {"inches", GVGraphRect::kInches, 0.4},
-        {"percent", GVGraphRect::kPercent, 5.0},
-        {"unknown units", 9, 20.0},
+        {"pixels", GVUnits::kPixels, 20.0},
+        {"millimetres", GVUnits::kMillimetres, 10.0},
+        {"inches", GVUnits::kInches, 0.4},
+        {"percent", GVUnits::kPercent, 5.0},
+        {"unknown units", static_cast<GVUnits>(9), 20.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1087,9 +1087,9 @@ TEST(LegendTest, FactoryMakesALegend)
 {
     GVGraph graph;
     const RECT rect{1, 2, 30, 40};
-    GVGraphComponent* c = graph.CreateComponent(GVGraphComponent::kLegend, GVGraphRect::kPercent, &rect,
-                                                GVBorder::kRaised, GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0),
-                                                GVFill::kFrameSolid, 0, 0);
+    GVGraphComponent* c = graph.CreateComponent(GVGraphComponent::kLegend, GVUnits::kPercent, &rect, GVBorder::kRaised,
+                                                GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0), GVFill::kFrameSolid,
+                                                0, 0);
     ASSERT_NE(c, nullptr);
     auto* legend = dynamic_cast<GVGraphLegend*>(c);
     ASSERT_NE(legend, nullptr);

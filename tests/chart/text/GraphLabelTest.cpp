@@ -38,18 +38,18 @@ TEST(GraphLabelTest, DevicePositionFollowsTheUnits)
 {
     struct Case {
         const char* name;
-        int units;
+        GVUnits units;
         double x;
         double y;
         POINT want;
     };
     const Case cases[] = {
-        {"pixels, rounded", 0, 10.6, 20.4, {11, 20}},
-        {"millimetres at 96 dpi", 1, 10, 20, {38, 76}},
-        {"inches", 2, 1, 0.5, {96, 48}},
-        {"percent of the 400 x 300 drawing area", 3, 50, 10, {200, 30}},
+        {"pixels, rounded", GVUnits::kPixels, 10.6, 20.4, {11, 20}},
+        {"millimetres at 96 dpi", GVUnits::kMillimetres, 10, 20, {38, 76}},
+        {"inches", GVUnits::kInches, 1, 0.5, {96, 48}},
+        {"percent of the 400 x 300 drawing area", GVUnits::kPercent, 50, 10, {200, 30}},
         // An unknown unit code leaves the device position as it was.
-        {"unknown units", 7, 50, 10, {5, 6}},
+        {"unknown units", static_cast<GVUnits>(7), 50, 10, {5, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +159,7 @@ TEST(GraphLabelTest, ItemStyleGivesRotationAnchorFrameAndSize)
         EXPECT_EQ(label.GetStyle()->FrameShape(), c.frameShape);
     }
     GVGraphLabel mm;
-    mm.SetUnits(1);
+    mm.SetUnits(GVUnits::kMillimetres);
     mm.SetTextSize(3.6);  // in other units than pixels the size is the element size
     EXPECT_EQ(mm.GetTextSize(), 4);
     EXPECT_EQ(mm.m_fontHeight, 10);

@@ -28,8 +28,8 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
     const COLORREF paper = RGB(240, 244, 250);
     GVGraph g;
     const RECT whole{-1, -1, -1, -1};
-    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, GVBorder::kGrooveThick,
-                                                     0, GVFill::kFrameSolid, 0, 0);
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, GVUnits::kPixels, &whole,
+                                                     GVBorder::kGrooveThick, 0, GVFill::kFrameSolid, 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = paper;
 
