@@ -146,7 +146,7 @@ double GVGraphComponent::GetScaleY(CDC* dc)
 
 RECT GVGraphComponent::GetInnerRect(RECT r)
 {
-    const int border = m_style.BorderStyle();
+    const GVBorder border = m_style.BorderStyle();
     int b = 0;
     if (border >= GVBorder::kFirstCustom)
         b = GetCustomBorderWidth();

@@ -68,7 +68,8 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
     SetRect(left, top, right, bottom);
     SetUnits(static_cast<GVUnits>(units));
     // The line gives the whole frame word.
-    m_style.m_frameStyle = GVGraphStyle::FrameWord(border, shadow, fillKind);
+    m_style.m_frameStyle = GVGraphStyle::FrameWord(static_cast<GVBorder>(border), static_cast<GVShadow>(shadow),
+                                                   fillKind);
     SetFillColors(first, second);
     SetGradientAngle(netglass::TruncToInt(angle));
     // The angle is written as the real number it is, and read back the same.
@@ -83,8 +84,8 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
 
 void GVGraphComponent::WriteCommonParameters(CFile* file)
 {
-    const int border = m_style.BorderStyle();
-    const int shadow = m_style.ShadowCode();
+    const int border = static_cast<int>(m_style.BorderStyle());
+    const int shadow = static_cast<int>(m_style.ShadowCode());
     const int fillKind = m_style.FrameFillKind();
     const int fill = GVFill::CodeOfFrameKind(fillKind);
     std::string text;

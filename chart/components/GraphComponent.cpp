@@ -21,7 +21,7 @@ namespace {
 constexpr int kShadowPatternBitmap = 21561;
 constexpr COLORREF kGrooveGrey = 0xC0C0C0;
 
-int ShadowDepth(int code)
+int ShadowDepth(GVShadow code)
 {
     switch (code) {
     case GVShadow::kSmall: return 3;
@@ -153,7 +153,7 @@ void GVGraphComponent::DrawBackground()
 
 void GVGraphComponent::DrawShadow()
 {
-    const int code = m_style.ShadowCode();
+    const GVShadow code = m_style.ShadowCode();
     if (code == GVShadow::kNone)
         return;
     GVGClipGuard clip(m_graph);
@@ -205,7 +205,7 @@ void GVGraphComponent::DrawBorder()
     GVGClipGuard clip(m_graph);
     if (m_dc != nullptr)
         m_dc->SelectClipRgn(nullptr);
-    const int style = m_style.BorderStyle();
+    const GVBorder style = m_style.BorderStyle();
     if (style == GVBorder::kNone)
         return;
     if (style >= GVBorder::kFirstCustom) {
@@ -298,7 +298,7 @@ void GVGraphComponent::Invalidate(CWnd* window)
         WindowInvalidateRect(window, r, TRUE);
         return;
     }
-    const int code = m_style.ShadowCode();
+    const GVShadow code = m_style.ShadowCode();
     if (code == GVShadow::kNone)
         return;
     const int d = ShadowDepth(code);

@@ -50,14 +50,13 @@ public:
     // Sets or clears the logarithmic-axis bit; a change marks the style changed.
     void SetLogFlag(BOOL bLog);
 
-    static constexpr int kKindMask = 0xF;
     static constexpr int kImageLoaded = 0x01000000;                      // in m_options
     static constexpr int kLogFlag = 0x08000000;                          // in m_flagWord
     static constexpr int kStretchImage = static_cast<int>(0x80000000u);  // in m_frameStyle
 
-    // Whose style this is (GVStyleKind).
-    int GetKind() const { return m_flags & kKindMask; }
-    void SetKind(int kind) { m_flags = (m_flags & ~kKindMask) | (kind & kKindMask); }
+    // Whose style this is.
+    GVStyleKind GetKind() const { return CodeField<GVStyleKind>(m_flags, kKindShift, kKindMask); }
+    void SetKind(GVStyleKind kind) { SetCodeField(m_flags, kKindShift, kKindMask, kind); }
 
     // The fields every drawer reads, each decoded here only:
     //
@@ -103,11 +102,19 @@ public:
     // group's style.
     bool HasOwnFillOrLine() const { return (m_typeWord & kFillAndLineBits) != 0; }
     // The codes of the component factory's arguments, which carry them in place as the type
-    // word holds them, and the arguments for codes.
+    // word and the frame word hold them, and the arguments for codes.
     static constexpr int GraphStyleOfInPlace(int bits) { return Field(bits, kGraphShift, kCodeMask); }
     static constexpr int AxisStyleOfInPlace(int bits) { return Field(bits, kAxisShift, kCodeMask); }
     static constexpr int GraphStyleInPlace(int code) { return InPlace(code, kGraphShift, kCodeMask); }
     static constexpr int AxisStyleInPlace(int code) { return InPlace(code, kAxisShift, kCodeMask); }
+    static constexpr int BorderInPlace(GVBorder border)
+    {
+        return InPlace(static_cast<int>(border), kBorderShift, kNibble);
+    }
+    static constexpr int ShadowInPlace(GVShadow shadow)
+    {
+        return InPlace(static_cast<int>(shadow), kShadowShift, kNibble);
+    }
     // Both codes of another style, every other bit kept.
     void TakeStyleCodes(const GVGraphStyle& from)
     {
@@ -151,10 +158,10 @@ public:
 
     // A component's frame: border style (GVBorder), shadow code (GVShadow) and the fill kind
     // kept in place (GVFill::FrameKind), and whether a picture fill stretches.
-    int BorderStyle() const { return Field(m_frameStyle, kBorderShift, kNibble); }
-    void SetBorderStyle(int style) { SetField(m_frameStyle, kBorderShift, kNibble, style); }
-    int ShadowCode() const { return Field(m_frameStyle, kShadowShift, kNibble); }
-    void SetShadowCode(int code) { SetField(m_frameStyle, kShadowShift, kNibble, code); }
+    GVBorder BorderStyle() const { return CodeField<GVBorder>(m_frameStyle, kBorderShift, kNibble); }
+    void SetBorderStyle(GVBorder style) { SetCodeField(m_frameStyle, kBorderShift, kNibble, style); }
+    GVShadow ShadowCode() const { return CodeField<GVShadow>(m_frameStyle, kShadowShift, kNibble); }
+    void SetShadowCode(GVShadow code) { SetCodeField(m_frameStyle, kShadowShift, kNibble, code); }
     int FrameFillKind() const { return m_frameStyle & kFrameFillBits; }
     void SetFrameFillKind(int kind) { m_frameStyle = (m_frameStyle & ~kFrameFillBits) | (kind & kFrameFillBits); }
     bool StretchesImage() const { return (m_frameStyle & kStretchImage) != 0; }
@@ -170,10 +177,10 @@ public:
     void ClearFrame() { SetFrameInPlace(0, 0, 0); }
     // A whole frame word of a border style, a shadow code, a fill kind (in place) and the
     // stretch bit, every other bit clear.
-    static constexpr int FrameWord(int border, int shadow, int fillKind, bool stretch = false)
+    static constexpr int FrameWord(GVBorder border, GVShadow shadow, int fillKind, bool stretch = false)
     {
-        return InPlace(border, kBorderShift, kNibble) | InPlace(shadow, kShadowShift, kNibble) |
-               (fillKind & kFrameFillBits) | (stretch ? kStretchImage : 0);
+        return BorderInPlace(border) | ShadowInPlace(shadow) | (fillKind & kFrameFillBits) |
+               (stretch ? kStretchImage : 0);
     }
     // A whole type word of an item: its shape code, fill kind (in place) and line kind.
     static constexpr int ItemTypeWord(int shape, int fillKind, int lineKind)
@@ -185,7 +192,10 @@ public:
     // The fill and outline kinds that kind 0 stands for: a component's own style keeps them in
     // its frame word, every other style in its type word.
     int OwnFillKind() const { return GetKind() == GVStyleKind::kComponent ? FrameFillKind() : FillKind(); }
-    int OwnOutlineKind() const { return GetKind() == GVStyleKind::kComponent ? BorderStyle() : LineKind(); }
+    int OwnOutlineKind() const
+    {
+        return GetKind() == GVStyleKind::kComponent ? static_cast<int>(BorderStyle()) : LineKind();
+    }
 
     // The named bits of m_flagWord (DisplayCodes.h, StyleCodes.h) and of m_options.
     bool HasFlag(int bit) const { return (m_flagWord & bit) != 0; }
@@ -194,6 +204,8 @@ public:
     void SetOption(int bit, bool on) { SetBits(m_options, bit, on); }
 
 private:
+    static constexpr int kKindShift = 0;
+    static constexpr unsigned kKindMask = 0xF;
     static constexpr int kLineShift = 0;
     static constexpr unsigned kLineMask = 0xF;
     static constexpr int kLabelShift = 4;

@@ -9,13 +9,11 @@
 
 // Style kinds, bits 3-0 of m_flags: whose style it is. A component's style keeps its fill and
 // outline in its frame word, every other style in its type word.
-struct GVStyleKind {
-    enum Kind : int {
-        kPlain = 0,
-        kComponent = 1,
-        kData = 2,   // an item's or a group's
-        kChart = 3,  // the chart's own
-    };
+enum class GVStyleKind : int {
+    kPlain = 0,
+    kComponent = 1,
+    kData = 2,   // an item's or a group's
+    kChart = 3,  // the chart's own
 };
 
 // Shape codes, bits 15-8 of an item's m_typeWord: what a data line, a shape and a wiget draw
@@ -118,30 +116,26 @@ struct GVFill {
 
 // Border styles, bits 3-0 of a component's m_frameStyle. Styles 8-15 go to the custom
 // border hook.
-struct GVBorder {
-    enum Style : int {
-        kNone = 0,
-        kRaised = 1,       // one light ring over a dark one
-        kSunken = 2,       // one dark ring over a light one
-        kGroove = 3,       // a raised ring and a grey one inside it
-        kRaisedThick = 4,  // three raised rings
-        kSunkenThick = 5,  // three sunken rings
-        kGrooveThick = 6,  // three raised rings and three grey ones inside them
-        kLineColor = 7,    // one ring in m_lineColor
-        kFirstCustom = 8,
-    };
+enum class GVBorder : int {
+    kNone = 0,
+    kRaised = 1,       // one light ring over a dark one
+    kSunken = 2,       // one dark ring over a light one
+    kGroove = 3,       // a raised ring and a grey one inside it
+    kRaisedThick = 4,  // three raised rings
+    kSunkenThick = 5,  // three sunken rings
+    kGrooveThick = 6,  // three raised rings and three grey ones inside them
+    kLineColor = 7,    // one ring in m_lineColor
+    kFirstCustom = 8,
 };
 
 // Shadow codes, bits 7-4 of a component's m_frameStyle. Codes 4-15 go to the custom shadow
 // hook.
-struct GVShadow {
-    enum Code : int {
-        kNone = 0,
-        kSmall = 1,
-        kMedium = 2,
-        kLarge = 3,
-        kFirstCustom = 4,
-    };
+enum class GVShadow : int {
+    kNone = 0,
+    kSmall = 1,
+    kMedium = 2,
+    kLarge = 3,
+    kFirstCustom = 4,
 };
 
 // Tag anchors, bits 23-20 of an item's m_flags: where a tag or label stands on the shape or

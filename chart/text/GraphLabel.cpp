@@ -498,7 +498,7 @@ void GVGraphLabel::DrawBorder()
     if (!DrawsOwnFrame())
         return;
     GVGraphStyle* style = GetStyle();
-    const int border = style->BorderStyle();
+    const GVBorder border = style->BorderStyle();
     CDC* dc = DrawingDC();
     if (border == GVBorder::kNone || dc == nullptr || m_framePointCount < 2)
         return;
@@ -584,7 +584,7 @@ void GVGraphLabel::DrawShadow()
 {
     if (!DrawsOwnFrame())
         return;
-    const int code = GetStyle()->ShadowCode();
+    const GVShadow code = GetStyle()->ShadowCode();
     CDC* dc = DrawingDC();
     if (code == GVShadow::kNone || dc == nullptr)
         return;

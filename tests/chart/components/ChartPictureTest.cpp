@@ -16,7 +16,8 @@ TEST(ChartPictureTest, BackgroundAndTwoFramedComponents)
     GVGraph g;
     const RECT none{-1, -1, -1, -1};
     GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, GVUnits::kPixels, &none,
-                                                     GVBorder::kGrooveThick, 0, GVFill::kFrameSolid, 0, 0);
+                                                     GVGraphStyle::BorderInPlace(GVBorder::kGrooveThick), 0,
+                                                     GVFill::kFrameSolid, 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = RGB(230, 236, 245);
 

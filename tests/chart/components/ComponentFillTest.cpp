@@ -112,7 +112,7 @@ TEST(ComponentFillTest, FillKinds)
 {
     struct Case {
         const char* name;
-        int styleKind;
+        GVStyleKind styleKind;
         int frameFill;  // the component style's own fill kind
         int itemFill;   // the item style's
         int kind;
@@ -120,8 +120,8 @@ TEST(ComponentFillTest, FillKinds)
         COLORREF color;
         int customCalls;
     };
-    constexpr int kComponent = GVStyleKind::kComponent;
-    constexpr int kItem = GVStyleKind::kData;
+    constexpr GVStyleKind kComponent = GVStyleKind::kComponent;
+    constexpr GVStyleKind kItem = GVStyleKind::kData;
     const Case cases[] = {
         {"colour code, hatched", kItem, 0, 0, GVFill::kItemAutomatic, BS_HATCHED, 0xFF00FF, 0},
         {"fill colour, component code", kComponent, 0, 0, GVFill::kFrameSolid, BS_SOLID, RGB(10, 20, 30), 0},
@@ -142,7 +142,7 @@ TEST(ComponentFillTest, FillKinds)
         DrawWith(g, dc, comp, [&](CustomFill& self) {
             GVGraphStyle style;
             style.SetKind(c.styleKind);
-            style.m_frameStyle = GVGraphStyle::FrameWord(0, 0, c.frameFill);
+            style.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, c.frameFill);
             style.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kNone, c.itemFill, GVLineKind::kNone);
             style.m_fillColor = RGB(10, 20, 30);
             self.m_colorIndex = 0x25;

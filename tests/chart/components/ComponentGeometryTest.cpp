@@ -82,7 +82,7 @@ TEST(ComponentGeometryTest, InnerRectLessBorderAndMargins)
 {
     struct Case {
         const char* name;
-        int border;
+        GVBorder border;
         RECT want;
     };
     // (0, 0, 100, 50) with pixel margins of 10 outside a draw.
@@ -94,13 +94,13 @@ TEST(ComponentGeometryTest, InnerRectLessBorderAndMargins)
         {"sunken thick", GVBorder::kSunkenThick, {13, 13, 87, 37}},
         {"wide groove", GVBorder::kGrooveThick, {16, 16, 84, 34}},
         {"line colour", GVBorder::kLineColor, {11, 11, 89, 39}},
-        {"custom", 9, {16, 16, 84, 34}},
+        {"custom", static_cast<GVBorder>(9), {16, 16, 84, 34}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GVGraphComponent comp;
         comp.SetUnits(GVUnits::kPixels);
-        comp.GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(c.border, 0, 0);
+        comp.GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(c.border, GVShadow::kNone, 0);
         const RECT r = comp.GetInnerRect(RECT{0, 0, 100, 50});
         EXPECT_EQ(r.left, c.want.left);
         EXPECT_EQ(r.top, c.want.top);

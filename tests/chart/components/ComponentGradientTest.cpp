@@ -130,7 +130,7 @@ TEST(ComponentGradientTest, PolygonFillsClipTheEngineToThePolygon)
     style.m_fillColor = 0x000000;
     style.m_fillColor2 = 0xFFFFFF;
     // FillPolygon hands the engine the style's own kind.
-    style.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameVertical);
+    style.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameVertical);
     chart.Draw([&](ActionComponent& c) {
         POINT triangle[4] = {{10, 10}, {60, 10}, {10, 60}, {10, 10}};
         c.FillPolygon(triangle, 4, &style, 0);

@@ -98,7 +98,7 @@ TEST(GraphComponentTest, BorderStyles)
 {
     struct Case {
         const char* name;
-        int border;
+        GVBorder border;
         std::vector<std::string> strokes;
         int customHooks;
     };
@@ -120,8 +120,8 @@ TEST(GraphComponentTest, BorderStyles)
                {Rect(5, "grey")}}),
          0},
         {"line colour", GVBorder::kLineColor, {Rect(0, "black")}, 0},
-        {"custom", GVBorder::kFirstCustom + 1, {}, 1},
-        {"custom, highest", 15, {}, 1},
+        {"custom", static_cast<GVBorder>(9), {}, 1},
+        {"custom, highest", static_cast<GVBorder>(15), {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +144,7 @@ TEST(GraphComponentTest, ShadowStrips)
 {
     struct Case {
         const char* name;
-        int shadow;
+        GVShadow shadow;
         std::vector<std::vector<int>> strips;
         int customHooks;
     };

@@ -185,8 +185,8 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
         const RECT rect{10, 20, 30, 40};
         // Each frame argument carries bits beside its own field, which the factory drops.
         GVGraphComponent* made = g.CreateComponent(
-            c.kind, GVUnits::kPercent, &rect, 0x1F0 | GVBorder::kGrooveThick,
-            0x105 | GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0), 0x1045 | GVFill::kFrameHorizontal,
+            c.kind, GVUnits::kPercent, &rect, 0x1F0 | GVGraphStyle::BorderInPlace(GVBorder::kGrooveThick),
+            0x105 | GVGraphStyle::ShadowInPlace(GVShadow::kMedium), 0x1045 | GVFill::kFrameHorizontal,
             GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
         if (c.made == nullptr) {
             EXPECT_EQ(made, nullptr);

@@ -104,7 +104,8 @@ TEST(AxisManager, InstallsAndRemovesEachPart)
 
         GVGraphComponent* part = k.make();
         // A part with a custom shadow: the axis takes it all the same.
-        part->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, 15, GVFill::kFrameSolid);
+        part->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, static_cast<GVShadow>(15),
+                                                                 GVFill::kFrameSolid);
         k.install(*axis, part);
         EXPECT_EQ(k.get(*axis), part);
         EXPECT_EQ(axis->GetChildAt(k.place), part);
@@ -150,7 +151,8 @@ TEST(AxisManager, InstalledPartsDrawNoFrameOfTheirOwn)
     for (GVGraphComponent* c : {static_cast<GVGraphComponent*>(scale), static_cast<GVGraphComponent*>(title),
                                 static_cast<GVGraphComponent*>(display)})
         c->GetStyle()->m_frameStyle = kOtherBits |
-                                      GVGraphStyle::FrameWord(GVBorder::kGrooveThick, 5, GVFill::kFrameHorizontal);
+                                      GVGraphStyle::FrameWord(GVBorder::kGrooveThick, static_cast<GVShadow>(5),
+                                                              GVFill::kFrameHorizontal);
     display->GetStyle()->SetLabelStyle(GVLabelStyle::kMoveOverlapping);
     axis.SetScale(scale);
     axis.SetAxisTitle(title);

@@ -28,7 +28,7 @@ TEST(GraphStyleTest, Defaults)
     EXPECT_EQ(s.m_viewAngle, 30.0);
     EXPECT_EQ(s.m_spareValue, 0.0);
     EXPECT_EQ(s.m_rotation, 0.0);
-    EXPECT_EQ(s.GetKind(), 0);
+    EXPECT_EQ(s.GetKind(), GVStyleKind::kPlain);
 }
 
 TEST(GraphStyleTest, CopyTakesEverythingButTheChangedMark)
@@ -143,8 +143,8 @@ TEST(GraphStyleTest, KindLivesInTheLowNibble)
 {
     GVGraphStyle s;
     s.m_flags = 0x30001013;
-    EXPECT_EQ(s.GetKind(), 3);
-    s.SetKind(2);
+    EXPECT_EQ(s.GetKind(), GVStyleKind::kChart);
+    s.SetKind(GVStyleKind::kData);
     EXPECT_EQ(s.m_flags, 0x30001012);
 }
 
@@ -224,7 +224,8 @@ TEST(GraphStyleTest, WordsOfNamedFieldsKeepTheirLayout)
 {
     EXPECT_EQ(GVGraphStyle::FrameWord(GVBorder::kGroove, GVShadow::kMedium, GVFill::kFrameSolid, true),
               static_cast<int>(0x80000123u));
-    EXPECT_EQ(GVGraphStyle::FrameWord(0x1F, 0x12, 0x1234), 0x0000022F);  // each field cut to its own bits
+    EXPECT_EQ(GVGraphStyle::FrameWord(static_cast<GVBorder>(0x1F), static_cast<GVShadow>(0x12), 0x1234),
+              0x0000022F);  // each field cut to its own bits
     EXPECT_EQ(GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid, GVLineKind::kLineColor), 0x0324);
     EXPECT_EQ(GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), 0x00010000);
     EXPECT_EQ(GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC), 0x02000000);
@@ -264,13 +265,13 @@ TEST(GraphStyleTest, WordsOfNamedFieldsKeepTheirLayout)
 TEST(GraphStyleTest, OwnFillAndOutlineByKind)
 {
     GVGraphStyle s;
-    s.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, 0, GVFill::kFrameVertical);
+    s.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kNone, GVFill::kFrameVertical);
     s.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemSolid, GVLineKind::kSeries);
     s.SetKind(GVStyleKind::kComponent);
     EXPECT_EQ(s.OwnFillKind(), GVFill::kFrameVertical);
-    EXPECT_EQ(s.OwnOutlineKind(), GVBorder::kLineColor);
-    for (int kind : {GVStyleKind::kPlain, GVStyleKind::kData, GVStyleKind::kChart}) {
-        SCOPED_TRACE(kind);
+    EXPECT_EQ(s.OwnOutlineKind(), static_cast<int>(GVBorder::kLineColor));
+    for (GVStyleKind kind : {GVStyleKind::kPlain, GVStyleKind::kData, GVStyleKind::kChart}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         s.SetKind(kind);
         EXPECT_EQ(s.OwnFillKind(), GVFill::kItemSolid);
         EXPECT_EQ(s.OwnOutlineKind(), GVLineKind::kSeries);

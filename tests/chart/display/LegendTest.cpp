@@ -56,7 +56,7 @@ GVGraphLegend* AddLegend(LegendChart& chart, RECT rect)
     legend->SetRect(rect);
     legend->m_horzMargin = 0;
     legend->m_vertMargin = 0;
-    legend->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameSolid);
+    legend->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameSolid);
     legend->SetFont(-12, 0, kFace);
     legend->m_entryWidth = 16;
     chart.graph.AddComponent(legend);
@@ -1087,9 +1087,9 @@ TEST(LegendTest, FactoryMakesALegend)
 {
     GVGraph graph;
     const RECT rect{1, 2, 30, 40};
-    GVGraphComponent* c = graph.CreateComponent(GVGraphComponent::kLegend, GVUnits::kPercent, &rect, GVBorder::kRaised,
-                                                GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0), GVFill::kFrameSolid,
-                                                0, 0);
+    GVGraphComponent* c = graph.CreateComponent(
+        GVGraphComponent::kLegend, GVUnits::kPercent, &rect, GVGraphStyle::BorderInPlace(GVBorder::kRaised),
+        GVGraphStyle::ShadowInPlace(GVShadow::kMedium), GVFill::kFrameSolid, 0, 0);
     ASSERT_NE(c, nullptr);
     auto* legend = dynamic_cast<GVGraphLegend*>(c);
     ASSERT_NE(legend, nullptr);

@@ -107,12 +107,13 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
          [](ReadingGraph& g) {
              GVGraphStyle* s = Component<GVGraphBackground>(g, 0)->GetStyle();
              EXPECT_EQ(s->m_imageName, "NETGLASS_TEST_CHECKER");
-             EXPECT_EQ(s->m_frameStyle, GVGraphStyle::FrameWord(0, 0, GVFill::kFrameResource, true));
+             EXPECT_EQ(s->m_frameStyle,
+                       GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameResource, true));
          }},
         {"bitmap fill, tiled", "background 0 0 10 10 0 0 5 0 \"tile.bmp\" 0",
          [](ReadingGraph& g) {
              EXPECT_EQ(Component<GVGraphBackground>(g, 0)->GetStyle()->m_frameStyle,
-                       GVGraphStyle::FrameWord(0, 0, GVFill::kFrameResource));
+                       GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameResource));
          }},
         {"legend with four values takes entry style 1", "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 1",
          [](ReadingGraph& g) {
@@ -221,7 +222,8 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(c->GetKindId(), GVGraphComponent::kCompoundDisplay);
              EXPECT_EQ(c->GetRect()->GetUnits(), GVUnits::kPercent);
              EXPECT_EQ(c->GetRect()->m_bottom, 90);
-             EXPECT_EQ(c->GetStyle()->m_frameStyle, GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameSolid));
+             EXPECT_EQ(c->GetStyle()->m_frameStyle,
+                       GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kNone, GVFill::kFrameSolid));
              EXPECT_EQ(c->GetStyle()->m_fillColor, 0xF0FFFFu);
              GVGraphDisplay* d = c->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
              ASSERT_NE(d, nullptr);
@@ -514,7 +516,8 @@ void BuildEveryKind(GVGraph& graph)
     auto* background = new GVGraphBackground;
     background->SetUnits(GVUnits::kPixels);
     background->SetRect(0, 0, 480, 360);
-    background->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameAngled);
+    background->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kNone,
+                                                                   GVFill::kFrameAngled);
     background->SetFillColors(0xF0E0D0, 0x806040);
     background->GetStyle()->m_gradientAngle = 37.5;
     graph.AddComponent(background);
@@ -533,7 +536,8 @@ void BuildEveryKind(GVGraph& graph)
     auto* display = new GVGraphDisplay;
     display->SetUnits(GVUnits::kPercent);
     display->SetRect(3, 14, 70, 72);
-    display->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, 0, GVFill::kFrameSolid);
+    display->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kNone,
+                                                                GVFill::kFrameSolid);
     display->SetFillColors(0xFFFFF0, 0);
     display->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
     display->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
@@ -544,7 +548,8 @@ void BuildEveryKind(GVGraph& graph)
     auto* legend = new GVGraphLegend;
     legend->SetUnits(GVUnits::kPercent);
     legend->SetRect(3, 74, 70, 86);
-    legend->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameVertical);
+    legend->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kNone,
+                                                               GVFill::kFrameVertical);
     legend->SetFillColors(0xFFFFFF, 0xE0E0E0);
     legend->SetLayoutFlags(GVGraphLegend::kFitWidth);
     legend->SetSymbolSize(4.5);
@@ -598,7 +603,8 @@ void BuildEveryKind(GVGraph& graph)
     auto* watcher = new GVGDataWatcher;
     watcher->SetUnits(GVUnits::kPercent);
     watcher->SetRect(3, 14, 70, 72);
-    watcher->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kSunken, 0, GVFill::kFrameSolid);
+    watcher->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kSunken, GVShadow::kNone,
+                                                                GVFill::kFrameSolid);
     watcher->SetFillColors(0x102030, 0);
     graph.AddComponent(watcher);
 }
@@ -684,8 +690,8 @@ void BuildCompoundChart(GVGraph& graph)
 
     const RECT area{3, 14, 97, 84};
     auto* compound = static_cast<GVGCompoundDisplay*>(graph.CreateComponent(
-        GVGraphComponent::kCompoundDisplay, GVUnits::kPercent, &area, GVBorder::kRaised,
-        GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kSmall, GVFill::kFrameNone), GVFill::kFrameSolid,
+        GVGraphComponent::kCompoundDisplay, GVUnits::kPercent, &area, GVGraphStyle::BorderInPlace(GVBorder::kRaised),
+        GVGraphStyle::ShadowInPlace(GVShadow::kSmall), GVFill::kFrameSolid,
         GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_VBAR), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     ASSERT_NE(compound, nullptr);
     compound->SetFillColors(0xF0FFF0, 0);

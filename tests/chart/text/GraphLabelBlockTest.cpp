@@ -432,7 +432,8 @@ TEST(GraphLabelBlockTest, MemberWithItsOwnStyleDrawsItsFrameAndFont)
     tag->SetFont(-20, 0, kTestFace);
     tag->AddAnnotation(1, "abc");
     tag->SetPosition(50, 50);
-    tag->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameSolid);  // white box
+    tag->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kNone,
+                                                            GVFill::kFrameSolid);  // white box
     block->AddLabel(tag, TRUE);
     chart.Draw();
     const auto texts = chart.Texts();

@@ -329,7 +329,7 @@ TEST(GraphLabelTest, BorderEdgesFollowTheRotation)
 {
     struct Case {
         const char* name;
-        int border;
+        GVBorder border;
         double rotation;
         std::vector<COLORREF> pens;
         int width;
@@ -352,7 +352,8 @@ TEST(GraphLabelTest, BorderEdgesFollowTheRotation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        GVGraphLabel* label = AddLabel(chart, "abc", c.rotation, 1, GVGraphStyle::FrameWord(c.border, 0, 0));
+        GVGraphLabel* label = AddLabel(chart, "abc", c.rotation, 1,
+                                       GVGraphStyle::FrameWord(c.border, GVShadow::kNone, 0));
         label->GetStyle()->m_lineColor = line;
         chart.Draw();
         const auto lines = chart.dc.GetLog().Find("LineTo");
@@ -379,7 +380,8 @@ TEST(GraphLabelTest, CustomBorderAndShadowCodesCallTheHooks)
     chart.graph.AddComponent(label);
     label->AddAnnotation(1, "abc");
     // A border style and a shadow code without a drawing of their own.
-    label->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(9, 5, GVFill::kFrameNone);
+    label->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(static_cast<GVBorder>(9), static_cast<GVShadow>(5),
+                                                              GVFill::kFrameNone);
     chart.Draw();
     EXPECT_EQ(label->m_frames, 4);  // once per edge
     EXPECT_EQ(label->m_shadows, 1);
@@ -391,7 +393,7 @@ TEST(GraphLabelTest, ShadowPaintsOnlyOutsideTheFrame)
 {
     struct Case {
         const char* name;
-        int code;
+        GVShadow code;
         std::vector<int> box;
     };
     // The frame covers (98, 98)-(120, 114); the shadow is the frame moved by the depth, less
@@ -404,7 +406,7 @@ TEST(GraphLabelTest, ShadowPaintsOnlyOutsideTheFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(0, c.code, 0));
+        AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(GVBorder::kNone, c.code, 0));
         chart.Draw();
         const auto fills = chart.dc.GetLog().Find("FillRgn");
         ASSERT_EQ(fills.size(), 1u) << chart.Dump();
@@ -428,7 +430,7 @@ TEST(GraphLabelTest, ShadowLeavesTheFramedAreaUnpainted)
     TextChart chart;
     CRecordingDC dc(200, 150, true);
     chart.graph.SetDoubleBuffering(FALSE);
-    AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(0, GVShadow::kMedium, GVFill::kFrameSolid));
+    AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kMedium, GVFill::kFrameSolid));
     CBrush white(RGB(255, 255, 255));
     RECT all{0, 0, 200, 150};
     dc.FillRect(&all, &white);

@@ -36,8 +36,8 @@ TEST(TextPanelPictureTest, HeadingBandOnEachSide)
     for (const Panel& p : panels) {
         const RECT rect = p.rect;
         auto* panel = static_cast<GVGTextPanel*>(g.CreateComponent(
-            GVGraphComponent::kTextPanel, GVUnits::kPixels, &rect, GVBorder::kRaised,
-            GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kSmall, GVFill::kFrameNone), GVFill::kFrameSolid, 0, 0));
+            GVGraphComponent::kTextPanel, GVUnits::kPixels, &rect, GVGraphStyle::BorderInPlace(GVBorder::kRaised),
+            GVGraphStyle::ShadowInPlace(GVShadow::kSmall), GVFill::kFrameSolid, 0, 0));
         ASSERT_NE(panel, nullptr);
         panel->GetStyle()->m_fillColor = body;
         panel->GetHeadingStyle()->m_fillColor = band;
