@@ -42,7 +42,7 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
         ThrowGraphException(kComponentError);
     if (fill < 0 || fill > kLargestFrameCode)
         ThrowGraphException(kFillError);
-    const int fillKind = GVFill::FrameKindOfCode(fill);
+    const GVFill fillKind = FrameFillOfCode(fill);
 
     COLORREF first = 0;
     COLORREF second = 0;
@@ -86,8 +86,8 @@ void GVGraphComponent::WriteCommonParameters(CFile* file)
 {
     const int border = static_cast<int>(m_style.BorderStyle());
     const int shadow = static_cast<int>(m_style.ShadowCode());
-    const int fillKind = m_style.FrameFillKind();
-    const int fill = GVFill::CodeOfFrameKind(fillKind);
+    const GVFill fillKind = m_style.FrameFillKind();
+    const int fill = CodeOfFrameFill(fillKind);
     std::string text;
     for (double side : {m_rect.m_left, m_rect.m_top, m_rect.m_right, m_rect.m_bottom})
         text += FormatTemplateNumber(side) + " ";

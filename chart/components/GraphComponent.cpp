@@ -148,7 +148,7 @@ void GVGraphComponent::DrawBackground()
         dc->SelectClipRgn(nullptr);
     const RECT r = DeviceRect();
     POINT corners[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
-    FillPolygon(corners, 5, &m_style, 0);
+    FillPolygon(corners, 5, &m_style, GVFill::kOwn);
 }
 
 void GVGraphComponent::DrawShadow()

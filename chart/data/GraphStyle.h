@@ -75,12 +75,12 @@ public:
     //
     // A setter keeps every other bit of its word; a value wider than its field is cut to it.
 
-    // The symbol or shape drawn at an item (0 none).
-    int ShapeCode() const { return Field(m_typeWord, kShapeShift, kShapeMask); }
-    void SetShapeCode(int code) { SetField(m_typeWord, kShapeShift, kShapeMask, code); }
-    // The line kind of an item or group, as a line segment draws it (0 no line).
-    int LineKind() const { return Field(m_typeWord, kLineShift, kLineMask); }
-    void SetLineKind(int kind) { SetField(m_typeWord, kLineShift, kLineMask, kind); }
+    // The symbol or shape drawn at an item.
+    GVShape ShapeCode() const { return CodeField<GVShape>(m_typeWord, kShapeShift, kShapeMask); }
+    void SetShapeCode(GVShape code) { SetCodeField(m_typeWord, kShapeShift, kShapeMask, code); }
+    // The line kind of an item or group, as a line segment draws it.
+    GVLineKind LineKind() const { return CodeField<GVLineKind>(m_typeWord, kLineShift, kLineMask); }
+    void SetLineKind(GVLineKind kind) { SetCodeField(m_typeWord, kLineShift, kLineMask, kind); }
     // The highlight code (GVHighlight); pies pull a highlighted slice out by it.
     GVHighlight HighlightCode() const { return CodeField<GVHighlight>(m_flags, kHighlightShift, kHighlightMask); }
     void SetHighlightCode(GVHighlight code) { SetCodeField(m_flags, kHighlightShift, kHighlightMask, code); }
@@ -94,10 +94,10 @@ public:
     void SetGraphStyleCode(int code) { SetField(m_typeWord, kGraphShift, kCodeMask, code); }
     int AxisStyleCode() const { return Field(m_typeWord, kAxisShift, kCodeMask); }
     void SetAxisStyleCode(int code) { SetField(m_typeWord, kAxisShift, kCodeMask, code); }
-    // The fill of an item's symbol or shape, kept in place in bits 7-4 (0x10 the automatic
-    // colours, 0x20 solid, 0x30 gradient, ...), as the drawers name them.
-    int FillKind() const { return m_typeWord & kFillBits; }
-    void SetFillKind(int kind) { m_typeWord = (m_typeWord & ~kFillBits) | (kind & kFillBits); }
+    // The fill of an item's symbol or shape, kept in place in bits 7-4 (GVFill::kItemAutomatic,
+    // kItemSolid, ...), as the fill engine takes it.
+    GVFill FillKind() const { return static_cast<GVFill>(m_typeWord & kFillBits); }
+    void SetFillKind(GVFill kind) { m_typeWord = (m_typeWord & ~kFillBits) | (static_cast<int>(kind) & kFillBits); }
     // Whether an item sets a fill or line of its own; one that sets neither is drawn in its
     // group's style.
     bool HasOwnFillOrLine() const { return (m_typeWord & kFillAndLineBits) != 0; }
@@ -115,6 +115,11 @@ public:
     {
         return InPlace(static_cast<int>(shadow), kShadowShift, kNibble);
     }
+    static constexpr int FrameFillInPlace(GVFill kind) { return static_cast<int>(kind) & kFrameFillBits; }
+    // DrawShape takes its shape as the type word holds it, the code in bits 15-8 (0x0600 for
+    // GVShape::kBox3D); 0 there stands for the style's own code.
+    static constexpr int ShapeInPlace(GVShape code) { return InPlace(static_cast<int>(code), kShapeShift, kShapeMask); }
+    static constexpr GVShape ShapeOfInPlace(int shape) { return CodeField<GVShape>(shape, kShapeShift, kShapeMask); }
     // Both codes of another style, every other bit kept.
     void TakeStyleCodes(const GVGraphStyle& from)
     {
@@ -157,13 +162,16 @@ public:
     void SetLegendMode(int mode) { SetField(m_options, 0, kLegendModeMask, mode); }
 
     // A component's frame: border style (GVBorder), shadow code (GVShadow) and the fill kind
-    // kept in place (GVFill::FrameKind), and whether a picture fill stretches.
+    // kept in place (GVFill::kFrameSolid, ...), and whether a picture fill stretches.
     GVBorder BorderStyle() const { return CodeField<GVBorder>(m_frameStyle, kBorderShift, kNibble); }
     void SetBorderStyle(GVBorder style) { SetCodeField(m_frameStyle, kBorderShift, kNibble, style); }
     GVShadow ShadowCode() const { return CodeField<GVShadow>(m_frameStyle, kShadowShift, kNibble); }
     void SetShadowCode(GVShadow code) { SetCodeField(m_frameStyle, kShadowShift, kNibble, code); }
-    int FrameFillKind() const { return m_frameStyle & kFrameFillBits; }
-    void SetFrameFillKind(int kind) { m_frameStyle = (m_frameStyle & ~kFrameFillBits) | (kind & kFrameFillBits); }
+    GVFill FrameFillKind() const { return static_cast<GVFill>(m_frameStyle & kFrameFillBits); }
+    void SetFrameFillKind(GVFill kind)
+    {
+        m_frameStyle = (m_frameStyle & ~kFrameFillBits) | (static_cast<int>(kind) & kFrameFillBits);
+    }
     bool StretchesImage() const { return (m_frameStyle & kStretchImage) != 0; }
     void SetStretchImage(bool stretch) { SetBits(m_frameStyle, kStretchImage, stretch); }
     // The three frame fields as the component factory takes them, each in place (the border
@@ -177,24 +185,27 @@ public:
     void ClearFrame() { SetFrameInPlace(0, 0, 0); }
     // A whole frame word of a border style, a shadow code, a fill kind (in place) and the
     // stretch bit, every other bit clear.
-    static constexpr int FrameWord(GVBorder border, GVShadow shadow, int fillKind, bool stretch = false)
+    static constexpr int FrameWord(GVBorder border, GVShadow shadow, GVFill fillKind, bool stretch = false)
     {
-        return BorderInPlace(border) | ShadowInPlace(shadow) | (fillKind & kFrameFillBits) |
+        return BorderInPlace(border) | ShadowInPlace(shadow) | FrameFillInPlace(fillKind) |
                (stretch ? kStretchImage : 0);
     }
     // A whole type word of an item: its shape code, fill kind (in place) and line kind.
-    static constexpr int ItemTypeWord(int shape, int fillKind, int lineKind)
+    static constexpr int ItemTypeWord(GVShape shape, GVFill fillKind, GVLineKind lineKind)
     {
-        return InPlace(shape, kShapeShift, kShapeMask) | (fillKind & kFillBits) |
-               InPlace(lineKind, kLineShift, kLineMask);
+        return ShapeInPlace(shape) | (static_cast<int>(fillKind) & kFillBits) |
+               InPlace(static_cast<int>(lineKind), kLineShift, kLineMask);
     }
 
-    // The fill and outline kinds that kind 0 stands for: a component's own style keeps them in
-    // its frame word, every other style in its type word.
-    int OwnFillKind() const { return GetKind() == GVStyleKind::kComponent ? FrameFillKind() : FillKind(); }
-    int OwnOutlineKind() const
+    // The fill and outline kinds that kOwn stands for: a component's own style keeps them in
+    // its frame word, every other style in its type word. An outline kind is the number of the
+    // component's border style or of the other style's line kind, read as an outline kind.
+    GVFill OwnFillKind() const { return GetKind() == GVStyleKind::kComponent ? FrameFillKind() : FillKind(); }
+    GVOutline OwnOutlineKind() const
     {
-        return GetKind() == GVStyleKind::kComponent ? static_cast<int>(BorderStyle()) : LineKind();
+        const int code = GetKind() == GVStyleKind::kComponent ? static_cast<int>(BorderStyle())
+                                                              : static_cast<int>(LineKind());
+        return static_cast<GVOutline>(code);
     }
 
     // The named bits of m_flagWord (DisplayCodes.h, StyleCodes.h) and of m_options.

@@ -19,100 +19,100 @@ enum class GVStyleKind : int {
 // Shape codes, bits 15-8 of an item's m_typeWord: what a data line, a shape and a wiget draw
 // for the item. A code without a name draws a line and the custom symbol, a rectangle, and
 // the wiget named by m_name.
-struct GVShape {
-    enum Code : int {
-        kNone = 0x00,          // nothing; as DrawShape's argument, the style's own code
-        kIndexWigets = 0x01,   // a line with the colour code's wigets and the line ends
-        kEndWiget = 0x02,      // the wiget at the end point only, no line
-        kNamedWigets = 0x03,   // a line with the wigets m_name names up to its '|', line ends
-        kTaggedLine = 0x04,    // a line, then a tag at the end point (legends: no wiget)
-        kSquare = 0x05,        // freestyle: a bar; bubbles: squares
-        kBox3D = 0x06,         // DrawShape: a 3D bar
-        kHidden = 0x07,        // DrawShape: nothing
-        kPolygon = 0x0A,       // DrawShape: the polygon m_name names
-        kBand = 0x0B,          // a thick band, then a tag at the end point
-        kCircleMarker = 0x0C,  // a line, then a marker at the end point
-        kSquareMarker = 0x0D,
-        kTriangleMarker = 0x0E,
-        kStockCircle = 0x11,      // DrawShape: the stock circle
-        kWholeNameWigets = 0x12,  // a line with the wigets the whole of m_name names, line ends
-        kVerticalLine = 0x13,     // DrawShape: a vertical line through the middle
-        kHorizontalLine = 0x14,   // DrawShape: a horizontal line through the middle
-    };
-    // DrawShape takes its shape as the type word holds it, the code in bits 15-8 (0x0600 for
-    // kBox3D); 0 there stands for the style's own code.
-    static constexpr int InPlace(int code) { return (code & 0xFF) << 8; }
-    static constexpr int OfInPlace(int shape) { return (shape >> 8) & 0xFF; }
-    static constexpr bool IsMarker(int code) { return code >= kCircleMarker && code <= kTriangleMarker; }
-    // The codes a freestyle display draws as bars rather than as points on a line.
-    static constexpr bool IsBar(int code) { return code == kSquare || code == kBox3D || code == kPolygon; }
+enum class GVShape : int {
+    kNone = 0x00,          // nothing; as DrawShape's argument, the style's own code
+    kIndexWigets = 0x01,   // a line with the colour code's wigets and the line ends
+    kEndWiget = 0x02,      // the wiget at the end point only, no line
+    kNamedWigets = 0x03,   // a line with the wigets m_name names up to its '|', line ends
+    kTaggedLine = 0x04,    // a line, then a tag at the end point (legends: no wiget)
+    kSquare = 0x05,        // freestyle: a bar; bubbles: squares
+    kBox3D = 0x06,         // DrawShape: a 3D bar
+    kHidden = 0x07,        // DrawShape: nothing
+    kPolygon = 0x0A,       // DrawShape: the polygon m_name names
+    kBand = 0x0B,          // a thick band, then a tag at the end point
+    kCircleMarker = 0x0C,  // a line, then a marker at the end point
+    kSquareMarker = 0x0D,
+    kTriangleMarker = 0x0E,
+    kStockCircle = 0x11,      // DrawShape: the stock circle
+    kWholeNameWigets = 0x12,  // a line with the wigets the whole of m_name names, line ends
+    kVerticalLine = 0x13,     // DrawShape: a vertical line through the middle
+    kHorizontalLine = 0x14,   // DrawShape: a horizontal line through the middle
 };
+constexpr bool IsMarkerShape(GVShape code)
+{
+    return code >= GVShape::kCircleMarker && code <= GVShape::kTriangleMarker;
+}
+// The codes a freestyle display draws as bars rather than as points on a line.
+constexpr bool IsBarShape(GVShape code)
+{
+    return code == GVShape::kSquare || code == GVShape::kBox3D || code == GVShape::kPolygon;
+}
 
 // Line kinds, bits 3-0 of an item's m_typeWord: the pen DrawLineSegment draws with (always
 // m_lineWidth wide). Kinds 9-15 draw with the default pen, solid black and 1 pixel wide.
-struct GVLineKind {
-    enum Kind : int {
-        kNone = 0,        // no line; as DrawLineSegment's argument, the style's own kind
-        kColorCode = 1,   // the colour code's pen: its table colour and dash
-        kSeries = 2,      // solid in m_lineColor; a data line draws it with the colour code's pen
-        kSolid = 3,       // solid in m_lineColor
-        kLineColor = 4,   // solid in m_lineColor, the kind the highlights set
-        kDash = 5,        // dashed in m_lineColor
-        kDot = 6,         // dotted in m_lineColor
-        kDashDot = 7,     // dash-dot in m_lineColor
-        kDashDotDot = 8,  // dash-dot-dot in m_lineColor
-    };
-    // The kind a data line hands DrawLineSegment for a style of this kind: the colour code's
-    // pen for kSeries, else the style's own.
-    static constexpr int OfDataLine(int kind) { return kind == kSeries ? kColorCode : kNone; }
+enum class GVLineKind : int {
+    kNone = 0,        // no line; as DrawLineSegment's argument, the style's own kind
+    kColorCode = 1,   // the colour code's pen: its table colour and dash
+    kSeries = 2,      // solid in m_lineColor; a data line draws it with the colour code's pen
+    kSolid = 3,       // solid in m_lineColor
+    kLineColor = 4,   // solid in m_lineColor, the kind the highlights set
+    kDash = 5,        // dashed in m_lineColor
+    kDot = 6,         // dotted in m_lineColor
+    kDashDot = 7,     // dash-dot in m_lineColor
+    kDashDotDot = 8,  // dash-dot-dot in m_lineColor
 };
+// The kind a data line hands DrawLineSegment for a style of this kind: the colour code's pen
+// for kSeries, else the style's own.
+constexpr GVLineKind DataLineKind(GVLineKind kind)
+{
+    return kind == GVLineKind::kSeries ? GVLineKind::kColorCode : GVLineKind::kNone;
+}
 
-// Outline kinds, as OutlinePolygon and FrameRegion take them; 0 stands for the style's own
-// (bits 3-0 of a component style's m_frameStyle, of another style's m_typeWord). Any other
-// kind frames the outline through the clip region.
-struct GVOutline {
-    enum Kind : int {
-        kOwn = 0,
-        kColorCode = 1,  // the colour code's pen
-        kBlack = 2,      // solid black, m_lineWidth wide
-        kPattern = 3,    // FrameRegion: the pattern bitmap m_spareText names, m_lineWidth wide
-        kLineColor = 4,  // solid m_lineColor, m_lineWidth wide
-    };
-    static constexpr bool IsPen(int kind) { return kind == kColorCode || kind == kBlack || kind == kLineColor; }
+// Outline kinds, as OutlinePolygon and FrameRegion take them; kOwn stands for the style's own,
+// which is the number of a component style's border style or of another style's line kind
+// (GVGraphStyle::OwnOutlineKind). Any other kind frames the outline through the clip region.
+enum class GVOutline : int {
+    kOwn = 0,
+    kColorCode = 1,  // the colour code's pen
+    kBlack = 2,      // solid black, m_lineWidth wide
+    kPattern = 3,    // FrameRegion: the pattern bitmap m_spareText names, m_lineWidth wide
+    kLineColor = 4,  // solid m_lineColor, m_lineWidth wide
 };
+constexpr bool IsPenOutline(GVOutline kind)
+{
+    return kind == GVOutline::kColorCode || kind == GVOutline::kBlack || kind == GVOutline::kLineColor;
+}
 
 // Fill kinds, as the fill engine takes them: an item's in place in bits 7-4 of its
 // m_typeWord, a component's own in place in bits 11-8 of its m_frameStyle. The two fields
-// number the same fills differently; 0 stands for the style's own kind, and a kind without a
-// name goes to the custom fill hook.
-struct GVFill {
-    enum ItemKind : int {
-        kItemNone = 0x00,
-        kItemAutomatic = 0x10,   // the colour code's brush
-        kItemSolid = 0x20,       // m_fillColor
-        kItemVertical = 0x30,    // a gradient from m_fillColor at the top to m_fillColor2
-        kItemHorizontal = 0x40,  // a gradient from m_fillColor at the left to m_fillColor2
-        kItemAngled = 0x50,      // a gradient at m_gradientAngle
-        kItemResource = 0x60,    // the bitmap resource m_imageName names
-        kItemFile = 0x70,        // the picture file m_imageName names
-        kItemCustom = 0xC0,      // the custom hook over the clip region
-    };
-    enum FrameKind : int {
-        kFrameNone = 0x000,
-        kFrameSolid = 0x100,
-        kFrameVertical = 0x200,
-        kFrameHorizontal = 0x300,
-        kFrameAngled = 0x400,
-        kFrameResource = 0x500,
-        kFrameFile = 0x600,
-        kFrameCustom = 0xC00,
-    };
-    // FillPolygon takes 1 as kItemAutomatic.
-    static constexpr int kAutomatic = 0x1;
-    // A template line writes a component's fill kind as its code, 0-15.
-    static constexpr int FrameKindOfCode(int code) { return (code & 0xF) << 8; }
-    static constexpr int CodeOfFrameKind(int kind) { return (kind >> 8) & 0xF; }
+// number the same fills differently and the engine takes both; kOwn stands for the style's
+// own kind, and a kind without a name goes to the custom fill hook.
+enum class GVFill : int {
+    kOwn = 0,
+    kAutomatic = 0x1,  // FillPolygon's kItemAutomatic
+
+    kItemNone = 0x00,
+    kItemAutomatic = 0x10,   // the colour code's brush
+    kItemSolid = 0x20,       // m_fillColor
+    kItemVertical = 0x30,    // a gradient from m_fillColor at the top to m_fillColor2
+    kItemHorizontal = 0x40,  // a gradient from m_fillColor at the left to m_fillColor2
+    kItemAngled = 0x50,      // a gradient at m_gradientAngle
+    kItemResource = 0x60,    // the bitmap resource m_imageName names
+    kItemFile = 0x70,        // the picture file m_imageName names
+    kItemCustom = 0xC0,      // the custom hook over the clip region
+
+    kFrameNone = 0x000,
+    kFrameSolid = 0x100,
+    kFrameVertical = 0x200,
+    kFrameHorizontal = 0x300,
+    kFrameAngled = 0x400,
+    kFrameResource = 0x500,
+    kFrameFile = 0x600,
+    kFrameCustom = 0xC00,
 };
+// A template line writes a component's fill kind as its code, 0-15.
+constexpr GVFill FrameFillOfCode(int code) { return static_cast<GVFill>((code & 0xF) << 8); }
+constexpr int CodeOfFrameFill(GVFill kind) { return (static_cast<int>(kind) >> 8) & 0xF; }
 
 // Border styles, bits 3-0 of a component's m_frameStyle. Styles 8-15 go to the custom
 // border hook.

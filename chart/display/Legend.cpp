@@ -482,9 +482,11 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
         e = s->LegendEntryStyle();
     const int mid = ClampToInt((std::int64_t{top} + bottom) / 2);
     const int cx = ClampToInt((std::int64_t{left} + right) / 2);
-    const int penKind = GVLineKind::OfDataLine(s->LineKind());
+    const GVLineKind penKind = DataLineKind(s->LineKind());
     const auto line = [&] { DrawLineSegment(left, mid, right, mid, s, colorCode, penKind, nullptr); };
-    const auto shape = [&] { DrawShape(left, top, right, bottom, group, index, s, GVShape::kNone, nullptr); };
+    const auto shape = [&] {
+        DrawShape(left, top, right, bottom, group, index, s, GVGraphStyle::ShapeInPlace(GVShape::kNone), nullptr);
+    };
     const bool noLine = m_style.HasFlag(GVLEGEND_FLAG_NO_LINE);
     switch (e) {
     case GVLegendEntry::kNone: return;

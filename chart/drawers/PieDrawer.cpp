@@ -216,8 +216,8 @@ void GVGraphDisplay::DrawPieWalls(const PieFrame& f, const std::vector<PieSlice>
         POINT polygon[5] = {centre, w.at, f.Lowered(w.at), low, centre};
         const POINT shift = SliceShift(f, s);
         OffsetPoints(polygon, 5, shift.x, shift.y);
-        FillPolygon(polygon, 5, s.item->GetStyle(), 0);
-        OutlinePolygon(polygon, 5, s.item->GetStyle(), 0);
+        FillPolygon(polygon, 5, s.item->GetStyle(), GVFill::kOwn);
+        OutlinePolygon(polygon, 5, s.item->GetStyle(), GVOutline::kOwn);
     }
 }
 
@@ -259,12 +259,12 @@ void GVGraphDisplay::DrawPieRims(const PieFrame& f, const std::vector<PieSlice>&
             POINT gap[5] = {outer, inner, f.Lowered(inner), f.Lowered(outer), outer};
             OffsetPoints(gap, 5, shift.x, shift.y);
             m_graph->AddFeedbackPolygon(gap, 5, s.group, s.index);
-            FillPolygon(gap, 5, style, 0);
+            FillPolygon(gap, 5, style, GVFill::kOwn);
         }
         const int count = static_cast<int>(polygon.size());
         OffsetPoints(polygon.data(), count, shift.x, shift.y);
-        FillPolygon(polygon.data(), count, style, 0);
-        OutlinePolygon(polygon.data(), count, style, 0);
+        FillPolygon(polygon.data(), count, style, GVFill::kOwn);
+        OutlinePolygon(polygon.data(), count, style, GVOutline::kOwn);
         m_graph->AddFeedbackPolygon(polygon.data(), count, s.group, s.index);
     }
 }
@@ -290,8 +290,8 @@ void GVGraphDisplay::DrawPieFaces(const PieFrame& f, const std::vector<PieSlice>
         const POINT shift = SliceShift(f, s);
         OffsetPoints(polygon.data(), count, shift.x, shift.y);
         m_graph->AddFeedbackPolygon(polygon.data(), count, s.group, s.index);
-        FillPolygon(polygon.data(), count, s.item->GetStyle(), 0);
-        OutlinePolygon(polygon.data(), count, s.item->GetStyle(), 0);
+        FillPolygon(polygon.data(), count, s.item->GetStyle(), GVFill::kOwn);
+        OutlinePolygon(polygon.data(), count, s.item->GetStyle(), GVOutline::kOwn);
     }
 }
 

@@ -254,9 +254,9 @@ void GVGraphDisplay::FillRadialArea(POINT centre, const RadialCorners& corners, 
     if (whole) {
         for (const auto& c : corners)
             points.push_back(*c);
-        FillPolygon(points.data(), static_cast<int>(points.size()), style, 0);
+        FillPolygon(points.data(), static_cast<int>(points.size()), style, GVFill::kOwn);
         if (outline)
-            OutlinePolygon(points.data(), static_cast<int>(points.size()), style, 0);
+            OutlinePolygon(points.data(), static_cast<int>(points.size()), style, GVOutline::kOwn);
         return;
     }
     // A corner without a value has no place on its spoke: the sectors beside it stay open,
@@ -265,9 +265,9 @@ void GVGraphDisplay::FillRadialArea(POINT centre, const RadialCorners& corners, 
         if (points.size() >= 2) {
             points.insert(points.begin(), centre);
             points.push_back(centre);
-            FillPolygon(points.data(), static_cast<int>(points.size()), style, 0);
+            FillPolygon(points.data(), static_cast<int>(points.size()), style, GVFill::kOwn);
             if (outline)
-                OutlinePolygon(points.data(), static_cast<int>(points.size()), style, 0);
+                OutlinePolygon(points.data(), static_cast<int>(points.size()), style, GVOutline::kOwn);
         }
         points.clear();
     };
@@ -287,7 +287,7 @@ void GVGraphDisplay::TraceRadialCorners(const RadialCorners& corners, const std:
         GVGraphStyle* style = styles[s];
         if (style == nullptr || !corners[s].has_value())
             continue;
-        const int code = style->ShapeCode();
+        const GVShape code = style->ShapeCode();
         if (code == GVShape::kNone)
             continue;
         const POINT p = *corners[s];
@@ -295,8 +295,7 @@ void GVGraphDisplay::TraceRadialCorners(const RadialCorners& corners, const std:
             DrawWiget(p.x, p.y, style, nullptr);
         if (code != GVShape::kEndWiget && s > 0 && corners[s - 1].has_value()) {
             const POINT q = *corners[s - 1];
-            DrawLineSegment(q.x, q.y, p.x, p.y, style, m_colorIndex, GVLineKind::OfDataLine(style->LineKind()),
-                            nullptr);
+            DrawLineSegment(q.x, q.y, p.x, p.y, style, m_colorIndex, DataLineKind(style->LineKind()), nullptr);
         }
     }
 }

@@ -490,7 +490,7 @@ void GVGraphLabel::DrawBackground()
         return;
     GVGraphStyle* style = GetStyle();
     if (style->FrameFillKind() != GVFill::kFrameNone || style->FrameShape() != GVFrameShape::kBox)
-        FillPolygon(m_framePoints.data(), m_framePointCount, style, 0);
+        FillPolygon(m_framePoints.data(), m_framePointCount, style, GVFill::kOwn);
 }
 
 void GVGraphLabel::DrawBorder()

@@ -100,7 +100,7 @@ TEST(ComponentGeometryTest, InnerRectLessBorderAndMargins)
         SCOPED_TRACE(c.name);
         GVGraphComponent comp;
         comp.SetUnits(GVUnits::kPixels);
-        comp.GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(c.border, GVShadow::kNone, 0);
+        comp.GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(c.border, GVShadow::kNone, GVFill::kFrameNone);
         const RECT r = comp.GetInnerRect(RECT{0, 0, 100, 50});
         EXPECT_EQ(r.left, c.want.left);
         EXPECT_EQ(r.top, c.want.top);

@@ -186,7 +186,8 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
         // Each frame argument carries bits beside its own field, which the factory drops.
         GVGraphComponent* made = g.CreateComponent(
             c.kind, GVUnits::kPercent, &rect, 0x1F0 | GVGraphStyle::BorderInPlace(GVBorder::kGrooveThick),
-            0x105 | GVGraphStyle::ShadowInPlace(GVShadow::kMedium), 0x1045 | GVFill::kFrameHorizontal,
+            0x105 | GVGraphStyle::ShadowInPlace(GVShadow::kMedium),
+            0x1045 | GVGraphStyle::FrameFillInPlace(GVFill::kFrameHorizontal),
             GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
         if (c.made == nullptr) {
             EXPECT_EQ(made, nullptr);

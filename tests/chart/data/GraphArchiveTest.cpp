@@ -35,7 +35,8 @@ GVGraphStyle MakeStyle(int seed)
     s.m_name = "CIRCLE";
     s.m_typeWord = GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC) |
                    GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE) |
-                   GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid, GVLineKind::kLineColor + seed);
+                   GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid,
+                                              static_cast<GVLineKind>(static_cast<int>(GVLineKind::kLineColor) + seed));
     s.m_flagWord = GVGRAPH_FLAG_USER_SIZES | seed;
     s.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium, GVFill::kFrameHorizontal, true);
     s.m_lineColor = 0x0000FFu + static_cast<COLORREF>(seed);

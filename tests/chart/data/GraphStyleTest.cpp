@@ -224,21 +224,22 @@ TEST(GraphStyleTest, WordsOfNamedFieldsKeepTheirLayout)
 {
     EXPECT_EQ(GVGraphStyle::FrameWord(GVBorder::kGroove, GVShadow::kMedium, GVFill::kFrameSolid, true),
               static_cast<int>(0x80000123u));
-    EXPECT_EQ(GVGraphStyle::FrameWord(static_cast<GVBorder>(0x1F), static_cast<GVShadow>(0x12), 0x1234),
-              0x0000022F);  // each field cut to its own bits
+    EXPECT_EQ(
+        GVGraphStyle::FrameWord(static_cast<GVBorder>(0x1F), static_cast<GVShadow>(0x12), static_cast<GVFill>(0x1234)),
+        0x0000022F);  // each field cut to its own bits
     EXPECT_EQ(GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid, GVLineKind::kLineColor), 0x0324);
     EXPECT_EQ(GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), 0x00010000);
     EXPECT_EQ(GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC), 0x02000000);
     EXPECT_EQ(GVGraphStyle::GraphStyleOfInPlace(0x12345678), 0x34);
     EXPECT_EQ(GVGraphStyle::AxisStyleOfInPlace(0x12345678), 0x12);
-    EXPECT_EQ(GVShape::InPlace(GVShape::kBox3D), 0x0600);
-    EXPECT_EQ(GVShape::OfInPlace(0x1400), GVShape::kHorizontalLine);
-    EXPECT_EQ(GVFill::FrameKindOfCode(5), GVFill::kFrameResource);
-    EXPECT_EQ(GVFill::CodeOfFrameKind(GVFill::kFrameFile), 6);
+    EXPECT_EQ(GVGraphStyle::ShapeInPlace(GVShape::kBox3D), 0x0600);
+    EXPECT_EQ(GVGraphStyle::ShapeOfInPlace(0x1400), GVShape::kHorizontalLine);
+    EXPECT_EQ(FrameFillOfCode(5), GVFill::kFrameResource);
+    EXPECT_EQ(CodeOfFrameFill(GVFill::kFrameFile), 6);
 
     GVGraphStyle s;
     s.m_frameStyle = static_cast<int>(0x70000FFFu);
-    EXPECT_EQ(s.FrameFillKind(), 0xF00);
+    EXPECT_EQ(s.FrameFillKind(), static_cast<GVFill>(0xF00));  // a kind without a name
     s.SetFrameFillKind(GVFill::kFrameAngled);
     EXPECT_EQ(s.m_frameStyle, static_cast<int>(0x700004FFu));
     s.SetFrameInPlace(0x1F1, 0x125, 0x1345);  // bits beside each field are dropped
@@ -269,12 +270,12 @@ TEST(GraphStyleTest, OwnFillAndOutlineByKind)
     s.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemSolid, GVLineKind::kSeries);
     s.SetKind(GVStyleKind::kComponent);
     EXPECT_EQ(s.OwnFillKind(), GVFill::kFrameVertical);
-    EXPECT_EQ(s.OwnOutlineKind(), static_cast<int>(GVBorder::kLineColor));
+    EXPECT_EQ(static_cast<int>(s.OwnOutlineKind()), static_cast<int>(GVBorder::kLineColor));
     for (GVStyleKind kind : {GVStyleKind::kPlain, GVStyleKind::kData, GVStyleKind::kChart}) {
         SCOPED_TRACE(static_cast<int>(kind));
         s.SetKind(kind);
         EXPECT_EQ(s.OwnFillKind(), GVFill::kItemSolid);
-        EXPECT_EQ(s.OwnOutlineKind(), GVLineKind::kSeries);
+        EXPECT_EQ(static_cast<int>(s.OwnOutlineKind()), static_cast<int>(GVLineKind::kSeries));
     }
 }
 
@@ -299,23 +300,23 @@ TEST(GraphStyleTest, DerivedCodes)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GVAnchor::Opposite(c.anchor), c.opposite);
     }
-    EXPECT_EQ(GVLineKind::OfDataLine(GVLineKind::kSeries), GVLineKind::kColorCode);
-    EXPECT_EQ(GVLineKind::OfDataLine(GVLineKind::kColorCode), GVLineKind::kNone);
-    EXPECT_EQ(GVLineKind::OfDataLine(GVLineKind::kDash), GVLineKind::kNone);
+    EXPECT_EQ(DataLineKind(GVLineKind::kSeries), GVLineKind::kColorCode);
+    EXPECT_EQ(DataLineKind(GVLineKind::kColorCode), GVLineKind::kNone);
+    EXPECT_EQ(DataLineKind(GVLineKind::kDash), GVLineKind::kNone);
     EXPECT_EQ(GVRotation::Degrees(3), 135.0);
     EXPECT_EQ(GVRotation::Degrees(8), 0.0);
-    EXPECT_TRUE(GVShape::IsMarker(GVShape::kTriangleMarker));
-    EXPECT_FALSE(GVShape::IsMarker(GVShape::kStockCircle));
-    EXPECT_TRUE(GVShape::IsBar(GVShape::kPolygon));
-    EXPECT_FALSE(GVShape::IsBar(GVShape::kBand));
+    EXPECT_TRUE(IsMarkerShape(GVShape::kTriangleMarker));
+    EXPECT_FALSE(IsMarkerShape(GVShape::kStockCircle));
+    EXPECT_TRUE(IsBarShape(GVShape::kPolygon));
+    EXPECT_FALSE(IsBarShape(GVShape::kBand));
 }
 
 // The default words decode to shape code 1, line kind 2, label style 1 and no highlight.
 TEST(GraphStyleTest, BitFieldsOfTheDefaultStyle)
 {
     const GVGraphStyle style;
-    EXPECT_EQ(style.ShapeCode(), 1);
-    EXPECT_EQ(style.LineKind(), 2);
+    EXPECT_EQ(style.ShapeCode(), GVShape::kIndexWigets);
+    EXPECT_EQ(style.LineKind(), GVLineKind::kSeries);
     EXPECT_EQ(style.LabelStyle(), GVLabelStyle::kDefault);
     EXPECT_EQ(style.HighlightCode(), GVHighlight::kNone);
 }

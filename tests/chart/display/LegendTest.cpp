@@ -1089,7 +1089,7 @@ TEST(LegendTest, FactoryMakesALegend)
     const RECT rect{1, 2, 30, 40};
     GVGraphComponent* c = graph.CreateComponent(
         GVGraphComponent::kLegend, GVUnits::kPercent, &rect, GVGraphStyle::BorderInPlace(GVBorder::kRaised),
-        GVGraphStyle::ShadowInPlace(GVShadow::kMedium), GVFill::kFrameSolid, 0, 0);
+        GVGraphStyle::ShadowInPlace(GVShadow::kMedium), GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid), 0, 0);
     ASSERT_NE(c, nullptr);
     auto* legend = dynamic_cast<GVGraphLegend*>(c);
     ASSERT_NE(legend, nullptr);

@@ -674,7 +674,7 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
     constexpr int kGroovedAndShadowed = GVGraphStyle::FrameWord(GVBorder::kGrooveThick, GVShadow::kLarge,
                                                                 GVFill::kFrameSolid);
     // A fill kind without a name: the custom fill hook's.
-    constexpr int kCustomFill = GVFill::FrameKindOfCode(8);
+    constexpr int kCustomFill = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, FrameFillOfCode(8));
     const Row rows[] = {
         {.name = "double buffering on, and no memory for the back buffer's 480,000 bytes",
          .make =

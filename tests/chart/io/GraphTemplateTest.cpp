@@ -405,7 +405,7 @@ TEST(GraphTemplateTest, TheWritersOwnFillKindsReadBack)
         ASSERT_TRUE(first.errors.empty()) << first.errors.front();
         auto* b = Component<GVGraphBackground>(first, 0);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->GetStyle()->FrameFillKind(), GVFill::FrameKindOfCode(c.fill));
+        EXPECT_EQ(b->GetStyle()->FrameFillKind(), FrameFillOfCode(c.fill));
         EXPECT_EQ(b->GetStyle()->m_imageName, c.image);
         const std::string written = ChartTemplateText(first);
         ReadingGraph second;
@@ -691,7 +691,7 @@ void BuildCompoundChart(GVGraph& graph)
     const RECT area{3, 14, 97, 84};
     auto* compound = static_cast<GVGCompoundDisplay*>(graph.CreateComponent(
         GVGraphComponent::kCompoundDisplay, GVUnits::kPercent, &area, GVGraphStyle::BorderInPlace(GVBorder::kRaised),
-        GVGraphStyle::ShadowInPlace(GVShadow::kSmall), GVFill::kFrameSolid,
+        GVGraphStyle::ShadowInPlace(GVShadow::kSmall), GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid),
         GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_VBAR), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     ASSERT_NE(compound, nullptr);
     compound->SetFillColors(0xF0FFF0, 0);

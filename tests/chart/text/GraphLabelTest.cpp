@@ -353,7 +353,7 @@ TEST(GraphLabelTest, BorderEdgesFollowTheRotation)
         SCOPED_TRACE(c.name);
         TextChart chart;
         GVGraphLabel* label = AddLabel(chart, "abc", c.rotation, 1,
-                                       GVGraphStyle::FrameWord(c.border, GVShadow::kNone, 0));
+                                       GVGraphStyle::FrameWord(c.border, GVShadow::kNone, GVFill::kFrameNone));
         label->GetStyle()->m_lineColor = line;
         chart.Draw();
         const auto lines = chart.dc.GetLog().Find("LineTo");
@@ -406,7 +406,7 @@ TEST(GraphLabelTest, ShadowPaintsOnlyOutsideTheFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(GVBorder::kNone, c.code, 0));
+        AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(GVBorder::kNone, c.code, GVFill::kFrameNone));
         chart.Draw();
         const auto fills = chart.dc.GetLog().Find("FillRgn");
         ASSERT_EQ(fills.size(), 1u) << chart.Dump();

@@ -18,7 +18,7 @@ TEST(TextPanelPictureTest, HeadingBandOnEachSide)
     GVGraph g;
     const RECT whole{-1, -1, -1, -1};
     GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, GVUnits::kPixels, &whole, 0, 0,
-                                                     GVFill::kFrameSolid, 0, 0);
+                                                     GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid), 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = paper;
 
@@ -37,7 +37,7 @@ TEST(TextPanelPictureTest, HeadingBandOnEachSide)
         const RECT rect = p.rect;
         auto* panel = static_cast<GVGTextPanel*>(g.CreateComponent(
             GVGraphComponent::kTextPanel, GVUnits::kPixels, &rect, GVGraphStyle::BorderInPlace(GVBorder::kRaised),
-            GVGraphStyle::ShadowInPlace(GVShadow::kSmall), GVFill::kFrameSolid, 0, 0));
+            GVGraphStyle::ShadowInPlace(GVShadow::kSmall), GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid), 0, 0));
         ASSERT_NE(panel, nullptr);
         panel->GetStyle()->m_fillColor = body;
         panel->GetHeadingStyle()->m_fillColor = band;

@@ -30,7 +30,7 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
     const RECT whole{-1, -1, -1, -1};
     GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, GVUnits::kPixels, &whole,
                                                      GVGraphStyle::BorderInPlace(GVBorder::kGrooveThick), 0,
-                                                     GVFill::kFrameSolid, 0, 0);
+                                                     GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid), 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = paper;
 
