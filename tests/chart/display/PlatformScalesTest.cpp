@@ -2,14 +2,19 @@
 // how they shrink the data area in their hidden pass, where their lines run, and the scale
 // objects they keep.
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "chart/data/Graph.h"
+#include "chart/data/GraphDataList.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
 #include "chart/scales/IndexScale.h"
+#include "support/GraphTestSupport.h"
 #include "support/TextChart.h"
 
 namespace {
@@ -179,6 +184,69 @@ TEST(PlatformScales, GroupRowTexts)
         row->SetLabelText("first", 0, chart.chart.graph.GetAnnotationId());
         chart.chart.Draw();
         EXPECT_EQ(chart.Shows("first"), c.kept) << chart.chart.Dump();
+    }
+}
+
+TEST(PlatformScales, AHiddenGroupKeepsItsPlaceInTheGroupRowWithAnEmptyLabel)
+{
+    // Three groups in data order, the middle one hidden: the row keeps a place for each group,
+    // the hidden one's label empty, and the others stand where they stand with every group
+    // shown. Nothing is reported: the row once failed at the hidden group, and with it the
+    // chart.
+    struct Case {
+        const char* name;
+        int graphStyle;
+        int axisStyle;
+    };
+    const Case cases[] = {
+        {"3D bars on Automatic", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_AUTOMATIC},
+        {"rooftop on Automatic", GVGRAPH_STYLE_ROOFTOP, GVGRAPH_AXIS_AUTOMATIC},
+        {"ribbon on Automatic", GVGRAPH_STYLE_RIBBON, GVGRAPH_AXIS_AUTOMATIC},
+        {"platform south-east", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SE},
+        {"platform south-west", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW},
+        {"stage south-east", GVGRAPH_STYLE_ROOFTOP, GVGRAPH_AXIS_STAGE_SE},
+        {"stage south-west", GVGRAPH_STYLE_RIBBON, GVGRAPH_AXIS_STAGE_SW},
+        {"bars on a platform", GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_PLATFORM_SW},
+    };
+    // Where each text of the chart was drawn, and the texts of the group row's labels.
+    struct Drawn {
+        std::map<std::string, std::pair<int, int>> at;
+        std::vector<std::string> row;
+    };
+    const auto draw = [](const Case& c, bool hide) {
+        ScaleChart chart(c.graphStyle, c.axisStyle, GVGRAPH_FLAG_DATA_ORDER);
+        for (int i = 0; i < 4; ++i)
+            chart.chart.graph.SetValue(i, 2, 30 + i, FALSE);
+        chart.chart.graph.SetGroupText(2, "C", TRUE);
+        if (hide)
+            chart.chart.graph.GetGroup(1, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
+        chart.chart.Draw();
+        Drawn out;
+        for (const auto* r : chart.chart.Texts())
+            if (!r->texts.empty() && r->ints.size() >= 2)
+                out.at[r->texts.front()] = {r->ints[0], r->ints[1]};
+        if (GVGraphLabelBlock* row = chart.display->GetXScale())
+            for (int k = 0; k < row->GetLabelCount(); ++k)
+                out.row.push_back(row->GetLabel(k)->GetAnnotation(chart.chart.graph.GetAnnotationId()).Str());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportedMessages reported;
+        const Drawn whole = draw(c, false);
+        const Drawn hidden = draw(c, true);
+        EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{});
+        EXPECT_EQ(whole.row, (std::vector<std::string>{"A", "B", "C"}));
+        EXPECT_EQ(hidden.row, (std::vector<std::string>{"A", "", "C"}));
+        EXPECT_FALSE(hidden.at.contains("B"));
+        for (const char* text : {"A", "C", "p0", "p3"}) {
+            SCOPED_TRACE(text);
+            EXPECT_TRUE(whole.at.contains(text));
+            EXPECT_TRUE(hidden.at.contains(text));
+            if (whole.at.contains(text) && hidden.at.contains(text)) {
+                EXPECT_EQ(hidden.at.at(text), whole.at.at(text));
+            }
+        }
     }
 }
 
