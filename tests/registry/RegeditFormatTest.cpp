@@ -221,6 +221,11 @@ TEST(RegeditFormat, TheHeaderIsFoundOrMissedOnTheFirstLineThatCounts)
         {"after blank lines and comments", "\n  \n; note\nREGEDIT4\n", true, HeaderScan::kFound, 4},
         // A comment that ends in a byte list's continuation takes the next line with it.
         {"a comment that swallows the header", "; x,\\\nREGEDIT4\n", true, HeaderScan::kMissing, 1},
+        // The first line is no header, whether or not its byte list is whole; read as it comes
+        // in, the text is refused on that line too.
+        {"a first line whose byte list ends it", "x,\\\n\\\n", true, HeaderScan::kMissing, 1},
+        {"a first line whose byte list runs past the end", "x,\\\n1,\\\n", true, HeaderScan::kMissing, 1},
+        {"a comment whose byte list runs past the end", "; x,\\\n", true, HeaderScan::kMissing, 1},
         {"empty", "", true, HeaderScan::kMissing, 1},
         {"comments only", "; a\n", true, HeaderScan::kMissing, 1},
         {"another version", "REGEDIT5\n", true, HeaderScan::kMissing, 1},

@@ -364,7 +364,10 @@ HeaderScan ScanHeader(std::string_view text, bool whole)
         case Lines::kEnd:
             // Only blank lines and comments so far: whatever comes next may be the header.
             return whole ? missing(1, kNoHeader) : scan;
-        case Lines::kOpen: return missing(lines.Number(), kOpenList);
+        case Lines::kOpen:
+            // A line that goes on past the end is no header either: it holds a byte list's comma
+            // (only a comment's continuation can stand before the header).
+            return Ignored(line) ? missing(lines.Number(), kOpenList) : missing(first, kNoHeader);
         case Lines::kCut: {
             if (Ignored(line))
                 return scan;
