@@ -1406,4 +1406,49 @@ TEST(RegTool, AddReadsNumbersWithinTheirType)
     }
 }
 
+TEST(RegTool, AddReadsBinaryDataAsPairsOfHexadecimalDigits)
+{
+    TempStore store;
+    struct Case {
+        const char* name;
+        const char* type;
+        std::string data;
+        std::optional<std::string> stored;  // nullopt when refused
+    };
+    const Case cases[] = {
+        {"both cases", "REG_BINARY", "1fA0", std::string("\x1f\xa0")},
+        {"every digit", "REG_BINARY", "0123456789abcdefABCDEF",
+         std::string("\x01\x23\x45\x67\x89\xab\xcd\xef\xab\xcd\xef")},
+        {"no bytes", "REG_BINARY", "", std::string()},
+        {"REG_NONE takes the same pairs", "REG_NONE", "00ff", std::string("\0\xff", 2)},
+        // Refused: each holds a character that is no hexadecimal digit, or half a pair.
+        {"an odd count", "REG_BINARY", "abc", std::nullopt},
+        {"a letter past f", "REG_BINARY", "1g", std::nullopt},
+        {"a plus sign", "REG_BINARY", "+1", std::nullopt},
+        {"a minus sign", "REG_BINARY", "-1", std::nullopt},
+        {"a leading blank", "REG_BINARY", " 1", std::nullopt},
+        {"a trailing blank", "REG_BINARY", "1 ", std::nullopt},
+        {"a 0x prefix", "REG_BINARY", "0x10", std::nullopt},
+        {"a character past ASCII", "REG_BINARY", "\xc3\xa9", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = Reg({"add", "HKLM\\B", "/v", c.name, "/t", c.type, "/d", c.data}, true);
+        if (!c.stored) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "reg: binary data needs pairs of hexadecimal digits\n");
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.out;
+        const Snapshot stored = Take(HKEY_LOCAL_MACHINE, "B");
+        bool found = false;
+        for (const auto& [name, type, bytes] : stored.at("B"))
+            if (name == c.name) {
+                found = true;
+                EXPECT_EQ(bytes, *c.stored);
+            }
+        EXPECT_TRUE(found);
+    }
+}
+
 }  // namespace

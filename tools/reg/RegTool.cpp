@@ -11,6 +11,7 @@
 // default value. A REG_DWORD or REG_QWORD number is decimal (0, or digits that do not start
 // with 0) or hexadecimal after 0x or 0X, within the type's range. Exit status 0 on success, 1 on
 // failure, 2 for bad usage.
+#include "core/HexDigit.h"
 #include "registry/Registry.h"
 #include "registry/RegistryStore.h"
 #include "tools/reg/RegTree.h"
@@ -277,12 +278,11 @@ std::string MakeData(const std::string& typeName, const std::string& data, RegVa
         return "binary data needs pairs of hexadecimal digits";
     v.bytes.clear();
     for (std::size_t i = 0; i < data.size(); i += 2) {
-        char* end = nullptr;
-        const std::string pair = data.substr(i, 2);
-        const long byte = std::strtol(pair.c_str(), &end, 16);
-        if (*end != '\0' || !std::isxdigit(static_cast<unsigned char>(pair[0])))
+        const int high = netglass::HexDigitValue(data[i]);
+        const int low = netglass::HexDigitValue(data[i + 1]);
+        if (high < 0 || low < 0)
             return "binary data needs pairs of hexadecimal digits";
-        v.bytes += static_cast<char>(byte);
+        v.bytes += static_cast<char>(high * 16 + low);
     }
     return {};
 }
