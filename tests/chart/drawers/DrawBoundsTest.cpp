@@ -42,10 +42,8 @@
 #include "core/MemFile.h"
 #include "core/OleDateTime.h"
 #include "core/PtrList.h"
-#include "gdi/Bitmap.h"
-#include "gdi/DC.h"
-#include "gdi/GdiObjectData.h"
 #include "support/AllocationFailure.h"
+#include "support/BitmapDevice.h"
 #include "support/NamedFiles.h"
 #include "support/TempFolder.h"
 
@@ -84,36 +82,6 @@ std::unique_ptr<GVGraph> DynamicChart(int groups, unsigned cells, const std::vec
     }
     return g;
 }
-
-// The device a row draws on: a screen-compatible bitmap, as the web extension draws, with the
-// chart's own settings (double buffering and hit-test records on).
-class Canvas {
-public:
-    Canvas(int width, int height)
-    {
-        m_ready = m_screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) && m_dc.CreateCompatibleDC(&m_screen) &&
-                  m_bitmap.CreateCompatibleBitmap(&m_screen, width, height);
-        if (m_ready)
-            m_old = m_dc.SelectObject(&m_bitmap);
-    }
-    ~Canvas()
-    {
-        if (m_old != nullptr)
-            m_dc.SelectObject(m_old);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    bool Ready() const { return m_ready; }
-    CDC* Dc() { return &m_dc; }
-    const std::vector<std::uint32_t>& Pixels() const { return static_cast<HBITMAP>(m_bitmap)->pixels; }
-
-private:
-    CDC m_screen;
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_old = nullptr;
-    bool m_ready = false;
-};
 
 struct Hit {
     POINT at;
@@ -169,7 +137,9 @@ void DrawRow(const Row& row)
 {
     SCOPED_TRACE(row.name);
     std::unique_ptr<GVGraph> g = row.make();
-    Canvas canvas(row.width, row.height);
+    // Drawn as the web extension draws, with the chart's own settings (double buffering and
+    // hit-test records on).
+    BitmapDevice canvas(row.width, row.height);
     ASSERT_TRUE(canvas.Ready());
     if (row.noBlockFrom != 0) {
         netglass::test::FailLargeAllocation fail(row.noBlockFrom);
@@ -257,7 +227,7 @@ std::unique_ptr<GVGraph> FileFill(const std::string& path)
 // The device's pixels after a draw of the chart.
 std::vector<std::uint32_t> DrawnPixels(GVGraph& g)
 {
-    Canvas canvas(400, 300);
+    BitmapDevice canvas(400, 300);
     EXPECT_TRUE(canvas.Ready());
     g.DrawGraph(canvas.Dc(), nullptr);
     return canvas.Pixels();
