@@ -2,6 +2,7 @@
 #include "registry/Registry.h"
 #include "registry/RegistryStore.h"
 #include "registry/TempStore.h"
+#include "support/ToolRun.h"
 #include "tools/reg/RegTree.h"
 #include "tools/reg/RegeditFormat.h"
 #include "tools/reg/RootKeys.h"
@@ -19,7 +20,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,35 +37,14 @@
 
 namespace {
 
+using netglass::test::ShellQuoted;
 using netglass::test::TempStore;
-
-struct ToolRun {
-    int status;
-    std::string out;
-};
+using netglass::test::ToolRun;
 
 // Runs reg with `args`; its standard error joins its output when `withErrors` is set.
 ToolRun Reg(const std::vector<std::string>& args, bool withErrors = false)
 {
-    std::string command = NETGLASS_REG_PATH;
-    for (const auto& a : args) {
-        command += " '";
-        for (char ch : a)
-            command += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-        command += "'";
-    }
-    command += withErrors ? " 2>&1" : " 2>/dev/null";
-    ToolRun run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return netglass::test::RunTool(NETGLASS_REG_PATH, args, withErrors);
 }
 
 // Runs reg with `args` in a child that calls `prepare` first (to take a limit or another
@@ -104,15 +83,6 @@ ToolRun RegIn(const std::vector<std::string>& args, const std::function<void()>&
     return run;
 }
 
-// A word as a shell reads it back: in single quotes.
-std::string Quoted(const std::string& word)
-{
-    std::string quoted = "'";
-    for (char ch : word)
-        quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return quoted + "'";
-}
-
 // Bound on one run of a shell below; a run that takes longer is killed and has status -1.
 constexpr auto kRunLimit = std::chrono::seconds(120);
 
@@ -123,7 +93,7 @@ constexpr auto kRunLimit = std::chrono::seconds(120);
 ToolRun Sh(const std::string& script, const std::optional<std::string>& input = std::nullopt)
 {
     ToolRun run{-1, {}};
-    const std::string line = "REG=" + Quoted(NETGLASS_REG_PATH) + "; " + script;
+    const std::string line = "REG=" + ShellQuoted(NETGLASS_REG_PATH) + "; " + script;
     int out[2];
     int in[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
@@ -742,7 +712,7 @@ TEST(RegTool, AnExportThatCannotBeWrittenWholeLeavesTheFileAsItWas)
         // 100,000 bytes take three times as many in the text.
         Put(HKEY_LOCAL_MACHINE, "Tree", "large", REG_BINARY, std::string(100000, '\x5a'));
         const ToolRun run = Sh("ulimit -f " + std::string(c.limit) + "; exec \"$REG\" export 'HKLM\\Tree' " +
-                               Quoted(file.string()));
+                               ShellQuoted(file.string()));
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(OtherFiles(store),
                   c.previous || c.status == 0 ? std::set<std::string>{"tree.reg"} : std::set<std::string>{});
@@ -790,7 +760,8 @@ TEST(RegTool, AnImportPastTheFileSizeLimitSaysSoAndWritesNothing)
             for (int i = 0; i < 2000; ++i)
                 out << "\"v" << i << "\"=\"" << std::string(1000, 'x') << "\"\n";
         }
-        const ToolRun run = Sh("ulimit -f " + std::string(c.limit) + "; exec \"$REG\" import " + Quoted(file.string()));
+        const ToolRun run = Sh("ulimit -f " + std::string(c.limit) + "; exec \"$REG\" import " +
+                               ShellQuoted(file.string()));
         EXPECT_EQ(run.status, c.status);
         // The store may fail while a value is written or when the whole is committed; the line
         // is named in the one case.
@@ -1019,7 +990,7 @@ TEST(RegTool, AnExportNeverReplacesTheStoreAndWritesADescriptorAsTheShellOpenedI
         SCOPED_TRACE(c.name);
         TempStore store;
         Put(HKEY_LOCAL_MACHINE, "Tree", "v", REG_SZ, std::string("x\0", 2));
-        const ToolRun run = Sh("S=" + Quoted(store.File()) + "; D=" + Quoted(store.Folder().string()) + "; " +
+        const ToolRun run = Sh("S=" + ShellQuoted(store.File()) + "; D=" + ShellQuoted(store.Folder().string()) + "; " +
                                c.script);
         EXPECT_EQ(run.status, c.status);
         if (c.status != 0) {
@@ -1344,7 +1315,7 @@ TEST(RegTool, AnImportLooksAtItsFirstLineFirstAndReadsNoMoreThanItTakes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempStore store;
-        const ToolRun run = Sh("D=" + Quoted(store.Folder().string()) + "; " + c.script, c.input);
+        const ToolRun run = Sh("D=" + ShellQuoted(store.Folder().string()) + "; " + c.script, c.input);
         EXPECT_EQ(run.status, c.status);
         std::string out = c.out.empty() ? "" : "reg: " + c.out;
         if (const auto at = out.find("$D"); at != std::string::npos)
