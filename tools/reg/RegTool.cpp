@@ -14,6 +14,7 @@
 #include "core/HexDigit.h"
 #include "registry/Registry.h"
 #include "registry/RegistryStore.h"
+#include "tools/reg/Descriptor.h"
 #include "tools/reg/RegTree.h"
 #include "tools/reg/RegeditFormat.h"
 #include "tools/reg/ReplaceFile.h"
@@ -375,30 +376,13 @@ int Export(const KeyPath& path, const char* file)
     return Fail(std::string(file) + ": cannot be written (" + written.failure + "); nothing was written");
 }
 
-// A descriptor, closed on every path.
-class InputFile {
-public:
-    explicit InputFile(const char* path) : m_fd(::open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC)) {}
-    ~InputFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Reads the text of an import into `text`: its first line is looked at as soon as it is there,
 // so that what is not a REGEDIT4 text (a device that never ends among them) is refused before
 // the rest is read, and no more than kMostImportBytes are read. An empty text when the whole
 // file was read, else what is wrong.
 std::string ReadImport(const char* file, std::string& text)
 {
-    const InputFile in(file);
+    const regtool::Descriptor in(::open(file, O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (in.Get() < 0)
         return std::string("cannot be read (") + std::strerror(errno) + ")";
     const std::string tooLong = std::string("longer than ") + kMostImportText + ", more than an import takes";

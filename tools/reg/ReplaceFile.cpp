@@ -1,5 +1,7 @@
 #include "tools/reg/ReplaceFile.h"
 
+#include "tools/reg/Descriptor.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -41,31 +43,6 @@ bool WriteAll(int fd, std::string_view contents)
     }
     return true;
 }
-
-// A file descriptor, closed on every path that did not close it itself.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-    // Closes now, since a close can be where a write's failure shows; false, with errno set,
-    // when it fails.
-    bool Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // The new file beside the target, removed unless it was renamed over the target.
 class Beside {
