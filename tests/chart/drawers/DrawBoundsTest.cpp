@@ -57,6 +57,18 @@ void Fill(GVGraph& g, int groups, int indices)
             g.SetValue(index, group, 10.0 + 5.0 * group + index, TRUE);
 }
 
+// A watcher that alarms on values at or outside 12 and 20 (mode 5) and draws its limit lines
+// across the display that follows it.
+void AddLimitWatcher(GVGraph& g)
+{
+    auto* watcher = new GVGDataWatcher;
+    watcher->SetMode(5);
+    watcher->SetLowLimit(12.0);
+    watcher->SetHighLimit(20.0);
+    watcher->SetFollowDisplay(TRUE);
+    g.AddComponent(watcher);
+}
+
 GVGraphDisplay* AddDisplay(GVGraph& g, int graphStyle, int axisStyle, int flags = 0)
 {
     auto* d = new GVGraphDisplay;
@@ -439,12 +451,7 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
          [] {
              auto g = std::make_unique<GVGraph>();
              Fill(*g, 2, 4);
-             auto* watcher = new GVGDataWatcher;
-             watcher->SetMode(5);
-             watcher->SetLowLimit(12.0);
-             watcher->SetHighLimit(20.0);
-             watcher->SetFollowDisplay(TRUE);
-             g->AddComponent(watcher);
+             AddLimitWatcher(*g);
              GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC);
              d->SetUnits(GVGraphRect::kPixels);
              d->SetRect(-1e300, -1e300, 1e300, 1e300);
@@ -583,12 +590,7 @@ TEST(DrawBounds, WindowsAtTheEndsOfTheIntRangeDrawBoundedInEveryStyle)
                                                ->SetDataWindow(w.firstIndex, w.lastIndex, w.firstGroup, w.lastGroup);
                                            return g;
                                        }
-                                       auto* watcher = new GVGDataWatcher;
-                                       watcher->SetMode(5);
-                                       watcher->SetLowLimit(12.0);
-                                       watcher->SetHighLimit(20.0);
-                                       watcher->SetFollowDisplay(TRUE);
-                                       g->AddComponent(watcher);
+                                       AddLimitWatcher(*g);
                                        AddDisplay(*g, style, GVGRAPH_AXIS_AUTOMATIC)
                                            ->SetDataWindow(w.firstIndex, w.lastIndex, w.firstGroup, w.lastGroup);
                                        auto* legend = new GVGraphLegend;
