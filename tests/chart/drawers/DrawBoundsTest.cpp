@@ -46,38 +46,9 @@
 #include "support/BitmapDevice.h"
 #include "support/NamedFiles.h"
 #include "support/TempFolder.h"
+#include "support/WatchedWindow.h"
 
 namespace {
-
-// Values 10 and up, every group above the one before it.
-void Fill(GVGraph& g, int groups, int indices)
-{
-    for (int group = 0; group < groups; ++group)
-        for (int index = 0; index < indices; ++index)
-            g.SetValue(index, group, 10.0 + 5.0 * group + index, TRUE);
-}
-
-// A watcher that alarms on values at or outside 12 and 20 (mode 5) and draws its limit lines
-// across the display that follows it.
-void AddLimitWatcher(GVGraph& g)
-{
-    auto* watcher = new GVGDataWatcher;
-    watcher->SetMode(5);
-    watcher->SetLowLimit(12.0);
-    watcher->SetHighLimit(20.0);
-    watcher->SetFollowDisplay(TRUE);
-    g.AddComponent(watcher);
-}
-
-GVGraphDisplay* AddDisplay(GVGraph& g, int graphStyle, int axisStyle, int flags = 0)
-{
-    auto* d = new GVGraphDisplay;
-    d->SetGraphStyleCode(graphStyle);
-    d->SetAxisStyleCode(axisStyle);
-    d->GetStyle()->SetFlag(flags, true);
-    g.AddComponent(d);
-    return d;
-}
 
 // A chart whose groups each hold a buffer of `cells` cells with `values` pushed into it.
 std::unique_ptr<GVGraph> DynamicChart(int groups, unsigned cells, const std::vector<double>& values)
@@ -590,12 +561,8 @@ TEST(DrawBounds, WindowsAtTheEndsOfTheIntRangeDrawBoundedInEveryStyle)
                                                ->SetDataWindow(w.firstIndex, w.lastIndex, w.firstGroup, w.lastGroup);
                                            return g;
                                        }
-                                       AddLimitWatcher(*g);
-                                       AddDisplay(*g, style, GVGRAPH_AXIS_AUTOMATIC)
-                                           ->SetDataWindow(w.firstIndex, w.lastIndex, w.firstGroup, w.lastGroup);
-                                       auto* legend = new GVGraphLegend;
-                                       legend->GetStyle()->SetLegendMode(GVLegendMode::kAutomatic);
-                                       g->AddComponent(legend);
+                                       AddWatchedWindow(*g, style, w.firstIndex, w.lastIndex, w.firstGroup,
+                                                        w.lastGroup);
                                        return Reloaded(*g);
                                    },
                                    std::nullopt, nullptr, 64, 48});
