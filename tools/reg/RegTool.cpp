@@ -11,10 +11,10 @@
 // default value. A REG_DWORD or REG_QWORD number is decimal (0, or digits that do not start
 // with 0) or hexadecimal after 0x or 0X, within the type's range. Exit status 0 on success, 1 on
 // failure, 2 for bad usage.
+#include "core/FileDescriptor.h"
 #include "core/HexDigit.h"
 #include "registry/Registry.h"
 #include "registry/RegistryStore.h"
-#include "tools/reg/Descriptor.h"
 #include "tools/reg/RegTree.h"
 #include "tools/reg/RegeditFormat.h"
 #include "tools/reg/ReplaceFile.h"
@@ -382,7 +382,7 @@ int Export(const KeyPath& path, const char* file)
 // file was read, else what is wrong.
 std::string ReadImport(const char* file, std::string& text)
 {
-    const regtool::Descriptor in(::open(file, O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    const netglass::FileDescriptor in(::open(file, O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (in.Get() < 0)
         return std::string("cannot be read (") + std::strerror(errno) + ")";
     const std::string tooLong = std::string("longer than ") + kMostImportText + ", more than an import takes";

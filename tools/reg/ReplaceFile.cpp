@@ -1,6 +1,6 @@
 #include "tools/reg/ReplaceFile.h"
 
-#include "tools/reg/Descriptor.h"
+#include "core/FileDescriptor.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,6 +23,8 @@
 
 namespace regtool {
 namespace {
+
+using netglass::FileDescriptor;
 
 // The reason of the last failed system call, as a reader sees it.
 std::string Reason() { return std::strerror(errno); }
@@ -186,7 +188,7 @@ Written WriteThrough(int fd, std::string_view contents, const std::vector<FileId
 // for a pipe's reader, and a regular file is emptied first, once it is known not to be kept.
 Written WriteInPlace(const std::string& path, std::string_view contents, const std::vector<FileId>& keep)
 {
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0)
         return {Reason(), true};
     struct stat info {};
@@ -311,7 +313,7 @@ Written ReplaceFile(const std::string& path, std::string_view contents, std::spa
     }
     if (made < 0)
         return {"no name is free for a new file beside it", false};
-    Descriptor fd(made);
+    FileDescriptor fd(made);
     Beside temporary(name);
     if (exists)
         ::fchmod(fd.Get(), existing.st_mode & 07777);
@@ -322,7 +324,7 @@ Written ReplaceFile(const std::string& path, std::string_view contents, std::spa
     temporary.Keep();
     // The rename itself reaches the disk with its folder; the file is whole either way, so a
     // folder that cannot be synced (some file systems refuse) changes nothing for the caller.
-    if (const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.Get() >= 0)
+    if (const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.Get() >= 0)
         ::fsync(dir.Get());
     return {};
 }
