@@ -1324,6 +1324,17 @@ TEST(RegTool, AnImportLooksAtItsFirstLineFirstAndReadsNoMoreThanItTakes)
     }
 }
 
+// The bytes of the value `name` of HKLM\KEY as the store holds them; nullopt when it holds none.
+std::optional<std::string> StoredBytes(const std::string& key, const std::string& name)
+{
+    const Snapshot stored = Take(HKEY_LOCAL_MACHINE, key);
+    if (const auto values = stored.find(key); values != stored.end())
+        for (const auto& [valueName, type, bytes] : values->second)
+            if (valueName == name)
+                return bytes;
+    return std::nullopt;
+}
+
 TEST(RegTool, AddReadsNumbersWithinTheirType)
 {
     TempStore store;
@@ -1366,14 +1377,7 @@ TEST(RegTool, AddReadsNumbersWithinTheirType)
             continue;
         }
         EXPECT_EQ(run.status, 0) << run.out;
-        const Snapshot stored = Take(HKEY_LOCAL_MACHINE, "N");
-        bool found = false;
-        for (const auto& [name, type, bytes] : stored.at("N"))
-            if (name == c.name) {
-                found = true;
-                EXPECT_EQ(bytes, c.stored);
-            }
-        EXPECT_TRUE(found);
+        EXPECT_EQ(StoredBytes("N", c.name), c.stored);
     }
 }
 
@@ -1411,14 +1415,7 @@ TEST(RegTool, AddReadsBinaryDataAsPairsOfHexadecimalDigits)
             continue;
         }
         EXPECT_EQ(run.status, 0) << run.out;
-        const Snapshot stored = Take(HKEY_LOCAL_MACHINE, "B");
-        bool found = false;
-        for (const auto& [name, type, bytes] : stored.at("B"))
-            if (name == c.name) {
-                found = true;
-                EXPECT_EQ(bytes, *c.stored);
-            }
-        EXPECT_TRUE(found);
+        EXPECT_EQ(StoredBytes("B", c.name), c.stored);
     }
 }
 
