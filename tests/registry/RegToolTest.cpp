@@ -2,6 +2,7 @@
 #include "registry/Registry.h"
 #include "registry/RegistryStore.h"
 #include "registry/TempStore.h"
+#include "support/ToolRun.h"
 #include "tools/reg/RegTree.h"
 #include "tools/reg/RegeditFormat.h"
 #include "tools/reg/RootKeys.h"
@@ -19,7 +20,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,35 +37,14 @@
 
 namespace {
 
+using netglass::test::ShellQuoted;
 using netglass::test::TempStore;
-
-struct ToolRun {
-    int status;
-    std::string out;
-};
+using netglass::test::ToolRun;
 
 // Runs reg with `args`; its standard error joins its output when `withErrors` is set.
 ToolRun Reg(const std::vector<std::string>& args, bool withErrors = false)
 {
-    std::string command = NETGLASS_REG_PATH;
-    for (const auto& a : args) {
-        command += " '";
-        for (char ch : a)
-            command += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-        command += "'";
-    }
-    command += withErrors ? " 2>&1" : " 2>/dev/null";
-    ToolRun run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return netglass::test::RunTool(NETGLASS_REG_PATH, args, withErrors);
 }
 
 // Runs reg with `args` in a child that calls `prepare` first (to take a limit or another
@@ -104,15 +83,6 @@ ToolRun RegIn(const std::vector<std::string>& args, const std::function<void()>&
     return run;
 }
 
-// A word as a shell reads it back: in single quotes.
-std::string Quoted(const std::string& word)
-{
-    std::string quoted = "'";
-    for (char ch : word)
-        quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return quoted + "'";
-}
-
 // Bound on one run of a shell below; a run that takes longer is killed and has status -1.
 constexpr auto kRunLimit = std::chrono::seconds(120);
 
@@ -123,7 +93,7 @@ constexpr auto kRunLimit = std::chrono::seconds(120);
 ToolRun Sh(const std::string& script, const std::optional<std::string>& input = std::nullopt)
 {
     ToolRun run{-1, {}};
-    const std::string line = "REG=" + Quoted(NETGLASS_REG_PATH) + "; " + script;
+    const std::string line = "REG=" + ShellQuoted(NETGLASS_REG_PATH) + "; " + script;
     int out[2];
     int in[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
@@ -742,7 +712,7 @@ TEST(RegTool, AnExportThatCannotBeWrittenWholeLeavesTheFileAsItWas)
         // 100,000 bytes take three times as many in the text.
         Put(HKEY_LOCAL_MACHINE, "Tree", "large", REG_BINARY, std::string(100000, '\x5a'));
         const ToolRun run = Sh("ulimit -f " + std::string(c.limit) + "; exec \"$REG\" export 'HKLM\\Tree' " +
-                               Quoted(file.string()));
+                               ShellQuoted(file.string()));
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(OtherFiles(store),
                   c.previous || c.status == 0 ? std::set<std::string>{"tree.reg"} : std::set<std::string>{});
@@ -790,7 +760,8 @@ TEST(RegTool, AnImportPastTheFileSizeLimitSaysSoAndWritesNothing)
             for (int i = 0; i < 2000; ++i)
                 out << "\"v" << i << "\"=\"" << std::string(1000, 'x') << "\"\n";
         }
-        const ToolRun run = Sh("ulimit -f " + std::string(c.limit) + "; exec \"$REG\" import " + Quoted(file.string()));
+        const ToolRun run = Sh("ulimit -f " + std::string(c.limit) + "; exec \"$REG\" import " +
+                               ShellQuoted(file.string()));
         EXPECT_EQ(run.status, c.status);
         // The store may fail while a value is written or when the whole is committed; the line
         // is named in the one case.
@@ -1019,7 +990,7 @@ TEST(RegTool, AnExportNeverReplacesTheStoreAndWritesADescriptorAsTheShellOpenedI
         SCOPED_TRACE(c.name);
         TempStore store;
         Put(HKEY_LOCAL_MACHINE, "Tree", "v", REG_SZ, std::string("x\0", 2));
-        const ToolRun run = Sh("S=" + Quoted(store.File()) + "; D=" + Quoted(store.Folder().string()) + "; " +
+        const ToolRun run = Sh("S=" + ShellQuoted(store.File()) + "; D=" + ShellQuoted(store.Folder().string()) + "; " +
                                c.script);
         EXPECT_EQ(run.status, c.status);
         if (c.status != 0) {
@@ -1344,13 +1315,24 @@ TEST(RegTool, AnImportLooksAtItsFirstLineFirstAndReadsNoMoreThanItTakes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempStore store;
-        const ToolRun run = Sh("D=" + Quoted(store.Folder().string()) + "; " + c.script, c.input);
+        const ToolRun run = Sh("D=" + ShellQuoted(store.Folder().string()) + "; " + c.script, c.input);
         EXPECT_EQ(run.status, c.status);
         std::string out = c.out.empty() ? "" : "reg: " + c.out;
         if (const auto at = out.find("$D"); at != std::string::npos)
             out.replace(at, 2, store.Folder().string());
         EXPECT_EQ(run.out, out);
     }
+}
+
+// The bytes of the value `name` of HKLM\KEY as the store holds them; nullopt when it holds none.
+std::optional<std::string> StoredBytes(const std::string& key, const std::string& name)
+{
+    const Snapshot stored = Take(HKEY_LOCAL_MACHINE, key);
+    if (const auto values = stored.find(key); values != stored.end())
+        for (const auto& [valueName, type, bytes] : values->second)
+            if (valueName == name)
+                return bytes;
+    return std::nullopt;
 }
 
 TEST(RegTool, AddReadsNumbersWithinTheirType)
@@ -1395,14 +1377,45 @@ TEST(RegTool, AddReadsNumbersWithinTheirType)
             continue;
         }
         EXPECT_EQ(run.status, 0) << run.out;
-        const Snapshot stored = Take(HKEY_LOCAL_MACHINE, "N");
-        bool found = false;
-        for (const auto& [name, type, bytes] : stored.at("N"))
-            if (name == c.name) {
-                found = true;
-                EXPECT_EQ(bytes, c.stored);
-            }
-        EXPECT_TRUE(found);
+        EXPECT_EQ(StoredBytes("N", c.name), c.stored);
+    }
+}
+
+TEST(RegTool, AddReadsBinaryDataAsPairsOfHexadecimalDigits)
+{
+    TempStore store;
+    struct Case {
+        const char* name;
+        const char* type;
+        std::string data;
+        std::optional<std::string> stored;  // nullopt when refused
+    };
+    const Case cases[] = {
+        {"both cases", "REG_BINARY", "1fA0", std::string("\x1f\xa0")},
+        {"every digit", "REG_BINARY", "0123456789abcdefABCDEF",
+         std::string("\x01\x23\x45\x67\x89\xab\xcd\xef\xab\xcd\xef")},
+        {"no bytes", "REG_BINARY", "", std::string()},
+        {"REG_NONE takes the same pairs", "REG_NONE", "00ff", std::string("\0\xff", 2)},
+        // Refused: each holds a character that is no hexadecimal digit, or half a pair.
+        {"an odd count", "REG_BINARY", "abc", std::nullopt},
+        {"a letter past f", "REG_BINARY", "1g", std::nullopt},
+        {"a plus sign", "REG_BINARY", "+1", std::nullopt},
+        {"a minus sign", "REG_BINARY", "-1", std::nullopt},
+        {"a leading blank", "REG_BINARY", " 1", std::nullopt},
+        {"a trailing blank", "REG_BINARY", "1 ", std::nullopt},
+        {"a 0x prefix", "REG_BINARY", "0x10", std::nullopt},
+        {"a character past ASCII", "REG_BINARY", "\xc3\xa9", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = Reg({"add", "HKLM\\B", "/v", c.name, "/t", c.type, "/d", c.data}, true);
+        if (!c.stored) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "reg: binary data needs pairs of hexadecimal digits\n");
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(StoredBytes("B", c.name), c.stored);
     }
 }
 

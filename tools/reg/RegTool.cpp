@@ -11,6 +11,8 @@
 // default value. A REG_DWORD or REG_QWORD number is decimal (0, or digits that do not start
 // with 0) or hexadecimal after 0x or 0X, within the type's range. Exit status 0 on success, 1 on
 // failure, 2 for bad usage.
+#include "core/FileDescriptor.h"
+#include "core/HexDigit.h"
 #include "registry/Registry.h"
 #include "registry/RegistryStore.h"
 #include "tools/reg/RegTree.h"
@@ -277,12 +279,11 @@ std::string MakeData(const std::string& typeName, const std::string& data, RegVa
         return "binary data needs pairs of hexadecimal digits";
     v.bytes.clear();
     for (std::size_t i = 0; i < data.size(); i += 2) {
-        char* end = nullptr;
-        const std::string pair = data.substr(i, 2);
-        const long byte = std::strtol(pair.c_str(), &end, 16);
-        if (*end != '\0' || !std::isxdigit(static_cast<unsigned char>(pair[0])))
+        const int high = netglass::HexDigitValue(data[i]);
+        const int low = netglass::HexDigitValue(data[i + 1]);
+        if (high < 0 || low < 0)
             return "binary data needs pairs of hexadecimal digits";
-        v.bytes += static_cast<char>(byte);
+        v.bytes += static_cast<char>(high * 16 + low);
     }
     return {};
 }
@@ -375,30 +376,13 @@ int Export(const KeyPath& path, const char* file)
     return Fail(std::string(file) + ": cannot be written (" + written.failure + "); nothing was written");
 }
 
-// A descriptor, closed on every path.
-class InputFile {
-public:
-    explicit InputFile(const char* path) : m_fd(::open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC)) {}
-    ~InputFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Reads the text of an import into `text`: its first line is looked at as soon as it is there,
 // so that what is not a REGEDIT4 text (a device that never ends among them) is refused before
 // the rest is read, and no more than kMostImportBytes are read. An empty text when the whole
 // file was read, else what is wrong.
 std::string ReadImport(const char* file, std::string& text)
 {
-    const InputFile in(file);
+    const netglass::FileDescriptor in(::open(file, O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (in.Get() < 0)
         return std::string("cannot be read (") + std::strerror(errno) + ")";
     const std::string tooLong = std::string("longer than ") + kMostImportText + ", more than an import takes";

@@ -1,5 +1,6 @@
 #include "tools/reg/RegeditFormat.h"
 
+#include "core/HexDigit.h"
 #include "core/Utf8.h"
 #include "tools/reg/RootKeys.h"
 
@@ -138,17 +139,6 @@ struct Cursor {
     }
 };
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A quoted text with \\ and \" escapes; false when it is not closed or escapes anything else.
 bool ReadQuoted(Cursor& c, std::string& out)
 {
@@ -181,8 +171,8 @@ bool ReadHexList(Cursor& c, std::string& out)
         c.SkipBlanks();
         if (c.pos + 2 > c.text.size())
             return false;
-        const int high = HexDigit(c.text[c.pos]);
-        const int low = HexDigit(c.text[c.pos + 1]);
+        const int high = netglass::HexDigitValue(c.text[c.pos]);
+        const int low = netglass::HexDigitValue(c.text[c.pos + 1]);
         if (high < 0 || low < 0)
             return false;
         out += static_cast<char>(high * 16 + low);
@@ -200,10 +190,10 @@ bool ReadHexNumber(Cursor& c, DWORD& out, std::size_t maxDigits)
 {
     std::size_t digits = 0;
     std::uint64_t value = 0;
-    while (!c.AtEnd() && HexDigit(c.Peek()) >= 0) {
+    while (!c.AtEnd() && netglass::HexDigitValue(c.Peek()) >= 0) {
         if (++digits > maxDigits)
             return false;
-        value = value * 16 + static_cast<unsigned>(HexDigit(c.text[c.pos++]));
+        value = value * 16 + static_cast<unsigned>(netglass::HexDigitValue(c.text[c.pos++]));
     }
     out = static_cast<DWORD>(value);
     return digits > 0;

@@ -1,5 +1,7 @@
 #include "tools/reg/ReplaceFile.h"
 
+#include "core/FileDescriptor.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -22,6 +24,8 @@
 namespace regtool {
 namespace {
 
+using netglass::FileDescriptor;
+
 // The reason of the last failed system call, as a reader sees it.
 std::string Reason() { return std::strerror(errno); }
 
@@ -41,31 +45,6 @@ bool WriteAll(int fd, std::string_view contents)
     }
     return true;
 }
-
-// A file descriptor, closed on every path that did not close it itself.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-    // Closes now, since a close can be where a write's failure shows; false, with errno set,
-    // when it fails.
-    bool Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // The new file beside the target, removed unless it was renamed over the target.
 class Beside {
@@ -209,7 +188,7 @@ Written WriteThrough(int fd, std::string_view contents, const std::vector<FileId
 // for a pipe's reader, and a regular file is emptied first, once it is known not to be kept.
 Written WriteInPlace(const std::string& path, std::string_view contents, const std::vector<FileId>& keep)
 {
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0)
         return {Reason(), true};
     struct stat info {};
@@ -334,7 +313,7 @@ Written ReplaceFile(const std::string& path, std::string_view contents, std::spa
     }
     if (made < 0)
         return {"no name is free for a new file beside it", false};
-    Descriptor fd(made);
+    FileDescriptor fd(made);
     Beside temporary(name);
     if (exists)
         ::fchmod(fd.Get(), existing.st_mode & 07777);
@@ -345,7 +324,7 @@ Written ReplaceFile(const std::string& path, std::string_view contents, std::spa
     temporary.Keep();
     // The rename itself reaches the disk with its folder; the file is whole either way, so a
     // folder that cannot be synced (some file systems refuse) changes nothing for the caller.
-    if (const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.Get() >= 0)
+    if (const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.Get() >= 0)
         ::fsync(dir.Get());
     return {};
 }
