@@ -1,15 +1,30 @@
 #include "about/DibImage.h"
 
-#include "core/File.h"
+#include "core/MemFile.h"
+#include "core/RegularFile.h"
 #include "gdi/DC.h"
 #include "gdi/Dib.h"
 #include "gdi/GdiFunctions.h"
+#include "gdi/GdiObjectData.h"
 #include "gdi/Palette.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// The largest bitmap file the about box reads: the rows of the largest picture that can be
+// drawn at 32 bits a pixel, with a megabyte for its headers, colour table and whatever lies
+// between them and the rows.
+constexpr std::uint64_t kMostFileBytes = 4 * static_cast<std::uint64_t>(netglass::gdi::kMaxBitmapPixels) + (1U << 20);
+
+}  // namespace
 
 CDibImage::~CDibImage() = default;
 
@@ -21,12 +36,15 @@ BOOL CDibImage::Load(LPCTSTR path)
     // file system here separates with slashes (a doubled separator is harmless).
     std::string native(path);
     std::replace(native.begin(), native.end(), '\\', '/');
-    CFile file;
-    if (!file.Open(native.c_str(), CFile::modeRead | CFile::shareDenyWrite))
+    // Only a regular file, opened without waiting: a named pipe in its place would hold the
+    // about box before it ever showed. It is read whole, up to what the largest picture that
+    // can be drawn takes, and then read as a bitmap file from memory.
+    std::optional<std::vector<std::uint8_t>> bytes = netglass::ReadRegularFile(native.c_str(), kMostFileBytes);
+    if (!bytes || bytes->size() > std::numeric_limits<UINT>::max())
         return FALSE;
+    CMemFile file(bytes->data(), static_cast<UINT>(bytes->size()));
     DWORD size = 0;
     netglass::MallocBlock dib = ReadDibFile(file, size);
-    file.Abort();
     Free();
     if (dib == nullptr)
         return FALSE;

@@ -59,7 +59,7 @@ Stores& AllStores()
 template <class F> void InOneWrite(F&& body)
 {
     LONG rc = ERROR_SUCCESS;
-    const auto store = netglass::registry::Store::Current(rc);
+    const auto store = netglass::registry::Store::Current(rc, netglass::registry::Store::Opening::kMayCreate);
     if (!store || store->Write([&]() -> LONG { return body() ? ERROR_SUCCESS : ERROR_CANTWRITE; }) != ERROR_SUCCESS)
         std::abort();
 }
@@ -128,7 +128,8 @@ void Export(benchmark::State& state, const char* shape, void (*make)(int))
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string text;
-        if (const LONG rc = regtool::ExportKey(tree, text); rc != ERROR_SUCCESS) {
+        std::string fault;
+        if (const LONG rc = regtool::ExportKey(tree, text, fault); rc != ERROR_SUCCESS) {
             state.SkipWithError(("the export failed: " + std::to_string(rc)).c_str());
             return;
         }

@@ -384,6 +384,11 @@ CString& GVGraph::GetGroupAnnotation(int group, int id)
     return m_emptyText;
 }
 
+CString ShownGroupText(GVGraph& graph, int group, int id)
+{
+    return UnlessMissing([&] { return CString(graph.GetGroupAnnotation(group, id)); });
+}
+
 CString& GVGraph::GetItemAnnotation(int group, int index, int id)
 {
     if (group >= 0 && group < GetGroupCount())

@@ -357,3 +357,8 @@ private:
     // Calls visit(item) for every non-null item of group g from first to last (clamped).
     template <class Visit> void ForValues(GVGraphDataList* g, int first, int last, Visit visit);
 };
+
+// A group's text of that id as a draw shows it: empty for a group the chart lacks or hides while
+// it draws. A hidden group keeps its place on a scale, a label row or a legend, and the place
+// stays blank.
+CString ShownGroupText(GVGraph& graph, int group, int id);

@@ -40,12 +40,6 @@ int ItemCount(GVGraph& graph, int group)
     return UnlessMissing([&] { return graph.GetItemCount(group, FALSE); });
 }
 
-// A group's text of id 1; empty for a group the chart does not have or hides while it draws.
-CString GroupText(GVGraph& graph, int group)
-{
-    return UnlessMissing([&] { return graph.GetGroupAnnotation(group, 1); });
-}
-
 RECT Normalised(RECT r)
 {
     if (r.left > r.right)
@@ -255,7 +249,7 @@ void GVGraphLegend::UpdateText()
                     text.Format(format, e.group, e.index);
             }
         } else {
-            text = GroupText(*m_graph, e.group);
+            text = ShownGroupText(*m_graph, e.group, 1);
         }
         m_entries.SetLabelText(text, m_entryCount, id);
         ++m_entryCount;

@@ -185,7 +185,9 @@ void GVGraphDisplay::LayOutGroupRow(GVGraphLabelBlock& row, int pass, const RECT
 {
     const bool southEast = IsSouthEastLayout();
     // One label for each group's place in the order in which the blocks stand; a place of a
-    // group the chart lacks gets an empty label.
+    // group the chart lacks gets an empty label. So does a hidden group's: it keeps its place
+    // with an empty label, as on the index scale, rather than failing the whole row and with
+    // it the chart.
     const int count = RowLabelCount(m_groupCount);
     std::vector<int> bySlot(static_cast<size_t>(count), -1);
     for (const PaintedGroup& painted : GroupsByAverage())
@@ -193,7 +195,7 @@ void GVGraphDisplay::LayOutGroupRow(GVGraphLabelBlock& row, int pass, const RECT
             bySlot[static_cast<size_t>(painted.slot)] = painted.group;
     PrepareLabelRow(row, m_modified || !HasFlag(GVGRAPH_FLAG_DATA_ORDER), count, [&](int j) {
         const int group = bySlot[static_cast<size_t>(j)];
-        return group >= 0 ? m_graph->GetGroupAnnotation(group, 1) : CString();
+        return group >= 0 ? ShownGroupText(*m_graph, group, 1) : CString();
     });
     row.SetPositionList(&m_xTicks);
     row.SetMoveFactors(0, 1);

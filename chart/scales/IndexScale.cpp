@@ -5,7 +5,6 @@
 
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
-#include "chart/data/GraphException.h"
 #include "chart/scales/IndexSteps.h"
 #include "core/Archive.h"
 #include "core/Numeric.h"
@@ -14,22 +13,6 @@
 IMPLEMENT_SERIAL(GVGIndexScale, GVGDecimalScale, VERSIONABLE_SCHEMA | 1)
 
 using netglass::ClampToInt;
-
-namespace {
-
-// A group's label text; empty for a hidden group, which the chart refuses while it draws: the
-// drawers skip a hidden group and leave its slot empty, and so does its label.
-CString GroupLabelText(GVGraph& graph, int group, int id)
-{
-    try {
-        return graph.GetGroupAnnotation(group, id);
-    } catch (GVGraphException* e) {
-        CExceptionGuard guard(e);
-        return CString();
-    }
-}
-
-}  // namespace
 
 GVGIndexScale::GVGIndexScale()
 {
@@ -93,8 +76,9 @@ void GVGIndexScale::BuildCategoryLabels(bool overGroups)
         if (label == nullptr)
             break;
         const int at = ClampToInt(first + slot.point * step);
+        // The drawers leave a hidden group's slot empty, and so does its label.
         if (overGroups)
-            label->SetAnnotationText(GroupLabelText(*graph, at, id));
+            label->SetAnnotationText(ShownGroupText(*graph, at, id));
         else
             label->SetAnnotationText(graph->GetData(at, firstGroup)->GetAnnotation(id));
         label->SetPosition(slot.x + off.x, slot.y + off.y);

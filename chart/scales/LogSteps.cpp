@@ -5,6 +5,14 @@
 
 namespace netglass {
 
+namespace {
+
+// A value short of the minimum by no more than this part of it is the minimum, rounded: a
+// step cut to a tenth and grown again can land there.
+constexpr double kRoundingPart = 1e-9;
+
+}  // namespace
+
 std::vector<LogLabel> PlanLogLabels(double minimum, double maximum, int fit, int maxCount)
 {
     std::vector<LogLabel> labels;
@@ -43,6 +51,12 @@ std::vector<LogLabel> PlanLogLabels(double minimum, double maximum, int fit, int
             if (!dense) {
                 d *= 10;
                 v = d;
+                // A range cut to tenths of its decade starts its walk past that decade, so the
+                // grown step would take it back below the minimum, to labels that stand off the
+                // line before its start. It goes on from the first step within the range
+                // instead; the minimum lies within ten steps of its decade.
+                for (int k = 0; k < 10 && v < minimum * (1 - kRoundingPart); ++k)
+                    v += d;
             }
         }
         if (v > 0.95 && d >= 1)

@@ -1,5 +1,7 @@
 #include "isapi/ParseMap.h"
 
+#include "core/HexDigit.h"
+
 #include <climits>
 #include <optional>
 #include <strings.h>
@@ -12,17 +14,6 @@ constexpr std::string_view kCommandParameter = "MfcISAPICommand";
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // '+' becomes a blank, %XX that byte. A '%' without two hexadecimal digits, or one that makes
@@ -38,8 +29,8 @@ std::optional<std::string> UrlDecode(std::string_view in)
         } else if (c == '%') {
             if (in.size() - i < 3)
                 return std::nullopt;
-            const int hi = HexDigit(in[i + 1]);
-            const int lo = HexDigit(in[i + 2]);
+            const int hi = HexDigitValue(in[i + 1]);
+            const int lo = HexDigitValue(in[i + 2]);
             if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
                 return std::nullopt;
             out += static_cast<char>(hi * 16 + lo);

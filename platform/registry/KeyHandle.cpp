@@ -40,22 +40,32 @@ KeyId PredefinedRoot(HKEY key)
     return 0;
 }
 
-LONG ResolveHandle(HKEY key, KeyHandle& out)
+LONG ResolveHandle(HKEY key, KeyHandle& out, Store::Opening opening)
 {
-    if (const KeyId root = PredefinedRoot(key); root != 0) {
-        LONG error = ERROR_SUCCESS;
-        auto store = Store::Current(error);
-        if (!store)
-            return error;
-        out = KeyHandle{std::move(store), root, KEY_ALL_ACCESS, true};
-        return ERROR_SUCCESS;
-    }
     auto& table = Table();
-    std::lock_guard lock(table.mutex);
-    const auto found = table.open.find(reinterpret_cast<KeyHandle*>(key));
-    if (found == table.open.end())
-        return ERROR_INVALID_HANDLE;
-    out = *found->second;
+    const KeyId predefined = PredefinedRoot(key);
+    if (predefined != 0) {
+        out = KeyHandle{nullptr, predefined, KEY_ALL_ACCESS, true};
+    } else {
+        std::lock_guard lock(table.mutex);
+        const auto found = table.open.find(reinterpret_cast<KeyHandle*>(key));
+        if (found == table.open.end())
+            return ERROR_INVALID_HANDLE;
+        out = *found->second;
+    }
+    if (out.store != nullptr)
+        return ERROR_SUCCESS;
+    LONG error = ERROR_SUCCESS;
+    out.store = Store::Current(error, opening);
+    if (!out.store)
+        return error;
+    if (predefined == 0) {
+        // An opened root keeps the store from the first call that found one.
+        std::lock_guard lock(table.mutex);
+        if (const auto found = table.open.find(reinterpret_cast<KeyHandle*>(key));
+            found != table.open.end() && found->second->store == nullptr)
+            found->second->store = out.store;
+    }
     return ERROR_SUCCESS;
 }
 

@@ -48,23 +48,28 @@ LONG SplitPath(const char* path, std::vector<std::string_view>& parts)
 }
 
 // The rights a new handle receives, or ERROR_ACCESS_DENIED when it asks to change a store
-// that this process may only read.
-LONG GrantAccess(REGSAM desired, const Store& store, REGSAM& granted)
+// that this process may only read. Where there is no store yet, this process makes it.
+LONG GrantAccess(REGSAM desired, const Store* store, REGSAM& granted)
 {
+    const bool writable = store == nullptr || store->Writable();
     if (desired & KEY_MAXIMUM_ALLOWED) {
-        granted = store.Writable() ? KEY_ALL_ACCESS : KEY_READ;
+        granted = writable ? KEY_ALL_ACCESS : KEY_READ;
         return ERROR_SUCCESS;
     }
     granted = desired & kValidAccess;
-    if ((granted & kWriteAccess) != 0 && !store.Writable())
+    if ((granted & kWriteAccess) != 0 && !writable)
         return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;
 }
 
-// Looks a handle up and checks that it holds `needed`.
-LONG Use(HKEY key, REGSAM needed, KeyHandle& handle)
+// Looks a handle up and checks that it holds `needed`. A call that only reads finds no store
+// where there is none (ERROR_FILE_NOT_FOUND, as for a key that is not there) and makes none; a
+// call that writes makes it.
+enum class Call { kReads, kWrites };
+LONG Use(HKEY key, REGSAM needed, KeyHandle& handle, Call call)
 {
-    if (const LONG rc = netglass::registry::ResolveHandle(key, handle); rc != ERROR_SUCCESS)
+    const auto opening = call == Call::kWrites ? Store::Opening::kMayCreate : Store::Opening::kExisting;
+    if (const LONG rc = netglass::registry::ResolveHandle(key, handle, opening); rc != ERROR_SUCCESS)
         return rc;
     if ((handle.access & needed) != needed)
         return ERROR_ACCESS_DENIED;
@@ -172,10 +177,10 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR keyClass, DWORD op
         if (const LONG rc = SplitPath(subKey, parts); rc != ERROR_SUCCESS)
             return rc;
         KeyHandle parent;
-        if (const LONG rc = Use(key, 0, parent); rc != ERROR_SUCCESS)
+        if (const LONG rc = Use(key, 0, parent, Call::kWrites); rc != ERROR_SUCCESS)
             return rc;
         REGSAM granted = 0;
-        if (const LONG rc = GrantAccess(desired, *parent.store, granted); rc != ERROR_SUCCESS)
+        if (const LONG rc = GrantAccess(desired, parent.store.get(), granted); rc != ERROR_SUCCESS)
             return rc;
         KeyId opened = 0;
         bool created = false;
@@ -225,16 +230,24 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM desired, PHKEY resu
         if (const LONG rc = SplitPath(subKey, parts); rc != ERROR_SUCCESS)
             return rc;
         KeyHandle parent;
-        if (const LONG rc = Use(key, 0, parent); rc != ERROR_SUCCESS)
-            return rc;
+        const LONG used = Use(key, 0, parent, Call::kReads);
+        // A root is there before its store is, and opening it again reads nothing: the new
+        // handle makes no store, and finds one, or makes it, when it is used.
+        const bool rootWithoutStore = used == ERROR_FILE_NOT_FOUND && parent.root && parts.empty();
+        if (used != ERROR_SUCCESS && !rootWithoutStore)
+            return used;
         REGSAM granted = 0;
-        if (const LONG rc = GrantAccess(desired, *parent.store, granted); rc != ERROR_SUCCESS)
+        if (const LONG rc = GrantAccess(desired, parent.store.get(), granted); rc != ERROR_SUCCESS)
             return rc;
+        if (rootWithoutStore) {
+            *result = netglass::registry::AddHandle(KeyHandle{nullptr, parent.key, granted, true});
+            return ERROR_SUCCESS;
+        }
         KeyId found = 0;
         const LONG rc = InKey(parent, Txn::kRead, [&] { return Walk(*parent.store, parent.key, parts, found); });
         if (rc != ERROR_SUCCESS)
             return rc;
-        *result = netglass::registry::AddHandle(KeyHandle{parent.store, found, granted, false});
+        *result = netglass::registry::AddHandle(KeyHandle{parent.store, found, granted, parent.root && parts.empty()});
         return ERROR_SUCCESS;
     });
 }
@@ -253,7 +266,7 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPD
         if (name == nullptr || nameLength == nullptr || (keyClass != nullptr && classLength == nullptr))
             return ERROR_INVALID_PARAMETER;
         KeyHandle handle;
-        if (const LONG rc = Use(key, KEY_ENUMERATE_SUB_KEYS, handle); rc != ERROR_SUCCESS)
+        if (const LONG rc = Use(key, KEY_ENUMERATE_SUB_KEYS, handle, Call::kReads); rc != ERROR_SUCCESS)
             return rc;
         netglass::registry::KeyRow row;
         const LONG rc = ReadRow(handle, row, ERROR_NO_MORE_ITEMS,
@@ -282,7 +295,7 @@ LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameL
         if (valueName == nullptr || valueNameLength == nullptr || (data != nullptr && dataSize == nullptr))
             return ERROR_INVALID_PARAMETER;
         KeyHandle handle;
-        if (const LONG rc = Use(key, KEY_QUERY_VALUE, handle); rc != ERROR_SUCCESS)
+        if (const LONG rc = Use(key, KEY_QUERY_VALUE, handle, Call::kReads); rc != ERROR_SUCCESS)
             return rc;
         netglass::registry::ValueRow row;
         const LONG rc = ReadRow(handle, row, ERROR_NO_MORE_ITEMS,
@@ -303,7 +316,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBY
         if (data != nullptr && dataSize == nullptr)
             return ERROR_INVALID_PARAMETER;
         KeyHandle handle;
-        if (const LONG rc = Use(key, KEY_QUERY_VALUE, handle); rc != ERROR_SUCCESS)
+        if (const LONG rc = Use(key, KEY_QUERY_VALUE, handle, Call::kReads); rc != ERROR_SUCCESS)
             return rc;
         netglass::registry::ValueRow row;
         const LONG rc = ReadRow(handle, row, ERROR_FILE_NOT_FOUND,
@@ -325,7 +338,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
         if (name.size() > kMaxValueNameLength)
             return ERROR_INVALID_PARAMETER;
         KeyHandle handle;
-        if (const LONG rc = Use(key, KEY_SET_VALUE, handle); rc != ERROR_SUCCESS)
+        if (const LONG rc = Use(key, KEY_SET_VALUE, handle, Call::kWrites); rc != ERROR_SUCCESS)
             return rc;
         const std::string_view bytes(reinterpret_cast<const char*>(data), dataSize);
         return InKey(handle, Txn::kWrite, [&]() -> LONG {
@@ -344,7 +357,7 @@ LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey)
         if (const LONG rc = SplitPath(subKey, parts); rc != ERROR_SUCCESS)
             return rc;
         KeyHandle handle;
-        if (const LONG rc = Use(key, 0, handle); rc != ERROR_SUCCESS)
+        if (const LONG rc = Use(key, 0, handle, Call::kWrites); rc != ERROR_SUCCESS)
             return rc;
         return InKey(handle, Txn::kWrite, [&]() -> LONG {
             KeyId target = 0;
@@ -363,7 +376,7 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName)
 {
     return Guarded([&]() -> LONG {
         KeyHandle handle;
-        if (const LONG rc = Use(key, KEY_SET_VALUE, handle); rc != ERROR_SUCCESS)
+        if (const LONG rc = Use(key, KEY_SET_VALUE, handle, Call::kWrites); rc != ERROR_SUCCESS)
             return rc;
         return InKey(handle, Txn::kWrite, [&]() -> LONG {
             return handle.store->DeleteValue(handle.key, ValueName(valueName)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
@@ -379,7 +392,7 @@ LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD,
         if (keyClass != nullptr && classLength == nullptr)
             return ERROR_INVALID_PARAMETER;
         KeyHandle handle;
-        if (const LONG rc = Use(key, KEY_QUERY_VALUE, handle); rc != ERROR_SUCCESS)
+        if (const LONG rc = Use(key, KEY_QUERY_VALUE, handle, Call::kReads); rc != ERROR_SUCCESS)
             return rc;
         netglass::registry::KeyInfo info;
         const LONG rc = InKey(handle, Txn::kRead, [&]() -> LONG {

@@ -2,7 +2,11 @@
 // The ANSI registry calls, over one SQLite store per user (see RegistryStore.h for where it
 // lies). Keys form a tree under six predefined roots; names compare without case and keep
 // their case; values keep their type, bytes and size. Every call is one transaction, so a
-// process that dies mid-call leaves the store as it was before the call.
+// process that dies mid-call leaves the store as it was before the call. The calls that write
+// (create, set, delete) make the store's file when there is none; the calls that only read
+// (open, enumerate, query) never do, and fail there with ERROR_FILE_NOT_FOUND, as for a key that
+// is not there. A root is there before its store is: it opens, and a write through the handle
+// makes the store.
 #include "core/FileTime.h"
 #include "core/WinTypes.h"
 
@@ -72,11 +76,20 @@ inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 #ifndef ERROR_OUTOFMEMORY
 #define ERROR_OUTOFMEMORY 14
 #endif
+#ifndef ERROR_SHARING_VIOLATION
+#define ERROR_SHARING_VIOLATION 32
+#endif
+#ifndef ERROR_DISK_FULL
+#define ERROR_DISK_FULL 112
+#endif
 #ifndef ERROR_INVALID_PARAMETER
 #define ERROR_INVALID_PARAMETER 87
 #endif
 #ifndef ERROR_BAD_PATHNAME
 #define ERROR_BAD_PATHNAME 161
+#endif
+#ifndef ERROR_FILE_TOO_LARGE
+#define ERROR_FILE_TOO_LARGE 223
 #endif
 #ifndef ERROR_MORE_DATA
 #define ERROR_MORE_DATA 234
@@ -86,6 +99,9 @@ inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 #endif
 #ifndef ERROR_NOACCESS
 #define ERROR_NOACCESS 998
+#endif
+#ifndef ERROR_BADDB
+#define ERROR_BADDB 1009
 #endif
 #ifndef ERROR_CANTOPEN
 #define ERROR_CANTOPEN 1011

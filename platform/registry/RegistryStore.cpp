@@ -21,19 +21,15 @@ constexpr int kBusyTimeoutMs = 30000;
 // The application id that marks a file as a registry store ("NGRK").
 constexpr std::int64_t kStoreMark = 0x4E47524B;
 
-// True for the results that only say another connection holds the file.
-bool Busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+// A log of this many pages (SQLite's own point for folding it into the file) is folded in and
+// cut back after the commit that reached it.
+constexpr int kLogPagesToFold = 1000;
 
-// The registry's code for an SQLite result that is not a success.
-StoreError Failure(int rc)
+// The failure of the last call on `db` that returned `rc`.
+StoreError Failure(sqlite3* db, int rc, LONG otherwise = ERROR_CANTWRITE)
 {
-    switch (rc & 0xFF) {
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return StoreError{ERROR_ACCESS_DENIED};
-    case SQLITE_NOMEM: return StoreError{ERROR_OUTOFMEMORY};
-    default: return StoreError{ERROR_CANTWRITE, Busy(rc)};
-    }
+    return FailureOf(db != nullptr ? sqlite3_extended_errcode(db) : rc, db != nullptr ? sqlite3_system_errno(db) : 0,
+                     otherwise);
 }
 
 constexpr const char* kSchema = R"sql(
@@ -107,7 +103,7 @@ public:
     Statement(sqlite3* db, const char* sql)
     {
         if (const int rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); rc != SQLITE_OK)
-            throw StoreError{ERROR_CANTREAD, Busy(rc)};
+            throw Failure(db, rc, ERROR_CANTREAD);
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
@@ -140,7 +136,7 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw Failure(rc);
+        throw Failure(sqlite3_db_handle(m_stmt), rc);
     }
     std::int64_t Int(int col) { return sqlite3_column_int64(m_stmt, col); }
     std::string Text(int col)
@@ -154,7 +150,7 @@ private:
     void Check(int rc)
     {
         if (rc != SQLITE_OK)
-            throw Failure(rc);
+            throw Failure(sqlite3_db_handle(m_stmt), rc);
     }
 
     sqlite3_stmt* m_stmt = nullptr;
@@ -183,6 +179,34 @@ std::mutex& OpenStoresMutex()
 
 }  // namespace
 
+StoreError FailureOf(int result, int systemError, LONG otherwise)
+{
+    if (result == SQLITE_BUSY_SNAPSHOT)
+        return StoreError{ERROR_CANTWRITE, true};
+    switch (result & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return StoreError{ERROR_SHARING_VIOLATION, true};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return StoreError{ERROR_BADDB};
+    case SQLITE_FULL: return StoreError{ERROR_DISK_FULL};
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return StoreError{ERROR_ACCESS_DENIED};
+    case SQLITE_NOMEM: return StoreError{ERROR_OUTOFMEMORY};
+    // Beneath an I/O error or a refused open lies the system's own reason; the error number
+    // is looked at only there, since it may be left over from an earlier failure.
+    case SQLITE_IOERR:
+        if (systemError == ENOSPC)
+            return StoreError{ERROR_DISK_FULL};
+        if (systemError == EFBIG)
+            return StoreError{ERROR_FILE_TOO_LARGE};
+        return StoreError{otherwise};
+    case SQLITE_CANTOPEN:
+        return StoreError{systemError == EACCES || systemError == EPERM ? ERROR_ACCESS_DENIED : ERROR_CANTOPEN};
+    default: return StoreError{otherwise};
+    }
+}
+
 std::span<const StoreStatement> StoreStatements() { return kStatements; }
 
 Store::~Store()
@@ -205,7 +229,13 @@ std::string Store::CurrentPath()
     return base + "/netglass/registry.sqlite3";
 }
 
-std::shared_ptr<Store> Store::Current(LONG& error)
+std::vector<std::string> Store::CurrentFiles()
+{
+    const std::string path = CurrentPath();
+    return {path, path + "-journal", path + "-wal", path + "-shm"};
+}
+
+std::shared_ptr<Store> Store::Current(LONG& error, Opening opening)
 {
     const std::string path = CurrentPath();
     std::shared_ptr<Store> store;
@@ -220,11 +250,11 @@ std::shared_ptr<Store> Store::Current(LONG& error)
     // while its calls look the store up here, and another thread waiting for that lock must
     // not hold the list meanwhile.
     std::lock_guard storeLock(store->m_mutex);
-    error = store->Open();
+    error = store->Open(opening);
     return error == ERROR_SUCCESS ? store : nullptr;
 }
 
-LONG Store::Open()
+LONG Store::Open(Opening opening)
 {
     // A child process must not use its parent's connection, nor close it: closing could
     // remove the parent's WAL files under it. It leaves it behind and opens its own.
@@ -233,17 +263,24 @@ LONG Store::Open()
     m_db = nullptr;
     m_pid = ::getpid();
 
-    if (std::getenv("NETGLASS_REGISTRY") == nullptr || *std::getenv("NETGLASS_REGISTRY") == '\0')
+    // Only a file that is not there is missing: one in a folder this user may not search is
+    // there, and its open says why it cannot be read.
+    struct stat info {};
+    const bool exists = ::stat(m_path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+    if (!exists && opening == Opening::kExisting)
+        return ERROR_FILE_NOT_FOUND;
+    if (!exists && (std::getenv("NETGLASS_REGISTRY") == nullptr || *std::getenv("NETGLASS_REGISTRY") == '\0'))
         MakeFolders(m_path);
-    const bool exists = ::access(m_path.c_str(), F_OK) == 0;
     m_writable = !exists || ::access(m_path.c_str(), W_OK) == 0;
-    const int flags = SQLITE_OPEN_NOMUTEX |
-                      (m_writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY);
+    const int flags = SQLITE_OPEN_NOMUTEX | (m_writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
+                      (exists ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(m_path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(m_path.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
+        const StoreError failure = Failure(db, rc, ERROR_CANTOPEN);
         sqlite3_close(db);
-        return ERROR_CANTOPEN;
+        return failure.code;
     }
+    sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, &Store::OnBusy, this);
     m_db = db;
     m_keyCursor = Cursor();
@@ -259,7 +296,7 @@ LONG Store::Open()
                 continue;
             sqlite3_close(m_db);
             m_db = nullptr;
-            return e.code == ERROR_ACCESS_DENIED || e.code == ERROR_NOT_REGISTRY_FILE ? e.code : ERROR_CANTOPEN;
+            return e.code == ERROR_CANTREAD || e.code == ERROR_CANTWRITE ? ERROR_CANTOPEN : e.code;
         }
     }
 }
@@ -293,6 +330,9 @@ void Store::Prepare()
     int persist = 1;
     sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     Exec("PRAGMA synchronous=NORMAL");
+    // In place of SQLite's own folding of the log at this size, which leaves the log as large as
+    // the largest transaction made it, for good.
+    sqlite3_wal_hook(m_db, &Store::OnCommit, this);
     // A store made before its walks had every index they seek in gains them here, once.
     if (mark == kStoreMark && QueryInt(kHasIndexes) != 0)
         return;
@@ -311,10 +351,26 @@ int Store::OnBusy(void* self, int count)
     // SQLite's own time-out sleeps up to 100 ms between looks, which makes many processes
     // that meet at once wait far longer than the lock is held; this one looks every
     // millisecond or two, within the store's bounded wait.
+    if (static_cast<Store*>(self)->m_waitless)
+        return 0;
     auto& wait = static_cast<Store*>(self)->m_busyWait;
     if (count == 0)
         wait = BusyWait();
     return wait.Again() ? 1 : 0;
+}
+
+int Store::OnCommit(void* self, sqlite3* db, const char* name, int frames)
+{
+    if (frames < kLogPagesToFold)
+        return SQLITE_OK;
+    // The commit is made; folding the log in is extra work that must not keep the caller
+    // waiting for readers: when one still reads from the log, what can be folded is, and the
+    // log is cut back after a later commit.
+    auto* store = static_cast<Store*>(self);
+    store->m_waitless = true;
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    store->m_waitless = false;
+    return SQLITE_OK;
 }
 
 std::int64_t Store::QueryInt(const char* sql)
@@ -331,7 +387,9 @@ std::string Store::Text(const char* sql)
 
 sqlite3* Store::Db()
 {
-    if (const LONG rc = Open(); rc != ERROR_SUCCESS)
+    // Only Current opens a store that is not open yet, which it does with what the caller may
+    // do; a transaction reopens only a store a forked process inherited, which exists.
+    if (const LONG rc = Open(Opening::kExisting); rc != ERROR_SUCCESS)
         throw StoreError{rc};
     return m_db;
 }
@@ -342,7 +400,7 @@ void Store::Exec(const std::string& sql)
     const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK)
-        throw StoreError{(rc & 0xFF) == SQLITE_READONLY ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE, Busy(rc)};
+        throw Failure(m_db, rc);
 }
 
 void Store::Begin(bool write)

@@ -17,7 +17,10 @@
 // every call then sees the store as the first one did, whatever other processes commit
 // meanwhile, so what another process writes in one transaction is seen whole or not at all.
 // The file carries the store's mark in its application id: any other SQLite file is refused
-// and left as it is.
+// and left as it is. Only a caller that writes makes the file: where there is none, a reader is
+// told so and leaves none behind. Once the log has grown past what a few thousand small calls
+// write, a commit folds it into the file and cuts it back to nothing, unless another process is
+// reading from it just then, in which case a later commit does.
 #include "core/WinTypes.h"
 #include "registry/Registry.h"
 
@@ -30,6 +33,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace netglass::registry {
 
@@ -42,6 +46,14 @@ struct StoreError {
     LONG code;
     bool busy = false;
 };
+
+// What a failed SQLite call means for the registry's callers, from its (extended) result code
+// and the error number of the system call beneath it (0 when there was none): held by another
+// process past the wait (ERROR_SHARING_VIOLATION, marked busy), damaged (ERROR_BADDB), a full
+// disk (ERROR_DISK_FULL), past the file-size limit (ERROR_FILE_TOO_LARGE), access denied
+// (ERROR_ACCESS_DENIED), out of memory; `otherwise` for any other failure. A write inside a Read
+// that another process overtook is ERROR_CANTWRITE: trying again cannot make it land.
+StoreError FailureOf(int result, int systemError, LONG otherwise);
 
 struct KeyRow {
     std::string name;
@@ -96,12 +108,20 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
+    // Whether a caller may make the store's file when there is none: only one that writes.
+    enum class Opening { kExisting, kMayCreate };
+
     // The store that the environment names now, opened once per process and path; null with
-    // `error` set when the file cannot be opened or made.
-    [[nodiscard]] static std::shared_ptr<Store> Current(LONG& error);
+    // `error` set when the file cannot be opened or made. With kExisting a missing file is
+    // ERROR_FILE_NOT_FOUND and nothing is made.
+    [[nodiscard]] static std::shared_ptr<Store> Current(LONG& error, Opening opening);
 
     // The file the environment names.
     static std::string CurrentPath();
+
+    // The files of the store the environment names: the file itself and the journal, log and
+    // shared-memory files that SQLite keeps beside it, whether they exist or not.
+    static std::vector<std::string> CurrentFiles();
 
     // False when this process may only read the file.
     bool Writable() const { return m_writable; }
@@ -135,7 +155,7 @@ public:
 
 private:
     explicit Store(std::string path) : m_path(std::move(path)) {}
-    LONG Open();
+    LONG Open(Opening opening);
     void Prepare();
     // Where the last enumeration of one key's subkeys or values stopped.
     struct Cursor {
@@ -148,6 +168,7 @@ private:
     std::int64_t Version();
     static bool Follows(const Cursor& cursor, KeyId owner, DWORD index, std::int64_t version);
     static int OnBusy(void* self, int count);
+    static int OnCommit(void* self, sqlite3* db, const char* name, int frames);
     std::int64_t QueryInt(const char* sql);
     std::string Text(const char* sql);
     sqlite3* Db();
@@ -162,6 +183,7 @@ private:
     int m_depth = 0;  // transactions open on this thread: the outer one and its savepoints
     int m_pid = 0;
     bool m_writable = false;
+    bool m_waitless = false;  // while a commit folds the log in: other processes are not waited for
     BusyWait m_busyWait;
     Cursor m_keyCursor;
     Cursor m_valueCursor;

@@ -1,5 +1,6 @@
 #include "BmpFile.h"
 
+#include "support/LittleEndian.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
@@ -11,16 +12,14 @@ void PutWord(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
 {
     if (b.size() < at + 2)
         b.resize(at + 2);
-    b[at] = v & 0xFF;
-    b[at + 1] = v >> 8;
+    Put16(b, at, v);
 }
 
 void PutDword(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
 {
     if (b.size() < at + 4)
         b.resize(at + 4);
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = (v >> (8 * i)) & 0xFF;
+    Put32(b, at, v);
 }
 
 std::vector<std::uint8_t> MakeBmp(const BmpSpec& s)

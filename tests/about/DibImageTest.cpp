@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 
 using netglass::test::BmpSpec;
 using netglass::test::MakeBmp;
@@ -404,6 +410,48 @@ TEST(DibImage, MissingFileAndNullPathFail)
     EXPECT_FALSE(image.Load(nullptr));
     EXPECT_FALSE(image.Load(std::filesystem::temp_directory_path().c_str()));  // a folder
     EXPECT_EQ(image.GetDib(), nullptr);
+}
+
+TEST(DibImage, LoadsOnlyARegularFileAndNeverWaitsForOne)
+{
+    const std::string good = WriteTempFile("regular.bmp", MakeBmp(TrueColour()));
+    const std::filesystem::path folder = std::filesystem::path(good).parent_path();
+    const std::string pipe = (folder / "splash-pipe.bmp").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A bitmap waits in a second pipe, whose writer stays until the test ends.
+    const std::string filled = (folder / "filled-pipe.bmp").string();
+    ASSERT_EQ(::mkfifo(filled.c_str(), 0600), 0);
+    const int filledReader = ::open(filled.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int filledWriter = ::open(filled.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(filledWriter, 0);
+    const auto bytes = MakeBmp(Indexed(1, 2, 0));
+    ASSERT_EQ(::write(filledWriter, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    struct Case {
+        const char* name;
+        std::string path;
+        BOOL loaded;
+    };
+    const Case cases[] = {
+        {"a named pipe that nothing writes", pipe, FALSE},
+        {"a named pipe with a bitmap in it", filled, FALSE},
+        {"a device", "/dev/zero", FALSE},
+        {"a regular file", good, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDibImage image;
+        auto load = std::async(std::launch::async, [&] { return image.Load(c.path.c_str()); });
+        if (load.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            // It waits for a writer: give it one, so that the test can end.
+            ADD_FAILURE() << "the load waits";
+            const int writer = ::open(c.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            load.wait();
+            ::close(writer);
+        }
+        EXPECT_EQ(load.get(), c.loaded);
+    }
+    ::close(filledWriter);
+    ::close(filledReader);
 }
 
 TEST(DibImage, BackslashesInAPathSeparateFolders)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 using netglass::test::AboutStore;
@@ -116,6 +117,17 @@ TEST(InfopaneDlg, ShowsNameVersionAndSplashFromTheRegistry)
         EXPECT_EQ(dlg.bigIcon, dlg.smallIcon);
         EXPECT_EQ(reinterpret_cast<void*>(dlg.dragIcon), reinterpret_cast<void*>(dlg.bigIcon));
     }
+}
+
+TEST(InfopaneDlg, WithoutAStoreShowsWhatItShowsWithoutPackageKeysAndMakesNone)
+{
+    // The store the environment names is not there: the about box only reads, so it makes none.
+    AboutStore store("nostore");
+    ProbeDlg dlg;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.title, "Harbormon Netglass Ver?");
+    EXPECT_FALSE(dlg.bitmapShown);
+    EXPECT_FALSE(std::filesystem::exists(store.RegistryFile()));
 }
 
 TEST(InfopaneDlg, SplashPathJoinsTargetWebAndFileName)

@@ -5,11 +5,14 @@
 #include <cairo.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -113,18 +116,46 @@ TEST(InfopaneScreenshot, ShowsTheSplashStretchedOverItsPlaceholder)
     EXPECT_NE(p.At(r.right, r.bottom - 1), netglass::test::kSplashBottomRight);
 }
 
-TEST(InfopaneScreenshot, WithoutPackageKeysThePlaceholderStaysEmpty)
+TEST(InfopaneScreenshot, WithoutASplashToReadThePlaceholderStaysEmpty)
 {
-    AboutStore store("fallback");
-    const std::string png = (store.Folder() / "about.png").string();
-    ASSERT_EQ(RunInfopane(png), 0);
-    Picture p(png);
-    ASSERT_TRUE(p.Ok());
-    const CRect r = Locate(p).placeholder;
-    const COLORREF background = p.At(r.left - 1, r.top - 1);
-    EXPECT_EQ(p.At(r.left, r.top), background);
-    EXPECT_EQ(p.At(r.right - 1, r.bottom - 1), background);
-    EXPECT_EQ(p.At(r.CenterPoint().x, r.CenterPoint().y), background);
+    struct Case {
+        const char* name;
+        std::function<void(AboutStore&)> fill;
+        bool storeMade;  // the program only reads: a store that is not there stays so
+    };
+    const Case cases[] = {
+        {"no store at all", [](AboutStore&) {}, false},
+        {"no main product's key",
+         [](AboutStore& s) {
+             s.AddPackage("Netglass", {{"ProductName", "Harbormon Netglass"}});
+         },
+         true},
+        // Opening it would wait for a writer for good, before the dialog ever showed.
+        {"a named pipe in the splash's place",
+         [](AboutStore& s) {
+             const std::string target = s.AddSplash("piped");
+             const auto splash = s.Folder() / "piped" / "Web" / "splash.bmp";
+             std::filesystem::remove(splash);
+             ASSERT_EQ(::mkfifo(splash.c_str(), 0600), 0);
+             s.AddPackage("Manager", {{"ProductName", "Harbormon"}, {"Target", target}});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AboutStore store("fallback");
+        c.fill(store);
+        const std::string png = (store.Folder() / "about.png").string();
+        ASSERT_EQ(RunInfopane(png), 0);
+        EXPECT_EQ(std::filesystem::exists(store.RegistryFile()), c.storeMade);
+        Picture p(png);
+        ASSERT_TRUE(p.Ok());
+        const CRect r = Locate(p).placeholder;
+        const COLORREF background = p.At(r.left - 1, r.top - 1);
+        EXPECT_EQ(p.At(r.left, r.top), background);
+        EXPECT_EQ(p.At(r.right - 1, r.bottom - 1), background);
+        EXPECT_EQ(p.At(r.CenterPoint().x, r.CenterPoint().y), background);
+    }
 }
 
 TEST(InfopaneScreenshot, AnUnwritableFileFailsTheRun)

@@ -9,6 +9,7 @@
 #include "core/OleDateTime.h"
 #include "fuzz/ArchiveDrawFiles.h"
 #include "fuzz/FuzzArchive.h"
+#include "support/WatchedWindow.h"
 #include "tools/chart-gallery/ChartGallery.h"
 
 #include <climits>
@@ -32,23 +33,6 @@ bool WriteSeed(const std::string& path, GVGraph& graph)
     return static_cast<bool>(out);
 }
 
-// Values 10 and up, every group above the one before it.
-void Fill(GVGraph& g, int groups, int indices)
-{
-    for (int group = 0; group < groups; ++group)
-        for (int index = 0; index < indices; ++index)
-            g.SetValue(index, group, 10.0 + 5.0 * group + index, TRUE);
-}
-
-GVGraphDisplay* AddDisplay(GVGraph& g, int graphStyle, int axisStyle)
-{
-    auto* d = new GVGraphDisplay;
-    d->SetGraphStyleCode(graphStyle);
-    d->SetAxisStyleCode(axisStyle);
-    g.AddComponent(d);
-    return d;
-}
-
 std::unique_ptr<GVGraph> Chart(const std::function<void(GVGraph&)>& build)
 {
     auto g = std::make_unique<GVGraph>();
@@ -60,18 +44,7 @@ std::unique_ptr<GVGraph> Chart(const std::function<void(GVGraph&)>& build)
 // A display over the fixture with a data window, watched and listed as its window is.
 std::unique_ptr<GVGraph> Windowed(int graphStyle, int firstIndex, int lastIndex, int firstGroup, int lastGroup)
 {
-    return Chart([=](GVGraph& g) {
-        auto* watcher = new GVGDataWatcher;
-        watcher->SetMode(5);
-        watcher->SetLowLimit(12.0);
-        watcher->SetHighLimit(20.0);
-        watcher->SetFollowDisplay(TRUE);
-        g.AddComponent(watcher);
-        AddDisplay(g, graphStyle, GVGRAPH_AXIS_AUTOMATIC)->SetDataWindow(firstIndex, lastIndex, firstGroup, lastGroup);
-        auto* legend = new GVGraphLegend;
-        legend->GetStyle()->SetLegendMode(GVLegendMode::kAutomatic);
-        g.AddComponent(legend);
-    });
+    return Chart([=](GVGraph& g) { AddWatchedWindow(g, graphStyle, firstIndex, lastIndex, firstGroup, lastGroup); });
 }
 
 // A background over the device in the picture of the file `leaf` names, tiled or stretched.

@@ -2,8 +2,7 @@
 
 #include "chart/data/Graph.h"
 #include "core/MessageBox.h"
-#include "gdi/Bitmap.h"
-#include "gdi/DC.h"
+#include "support/BitmapDevice.h"
 
 namespace netglass::fuzz {
 
@@ -21,17 +20,12 @@ void QuietReports()
 
 void DrawOnDevice(GVGraph& graph)
 {
-    CDC screen;
-    CDC dc;
-    CBitmap bitmap;
-    if (!screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) || !dc.CreateCompatibleDC(&screen) ||
-        !bitmap.CreateCompatibleBitmap(&screen, kDrawWidth, kDrawHeight))
+    BitmapDevice device(kDrawWidth, kDrawHeight);
+    if (!device.Ready())
         return;
-    CBitmap* old = dc.SelectObject(&bitmap);
     graph.m_useFixedRect = TRUE;
     graph.m_fixedRect = RECT{0, 0, kDrawWidth, kDrawHeight};
-    graph.DrawGraph(&dc, nullptr);
-    dc.SelectObject(old);
+    graph.DrawGraph(device.Dc(), nullptr);
 }
 
 }  // namespace netglass::fuzz

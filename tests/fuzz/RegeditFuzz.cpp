@@ -1,13 +1,18 @@
-// REGEDIT4 texts, parsed and imported into a registry store in a temporary folder. What
-// parses is written back section by section and must parse to the same sections; what is
-// imported is exported from all six roots, imported into an emptied store and exported again,
-// and both exports must be the same text.
+// REGEDIT4 texts, read and imported as `reg import` reads and imports them, into a registry
+// store in a temporary folder. The look at a text's first lines that an import makes as the
+// text comes in agrees with the reader of the whole text, at every point where the text might
+// have stopped coming. What reads is written back section by section and must read as the same
+// sections. What is imported is exported from all six roots as `reg export` exports them, which
+// must take every name a text that reads can hold; that is imported into an emptied store and
+// exported again, and both exports must be the same text.
 #include "fuzz/FuzzExpect.h"
+#include "registry/RegistryStore.h"
 #include "registry/TempStore.h"
 #include "tools/reg/RegTree.h"
 #include "tools/reg/RegeditFormat.h"
 #include "tools/reg/RootKeys.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +21,7 @@
 #include <vector>
 
 using netglass::fuzz::Expect;
+using regtool::HeaderScan;
 
 namespace {
 
@@ -39,46 +45,70 @@ bool SameSections(const std::vector<regtool::RegSection>& a, const std::vector<r
     return true;
 }
 
-// Every root's keys and values gone.
+// The first lines as an import sees them while the text comes in: a text that stops anywhere
+// is refused only where the whole text is, on the same line, and a text that reads is never
+// refused part way.
+void CheckHeaderScan(std::string_view text, const regtool::ParseResult& parsed)
+{
+    const HeaderScan whole = regtool::ScanHeader(text, true);
+    Expect(whole.state != HeaderScan::kUndecided);
+    if (whole.state == HeaderScan::kMissing) {
+        Expect(parsed.error == "line " + std::to_string(whole.lines) + ": " + whole.error);
+    } else if (!parsed.error.empty()) {
+        // What is wrong lies after the header.
+        Expect(std::strtoull(parsed.error.c_str() + 5, nullptr, 10) > whole.lines);
+    }
+    // Every cut within the first bytes, where the header lies, and a few beyond.
+    std::vector<std::size_t> cuts;
+    for (std::size_t cut = 0; cut <= std::min<std::size_t>(text.size(), 64); ++cut)
+        cuts.push_back(cut);
+    cuts.push_back(text.size() / 2);
+    cuts.push_back(text.empty() ? 0 : text.size() - 1);
+    for (const std::size_t cut : cuts) {
+        const HeaderScan part = regtool::ScanHeader(text.substr(0, cut), false);
+        if (part.state == HeaderScan::kMissing)
+            Expect(whole.state == HeaderScan::kMissing && whole.lines == part.lines);
+        if (part.state == HeaderScan::kFound)
+            Expect(whole.state == HeaderScan::kFound && whole.end == part.end);
+    }
+}
+
+// Every root's keys and values gone, in one transaction (which makes the store when there is
+// none yet).
 void EmptyStore()
 {
-    for (const char* name : kRootNames) {
-        const HKEY root = regtool::ParseKeyPath(name)->root;
-        Expect(regtool::DeleteSubkeys(root) == ERROR_SUCCESS);
-        std::vector<regtool::RegValue> values;
-        Expect(regtool::ReadValues(root, values) == ERROR_SUCCESS);
-        for (const regtool::RegValue& v : values)
-            Expect(RegDeleteValueA(root, v.name.c_str()) == ERROR_SUCCESS);
-    }
-}
-
-// Each section's key made from its root and its values set; false when the store refuses one.
-bool Import(const std::vector<regtool::RegSection>& sections)
-{
-    for (const regtool::RegSection& section : sections) {
-        regtool::OpenKey key;
-        if (RegCreateKeyExA(section.root, section.subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Out(),
-                            nullptr) != ERROR_SUCCESS)
-            return false;
-        for (const regtool::RegValue& v : section.values) {
-            const auto* bytes = reinterpret_cast<const BYTE*>(v.bytes.data());
-            if (RegSetValueExA(key.Get(), v.name.c_str(), 0, v.type, bytes, static_cast<DWORD>(v.bytes.size())) !=
-                ERROR_SUCCESS)
-                return false;
+    LONG rc = ERROR_SUCCESS;
+    const auto store = netglass::registry::Store::Current(rc, netglass::registry::Store::Opening::kMayCreate);
+    Expect(store != nullptr);
+    Expect(store->Write([]() -> LONG {
+        for (const char* name : kRootNames) {
+            const HKEY root = regtool::ParseKeyPath(name)->root;
+            if (const LONG rc = regtool::DeleteSubkeys(root); rc != ERROR_SUCCESS)
+                return rc;
+            std::vector<regtool::RegValue> values;
+            if (const LONG rc = regtool::ReadValues(root, values); rc != ERROR_SUCCESS)
+                return rc;
+            for (const regtool::RegValue& v : values)
+                if (const LONG rc = RegDeleteValueA(root, v.name.c_str()); rc != ERROR_SUCCESS)
+                    return rc;
         }
-    }
-    return true;
+        return ERROR_SUCCESS;
+    }) == ERROR_SUCCESS);
 }
 
+// Every root exported as the tool exports a key, in one text.
 std::string ExportAll()
 {
-    std::string text = std::string(regtool::kRegeditHeader) + "\n\n";
+    std::string all = std::string(regtool::kRegeditHeader) + "\n\n";
     for (const char* name : kRootNames) {
+        std::string text;
+        std::string fault;
         // The fuzzed text is imported through the registry calls, so no tree it makes is too
-        // deep to export again.
-        Expect(regtool::ExportTree(regtool::ParseKeyPath(name)->root, name, 0, text) == ERROR_SUCCESS);
+        // deep to export again, and the reader took no name the export could not write.
+        Expect(regtool::ExportKey(*regtool::ParseKeyPath(name), text, fault) == ERROR_SUCCESS);
+        all += text.substr(regtool::kRegeditHeader.size() + 2);
     }
-    return text;
+    return all;
 }
 
 }  // namespace
@@ -95,8 +125,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static netglass::test::TempStore store;
-    const regtool::ParseResult parsed = regtool::ParseRegedit(
-        std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const regtool::ParseResult parsed = regtool::ParseRegedit(text);
+    CheckHeaderScan(text, parsed);
     if (!parsed.error.empty())
         return 0;
 
@@ -106,19 +137,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char* name : kRootNames)
             if (regtool::ParseKeyPath(name)->root == section.root)
                 rootName = name;
-        written += regtool::FormatSection(regtool::FullPath({section.root, rootName, section.subKey}), section.values);
+        Expect(
+            regtool::FormatSection(regtool::FullPath({section.root, rootName, section.subKey}), section.values, written)
+                .empty());
     }
     const regtool::ParseResult again = regtool::ParseRegedit(written);
     Expect(again.error.empty() && SameSections(parsed.sections, again.sections));
 
     EmptyStore();
-    if (!Import(parsed.sections))
+    regtool::ImportFault fault;
+    if (regtool::ImportSections(parsed.sections, fault) != ERROR_SUCCESS)
         return 0;  // the store refused a key or value; nothing more to compare
     const std::string exported = ExportAll();
     const regtool::ParseResult reread = regtool::ParseRegedit(exported);
     Expect(reread.error.empty());
     EmptyStore();
-    Expect(Import(reread.sections));
+    Expect(regtool::ImportSections(reread.sections, fault) == ERROR_SUCCESS);
     Expect(ExportAll() == exported);
     return 0;
 }

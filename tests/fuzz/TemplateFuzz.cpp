@@ -6,8 +6,7 @@
 #include "chart/data/TemplateText.h"
 #include "core/MessageBox.h"
 #include "fuzz/FuzzExpect.h"
-#include "gdi/Bitmap.h"
-#include "gdi/DC.h"
+#include "support/BitmapDevice.h"
 
 #include <cstdint>
 #include <string_view>
@@ -33,15 +32,10 @@ void Draw(GVGraph& graph)
     graph.SetDoubleBuffering(FALSE);
     graph.m_useFixedRect = TRUE;
     graph.m_fixedRect = RECT{0, 0, 64, 48};
-    CDC screen;
-    CDC dc;
-    CBitmap bitmap;
-    if (!screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) || !dc.CreateCompatibleDC(&screen) ||
-        !bitmap.CreateCompatibleBitmap(&screen, 64, 48))
+    BitmapDevice device(64, 48);
+    if (!device.Ready())
         return;
-    CBitmap* old = dc.SelectObject(&bitmap);
-    graph.DrawGraph(&dc, nullptr);
-    dc.SelectObject(old);
+    graph.DrawGraph(device.Dc(), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "gdi/DC.h"
 #include "gdi/GdiFunctions.h"
+#include "support/LittleEndian.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,8 @@ using netglass::gdi::DibHeader;
 using netglass::gdi::DibLayout;
 using netglass::gdi::MeasurePackedDib;
 using netglass::gdi::ParseDibHeader;
-
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
-{
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+using netglass::test::Put16;
+using netglass::test::Put32;
 
 // The fields of a header; size 12 writes a core header, any other size an info header.
 struct HeaderSpec {

@@ -5,6 +5,7 @@
 
 #include "gdi/Dib.h"
 #include "gdi/GdiFunctions.h"
+#include "support/LittleEndian.h"
 #include "support/NamedFiles.h"
 #include "support/TempFolder.h"
 
@@ -21,18 +22,8 @@ namespace {
 using netglass::gdi::DecodedImage;
 using netglass::gdi::kMaxPicturePixels;
 using netglass::gdi::ReadBmpFile;
-
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
-{
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+using netglass::test::Put16;
+using netglass::test::Put32;
 
 constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 constexpr std::uint64_t kMiB = 1024 * 1024;

@@ -3,6 +3,7 @@
 #include "image/KitDib.h"
 
 #include "core/MemFile.h"
+#include "support/LittleEndian.h"
 #include "support/NamedFiles.h"
 #include "support/TempFolder.h"
 
@@ -12,16 +13,8 @@
 
 namespace {
 
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
-{
-    b[at] = v & 0xFF;
-    b[at + 1] = (v >> 8) & 0xFF;
-}
-void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = (v >> (8 * i)) & 0xFF;
-}
+using netglass::test::Put16;
+using netglass::test::Put32;
 
 // A BMP file: file header, a 40-byte info header (or a 12-byte core header), the colour table
 // and the rows as given (bottom row first unless height is negative).

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <jpeglib.h>
 #include <optional>
 #include <span>
@@ -119,9 +120,10 @@ std::vector<std::uint8_t> Resized(std::vector<std::uint8_t> jpeg, int width, int
     return jpeg;
 }
 
-// A progressive JPEG of a 16 x 16 grey ramp: the standard progression, or one scan for the DC
-// of every component and one for each AC coefficient of each (190 scans).
-std::vector<std::uint8_t> EncodeProgressive(bool scanEachCoefficient)
+// libjpeg fed `pixels` (0x00RRGGBB, width x height, top row first) as packed RGB rows, with its
+// defaults and then what `configure` sets.
+std::vector<std::uint8_t> EncodeRgbRows(const std::vector<std::uint32_t>& pixels, int width, int height,
+                                        const std::function<void(jpeg_compress_struct&)>& configure)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
@@ -131,27 +133,21 @@ std::vector<std::uint8_t> EncodeProgressive(bool scanEachCoefficient)
     unsigned char* out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = 16;
-    cinfo.image_height = 16;
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    std::vector<jpeg_scan_info> scans;
-    if (scanEachCoefficient) {
-        scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
-        for (int component = 0; component < 3; ++component)
-            for (int k = 1; k < 64; ++k)
-                scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
-        cinfo.scan_info = scans.data();
-        cinfo.num_scans = static_cast<int>(scans.size());
-    } else {
-        jpeg_simple_progression(&cinfo);
-    }
+    configure(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<std::uint8_t> row(16 * 3);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = static_cast<std::uint8_t>(16 * cinfo.next_scanline + i);
+        const std::uint32_t* src = pixels.data() + static_cast<std::size_t>(cinfo.next_scanline) * width;
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = (src[x] >> 16) & 0xFF;
+            row[3 * x + 1] = (src[x] >> 8) & 0xFF;
+            row[3 * x + 2] = src[x] & 0xFF;
+        }
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&cinfo, &r, 1);
     }
@@ -160,6 +156,32 @@ std::vector<std::uint8_t> EncodeProgressive(bool scanEachCoefficient)
     std::vector<std::uint8_t> bytes(out, out + size);
     std::free(out);
     return bytes;
+}
+
+// A progressive JPEG of a 16 x 16 grey ramp: the standard progression, or one scan for the DC
+// of every component and one for each AC coefficient of each (190 scans).
+std::vector<std::uint8_t> EncodeProgressive(bool scanEachCoefficient)
+{
+    // Row y's bytes (red, green and blue in turn) count up from 16 y.
+    std::vector<std::uint32_t> ramp;
+    for (std::uint32_t y = 0; y < 16; ++y)
+        for (std::uint32_t x = 0; x < 16; ++x) {
+            const std::uint32_t first = 16 * y + 3 * x;
+            ramp.push_back((first & 0xFF) << 16 | ((first + 1) & 0xFF) << 8 | ((first + 2) & 0xFF));
+        }
+    std::vector<jpeg_scan_info> scans;
+    return EncodeRgbRows(ramp, 16, 16, [&](jpeg_compress_struct& cinfo) {
+        if (!scanEachCoefficient) {
+            jpeg_simple_progression(&cinfo);
+            return;
+        }
+        scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+        for (int component = 0; component < 3; ++component)
+            for (int k = 1; k < 64; ++k)
+                scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = static_cast<int>(scans.size());
+    });
 }
 
 TEST(KitJpeg, ChartBitmapEncodesToABaselineJfifJpeg)
@@ -314,41 +336,13 @@ TEST(KitJpeg, FilesAreReadNoFurtherThanThePictureNeeds)
 namespace {
 
 // The reference: libjpeg fed packed RGB rows with the settings the kit writes.
-std::vector<std::uint8_t> EncodeRgbRows(const std::vector<std::uint32_t>& pixels, int width, int height, int quality,
-                                        int smoothing)
+std::vector<std::uint8_t> EncodeAsTheKit(const std::vector<std::uint32_t>& pixels, int width, int height, int quality,
+                                         int smoothing)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    err.error_exit = OnError;
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    cinfo.smoothing_factor = smoothing;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const std::uint32_t* src = pixels.data() + static_cast<std::size_t>(cinfo.next_scanline) * width;
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = (src[x] >> 16) & 0xFF;
-            row[3 * x + 1] = (src[x] >> 8) & 0xFF;
-            row[3 * x + 2] = src[x] & 0xFF;
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<std::uint8_t> bytes(out, out + size);
-    std::free(out);
-    return bytes;
+    return EncodeRgbRows(pixels, width, height, [&](jpeg_compress_struct& cinfo) {
+        jpeg_set_quality(&cinfo, quality, TRUE);
+        cinfo.smoothing_factor = smoothing;
+    });
 }
 
 }  // namespace
@@ -390,7 +384,7 @@ TEST(KitJpeg, PixelsReadInPlaceEncodeAsPackedRgbRowsDo)
         encoder.SetQuality(c.quality);
         encoder.SetSmoothing(c.smoothing);
         ASSERT_TRUE(encoder.EncodePixels(pixels.data(), c.width, c.height, kept));
-        EXPECT_TRUE(kept == EncodeRgbRows(colours, c.width, c.height, c.quality, c.smoothing));
+        EXPECT_TRUE(kept == EncodeAsTheKit(colours, c.width, c.height, c.quality, c.smoothing));
     }
     KitJpeg encoder;
     EXPECT_FALSE(encoder.EncodePixels(nullptr, 4, 4, kept));

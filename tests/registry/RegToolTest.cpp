@@ -1,27 +1,35 @@
 // The reg tool run as a user runs it, over stores in temporary folders.
 #include "registry/Registry.h"
+#include "registry/RegistryStore.h"
 #include "registry/TempStore.h"
+#include "support/ToolRun.h"
+#include "tools/reg/RegTree.h"
 #include "tools/reg/RegeditFormat.h"
+#include "tools/reg/RootKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -29,35 +37,14 @@
 
 namespace {
 
+using netglass::test::ShellQuoted;
 using netglass::test::TempStore;
-
-struct ToolRun {
-    int status;
-    std::string out;
-};
+using netglass::test::ToolRun;
 
 // Runs reg with `args`; its standard error joins its output when `withErrors` is set.
 ToolRun Reg(const std::vector<std::string>& args, bool withErrors = false)
 {
-    std::string command = NETGLASS_REG_PATH;
-    for (const auto& a : args) {
-        command += " '";
-        for (char ch : a)
-            command += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-        command += "'";
-    }
-    command += withErrors ? " 2>&1" : " 2>/dev/null";
-    ToolRun run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return netglass::test::RunTool(NETGLASS_REG_PATH, args, withErrors);
 }
 
 // Runs reg with `args` in a child that calls `prepare` first (to take a limit or another
@@ -93,6 +80,63 @@ ToolRun RegIn(const std::vector<std::string>& args, const std::function<void()>&
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Bound on one run of a shell below; a run that takes longer is killed and has status -1.
+constexpr auto kRunLimit = std::chrono::seconds(120);
+
+// Runs `script` with /bin/sh, as a user types it at a shell, with $REG naming the tool and
+// standard error joined to the output; nothing else is set for it. `input`, when given, is
+// written to its standard input through a pipe that stays open until the script has ended,
+// so that a tool that waits for the end of its input is seen to.
+ToolRun Sh(const std::string& script, const std::optional<std::string>& input = std::nullopt)
+{
+    ToolRun run{-1, {}};
+    const std::string line = "REG=" + ShellQuoted(NETGLASS_REG_PATH) + "; " + script;
+    int out[2];
+    int in[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return run;
+    if (::pipe2(in, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return run;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(input ? in[0] : ::open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(in[0]);
+    if (input && !input->empty()) {
+        EXPECT_EQ(::write(in[1], input->data(), input->size()), static_cast<ssize_t>(input->size()));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+    bool ended = false;
+    while (!ended) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        pollfd ready{out[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) == 0) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n > 0)
+            run.out.append(buffer, static_cast<std::size_t>(n));
+        ended = n == 0 || (n < 0 && errno != EINTR);
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(in[1]);
+    run.status = ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
@@ -641,18 +685,17 @@ std::set<std::string> OtherFiles(const TempStore& store)
 
 TEST(RegTool, AnExportThatCannotBeWrittenWholeLeavesTheFileAsItWas)
 {
-    constexpr rlim_t kNoLimit = RLIM_INFINITY;
     struct Case {
         const char* name;
-        bool previous;  // an export of the tree before its large value was added
-        rlim_t limit;   // the largest file the tool may write
+        bool previous;      // an export of the tree before its large value was added
+        const char* limit;  // the shell's `ulimit -f` for the tool: what the user allows it to write
         int status;
     };
     const Case cases[] = {
-        {"over a previous export, past the file-size limit", true, 64 * 1024, 1},
-        {"where there was no file, past the file-size limit", false, 64 * 1024, 1},
-        {"over a previous export, whole", true, kNoLimit, 0},
-        {"where there was no file, whole", false, kNoLimit, 0},
+        {"over a previous export, past the file-size limit", true, "64", 1},
+        {"where there was no file, past the file-size limit", false, "64", 1},
+        {"over a previous export, whole", true, "unlimited", 0},
+        {"where there was no file, whole", false, "unlimited", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -668,12 +711,8 @@ TEST(RegTool, AnExportThatCannotBeWrittenWholeLeavesTheFileAsItWas)
         }
         // 100,000 bytes take three times as many in the text.
         Put(HKEY_LOCAL_MACHINE, "Tree", "large", REG_BINARY, std::string(100000, '\x5a'));
-        const ToolRun run = RegIn({"export", "HKLM\\Tree", file.string()}, [limit = c.limit] {
-            const rlimit size{limit, limit};
-            ::setrlimit(RLIMIT_FSIZE, &size);
-            // The write past the limit fails instead of ending the process.
-            ::signal(SIGXFSZ, SIG_IGN);
-        });
+        const ToolRun run = Sh("ulimit -f " + std::string(c.limit) + "; exec \"$REG\" export 'HKLM\\Tree' " +
+                               ShellQuoted(file.string()));
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(OtherFiles(store),
                   c.previous || c.status == 0 ? std::set<std::string>{"tree.reg"} : std::set<std::string>{});
@@ -697,6 +736,46 @@ TEST(RegTool, AnExportThatCannotBeWrittenWholeLeavesTheFileAsItWas)
     }
 }
 
+TEST(RegTool, AnImportPastTheFileSizeLimitSaysSoAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* limit;  // the shell's `ulimit -f` for the tool
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"past the limit", "256", 1, "the registry store would grow past the file-size limit; nothing was imported\n"},
+        {"within it", "unlimited", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        ASSERT_EQ(Reg({"add", "HKLM\\Kept", "/v", "v", "/d", "x"}).status, 0);
+        // Some 2 MB of values, far past what the limit lets the store's files grow by.
+        const auto file = store.Folder() / "large.reg";
+        {
+            std::ofstream out(file);
+            out << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Large]\n";
+            for (int i = 0; i < 2000; ++i)
+                out << "\"v" << i << "\"=\"" << std::string(1000, 'x') << "\"\n";
+        }
+        const ToolRun run = Sh("ulimit -f " + std::string(c.limit) + "; exec \"$REG\" import " +
+                               ShellQuoted(file.string()));
+        EXPECT_EQ(run.status, c.status);
+        // The store may fail while a value is written or when the whole is committed; the line
+        // is named in the one case.
+        if (c.status == 0) {
+            EXPECT_EQ(run.out, "");
+        } else {
+            EXPECT_EQ(run.out.rfind("reg: " + file.string() + ": ", 0), 0u) << run.out;
+            EXPECT_TRUE(run.out.ends_with(c.out)) << run.out;
+        }
+        EXPECT_EQ(Reg({"query", "HKLM\\Large"}).status, c.status == 0 ? 0 : 1);
+        EXPECT_EQ(Reg({"query", "HKLM\\Kept"}).out, "HKEY_LOCAL_MACHINE\\Kept\n    v    REG_SZ    x\n");
+    }
+}
+
 TEST(RegTool, AnExportToAPipeIsWrittenInPlace)
 {
     TempStore store;
@@ -716,6 +795,628 @@ TEST(RegTool, AnExportToAPipeIsWrittenInPlace)
     EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(received)),
               "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Tree]\n\"v\"=\"x\"\n\n");
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+TEST(RegTool, AnExportRefusesANameItsFileCannotCarry)
+{
+    struct Case {
+        const char* name;
+        std::string keyName;    // below HKLM\SOFTWARE\Pkg; the backslashes in it make keys below it
+        std::string valueName;  // a value of the key
+        std::string refusal;    // what the export says, after "reg: "; "" when it exports
+    };
+    const Case cases[] = {
+        {"a value name with a line break", "Sub", "a\nb",
+         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Pkg\\Sub: the value name \"a\\nb\" holds a line break"},
+        // The section line ends inside the name, and the rest reads as a section of its own,
+        // outside the exported tree.
+        {"a key named to write a section of its own", "a]\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Injected", "Run",
+         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Pkg: the key name \"a]\\n[HKEY_LOCAL_MACHINE\" holds a line break"},
+        {"a key name with a carriage return", "a\rb", "v",
+         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Pkg: the key name \"a\\rb\" holds a line break"},
+        // Kept: names whose characters the reader takes as structure elsewhere.
+        {"brackets in a key name", "a]", "v", ""},
+        {"a key name that is all structure", "[x] ]=@;\"", "]=[", ""},
+        {"blanks and tabs around names", " \tk\t ", " v ", ""},
+        {"a value name with quotes and backslashes", "k", "\\\"\\\\", ""},
+        {"UTF-8 names", "鍵", "名前", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        Put(HKEY_LOCAL_MACHINE, "SOFTWARE\\Pkg\\" + c.keyName, c.valueName.c_str(), REG_SZ,
+            "evil.exe" + std::string(1, '\0'));
+        const Snapshot before = Take(HKEY_LOCAL_MACHINE, "SOFTWARE\\Pkg");
+        const auto file = store.Folder() / "pkg.reg";
+        std::ofstream(file) << "previous";
+        const ToolRun run = Reg({"export", "HKLM\\SOFTWARE\\Pkg", file.string()}, true);
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "reg: " + c.refusal + ", which a REGEDIT4 file cannot carry; nothing was exported\n");
+            EXPECT_EQ(FileBytes(file), "previous");
+            EXPECT_EQ(OtherFiles(store), std::set<std::string>{"pkg.reg"});
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.out;
+        TempStore target;
+        ASSERT_EQ(Reg({"import", file.string()}).status, 0);
+        EXPECT_EQ(Take(HKEY_LOCAL_MACHINE, "SOFTWARE\\Pkg"), before);
+        // Nothing outside the exported tree.
+        for (const auto& [label, values] : Take(HKEY_LOCAL_MACHINE, "SOFTWARE"))
+            EXPECT_TRUE(label == "SOFTWARE" || label.rfind("SOFTWARE\\Pkg", 0) == 0) << label;
+    }
+}
+
+// A name drawn for the round trip below: mostly letters, often what the reader takes as
+// structure, now and then a line break.
+std::string RandomName(std::mt19937& random, bool valueName)
+{
+    static const char* const kPieces[] = {"a", "Z", "0", "]", "[", " ", "\t", ";", "\"", "=", "@", ",", ":", "名", "é"};
+    std::uniform_int_distribution<int> length(valueName ? 0 : 1, 5);
+    std::uniform_int_distribution<int> piece(0, std::size(kPieces) - 1);
+    std::uniform_int_distribution<int> rare(0, 59);
+    std::string name;
+    for (int n = length(random); n > 0; --n) {
+        const int draw = rare(random);
+        if (draw == 0)
+            name += "\n";
+        else if (draw == 1)
+            name += "\r";
+        else if (draw == 2 && valueName)
+            name += "\\";
+        else
+            name += kPieces[piece(random)];
+    }
+    return name;
+}
+
+// Every key below `path` (with the path's own) named from it, with its values, in enumeration
+// order; the same tree under two paths gives the same picture.
+Snapshot Relative(HKEY root, const std::string& path)
+{
+    Snapshot relative;
+    for (auto& [label, values] : Take(root, path))
+        relative[label.substr(path.size())] = values;
+    return relative;
+}
+
+// Deletes the key at `path` with everything below it.
+void DeleteTree(const std::string& path)
+{
+    regtool::OpenKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, key.Out()) != ERROR_SUCCESS)
+        return;
+    ASSERT_EQ(regtool::DeleteSubkeys(key.Get()), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str()), ERROR_SUCCESS);
+}
+
+TEST(RegTool, AnExportReadsBackAsTheSameTreeOrIsRefused)
+{
+    // Trees of random names under Src are exported and imported under Dst of the same store.
+    // Oracle: the export is refused exactly when a name of the tree holds a line break, and
+    // otherwise Dst becomes what Src is.
+    TempStore store;
+    std::mt19937 random(52);
+    int exported = 0;
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string row;  // the tree, as a row to paste into a test
+        bool lineBreak = false;
+        std::vector<std::string> keys = {"Src"};
+        std::uniform_int_distribution<int> count(0, 3);
+        for (int k = count(random); k > 0; --k) {
+            std::uniform_int_distribution<std::size_t> parent(0, keys.size() - 1);
+            const std::string name = RandomName(random, false);
+            keys.push_back(keys[parent(random)] + "\\" + name);
+            lineBreak = lineBreak || name.find_first_of("\r\n") != std::string::npos;
+            row += "key " + regtool::ShownName(keys.back()) + "; ";
+        }
+        for (const std::string& key : keys)
+            for (int v = count(random); v > 0; --v) {
+                const std::string name = RandomName(random, true);
+                const std::string data = RandomName(random, true) + std::string(1, '\0');
+                Put(HKEY_LOCAL_MACHINE, key, name.c_str(), v % 2 ? REG_SZ : REG_BINARY, data);
+                lineBreak = lineBreak || name.find_first_of("\r\n") != std::string::npos;
+                row += "value " + regtool::ShownName(name) + " in " + regtool::ShownName(key) + "; ";
+            }
+        for (const std::string& key : keys)
+            Put(HKEY_LOCAL_MACHINE, key, nullptr, 0, "");
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + row);
+
+        std::string text;
+        std::string fault;
+        const LONG rc = regtool::ExportKey(*regtool::ParseKeyPath("HKEY_LOCAL_MACHINE\\Src"), text, fault);
+        if (lineBreak) {
+            EXPECT_EQ(rc, regtool::kUnfitName);
+            EXPECT_NE(fault.find("holds a line break"), std::string::npos) << fault;
+            ++refused;
+        } else {
+            ASSERT_EQ(rc, ERROR_SUCCESS) << fault;
+            regtool::ParseResult parsed = regtool::ParseRegedit(text);
+            ASSERT_EQ(parsed.error, "") << text;
+            for (regtool::RegSection& section : parsed.sections)
+                section.subKey = "Dst" + section.subKey.substr(3);
+            regtool::ImportFault where;
+            ASSERT_EQ(regtool::ImportSections(parsed.sections, where), ERROR_SUCCESS);
+            EXPECT_EQ(Relative(HKEY_LOCAL_MACHINE, "Dst"), Relative(HKEY_LOCAL_MACHINE, "Src"));
+            ++exported;
+        }
+        DeleteTree("Src");
+        DeleteTree("Dst");
+    }
+    // Both outcomes were met often.
+    EXPECT_GT(exported, 50);
+    EXPECT_GT(refused, 50);
+}
+
+TEST(RegTool, AnExportNeverReplacesTheStoreAndWritesADescriptorAsTheShellOpenedIt)
+{
+    const std::string text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Tree]\n\"v\"=\"x\"\n\n";
+    struct Case {
+        const char* name;
+        std::string script;  // $S is the store's file and $D its folder
+        int status;
+        std::string refused;   // the path the refusal names; "" when it exports
+        const char* look;      // a file in $D to look at after, or null
+        std::string contents;  // what it then holds
+    };
+    const std::string exportTo = "\"$REG\" export 'HKLM\\Tree' ";
+    const Case cases[] = {
+        {"the store", exportTo + "\"$S\"", 1, "$S", nullptr, ""},
+        {"the store's log", exportTo + "\"$S-wal\"", 1, "$S-wal", nullptr, ""},
+        {"the store's shared memory", exportTo + "\"$S-shm\"", 1, "$S-shm", nullptr, ""},
+        {"another name of the store", "ln \"$S\" \"$D/alias.reg\" && " + exportTo + "\"$D/alias.reg\"", 1,
+         "$D/alias.reg", nullptr, ""},
+        {"a link to the store", "ln -s \"$S\" \"$D/link.reg\" && " + exportTo + "\"$D/link.reg\"", 1, "$D/link.reg",
+         nullptr, ""},
+        {"the store through standard output", exportTo + "/dev/stdout >> \"$S\"", 1, "/dev/stdout", nullptr, ""},
+        // What the shell opened for the tool is written as the shell opened it.
+        {"standard output that the shell appends to",
+         "printf 'kept\\n' > \"$D/log.txt\" && " + exportTo + "/dev/stdout >> \"$D/log.txt\"", 0, "", "log.txt",
+         "kept\n" + text},
+        {"a descriptor that the shell appends to",
+         "printf 'kept\\n' > \"$D/log.txt\" && " + exportTo + "/dev/fd/3 3>> \"$D/log.txt\"", 0, "", "log.txt",
+         "kept\n" + text},
+        {"this process's descriptor by its number",
+         "printf 'kept\\n' > \"$D/log.txt\" && " + exportTo + "/proc/self/fd/1 >> \"$D/log.txt\"", 0, "", "log.txt",
+         "kept\n" + text},
+        {"standard output that the shell empties",
+         "printf 'old\\n' > \"$D/log.txt\" && " + exportTo + "/dev/stdout > \"$D/log.txt\"", 0, "", "log.txt", text},
+        {"standard output into a pipe", exportTo + "/dev/stdout | cat > \"$D/piped.txt\"", 0, "", "piped.txt", text},
+        {"a file by its name", "printf 'old' > \"$D/tree.reg\" && " + exportTo + "\"$D/tree.reg\"", 0, "", "tree.reg",
+         text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        Put(HKEY_LOCAL_MACHINE, "Tree", "v", REG_SZ, std::string("x\0", 2));
+        const ToolRun run = Sh("S=" + ShellQuoted(store.File()) + "; D=" + ShellQuoted(store.Folder().string()) + "; " +
+                               c.script);
+        EXPECT_EQ(run.status, c.status);
+        if (c.status != 0) {
+            std::string path = c.refused;
+            if (path.rfind("$S", 0) == 0)
+                path = store.File() + path.substr(2);
+            else if (path.rfind("$D", 0) == 0)
+                path = store.Folder().string() + path.substr(2);
+            EXPECT_EQ(run.out, "reg: " + path +
+                                   ": cannot be written (it is a file of the registry store); nothing was written\n");
+        } else {
+            EXPECT_EQ(run.out, "");
+        }
+        if (c.look != nullptr) {
+            EXPECT_EQ(FileBytes(store.Folder() / c.look), c.contents);
+        }
+        // The store is whole, as the tool's next run finds it.
+        EXPECT_EQ(Reg({"query", "HKLM\\Tree"}, true).out, "HKEY_LOCAL_MACHINE\\Tree\n    v    REG_SZ    x\n");
+    }
+}
+
+// When the process with `pid` started, as /proc/PID/stat tells it.
+std::string StartOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string field;
+    for (int i = 3; i <= 22; ++i)
+        fields >> field;
+    return field;
+}
+
+TEST(RegTool, AnExportRemovesWhatAnExportWhoseProcessIsGoneLeftBesideItsFile)
+{
+    TempStore store;
+    Put(HKEY_LOCAL_MACHINE, "Tree", "v", REG_SZ, std::string("x\0", 2));
+    // A process that has ended, as a killed export has: its id is free once it is reaped.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    const std::string self = std::to_string(::getpid());
+    const std::string start = StartOf(::getpid());
+    ASSERT_FALSE(start.empty());
+    struct Case {
+        const char* name;
+        std::string file;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"left by a process that is gone", ".tree.reg." + gone + "-4242-0.tmp", true},
+        {"left by an earlier version's process that is gone", ".tree.reg." + gone + "-0.tmp", true},
+        // The id was given to this test since: its start time tells them apart.
+        {"left by a process whose id is another's now", ".tree.reg." + self + "-" + start + "1-0.tmp", true},
+        {"of an export that still runs", ".tree.reg." + self + "-" + start + "-0.tmp", false},
+        // Without a start time, a process with the id is taken for its maker.
+        {"of an earlier version's export that may still run", ".tree.reg." + self + "-0.tmp", false},
+        {"beside another file", ".other.reg." + gone + "-4242-0.tmp", false},
+        {"not named as a new file is", ".tree.reg.x" + gone + "-0.tmp", false},
+    };
+    for (const Case& c : cases)
+        std::ofstream(store.Folder() / c.file) << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Tr";
+    ASSERT_EQ(Reg({"export", "HKLM\\Tree", (store.Folder() / "tree.reg").string()}).status, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::filesystem::exists(store.Folder() / c.file), !c.removed);
+    }
+    EXPECT_EQ(FileBytes(store.Folder() / "tree.reg"), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Tree]\n\"v\"=\"x\"\n\n");
+}
+
+TEST(RegTool, AQuerySeesAKeyAsOneTransactionLeftIt)
+{
+    TempStore store;
+    constexpr int kValues = 2000;
+    const auto file = store.Folder() / "many.reg";
+    {
+        std::ofstream out(file);
+        out << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Many]\n";
+        for (int i = 0; i < kValues; ++i)
+            out << "\"V" << 10000 + i << "\"=\"x\"\n";
+    }
+    ASSERT_EQ(Reg({"import", file.string()}).status, 0);
+    // Another process deletes 20 of the values and adds them again, longer each round, in one
+    // transaction a round, while the queries run.
+    LONG rc = ERROR_SUCCESS;
+    const auto writer = netglass::registry::Store::Current(rc, netglass::registry::Store::Opening::kExisting);
+    ASSERT_TRUE(writer);
+    std::atomic<bool> done{false};
+    std::atomic<int> rounds{0};
+    std::thread churn([&] {
+        regtool::OpenKey key;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Many", 0, KEY_ALL_ACCESS, key.Out()), ERROR_SUCCESS);
+        for (int round = 0; !done; ++round) {
+            const std::string data(2 + round % 200, 'y');
+            ASSERT_EQ(writer->Write([&]() -> LONG {
+                for (int i = 0; i < 20; ++i) {
+                    const std::string name = "V" + std::to_string(10000 + i * 97);
+                    if (const LONG deleted = RegDeleteValueA(key.Get(), name.c_str()); deleted != ERROR_SUCCESS)
+                        return deleted;
+                    if (const LONG set = RegSetValueExA(key.Get(), name.c_str(), 0, REG_SZ,
+                                                        reinterpret_cast<const BYTE*>(data.c_str()),
+                                                        static_cast<DWORD>(data.size() + 1));
+                        set != ERROR_SUCCESS)
+                        return set;
+                }
+                return ERROR_SUCCESS;
+            }),
+                      ERROR_SUCCESS);
+            ++rounds;
+        }
+    });
+    for (int query = 0; query < 20; ++query) {
+        SCOPED_TRACE("query " + std::to_string(query));
+        const ToolRun run = Reg({"query", "HKLM\\Many"}, true);
+        EXPECT_EQ(run.status, 0) << run.out.substr(0, 200);
+        std::istringstream lines(run.out);
+        std::set<std::string> names;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("    V", 0) == 0)
+                names.insert(line.substr(4, line.find(' ', 4) - 4));
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(kValues));
+    }
+    done = true;
+    churn.join();
+    EXPECT_GT(rounds.load(), 0);
+}
+
+// A store with `values` values in HKLM\Tree, written by a process that has ended, so that all
+// of it lies in the store's own file.
+void FillStore(const TempStore& store, int values)
+{
+    const auto file = store.Folder() / "fill.reg";
+    {
+        std::ofstream out(file);
+        out << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Tree]\n";
+        for (int i = 0; i < values; ++i)
+            out << "\"Value" << i << "\"=\"" << std::string(40, 'd') << "\"\n";
+    }
+    ASSERT_EQ(Reg({"import", file.string()}).status, 0);
+    std::filesystem::remove(file);
+    // Whatever the log still holds goes into the file, and the log is emptied.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.File().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// Takes every right on a folder away until it goes; an account other than root cannot enter it.
+class ClosedFolder {
+public:
+    explicit ClosedFolder(std::filesystem::path folder) : m_folder(std::move(folder)) { ::chmod(m_folder.c_str(), 0); }
+    ~ClosedFolder() { ::chmod(m_folder.c_str(), 0700); }
+    ClosedFolder(const ClosedFolder&) = delete;
+    ClosedFolder& operator=(const ClosedFolder&) = delete;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+// Holds the store's write lock from a connection of its own until it goes.
+class WriteHold {
+public:
+    explicit WriteHold(const std::string& file)
+    {
+        sqlite3_open(file.c_str(), &m_db);
+        sqlite3_busy_timeout(m_db, 10000);
+        m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteHold()
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    WriteHold(const WriteHold&) = delete;
+    WriteHold& operator=(const WriteHold&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
+};
+
+TEST(RegTool, StoreFailuresSayWhatHappened)
+{
+    struct Case {
+        const char* name;
+        // Readies the store; what it returns stays until the tool has run.
+        std::function<std::shared_ptr<void>(const TempStore&)> prepare;
+        std::vector<std::string> args;
+        bool ordinaryAccount;  // run with the rights of an account that may not enter the folder
+        std::string out;       // "$S" stands for the store's file
+    };
+    auto damaged = [](const TempStore& store) -> std::shared_ptr<void> {
+        FillStore(store, 10000);
+        // 20 pages of the store's 4096-byte pages, well inside it, overwritten.
+        std::fstream file(store.File(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(40 * 4096);
+        file << std::string(20 * 4096, '\x5a');
+        return nullptr;
+    };
+    const Case cases[] = {
+        {"a write while another process holds the store past the wait",
+         [](const TempStore& store) -> std::shared_ptr<void> {
+             FillStore(store, 1);
+             auto hold = std::make_shared<WriteHold>(store.File());
+             EXPECT_TRUE(hold->Held());
+             return hold;
+         },
+         {"add", "HKLM\\Tree", "/v", "w", "/d", "x"},
+         false,
+         "reg: HKEY_LOCAL_MACHINE\\Tree: another process held the registry store past the wait\n"},
+        {"a query of a damaged store",
+         damaged,
+         {"query", "HKLM\\Tree"},
+         false,
+         "reg: HKEY_LOCAL_MACHINE\\Tree: the registry store is damaged\n"},
+        {"an export of a damaged store",
+         damaged,
+         {"export", "HKLM\\Tree", "/dev/null"},
+         false,
+         "reg: HKEY_LOCAL_MACHINE\\Tree: the registry store is damaged; nothing was exported\n"},
+        {"a store in a folder this user may not enter",
+         [](const TempStore& store) -> std::shared_ptr<void> {
+             FillStore(store, 1);
+             return std::make_shared<ClosedFolder>(store.Folder());
+         },
+         {"query", "HKLM\\Tree"},
+         true,
+         "reg: HKEY_LOCAL_MACHINE\\Tree: access denied\n"},
+        // A reader makes no store where there is none.
+        {"a query where there is no store",
+         [](const TempStore&) -> std::shared_ptr<void> { return nullptr; },
+         {"query", "HKLM\\Tree"},
+         false,
+         "reg: there is no registry store at $S\n"},
+        {"an export where there is no store",
+         [](const TempStore&) -> std::shared_ptr<void> { return nullptr; },
+         {"export", "HKLM\\Tree", "/dev/null"},
+         false,
+         "reg: there is no registry store at $S; nothing was exported\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        std::shared_ptr<void> kept = c.prepare(store);
+        // A store that cannot be looked at is there.
+        std::error_code unseen;
+        const bool existed = std::filesystem::exists(store.File(), unseen) || unseen;
+        const ToolRun run = c.ordinaryAccount ? RegIn(c.args, &ReadOnlyStore::TakeAnOrdinaryAccount)
+                                              : RegIn(c.args, [] {});
+        kept.reset();
+        EXPECT_EQ(run.status, 1);
+        std::string out = c.out;
+        if (const auto at = out.find("$S"); at != std::string::npos)
+            out.replace(at, 2, store.File());
+        EXPECT_EQ(run.out, out);
+        EXPECT_EQ(std::filesystem::exists(store.File()), existed);
+    }
+}
+
+TEST(RegTool, WritersMakeTheStoreAndReadersDoNot)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;  // "$F" stands for an import file of one key
+        int status;
+        bool made;
+    };
+    const Case cases[] = {
+        {"query", {"query", "HKLM\\Tree"}, 1, false},
+        {"query of a root", {"query", "HKLM"}, 1, false},
+        {"export", {"export", "HKLM\\Tree", "/dev/null"}, 1, false},
+        {"add", {"add", "HKLM\\Tree"}, 0, true},
+        {"import", {"import", "$F"}, 0, true},
+        {"delete", {"delete", "HKLM\\Tree"}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        const auto file = store.Folder() / "one.reg";
+        std::ofstream(file) << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Tree]\n";
+        std::vector<std::string> args = c.args;
+        for (std::string& arg : args)
+            if (arg == "$F")
+                arg = file.string();
+        EXPECT_EQ(Reg(args).status, c.status);
+        EXPECT_EQ(std::filesystem::exists(store.File()), c.made);
+    }
+}
+
+TEST(RegTool, AnImportLooksAtItsFirstLineFirstAndReadsNoMoreThanItTakes)
+{
+    struct Case {
+        const char* name;
+        std::string script;                // $D is a folder of the test's
+        std::optional<std::string> input;  // written to the tool's standard input, left open
+        int status;
+        std::string out;  // after "reg: "; "$D" stands for the folder
+    };
+    const Case cases[] = {
+        // The rest of the stream is never waited for.
+        {"a stream that starts as no REGEDIT4 text", "exec \"$REG\" import /dev/stdin", std::string("MZ\x90\0\n", 5), 1,
+         "/dev/stdin: line 1: the file does not start with REGEDIT4; nothing was imported\n"},
+        // Sparse: they take no room on the disk.
+        {"a file of 300 MB of zeros", "truncate -s 300M \"$D/zeros.reg\" && exec \"$REG\" import \"$D/zeros.reg\"",
+         std::nullopt, 1, "$D/zeros.reg: line 1: the file does not start with REGEDIT4; nothing was imported\n"},
+        {"a header and then 300 MB",
+         "printf 'REGEDIT4\\n' > \"$D/long.reg\" && truncate -s 300M \"$D/long.reg\" && exec \"$REG\" import "
+         "\"$D/long.reg\"",
+         std::nullopt, 1, "$D/long.reg: longer than 256 MiB, more than an import takes; nothing was imported\n"},
+        {"a stream with a header and more than 256 MiB after it",
+         "{ printf 'REGEDIT4\\n'; head -c 300M /dev/zero; } | \"$REG\" import /dev/stdin", std::nullopt, 1,
+         "/dev/stdin: longer than 256 MiB, more than an import takes; nothing was imported\n"},
+        // Kept: a stream that is a REGEDIT4 text is read to its end.
+        {"a stream that is a REGEDIT4 text", "printf 'REGEDIT4\\n\\n[HKEY_USERS\\\\S]\\n' | \"$REG\" import /dev/stdin",
+         std::nullopt, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        const ToolRun run = Sh("D=" + ShellQuoted(store.Folder().string()) + "; " + c.script, c.input);
+        EXPECT_EQ(run.status, c.status);
+        std::string out = c.out.empty() ? "" : "reg: " + c.out;
+        if (const auto at = out.find("$D"); at != std::string::npos)
+            out.replace(at, 2, store.Folder().string());
+        EXPECT_EQ(run.out, out);
+    }
+}
+
+// The bytes of the value `name` of HKLM\KEY as the store holds them; nullopt when it holds none.
+std::optional<std::string> StoredBytes(const std::string& key, const std::string& name)
+{
+    const Snapshot stored = Take(HKEY_LOCAL_MACHINE, key);
+    if (const auto values = stored.find(key); values != stored.end())
+        for (const auto& [valueName, type, bytes] : values->second)
+            if (valueName == name)
+                return bytes;
+    return std::nullopt;
+}
+
+TEST(RegTool, AddReadsNumbersWithinTheirType)
+{
+    TempStore store;
+    struct Case {
+        const char* name;
+        const char* type;
+        std::string data;
+        std::string stored;  // little-endian bytes; "" when refused
+    };
+    const Case cases[] = {
+        {"decimal", "REG_DWORD", "42", std::string("\x2a\0\0\0", 4)},
+        {"zero", "REG_DWORD", "0", std::string(4, '\0')},
+        {"hexadecimal", "REG_DWORD", "0x2A", std::string("\x2a\0\0\0", 4)},
+        {"upper-case prefix", "REG_DWORD", "0X2a", std::string("\x2a\0\0\0", 4)},
+        {"hexadecimal with leading zeros", "REG_DWORD", "0x0000002a", std::string("\x2a\0\0\0", 4)},
+        {"largest dword", "REG_DWORD", "4294967295", std::string(4, '\xff')},
+        {"largest qword", "REG_QWORD", "18446744073709551615", std::string(8, '\xff')},
+        {"largest qword in hexadecimal", "REG_QWORD", "0xFFFFFFFFFFFFFFFF", std::string(8, '\xff')},
+        // Refused: C would read these as another number than the user wrote.
+        {"a leading zero", "REG_DWORD", "010", ""},
+        {"zeros", "REG_DWORD", "00", ""},
+        {"a minus sign", "REG_QWORD", "-1", ""},
+        {"a blank and a minus sign", "REG_QWORD", " -1", ""},
+        {"a plus sign", "REG_DWORD", "+1", ""},
+        {"a leading blank", "REG_DWORD", " 1", ""},
+        {"a trailing blank", "REG_DWORD", "1 ", ""},
+        {"a prefix without digits", "REG_DWORD", "0x", ""},
+        {"a sign after the prefix", "REG_DWORD", "0x-1", ""},
+        {"nothing", "REG_DWORD", "", ""},
+        {"past 32 bits", "REG_DWORD", "4294967296", ""},
+        {"past 32 bits in hexadecimal", "REG_DWORD", "0x100000000", ""},
+        {"past 64 bits", "REG_QWORD", "18446744073709551616", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = Reg({"add", "HKLM\\N", "/v", c.name, "/t", c.type, "/d", c.data}, true);
+        if (c.stored.empty()) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out.rfind("reg: data " + c.data + " is no number for " + c.type + ": ", 0), 0u) << run.out;
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(StoredBytes("N", c.name), c.stored);
+    }
+}
+
+TEST(RegTool, AddReadsBinaryDataAsPairsOfHexadecimalDigits)
+{
+    TempStore store;
+    struct Case {
+        const char* name;
+        const char* type;
+        std::string data;
+        std::optional<std::string> stored;  // nullopt when refused
+    };
+    const Case cases[] = {
+        {"both cases", "REG_BINARY", "1fA0", std::string("\x1f\xa0")},
+        {"every digit", "REG_BINARY", "0123456789abcdefABCDEF",
+         std::string("\x01\x23\x45\x67\x89\xab\xcd\xef\xab\xcd\xef")},
+        {"no bytes", "REG_BINARY", "", std::string()},
+        {"REG_NONE takes the same pairs", "REG_NONE", "00ff", std::string("\0\xff", 2)},
+        // Refused: each holds a character that is no hexadecimal digit, or half a pair.
+        {"an odd count", "REG_BINARY", "abc", std::nullopt},
+        {"a letter past f", "REG_BINARY", "1g", std::nullopt},
+        {"a plus sign", "REG_BINARY", "+1", std::nullopt},
+        {"a minus sign", "REG_BINARY", "-1", std::nullopt},
+        {"a leading blank", "REG_BINARY", " 1", std::nullopt},
+        {"a trailing blank", "REG_BINARY", "1 ", std::nullopt},
+        {"a 0x prefix", "REG_BINARY", "0x10", std::nullopt},
+        {"a character past ASCII", "REG_BINARY", "\xc3\xa9", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = Reg({"add", "HKLM\\B", "/v", c.name, "/t", c.type, "/d", c.data}, true);
+        if (!c.stored) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "reg: binary data needs pairs of hexadecimal digits\n");
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(StoredBytes("B", c.name), c.stored);
+    }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -355,7 +357,7 @@ TEST(Registry, CallsInsideOneWriteLandAllOrNone)
 {
     TempStore store;
     LONG rc = ERROR_SUCCESS;
-    const auto shared = netglass::registry::Store::Current(rc);
+    const auto shared = netglass::registry::Store::Current(rc, netglass::registry::Store::Opening::kMayCreate);
     ASSERT_TRUE(shared);
     struct Case {
         const char* name;
@@ -414,7 +416,7 @@ TEST(Registry, CallsInsideOneReadSeeOneState)
         TempStore store;
         ASSERT_TRUE(StoreElsewhere("old"));
         LONG rc = ERROR_SUCCESS;
-        const auto shared = netglass::registry::Store::Current(rc);
+        const auto shared = netglass::registry::Store::Current(rc, netglass::registry::Store::Opening::kExisting);
         ASSERT_TRUE(shared);
         Read first{};
         Read second{};
@@ -451,7 +453,7 @@ TEST(Registry, AnotherThreadsCallsWaitUntilAReadIsOver)
         ASSERT_EQ(SetText(k.h, "v", "old"), ERROR_SUCCESS);
     }
     LONG rc = ERROR_SUCCESS;
-    const auto shared = netglass::registry::Store::Current(rc);
+    const auto shared = netglass::registry::Store::Current(rc, netglass::registry::Store::Opening::kExisting);
     ASSERT_TRUE(shared);
     LONG written = ERROR_CANTREAD;
     std::thread writer;
@@ -573,10 +575,163 @@ TEST(Registry, StoreThatIsNoDatabaseFailsCleanly)
         garbage << std::string(8192, '\x5a');
     }
     Key k;
-    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &k.h), ERROR_CANTOPEN);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &k.h), ERROR_BADDB);
     EXPECT_EQ(k.h, nullptr);
-    EXPECT_EQ(RegSetValueExA(HKEY_LOCAL_MACHINE, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2),
-              ERROR_CANTOPEN);
+    EXPECT_EQ(RegSetValueExA(HKEY_LOCAL_MACHINE, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2), ERROR_BADDB);
+}
+
+TEST(Registry, SQLiteFailuresBecomeWhatHappened)
+{
+    struct Case {
+        const char* name;
+        int result;       // SQLite's extended result code
+        int systemError;  // beneath it
+        LONG code;
+        bool busy;
+    };
+    const Case cases[] = {
+        {"held by another process", SQLITE_BUSY, 0, ERROR_SHARING_VIOLATION, true},
+        {"held by a connection of the process", SQLITE_LOCKED, 0, ERROR_SHARING_VIOLATION, true},
+        {"held while its log is recovered", SQLITE_BUSY_RECOVERY, 0, ERROR_SHARING_VIOLATION, true},
+        // A Read's state was overtaken by another process's commit: waiting cannot mend it.
+        {"a write on an overtaken read", SQLITE_BUSY_SNAPSHOT, 0, ERROR_CANTWRITE, true},
+        {"a damaged page", SQLITE_CORRUPT, 0, ERROR_BADDB, false},
+        {"a damaged index", SQLITE_CORRUPT_INDEX, 0, ERROR_BADDB, false},
+        {"no database", SQLITE_NOTADB, 0, ERROR_BADDB, false},
+        {"a full disk", SQLITE_FULL, 0, ERROR_DISK_FULL, false},
+        {"a write to a full disk", SQLITE_IOERR_WRITE, ENOSPC, ERROR_DISK_FULL, false},
+        {"a write past the file-size limit", SQLITE_IOERR_WRITE, EFBIG, ERROR_FILE_TOO_LARGE, false},
+        {"a failed write", SQLITE_IOERR_WRITE, EIO, ERROR_CANTWRITE, false},
+        {"a read-only file", SQLITE_READONLY, 0, ERROR_ACCESS_DENIED, false},
+        {"a file that may not be opened", SQLITE_CANTOPEN, EACCES, ERROR_ACCESS_DENIED, false},
+        {"a file that cannot be opened", SQLITE_CANTOPEN, ENOENT, ERROR_CANTOPEN, false},
+        {"out of memory", SQLITE_NOMEM, 0, ERROR_OUTOFMEMORY, false},
+        // An error number left from an earlier call says nothing about this one.
+        {"a damaged page after a full disk", SQLITE_CORRUPT, ENOSPC, ERROR_BADDB, false},
+        {"another failure", SQLITE_ERROR, ENOSPC, ERROR_CANTWRITE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const netglass::registry::StoreError e = netglass::registry::FailureOf(c.result, c.systemError,
+                                                                               ERROR_CANTWRITE);
+        EXPECT_EQ(e.code, c.code);
+        EXPECT_EQ(e.busy, c.busy);
+    }
+}
+
+TEST(Registry, CallsThatOnlyReadMakeNoStore)
+{
+    struct Case {
+        const char* name;
+        std::function<LONG()> call;
+        LONG result;
+        bool made;
+    };
+    char name[256];
+    DWORD length = sizeof name;
+    DWORD size = sizeof name;
+    const BYTE data[] = "x";
+    HKEY opened = nullptr;
+    const Case cases[] = {
+        {"open a key", [&] { return RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &opened); },
+         ERROR_FILE_NOT_FOUND, false},
+        // A root is there whether its store is or not.
+        {"open a root", [&] { return RegOpenKeyExA(HKEY_LOCAL_MACHINE, "", 0, KEY_ALL_ACCESS, &opened); },
+         ERROR_SUCCESS, false},
+        {"read through an opened root",
+         [&] {
+             Key root;
+             if (const LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, nullptr, 0, KEY_ALL_ACCESS, &root.h);
+                 rc != ERROR_SUCCESS)
+                 return rc;
+             Key again;
+             if (const LONG rc = RegOpenKeyExA(root.h, "", 0, KEY_READ, &again.h); rc != ERROR_SUCCESS)
+                 return rc;
+             return RegQueryValueExA(again.h, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size);
+         },
+         ERROR_FILE_NOT_FOUND, false},
+        {"enumerate subkeys",
+         [&] { return RegEnumKeyExA(HKEY_LOCAL_MACHINE, 0, name, &length, nullptr, nullptr, nullptr, nullptr); },
+         ERROR_FILE_NOT_FOUND, false},
+        {"enumerate values",
+         [&] { return RegEnumValueA(HKEY_LOCAL_MACHINE, 0, name, &length, nullptr, nullptr, nullptr, nullptr); },
+         ERROR_FILE_NOT_FOUND, false},
+        {"query a value",
+         [&] {
+             return RegQueryValueExA(HKEY_LOCAL_MACHINE, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size);
+         },
+         ERROR_FILE_NOT_FOUND, false},
+        {"query a key",
+         [&] {
+             return RegQueryInfoKeyA(HKEY_LOCAL_MACHINE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr, nullptr, nullptr);
+         },
+         ERROR_FILE_NOT_FOUND, false},
+        // The calls that write make it.
+        {"create a key",
+         [&] {
+             Key made;
+             return Create(HKEY_LOCAL_MACHINE, "SOFTWARE", made);
+         },
+         ERROR_SUCCESS, true},
+        {"set a value", [&] { return RegSetValueExA(HKEY_LOCAL_MACHINE, "v", 0, REG_SZ, data, sizeof data); },
+         ERROR_SUCCESS, true},
+        {"create a key below an opened root",
+         [&] {
+             Key root;
+             if (const LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "", 0, KEY_ALL_ACCESS, &root.h); rc != ERROR_SUCCESS)
+                 return rc;
+             Key made;
+             if (const LONG rc = Create(root.h, "Made\\Here", made); rc != ERROR_SUCCESS)
+                 return rc;
+             Key found;
+             return RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Made\\Here", 0, KEY_READ, &found.h);
+         },
+         ERROR_SUCCESS, true},
+        {"delete a key", [&] { return RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE"); }, ERROR_FILE_NOT_FOUND, true},
+        {"delete a value", [&] { return RegDeleteValueA(HKEY_LOCAL_MACHINE, "v"); }, ERROR_FILE_NOT_FOUND, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        opened = nullptr;
+        length = sizeof name;
+        size = sizeof name;
+        EXPECT_EQ(c.call(), c.result);
+        EXPECT_EQ(std::filesystem::exists(store.File()), c.made);
+        EXPECT_EQ(opened != nullptr, c.result == ERROR_SUCCESS && !c.made);
+        if (opened != nullptr)
+            RegCloseKey(opened);
+    }
+}
+
+TEST(Registry, TheLogIsCutBackAfterALargeWrite)
+{
+    TempStore store;
+    LONG rc = ERROR_SUCCESS;
+    const auto shared = netglass::registry::Store::Current(rc, netglass::registry::Store::Opening::kMayCreate);
+    ASSERT_TRUE(shared);
+    // Some 8 MB in one transaction, as a large import writes.
+    const std::string data(1000, 'd');
+    ASSERT_EQ(shared->Write([&]() -> LONG {
+        Key k;
+        if (const LONG made = Create(HKEY_LOCAL_MACHINE, "Large", k); made != ERROR_SUCCESS)
+            return made;
+        for (int i = 0; i < 8000; ++i)
+            if (const LONG set = SetText(k.h, ("v" + std::to_string(i)).c_str(), data); set != ERROR_SUCCESS)
+                return set;
+        return ERROR_SUCCESS;
+    }),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::filesystem::file_size(store.File() + "-wal"), 0u);
+    // Small writes after it leave the log small: it is cut back once it has grown again.
+    Key k;
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, "Large", k), ERROR_SUCCESS);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(SetText(k.h, "small", std::string(10, 's')), ERROR_SUCCESS);
+    EXPECT_LT(std::filesystem::file_size(store.File() + "-wal"), 1024u * 1024u);
+    // What was written is in the store.
+    EXPECT_EQ(Query(k.h, "v7999").bytes, data + std::string(1, '\0'));
 }
 
 // Runs `body` in a child process and returns its exit status (0 when it passed).

@@ -1,11 +1,9 @@
 // callexport calls an export as an installer does; here over the setup libraries.
 #include "setup/RegistryFixture.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,34 +11,8 @@ namespace {
 
 using namespace netglass::test;
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
-
-// Runs the tool with its arguments, each quoted for the shell, and collects its standard output.
-ToolRun CallExport(const std::vector<std::string>& args)
-{
-    std::string command = NETGLASS_CALLEXPORT_PATH;
-    for (const auto& a : args) {
-        command += " '";
-        for (char ch : a)
-            command += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-        command += "'";
-    }
-    command += " 2>/dev/null";
-    ToolRun run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+// Runs the tool with its arguments and collects its standard output.
+ToolRun CallExport(const std::vector<std::string>& args) { return RunTool(NETGLASS_CALLEXPORT_PATH, args); }
 
 TEST(CallExport, CallsExportsWithTextsAndOutputBuffers)
 {

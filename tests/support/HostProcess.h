@@ -34,6 +34,38 @@ inline int FreePort()
     return ntohs(addr.sin_port);
 }
 
+// A connection to `port` on 127.0.0.1, which the caller closes; -1 when none could be made.
+inline int ConnectLoopback(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
+
+// Waits (bounded, about twenty seconds) until a server accepts connections on `port` of
+// 127.0.0.1; false when `ended()` says the server has ended first, or when none ever does.
+template <typename Ended> bool WaitForPort(int port, Ended ended)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (ended())
+            return false;
+        const int fd = ConnectLoopback(port);
+        if (fd >= 0) {
+            close(fd);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 struct HttpResponse {
     int status = 0;       // 0: no answer
     std::string headers;  // the header lines after the status line, each ending in "\r\n"
@@ -148,21 +180,7 @@ public:
     // Waits until the host accepts connections; false when it ends first or never does.
     bool WaitReady()
     {
-        for (int i = 0; i < 400; ++i) {
-            if (Exited())
-                return false;
-            const int fd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in addr{};
-            addr.sin_family = AF_INET;
-            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            addr.sin_port = htons(static_cast<uint16_t>(m_port));
-            const bool up = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-            close(fd);
-            if (up)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return WaitForPort(m_port, [this] { return Exited(); });
     }
 
     // Sends SIGTERM and waits for the host to end; its exit status, or -1 when it had to be

@@ -124,21 +124,7 @@ public:
     // Waits (bounded) until nginx accepts connections; false when it ended or never does.
     bool WaitReady() const
     {
-        for (int i = 0; i < 200; ++i) {
-            if (m_pid <= 0 || waitpid(m_pid, nullptr, WNOHANG) != 0)
-                return false;
-            const int fd = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in addr{};
-            addr.sin_family = AF_INET;
-            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            addr.sin_port = htons(static_cast<uint16_t>(m_port));
-            const bool up = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-            close(fd);
-            if (up)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return WaitForPort(m_port, [this] { return m_pid <= 0 || waitpid(m_pid, nullptr, WNOHANG) != 0; });
     }
 
 private:

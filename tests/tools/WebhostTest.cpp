@@ -52,21 +52,6 @@ template <typename Done> bool WaitFor(Done done)
     return done();
 }
 
-// A connection the test holds open and drives itself; -1 when none could be made.
-int Connect(int port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
-        return fd;
-    if (fd >= 0)
-        close(fd);
-    return -1;
-}
-
 // Whether the host has closed the connection (or reset it); waits up to `ms` for it.
 bool ClosedByHost(int fd, int ms)
 {
@@ -298,7 +283,7 @@ struct Exchange {
 Exchange Exchanged(int port, const std::string& request)
 {
     Exchange exchange;
-    const int fd = Connect(port);
+    const int fd = ConnectLoopback(port);
     if (fd < 0)
         return exchange;
     for (std::size_t sent = 0; sent < request.size();) {
@@ -419,7 +404,7 @@ TEST(Webhost, IdleAndTricklingClientsDoNotLockOthersOut)
     // More idle connections than a host with a thread for each would take.
     std::vector<int> idle;
     for (int i = 0; i < 300; ++i) {
-        const int fd = Connect(host.Port());
+        const int fd = ConnectLoopback(host.Port());
         ASSERT_GE(fd, 0) << "connection " << i;
         idle.push_back(fd);
     }
@@ -427,7 +412,7 @@ TEST(Webhost, IdleAndTricklingClientsDoNotLockOthersOut)
     const std::string header = "GET /echo.dll?Echo&text=slow HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: 0123456789\r\n\r\n";
     std::atomic<bool> cut{false};
     std::thread trickler([&] {
-        const int fd = Connect(host.Port());
+        const int fd = ConnectLoopback(host.Port());
         if (fd < 0)
             return;
         for (char ch : header) {
@@ -473,7 +458,7 @@ bool SendSlowly(int port, const std::vector<std::string>& pieces, std::chrono::m
     std::size_t length = 0;
     for (const std::string& piece : pieces)
         length += piece.size();
-    const int fd = Connect(port);
+    const int fd = ConnectLoopback(port);
     if (fd < 0)
         return false;
     const std::string headers = PostHeaders(length);
@@ -540,7 +525,7 @@ TEST(Webhost, BodyTricklersDoNotLockOthersOut)
                     close(fd);
                     fd = -1;
                 }
-                if (fd < 0 && (fd = Connect(host.Port())) >= 0)
+                if (fd < 0 && (fd = ConnectLoopback(host.Port())) >= 0)
                     send(fd, headers.data(), headers.size(), MSG_NOSIGNAL);
             }
             for (int i = 0; i < 10 && !stop; ++i)
@@ -627,7 +612,7 @@ TEST(Webhost, AnAnswerDroppedAtTheStopDeadlineFailsTheStop)
         ASSERT_TRUE(host.WaitReady());
         // A request whose headers are in (the host says "100 Continue" only then) and whose
         // body never comes: its answer cannot be sent by the deadline.
-        const int fd = Connect(host.Port());
+        const int fd = ConnectLoopback(host.Port());
         ASSERT_GE(fd, 0);
         const std::string headers = "POST /echo.dll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n"
                                     "Expect: 100-continue\r\n\r\n";

@@ -8,7 +8,11 @@
 //   reg --help
 //
 // KEY is a root's name (HKEY_LOCAL_MACHINE or HKLM, ...) and a path below it. /v "" names the
-// default value. Exit status 0 on success, 1 on failure, 2 for bad usage.
+// default value. A REG_DWORD or REG_QWORD number is decimal (0, or digits that do not start
+// with 0) or hexadecimal after 0x or 0X, within the type's range. Exit status 0 on success, 1 on
+// failure, 2 for bad usage.
+#include "core/FileDescriptor.h"
+#include "core/HexDigit.h"
 #include "registry/Registry.h"
 #include "registry/RegistryStore.h"
 #include "tools/reg/RegTree.h"
@@ -16,28 +20,37 @@
 #include "tools/reg/ReplaceFile.h"
 #include "tools/reg/RootKeys.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <deque>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using netglass::registry::Store;
 using regtool::KeyPath;
 using regtool::OpenKey;
-using regtool::ReadSubkeys;
-using regtool::ReadValues;
 using regtool::RegValue;
 
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+
+// The most an import reads: many times the text of the largest trees a registry holds (a
+// million values of a few dozen bytes each make some 60 MB), and still what the import can
+// hold in memory with the keys and values read from it.
+constexpr std::size_t kMostImportBytes = std::size_t{256} << 20;
+constexpr const char* kMostImportText = "256 MiB";
 
 void PrintUsage(std::ostream& to)
 {
@@ -69,9 +82,12 @@ std::string ErrorText(LONG rc)
     case ERROR_BAD_PATHNAME: return "bad key path";
     case ERROR_INVALID_PARAMETER: return "invalid name";
     case ERROR_CANTOPEN: return "the registry store cannot be opened";
-    case ERROR_CANTREAD: return "the registry store cannot be read";
-    case ERROR_CANTWRITE:
-        return "the registry store cannot be written (another process held it past the wait, or the disk failed)";
+    case ERROR_CANTREAD: return "the registry store cannot be read (an input or output error)";
+    case ERROR_CANTWRITE: return "the registry store cannot be written (an input or output error)";
+    case ERROR_SHARING_VIOLATION: return "another process held the registry store past the wait";
+    case ERROR_BADDB: return "the registry store is damaged";
+    case ERROR_DISK_FULL: return "the disk of the registry store is full";
+    case ERROR_FILE_TOO_LARGE: return "the registry store would grow past the file-size limit";
     case ERROR_NOT_REGISTRY_FILE: return "the file is not a registry store";
     case ERROR_KEY_DELETED: return "the key was deleted meanwhile";
     case ERROR_OUTOFMEMORY: return "out of memory";
@@ -176,17 +192,16 @@ void PrintValue(const RegValue& v)
               << DataText(v) << "\n";
 }
 
+// What a reader says where there is no store: it makes none, since a mistyped name would
+// otherwise leave an empty store behind that every later command took for the real one.
+std::string NoStore() { return "there is no registry store at " + Store::CurrentPath(); }
+
 int Query(const KeyPath& path, const Options& options)
 {
-    OpenKey key;
-    if (const LONG rc = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_READ, key.Out()); rc != ERROR_SUCCESS)
-        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
     std::vector<RegValue> values;
     std::vector<std::string> subkeys;
-    if (const LONG rc = ReadValues(key.Get(), values); rc != ERROR_SUCCESS)
-        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
-    if (const LONG rc = ReadSubkeys(key.Get(), subkeys); rc != ERROR_SUCCESS)
-        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
+    if (const LONG rc = regtool::ReadKey(path, values, subkeys); rc != ERROR_SUCCESS)
+        return Fail(rc == regtool::kNoStore ? NoStore() : regtool::FullPath(path) + ": " + ErrorText(rc));
     if (options.value) {
         for (const auto& v : values)
             if (v.name.size() == options.value->size() &&
@@ -203,6 +218,26 @@ int Query(const KeyPath& path, const Options& options)
     for (const auto& name : subkeys)
         std::cout << "\n" << regtool::FullPath(path) << "\\" << name << "\n";
     return 0;
+}
+
+// The number a /d DATA of a number type gives: decimal digits, without a leading 0 (which C
+// would read as octal) unless it is 0 itself, or 0x or 0X and at least one hexadecimal digit;
+// no sign, no blank. Nothing for anything else and for a number above `limit`.
+std::optional<std::uint64_t> ReadNumber(std::string_view data, std::uint64_t limit)
+{
+    int base = 10;
+    if (data.size() >= 2 && data[0] == '0' && (data[1] == 'x' || data[1] == 'X')) {
+        base = 16;
+        data.remove_prefix(2);
+    } else if (data.size() > 1 && data[0] == '0') {
+        return std::nullopt;
+    }
+    // from_chars takes neither a sign other than '-' nor a blank, and the first check refuses '-'.
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(data.data(), data.data() + data.size(), number, base);
+    if (data.empty() || data[0] == '-' || error != std::errc() || end != data.data() + data.size() || number > limit)
+        return std::nullopt;
+    return number;
 }
 
 // The bytes that /t TYPE /d DATA stand for; an error text when DATA does not suit TYPE.
@@ -227,16 +262,16 @@ std::string MakeData(const std::string& typeName, const std::string& data, RegVa
         return {};
     }
     if (v.type == REG_DWORD || v.type == REG_QWORD) {
-        errno = 0;
-        char* end = nullptr;
-        const unsigned long long number = std::strtoull(data.c_str(), &end, 0);
-        const unsigned long long limit = v.type == REG_DWORD ? 0xFFFFFFFFull : ~0ull;
-        if (data.empty() || *end != '\0' || errno == ERANGE || number > limit || data[0] == '-')
-            return "data " + data + " is no number for " + typeName;
+        const std::uint64_t limit = v.type == REG_DWORD ? 0xFFFFFFFFull : ~0ull;
+        const auto number = ReadNumber(data, limit);
+        if (!number)
+            return "data " + data + " is no number for " + typeName +
+                   ": decimal digits without a sign or a leading 0, or 0x and hexadecimal digits, up to " +
+                   std::to_string(limit);
         const std::size_t size = v.type == REG_DWORD ? 4 : 8;
         v.bytes.assign(size, '\0');
         for (std::size_t i = 0; i < size; ++i)
-            v.bytes[i] = static_cast<char>((number >> (8 * i)) & 0xFF);
+            v.bytes[i] = static_cast<char>((*number >> (8 * i)) & 0xFF);
         return {};
     }
     // REG_BINARY and REG_NONE: pairs of hexadecimal digits.
@@ -244,12 +279,11 @@ std::string MakeData(const std::string& typeName, const std::string& data, RegVa
         return "binary data needs pairs of hexadecimal digits";
     v.bytes.clear();
     for (std::size_t i = 0; i < data.size(); i += 2) {
-        char* end = nullptr;
-        const std::string pair = data.substr(i, 2);
-        const long byte = std::strtol(pair.c_str(), &end, 16);
-        if (*end != '\0' || !std::isxdigit(static_cast<unsigned char>(pair[0])))
+        const int high = netglass::HexDigitValue(data[i]);
+        const int low = netglass::HexDigitValue(data[i + 1]);
+        if (high < 0 || low < 0)
             return "binary data needs pairs of hexadecimal digits";
-        v.bytes += static_cast<char>(byte);
+        v.bytes += static_cast<char>(high * 16 + low);
     }
     return {};
 }
@@ -281,11 +315,12 @@ int Add(const KeyPath& path, const Options& options)
 }
 
 // Runs `body` (registry calls, returning the first one's failure) as one transaction of the
-// store the environment names: all of its changes are made, or, when it fails, none.
+// store the environment names, made when there is none: all of its changes are made, or, when
+// it fails, none.
 template <class F> LONG AllOrNothing(F&& body)
 {
     LONG rc = ERROR_SUCCESS;
-    const auto store = netglass::registry::Store::Current(rc);
+    const auto store = Store::Current(rc, Store::Opening::kMayCreate);
     if (!store)
         return rc;
     return store->Write(body);
@@ -322,80 +357,96 @@ int Delete(const KeyPath& path, const Options& options)
 int Export(const KeyPath& path, const char* file)
 {
     std::string text;
-    const LONG rc = regtool::ExportKey(path, text);
+    std::string fault;
+    const LONG rc = regtool::ExportKey(path, text, fault);
+    if (rc == regtool::kNoStore)
+        return Fail(NoStore() + "; nothing was exported");
     if (rc == regtool::kTooDeep)
         return Fail(regtool::FullPath(path) + ": a key below it lies deeper than " + std::to_string(kMaxKeyDepth) +
                     " levels below its root, which no registry takes; nothing was exported");
+    if (rc == regtool::kUnfitName)
+        return Fail(fault + ", which a REGEDIT4 file cannot carry; nothing was exported");
     if (rc != ERROR_SUCCESS)
         return Fail(regtool::FullPath(path) + ": " + ErrorText(rc) + "; nothing was exported");
-    if (const std::string failure = regtool::ReplaceFile(file, text); !failure.empty())
-        return Fail(std::string(file) + ": cannot be written (" + failure + "); nothing was written");
-    return 0;
+    const regtool::Written written = regtool::ReplaceFile(file, text, Store::CurrentFiles());
+    if (written.failure.empty())
+        return 0;
+    if (written.inPlace)
+        return Fail(std::string(file) + ": cannot be written (" + written.failure + ")");
+    return Fail(std::string(file) + ": cannot be written (" + written.failure + "); nothing was written");
 }
 
-// Writes the sections read from a file; the first failure ends it, with "line N: what" in
-// `failure`, and is the result.
-LONG ImportSections(const std::vector<regtool::RegSection>& sections, std::string& failure)
+// Reads the text of an import into `text`: its first line is looked at as soon as it is there,
+// so that what is not a REGEDIT4 text (a device that never ends among them) is refused before
+// the rest is read, and no more than kMostImportBytes are read. An empty text when the whole
+// file was read, else what is wrong.
+std::string ReadImport(const char* file, std::string& text)
 {
-    auto failAt = [&](std::size_t line, const std::string& what, LONG rc) {
-        failure = "line " + std::to_string(line) + ": " + what + ": " + ErrorText(rc);
-        return rc;
-    };
-    // The keys on the path to the last section stay open, and a section below one of them is
-    // made from there: an export lists parents first, so each key is walked to once.
-    struct Opened {
-        HKEY root = nullptr;
-        std::string subKey;
-        OpenKey key;
-    };
-    std::deque<Opened> path;
-    for (const auto& section : sections) {
-        std::string subKey = section.subKey;
-        if (!subKey.empty() && subKey.back() == '\\')
-            subKey.pop_back();
-        while (!path.empty() && !(path.back().root == section.root && subKey.size() > path.back().subKey.size() &&
-                                  subKey.compare(0, path.back().subKey.size(), path.back().subKey) == 0 &&
-                                  subKey[path.back().subKey.size()] == '\\'))
-            path.pop_back();
-        const HKEY from = path.empty() ? section.root : path.back().key.Get();
-        const std::string below = path.empty() ? subKey : subKey.substr(path.back().subKey.size() + 1);
-        Opened& opened = path.emplace_back();
-        opened.root = section.root;
-        opened.subKey = std::move(subKey);
-        if (const LONG rc = RegCreateKeyExA(from, below.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                            opened.key.Out(), nullptr);
-            rc != ERROR_SUCCESS)
-            return failAt(section.line, section.subKey, rc);
-        const HKEY key = opened.key.Get();
-        for (const auto& v : section.values)
-            if (const LONG rc = RegSetValueExA(key, v.name.c_str(), 0, v.type,
-                                               reinterpret_cast<const BYTE*>(v.bytes.data()),
-                                               static_cast<DWORD>(v.bytes.size()));
-                rc != ERROR_SUCCESS)
-                return failAt(v.line, section.subKey + ": value " + v.name, rc);
+    const netglass::FileDescriptor in(::open(file, O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (in.Get() < 0)
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    const std::string tooLong = std::string("longer than ") + kMostImportText + ", more than an import takes";
+    struct stat info {};
+    const bool regular = ::fstat(in.Get(), &info) == 0 && S_ISREG(info.st_mode);
+    constexpr std::size_t kRead = std::size_t{1} << 20;
+    bool headerFound = false;
+    // While only blank lines and comments have come, the header is looked for again from the
+    // start once the text has doubled, so that the looks cost no more than the reads.
+    std::size_t nextLook = 0;
+    text.clear();
+    while (true) {
+        const std::size_t held = text.size();
+        text.resize(held + kRead);
+        ssize_t got = 0;
+        do
+            got = ::read(in.Get(), text.data() + held, kRead);
+        while (got < 0 && errno == EINTR);
+        if (got < 0)
+            return std::string("cannot be read (") + std::strerror(errno) + ")";
+        text.resize(held + static_cast<std::size_t>(got));
+        const bool ended = got == 0;
+        if (!headerFound && (ended || text.size() >= nextLook)) {
+            const regtool::HeaderScan scan = regtool::ScanHeader(text, ended);
+            if (scan.state == regtool::HeaderScan::kMissing)
+                return "line " + std::to_string(scan.lines) + ": " + scan.error;
+            headerFound = scan.state == regtool::HeaderScan::kFound;
+            nextLook = 2 * text.size();
+            // A file that says how long it is is refused before it is read on, or read on into
+            // room for all of it.
+            if (headerFound && regular) {
+                if (static_cast<std::uint64_t>(info.st_size) > kMostImportBytes)
+                    return tooLong;
+                text.reserve(static_cast<std::size_t>(info.st_size) + kRead);
+            }
+        }
+        if (text.size() > kMostImportBytes)
+            return tooLong;
+        if (ended)
+            return {};
     }
-    return ERROR_SUCCESS;
 }
 
 int Import(const char* file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Fail(std::string(file) + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (const std::string failure = ReadImport(file, text); !failure.empty())
+        return Fail(std::string(file) + ": " + failure + "; nothing was imported");
     // The whole file is read and checked before the first key is written, so that a file
     // the store would refuse leaves nothing of itself behind.
-    const auto parsed = regtool::ParseRegedit(text.str());
+    const auto parsed = regtool::ParseRegedit(text);
     if (!parsed.error.empty())
-        return Fail(std::string(file) + ": " + parsed.error);
+        return Fail(std::string(file) + ": " + parsed.error + "; nothing was imported");
+    // The sections hold what the store gets; the text is let go before the store is written.
+    text = std::string();
     // One transaction: a store that fails part way (another process holding it past the wait,
     // say) leaves nothing of the file behind.
-    std::string failure;
-    const LONG rc = AllOrNothing([&] { return ImportSections(parsed.sections, failure); });
-    if (rc != ERROR_SUCCESS)
-        return Fail(std::string(file) + ": " + (failure.empty() ? ErrorText(rc) : failure) + "; nothing was imported");
-    return 0;
+    regtool::ImportFault fault;
+    const LONG rc = regtool::ImportSections(parsed.sections, fault);
+    if (rc == ERROR_SUCCESS)
+        return 0;
+    const std::string where = fault.line == 0 ? std::string()
+                                              : "line " + std::to_string(fault.line) + ": " + fault.what + ": ";
+    return Fail(std::string(file) + ": " + where + ErrorText(rc) + "; nothing was imported");
 }
 
 int Run(int argc, char** argv)
@@ -432,6 +483,10 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit is a failure the tool reports, with the file it would
+    // have replaced left as it was and nothing of its own behind, not a signal that ends it
+    // half way.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {

@@ -2,7 +2,9 @@
 
 #include "registry/RegistryStore.h"
 
+#include <algorithm>
 #include <deque>
+#include <string_view>
 
 namespace regtool {
 namespace {
@@ -22,6 +24,39 @@ DWORD DepthOf(const std::string& subKey)
 
 // An enumeration's last answer: the end of it is no failure.
 LONG Ended(LONG rc) { return rc == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : rc; }
+
+// Runs `body` as one read transaction of the store the environment names, which it does not
+// make: kNoStore where there is none.
+template <class F> LONG InOneRead(F&& body)
+{
+    LONG rc = ERROR_SUCCESS;
+    const auto store = netglass::registry::Store::Current(rc, netglass::registry::Store::Opening::kExisting);
+    if (!store)
+        return rc == ERROR_FILE_NOT_FOUND ? kNoStore : rc;
+    return store->Read(body);
+}
+
+// kUnfitName, with `fault` telling why, when a key name below `parentPath` cannot stand in the
+// text; else ERROR_SUCCESS.
+LONG CheckKeyName(const std::string& parentPath, std::string_view name, std::string& fault)
+{
+    const char* why = KeyNameFault(name);
+    if (why == nullptr)
+        return ERROR_SUCCESS;
+    fault = parentPath + ": the key name " + ShownName(name) + " " + why;
+    return kUnfitName;
+}
+
+// The section of a key: kUnfitName, with `fault` telling why, when a value name cannot stand
+// in the text.
+LONG AppendSection(const std::string& path, const std::vector<RegValue>& values, std::string& out, std::string& fault)
+{
+    if (std::string why = FormatSection(path, values, out); !why.empty()) {
+        fault = path + ": " + why;
+        return kUnfitName;
+    }
+    return ERROR_SUCCESS;
+}
 
 }  // namespace
 
@@ -60,7 +95,7 @@ LONG ReadSubkeys(HKEY key, std::vector<std::string>& names)
     }
 }
 
-LONG ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string& out)
+LONG ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string& out, std::string& fault)
 {
     // One level of the walk: its open key, its subkeys and the next one to visit, and how
     // long the path was before the level's own name was added.
@@ -71,11 +106,12 @@ LONG ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string&
         std::size_t pathLength = 0;
     };
     // A key's section, then the names of its subkeys for the walk to visit.
-    auto visit = [&out](HKEY at, const std::string& path, Level& level) -> LONG {
+    auto visit = [&out, &fault](HKEY at, const std::string& path, Level& level) -> LONG {
         std::vector<RegValue> values;
         if (const LONG rc = ReadValues(at, values); rc != ERROR_SUCCESS)
             return rc;
-        out += FormatSection(path, values);
+        if (const LONG rc = AppendSection(path, values, out, fault); rc != ERROR_SUCCESS)
+            return rc;
         level.pathLength = path.size();
         return ReadSubkeys(at, level.subkeys);
     };
@@ -94,6 +130,8 @@ LONG ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string&
         if (depth + levels.size() > kMaxKeyDepth)
             return kTooDeep;
         const std::string& name = level.subkeys[level.next++];
+        if (const LONG rc = CheckKeyName(path, name, fault); rc != ERROR_SUCCESS)
+            return rc;
         Level& child = levels.emplace_back();
         if (const LONG rc = RegOpenKeyExA(keyOf(level), name.c_str(), 0, KEY_READ, child.key.Out());
             rc != ERROR_SUCCESS)
@@ -106,24 +144,96 @@ LONG ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string&
     return ERROR_SUCCESS;
 }
 
-LONG ExportKey(const KeyPath& path, std::string& text)
+LONG ExportKey(const KeyPath& path, std::string& text, std::string& fault)
 {
-    LONG rc = ERROR_SUCCESS;
-    const auto store = netglass::registry::Store::Current(rc);
-    if (!store)
-        return rc;
     // A trailing separator in the given path is not repeated in the sections.
     KeyPath clean = path;
     while (!clean.subKey.empty() && clean.subKey.back() == '\\')
         clean.subKey.pop_back();
-    return store->Read([&]() -> LONG {
+    return InOneRead([&]() -> LONG {
         // From the start each time: the store tries the whole read again when it was busy.
         text = std::string(kRegeditHeader) + "\n\n";
         OpenKey key;
         if (const LONG opened = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_READ, key.Out());
             opened != ERROR_SUCCESS)
             return opened;
-        return ExportTree(key.Get(), FullPath(clean), DepthOf(clean.subKey), text);
+        // The key opened, so each name on its path is one of the store's.
+        KeyPath above{clean.root, clean.rootName, {}};
+        for (std::size_t at = 0; at < clean.subKey.size();) {
+            const std::size_t cut = std::min(clean.subKey.find('\\', at), clean.subKey.size());
+            if (const LONG rc = CheckKeyName(FullPath(above), std::string_view(clean.subKey).substr(at, cut - at),
+                                             fault);
+                rc != ERROR_SUCCESS)
+                return rc;
+            above.subKey = clean.subKey.substr(0, cut);
+            at = cut + 1;
+        }
+        return ExportTree(key.Get(), FullPath(clean), DepthOf(clean.subKey), text, fault);
+    });
+}
+
+LONG ReadKey(const KeyPath& path, std::vector<RegValue>& values, std::vector<std::string>& subkeys)
+{
+    return InOneRead([&]() -> LONG {
+        values.clear();
+        subkeys.clear();
+        OpenKey key;
+        if (const LONG opened = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_READ, key.Out());
+            opened != ERROR_SUCCESS)
+            return opened;
+        if (const LONG rc = ReadValues(key.Get(), values); rc != ERROR_SUCCESS)
+            return rc;
+        return ReadSubkeys(key.Get(), subkeys);
+    });
+}
+
+LONG ImportSections(const std::vector<RegSection>& sections, ImportFault& fault)
+{
+    LONG rc = ERROR_SUCCESS;
+    const auto store = netglass::registry::Store::Current(rc, netglass::registry::Store::Opening::kMayCreate);
+    if (!store)
+        return rc;
+    // The keys on the path to the last section stay open, and a section below one of them is
+    // made from there: an export lists parents first, so each key is walked to once.
+    struct Opened {
+        HKEY root = nullptr;
+        std::string subKey;
+        OpenKey key;
+    };
+    return store->Write([&]() -> LONG {
+        // From the start each time: the store tries the whole write again when it was busy.
+        fault = ImportFault();
+        std::deque<Opened> path;
+        for (const auto& section : sections) {
+            std::string subKey = section.subKey;
+            if (!subKey.empty() && subKey.back() == '\\')
+                subKey.pop_back();
+            while (!path.empty() && !(path.back().root == section.root && subKey.size() > path.back().subKey.size() &&
+                                      subKey.compare(0, path.back().subKey.size(), path.back().subKey) == 0 &&
+                                      subKey[path.back().subKey.size()] == '\\'))
+                path.pop_back();
+            const HKEY from = path.empty() ? section.root : path.back().key.Get();
+            const std::string below = path.empty() ? subKey : subKey.substr(path.back().subKey.size() + 1);
+            Opened& opened = path.emplace_back();
+            opened.root = section.root;
+            opened.subKey = std::move(subKey);
+            if (const LONG made = RegCreateKeyExA(from, below.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                                  opened.key.Out(), nullptr);
+                made != ERROR_SUCCESS) {
+                fault = ImportFault{section.line, section.subKey};
+                return made;
+            }
+            const HKEY key = opened.key.Get();
+            for (const auto& v : section.values)
+                if (const LONG set = RegSetValueExA(key, v.name.c_str(), 0, v.type,
+                                                    reinterpret_cast<const BYTE*>(v.bytes.data()),
+                                                    static_cast<DWORD>(v.bytes.size()));
+                    set != ERROR_SUCCESS) {
+                    fault = ImportFault{v.line, section.subKey + ": value " + v.name};
+                    return set;
+                }
+        }
+        return ERROR_SUCCESS;
     });
 }
 

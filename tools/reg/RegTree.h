@@ -36,24 +36,45 @@ private:
 // one is read, else the first failure, with the names read before it.
 [[nodiscard]] LONG ReadSubkeys(HKEY key, std::vector<std::string>& names);
 
-// The result of a tree walk that met a key deeper than kMaxKeyDepth below its root; no
-// registry call answers it.
-inline constexpr LONG kTooDeep = -1;
+// Results of the walks below that no registry call answers.
+inline constexpr LONG kTooDeep = -1;    // a key lies deeper than kMaxKeyDepth below its root
+inline constexpr LONG kUnfitName = -2;  // a name that the text cannot carry
+inline constexpr LONG kNoStore = -3;    // there is no store to read
 
 // Appends the sections of `key`, named `fullPath` and `depth` keys below its root, and of every
 // key below it to `out`, each parent before its subkeys and subkeys in name order. The walk
 // keeps its own stack, so it costs time and memory in proportion to the text it makes.
-// ERROR_SUCCESS, or, with `out` as far as it got, the first registry call that failed, or
+// ERROR_SUCCESS, or, with `out` as far as it got, the first registry call that failed; or
 // kTooDeep at a key deeper than kMaxKeyDepth below its root, which only a store changed behind
 // the registry calls can hold: its tree could not be imported again, and its text would grow
-// with the square of its depth.
-[[nodiscard]] LONG ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string& out);
+// with the square of its depth; or kUnfitName at a key or value whose name the text cannot
+// carry (KeyNameFault, ValueNameFault), with `fault` telling the key's path, the name and why.
+[[nodiscard]] LONG ExportTree(HKEY key, const std::string& fullPath, DWORD depth, std::string& out, std::string& fault);
 
 // The whole REGEDIT4 text of the key at `path` and of every key below it, read inside one
 // read transaction of the store that the environment names, so that a tree that another
 // process writes or deletes in one transaction is in the text whole or not at all. The result
-// is ExportTree's, or the failure to open the key or the store.
-[[nodiscard]] LONG ExportKey(const KeyPath& path, std::string& text);
+// is ExportTree's (a name on `path` itself is checked as those below it are), kNoStore where
+// there is no store (none is made), or the failure to open the key or the store.
+[[nodiscard]] LONG ExportKey(const KeyPath& path, std::string& text, std::string& fault);
+
+// The values of the key at `path` in their stored order and its subkeys' names in name order,
+// read inside one read transaction, as ExportKey reads: what another process changes in one
+// transaction meanwhile is seen whole or not at all. kNoStore where there is no store (none is
+// made), else ERROR_SUCCESS or the first registry call that failed, with nothing read.
+[[nodiscard]] LONG ReadKey(const KeyPath& path, std::vector<RegValue>& values, std::vector<std::string>& subkeys);
+
+// Where an import failed: the line of the file and what it was writing there.
+struct ImportFault {
+    std::size_t line = 0;
+    std::string what;
+};
+
+// Writes the sections read from a text, each key made from the last one on its path that is
+// still open, in one write transaction of the store that the environment names (made when
+// there is none): all of them, or, on the first failure, which is the result, none, with
+// `fault` telling where.
+[[nodiscard]] LONG ImportSections(const std::vector<RegSection>& sections, ImportFault& fault);
 
 // Deletes every subkey below `key`, deepest first, walking with a stack of its own, so that a
 // tree of any depth costs time and memory in proportion to its keys; ERROR_SUCCESS, or the

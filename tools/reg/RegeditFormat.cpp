@@ -1,5 +1,6 @@
 #include "tools/reg/RegeditFormat.h"
 
+#include "core/HexDigit.h"
 #include "core/Utf8.h"
 #include "tools/reg/RootKeys.h"
 
@@ -47,6 +48,78 @@ std::string HexList(const std::string& bytes)
     return out;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The logical lines of a text: physical lines joined where one ends in a byte list's
+// continuation (a backslash after a comma or the "hex:" prefix), each without the CR before its
+// LF, and each continuation line without the blanks it starts with. Only a byte list
+// continues; a quoted text never ends a line with a backslash.
+class Lines {
+public:
+    // `whole`: the text ends where it ends; else more of it may follow.
+    Lines(std::string_view text, bool whole, std::size_t pos = 0, std::size_t number = 0)
+        : m_text(text), m_whole(whole), m_pos(pos), m_number(number)
+    {
+    }
+
+    enum Got {
+        kLine,  // `line` holds the next logical line, which starts on physical line `first`
+        kCut,   // the text so far ends inside the line (only when not whole); `line` holds it so far
+        kOpen,  // a byte list continues past the end of a whole text, on physical line Number()
+        kEnd,   // no lines are left
+    };
+    Got Next(std::string& line, std::size_t& first)
+    {
+        line.clear();
+        if (m_pos >= m_text.size())
+            return kEnd;
+        first = m_number + 1;
+        while (true) {
+            const std::size_t end = m_text.find('\n', m_pos);
+            std::string_view physical = m_text.substr(m_pos, end == std::string_view::npos ? m_text.npos : end - m_pos);
+            if (!line.empty()) {
+                const auto start = physical.find_first_not_of(" \t");
+                physical.remove_prefix(start == std::string_view::npos ? physical.size() : start);
+            }
+            if (end == std::string_view::npos && !m_whole) {
+                line += physical;  // its CR, if it ends in one, may yet be the one before an LF
+                return kCut;
+            }
+            m_pos = end == std::string_view::npos ? m_text.size() : end + 1;
+            ++m_number;
+            if (!physical.empty() && physical.back() == '\r')
+                physical.remove_suffix(1);
+            line += physical;
+            if (line.size() >= 2 && line.back() == '\\' &&
+                (line[line.size() - 2] == ',' || line[line.size() - 2] == ':')) {
+                line.pop_back();
+                if (m_pos < m_text.size())
+                    continue;
+                return m_whole ? kOpen : kCut;
+            }
+            return kLine;
+        }
+    }
+    std::size_t Pos() const { return m_pos; }
+    std::size_t Number() const { return m_number; }
+
+private:
+    std::string_view m_text;
+    bool m_whole;
+    std::size_t m_pos;
+    std::size_t m_number;
+};
+
+// True for a line that holds nothing for the reader: blanks only, or a comment.
+bool Ignored(std::string_view line)
+{
+    const auto first = line.find_first_not_of(" \t");
+    return first == std::string_view::npos || line[first] == ';';
+}
+
+constexpr const char* kNoHeader = "the file does not start with REGEDIT4";
+constexpr const char* kOpenList = "the byte list continues past the end of the file";
+
 struct Cursor {
     std::string_view text;
     std::size_t pos = 0;
@@ -65,17 +138,6 @@ struct Cursor {
         return true;
     }
 };
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // A quoted text with \\ and \" escapes; false when it is not closed or escapes anything else.
 bool ReadQuoted(Cursor& c, std::string& out)
@@ -109,8 +171,8 @@ bool ReadHexList(Cursor& c, std::string& out)
         c.SkipBlanks();
         if (c.pos + 2 > c.text.size())
             return false;
-        const int high = HexDigit(c.text[c.pos]);
-        const int low = HexDigit(c.text[c.pos + 1]);
+        const int high = netglass::HexDigitValue(c.text[c.pos]);
+        const int low = netglass::HexDigitValue(c.text[c.pos + 1]);
         if (high < 0 || low < 0)
             return false;
         out += static_cast<char>(high * 16 + low);
@@ -128,10 +190,10 @@ bool ReadHexNumber(Cursor& c, DWORD& out, std::size_t maxDigits)
 {
     std::size_t digits = 0;
     std::uint64_t value = 0;
-    while (!c.AtEnd() && HexDigit(c.Peek()) >= 0) {
+    while (!c.AtEnd() && netglass::HexDigitValue(c.Peek()) >= 0) {
         if (++digits > maxDigits)
             return false;
-        value = value * 16 + static_cast<unsigned>(HexDigit(c.text[c.pos++]));
+        value = value * 16 + static_cast<unsigned>(netglass::HexDigitValue(c.text[c.pos++]));
     }
     out = static_cast<DWORD>(value);
     return digits > 0;
@@ -146,10 +208,8 @@ std::string ReadValueLine(std::string_view line, RegValue& v)
     } else if (!ReadQuoted(c, v.name)) {
         return "a value line starts with @ or a quoted name";
     }
-    if (v.name.size() > kMaxValueNameLength)
-        return "a value name is longer than 16383 bytes";
-    if (v.name.find('\0') != std::string::npos)
-        return "a value name holds a NUL byte";
+    if (const char* fault = ValueNameFault(v.name))
+        return std::string("a value name ") + fault;
     c.SkipBlanks();
     if (!c.Take("="))
         return "'=' expected after the value name";
@@ -188,9 +248,65 @@ std::string ReadValueLine(std::string_view line, RegValue& v)
 
 }  // namespace
 
-std::string FormatSection(const std::string& fullPath, const std::vector<RegValue>& values)
+const char* KeyNameFault(std::string_view name)
 {
-    std::string out = "[" + fullPath + "]\n";
+    if (name.empty())
+        return "is empty";
+    if (name.size() > kMaxKeyNameLength)
+        return "is longer than 255 bytes";
+    if (name.find('\\') != std::string_view::npos)
+        return "holds a backslash";
+    if (name.find('\0') != std::string_view::npos)
+        return "holds a NUL byte";
+    if (name.find_first_of("\r\n") != std::string_view::npos)
+        return "holds a line break";
+    return nullptr;
+}
+
+const char* ValueNameFault(std::string_view name)
+{
+    if (name.size() > kMaxValueNameLength)
+        return "is longer than 16383 bytes";
+    if (name.find('\0') != std::string_view::npos)
+        return "holds a NUL byte";
+    if (name.find_first_of("\r\n") != std::string_view::npos)
+        return "holds a line break";
+    return nullptr;
+}
+
+std::string ShownName(std::string_view name)
+{
+    std::string out = "\"";
+    char hex[8];
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(byte));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string FormatSection(const std::string& fullPath, const std::vector<RegValue>& values, std::string& out)
+{
+    for (const auto& v : values)
+        if (const char* fault = ValueNameFault(v.name))
+            return "the value name " + ShownName(v.name) + " " + fault;
+    out += '[';
+    out += fullPath;
+    out += "]\n";
     for (const auto& v : values) {
         out += v.name.empty() ? std::string("@") : Quote(v.name);
         out += '=';
@@ -212,57 +328,82 @@ std::string FormatSection(const std::string& fullPath, const std::vector<RegValu
         }
         out += '\n';
     }
-    return out + "\n";
+    out += '\n';
+    return {};
+}
+
+HeaderScan ScanHeader(std::string_view text, bool whole)
+{
+    HeaderScan scan;
+    std::size_t start = 0;
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        start = kByteOrderMark.size();
+    else if (!whole && text.size() < kByteOrderMark.size() && kByteOrderMark.substr(0, text.size()) == text)
+        return scan;
+    auto missing = [&](std::size_t line, const char* error) {
+        scan.state = HeaderScan::kMissing;
+        scan.lines = line;
+        scan.error = error;
+        return scan;
+    };
+    Lines lines(text, whole, start);
+    std::string line;
+    std::size_t first = 0;
+    while (true) {
+        switch (lines.Next(line, first)) {
+        case Lines::kEnd:
+            // Only blank lines and comments so far: whatever comes next may be the header.
+            return whole ? missing(1, kNoHeader) : scan;
+        case Lines::kOpen:
+            // A line that goes on past the end is no header either: it holds a byte list's comma
+            // (only a comment's continuation can stand before the header).
+            return Ignored(line) ? missing(lines.Number(), kOpenList) : missing(first, kNoHeader);
+        case Lines::kCut: {
+            if (Ignored(line))
+                return scan;
+            // The line goes on as it starts, but for a CR at its end that may come before its LF.
+            std::string_view soFar = line;
+            if (kRegeditHeader.substr(0, soFar.size()) == soFar)
+                return scan;
+            if (soFar.back() == '\r' && kRegeditHeader.substr(0, soFar.size() - 1) == soFar.substr(0, soFar.size() - 1))
+                return scan;
+            return missing(first, kNoHeader);
+        }
+        case Lines::kLine:
+            if (Ignored(line))
+                continue;
+            if (line != kRegeditHeader)
+                return missing(first, kNoHeader);
+            scan.state = HeaderScan::kFound;
+            scan.end = lines.Pos();
+            scan.lines = lines.Number();
+            return scan;
+        }
+    }
 }
 
 ParseResult ParseRegedit(std::string_view text)
 {
     ParseResult result;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    std::size_t lineNumber = 0;
-    bool headerSeen = false;
     auto fail = [&](std::size_t line, const std::string& what) {
         result.sections.clear();
         result.error = "line " + std::to_string(line) + ": " + what;
         return result;
     };
-    while (!text.empty()) {
-        // One logical line: physical lines joined where one ends in a backslash.
-        std::string line;
-        const std::size_t firstLine = lineNumber + 1;
-        while (true) {
-            const auto end = text.find('\n');
-            std::string_view physical = text.substr(0, end);
-            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-            ++lineNumber;
-            if (!physical.empty() && physical.back() == '\r')
-                physical.remove_suffix(1);
-            if (!line.empty()) {
-                const auto start = physical.find_first_not_of(" \t");
-                physical.remove_prefix(start == std::string_view::npos ? physical.size() : start);
-            }
-            line += physical;
-            // Only a byte list continues, after a comma or its "hex:" prefix; a quoted text
-            // never ends a line with a backslash.
-            if (line.size() >= 2 && line.back() == '\\' &&
-                (line[line.size() - 2] == ',' || line[line.size() - 2] == ':')) {
-                line.pop_back();
-                if (text.empty())
-                    return fail(lineNumber, "the byte list continues past the end of the file");
-                continue;
-            }
+    const HeaderScan header = ScanHeader(text, true);
+    if (header.state != HeaderScan::kFound)
+        return fail(header.lines, header.error);
+    Lines lines(text, true, header.end, header.lines);
+    std::string line;
+    std::size_t firstLine = 0;
+    while (true) {
+        const Lines::Got got = lines.Next(line, firstLine);
+        if (got == Lines::kEnd)
             break;
-        }
-        const auto first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == ';')
+        if (got == Lines::kOpen)
+            return fail(lines.Number(), kOpenList);
+        if (Ignored(line))
             continue;
-        if (!headerSeen) {
-            if (line != kRegeditHeader)
-                return fail(firstLine, "the file does not start with REGEDIT4");
-            headerSeen = true;
-            continue;
-        }
         if (line[0] == '[') {
             const auto close = line.find_last_not_of(" \t");
             if (line[close] != ']')
@@ -278,10 +419,8 @@ ParseResult ParseRegedit(std::string_view text)
             for (std::size_t start = 0; !key->subKey.empty();) {
                 const auto cut = names.find('\\', start);
                 const auto name = names.substr(start, cut == std::string_view::npos ? names.npos : cut - start);
-                if (name.empty() || name.size() > kMaxKeyNameLength)
-                    return fail(firstLine, "a key name is empty or longer than 255 bytes");
-                if (name.find('\0') != std::string_view::npos)
-                    return fail(firstLine, "a key name holds a NUL byte");
+                if (const char* fault = KeyNameFault(name))
+                    return fail(firstLine, std::string("a key name ") + fault);
                 if (++depth > kMaxKeyDepth)
                     return fail(firstLine, "the key path is deeper than 512 levels");
                 if (cut == std::string_view::npos)
@@ -299,8 +438,6 @@ ParseResult ParseRegedit(std::string_view text)
         value.line = firstLine;
         result.sections.back().values.push_back(std::move(value));
     }
-    if (!headerSeen)
-        return fail(1, "the file does not start with REGEDIT4");
     return result;
 }
 

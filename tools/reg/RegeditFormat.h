@@ -35,11 +35,40 @@ struct RegSection {
     std::size_t line = 0;
 };
 
-// The lines of one section, its values in the order given.
-std::string FormatSection(const std::string& fullPath, const std::vector<RegValue>& values);
+// What keeps a name from standing in the text as it is, or null when nothing does. A key name
+// must be one name of a path, as the registry keeps it: not empty, at most 255 bytes, without a
+// backslash (which would cut it in two) or a NUL. A value name is at most 16383 bytes, without a
+// NUL. Neither holds a line break (LF, or CR, which readers of CR LF files take as one): the
+// line would end inside the name, and what follows could read as a key or a value of its own.
+const char* KeyNameFault(std::string_view name);
+const char* ValueNameFault(std::string_view name);
+
+// A name as a message shows it: in double quotes, with backslash, quote, control bytes and line
+// breaks written as escapes, so that a name built to look like a path or a line reads as one name.
+std::string ShownName(std::string_view name);
+
+// Appends the lines of one section to `out`, its values in the order given. The path is not
+// looked at (its names are the caller's to check); a value name that the text cannot carry
+// (ValueNameFault) leaves `out` as it was and gives the text that says which and why. An empty
+// text when the section was written.
+[[nodiscard]] std::string FormatSection(const std::string& fullPath, const std::vector<RegValue>& values,
+                                        std::string& out);
 
 // The file's first line.
 inline constexpr std::string_view kRegeditHeader = "REGEDIT4";
+
+// What the start of a text tells of its header: blank lines and comments may come before it, and
+// a byte order mark before all. kFound once the header line is there whole; kMissing once no
+// text that starts so can be a REGEDIT4 text, however it goes on; kUndecided while it might.
+// `whole` says that the text ends where it ends; a text that may go on is never kMissing for
+// bytes that have not come yet, so that a reader can refuse a stream on its first line.
+struct HeaderScan {
+    enum State { kFound, kMissing, kUndecided } state = kUndecided;
+    std::size_t end = 0;          // kFound: where the line after the header starts
+    std::size_t lines = 0;        // kFound: the lines up to and with the header; kMissing: the bad line
+    const char* error = nullptr;  // kMissing: what is wrong there
+};
+HeaderScan ScanHeader(std::string_view text, bool whole);
 
 struct ParseResult {
     std::vector<RegSection> sections;
@@ -48,7 +77,8 @@ struct ParseResult {
 
 // Reads a whole REGEDIT4 text; on the first error the sections read so far are dropped. Names
 // the registry would refuse (empty, longer than its limit, with a NUL inside, or a path deeper
-// than its limit) are errors of the text, so a text that reads whole can be written whole.
+// than its limit) and names that an export could not write again (with a CR inside) are errors
+// of the text, so a text that reads whole can be written whole, and exported again.
 ParseResult ParseRegedit(std::string_view text);
 
 }  // namespace regtool

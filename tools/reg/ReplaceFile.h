@@ -1,17 +1,34 @@
 #pragma once
-// Writing a file whole or not at all.
+// Writing an export where a shell user expects it: a file whole or not at all, a descriptor as
+// the shell opened it.
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace regtool {
 
-// Replaces the file at `path` with `contents`: they go to a new file beside it, which is flushed
-// to the disk and only then renamed over it, so that a failure at any point (a full disk, a
-// file-size limit, an I/O error) leaves the file that was there as it was and no new file
-// behind. A symbolic link is followed to the file it names; the new file keeps the permissions
-// of the one it replaces, and a file made new gets those that the user's mask allows. A path
-// that names something other than a file (a device, a pipe) is written in place. An empty text
-// on success, else what went wrong.
-[[nodiscard]] std::string ReplaceFile(const std::string& path, std::string_view contents);
+// What became of a write.
+struct Written {
+    std::string failure;   // empty on success, else what went wrong
+    bool inPlace = false;  // written into what was there, not as a new file renamed over it
+};
+
+// Puts `contents` at `path`, never into or over one of the files in `keep` (compared by device
+// and inode, whatever path leads to them):
+// - A path that leads, through any links, into this process's descriptor folder (/dev/stdout,
+//   /dev/fd/N, /proc/self/fd/N) is written through that descriptor as the shell opened it, so
+//   that `>>` appends. One into another process's descriptor folder, and a path to anything but
+//   a regular file (a device, a pipe), is opened and written in place.
+// - A regular file is replaced: the contents go to a new file beside it, which is flushed to the
+//   disk and only then renamed over it, so that a failure at any point (a full disk, a
+//   file-size limit, an I/O error) leaves the file that was there as it was and no new file
+//   behind. A symbolic link is followed to the file it names; the new file keeps the
+//   permissions of the one it replaces, and a file made new gets those that the user's mask
+//   allows. The new file is named ".NAME.PID-START-N.tmp" beside NAME: the id of the process
+//   that makes it and the time that process started (which tells it from a later process given
+//   the same id). Such files beside the same target whose process is gone, left by a process
+//   that was killed, are removed first.
+[[nodiscard]] Written ReplaceFile(const std::string& path, std::string_view contents,
+                                  std::span<const std::string> keep);
 
 }  // namespace regtool

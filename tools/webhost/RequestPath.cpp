@@ -1,20 +1,8 @@
 #include "RequestPath.h"
 
+#include "core/HexDigit.h"
+
 namespace netglass::webhost {
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<std::string> DecodeRequestPath(std::string_view target)
 {
@@ -23,8 +11,8 @@ std::optional<std::string> DecodeRequestPath(std::string_view target)
     decoded.reserve(path.size());
     for (std::size_t i = 0; i < path.size(); ++i) {
         char c = path[i];
-        if (c == '%' && i + 2 < path.size() && HexValue(path[i + 1]) >= 0 && HexValue(path[i + 2]) >= 0) {
-            c = static_cast<char>(HexValue(path[i + 1]) * 16 + HexValue(path[i + 2]));
+        if (c == '%' && i + 2 < path.size() && HexDigitValue(path[i + 1]) >= 0 && HexDigitValue(path[i + 2]) >= 0) {
+            c = static_cast<char>(HexDigitValue(path[i + 1]) * 16 + HexDigitValue(path[i + 2]));
             i += 2;
         }
         const auto u = static_cast<unsigned char>(c);

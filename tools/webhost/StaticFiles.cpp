@@ -12,20 +12,6 @@
 
 namespace netglass::webhost {
 
-FileDescriptor::~FileDescriptor()
-{
-    if (m_fd >= 0)
-        close(m_fd);
-}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
-{
-    if (this != &other) {
-        FileDescriptor old(std::exchange(m_fd, other.Release()));
-    }
-    return *this;
-}
-
 const char* ContentTypeOf(std::string_view path)
 {
     struct Type {

@@ -1,34 +1,13 @@
 #pragma once
 // The static folder: which file a request path names in it, and the type it is sent as.
+#include "core/FileDescriptor.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace netglass::webhost {
-
-// An open file descriptor, closed when the object goes unless it was released.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.Release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return m_fd; }
-    // Hands the descriptor over; the object holds none afterwards.
-    int Release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
 
 struct StaticFile {
     FileDescriptor fd;

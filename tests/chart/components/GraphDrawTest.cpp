@@ -18,11 +18,10 @@
 #include "chart/data/GraphStyle.h"
 #include "chart/data/StyleCodes.h"
 #include "core/MessageBox.h"
-#include "gdi/Bitmap.h"
 #include "gdi/DC.h"
-#include "gdi/GdiObjectData.h"
 #include "gdi/RecordingDC.h"
 #include "support/AllocationFailure.h"
+#include "support/BitmapDevice.h"
 #include "support/ProbeComponent.h"
 
 namespace {
@@ -162,35 +161,6 @@ std::unique_ptr<GVGraph> DefaultChart()
     EXPECT_EQ(g->GetComponentList()->GetCount(), 3);
     return g;
 }
-
-// A screen-compatible bitmap, as the web extension draws into, whose pixels a test reads.
-class BitmapDevice {
-public:
-    BitmapDevice(int width, int height)
-    {
-        m_ready = m_screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) && m_dc.CreateCompatibleDC(&m_screen) &&
-                  m_bitmap.CreateCompatibleBitmap(&m_screen, width, height);
-        if (m_ready)
-            m_old = m_dc.SelectObject(&m_bitmap);
-    }
-    ~BitmapDevice()
-    {
-        if (m_old != nullptr)
-            m_dc.SelectObject(m_old);
-    }
-    BitmapDevice(const BitmapDevice&) = delete;
-    BitmapDevice& operator=(const BitmapDevice&) = delete;
-    bool Ready() const { return m_ready; }
-    CDC* Dc() { return &m_dc; }
-    const std::vector<std::uint32_t>& Pixels() const { return static_cast<HBITMAP>(m_bitmap)->pixels; }
-
-private:
-    CDC m_screen;
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_old = nullptr;
-    bool m_ready = false;
-};
 
 // Allocations fail only inside the draw under test; a report's message box counts without
 // allocating, and keeps the reports of the sweep quiet.

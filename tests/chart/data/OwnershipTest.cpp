@@ -24,10 +24,9 @@
 #include "chart/text/GraphLabel.h"
 #include "chart/text/GraphLabelBlock.h"
 #include "core/MessageBox.h"
-#include "gdi/Bitmap.h"
-#include "gdi/DC.h"
 #include "gdi/RecordingDC.h"
 #include "support/AllocationFailure.h"
+#include "support/BitmapDevice.h"
 
 namespace {
 
@@ -251,18 +250,12 @@ GVGCompoundDisplay* AddCompoundDisplay(GVGraph& graph)
 // Draws the chart as the web chart does: straight into a 400 x 300 bitmap.
 void Draw(GVGraph& graph)
 {
-    CDC screen;
-    CDC dc;
-    CBitmap bitmap;
-    ASSERT_TRUE(screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr));
-    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
-    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 400, 300));
-    CBitmap* old = dc.SelectObject(&bitmap);
+    BitmapDevice device(400, 300);
+    ASSERT_TRUE(device.Ready());
     graph.SetDoubleBuffering(FALSE);
     graph.m_useFixedRect = TRUE;
     graph.m_fixedRect = RECT{0, 0, 400, 300};
-    graph.DrawGraph(&dc, nullptr);
-    dc.SelectObject(old);
+    graph.DrawGraph(device.Dc(), nullptr);
 }
 
 // Where a hit-test record surely holds: its point, or the middle of its rectangle.

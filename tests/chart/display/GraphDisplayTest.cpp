@@ -1,12 +1,18 @@
 #include "chart/display/GraphDisplay.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "chart/components/ColorCode.h"
 #include "chart/data/Graph.h"
+#include "chart/data/GraphData.h"
+#include "chart/data/GraphDataList.h"
 #include "chart/data/GraphStyleTable.h"
+#include "chart/data/StyleCodes.h"
 #include "chart/display/Legend.h"
 #include "support/ChartPicture.h"
 #include "support/DrawerChart.h"
@@ -393,6 +399,105 @@ TEST(GraphDisplay, ADrawThatFailsAtAMissingGroupLeavesNothingHalfDone)
         for (int x = 0; x < 240; ++x)
             differ += again.Dc().GetPixel(x, y) != expected.Dc().GetPixel(x, y);
     EXPECT_EQ(differ, 0);
+}
+
+// Eight groups of six items in every series colour, each item with a range of its own (for the
+// hi-lo charts), drawn in its colour code's pen (the candles' stems) and as a bar (the freestyle
+// chart); every third group holds small values, the sizes that the bubbles read as radii in the
+// units of the axes. Group g is named "group g".
+void FillEightGroups(GVGraph& graph)
+{
+    for (int g = 0; g < 8; ++g) {
+        for (int i = 0; i < 6; ++i) {
+            const double v = (10.0 + 4.0 * g + i + 3.0 * ((i + g) % 3)) / (g % 3 == 2 ? 12.0 : 1.0);
+            graph.SetValue(i, g, v, TRUE);
+            GVGraphData* item = graph.GetData(i, g);
+            item->GetRangeScale()->Update(v * 0.9);
+            item->GetRangeScale()->Update(v * 1.1);
+            item->GetStyle()->SetLineKind(GVLineKind::kColorCode);
+            item->GetStyle()->SetShapeCode(GVShape::kSquare);
+        }
+        graph.SetGroupText(g, ("group " + std::to_string(g)).c_str(), TRUE);
+    }
+}
+
+TEST(GraphDisplay, AHiddenGroupLeavesTheOtherGroupsDrawn)
+{
+    // The second of eight groups hidden, in every graph style over the frames of the common
+    // charts: nothing is reported, and each style with a drawer paints the other groups (and
+    // the points of groups that do not take the hidden one in) in their colours inside its
+    // data area, as it paints the chart with no group hidden. The platforms and stages, and
+    // the automatic frame of the 3D blocks, label each group's place under the blocks: there a
+    // hidden group once failed the whole row, and every style drew a blank chart.
+    constexpr int kHidden = 1;
+    // Most charts of this fixture paint thousands of pixels in the series colours; a polar pair
+    // of its narrow angles paints about fifty.
+    constexpr int kDataPixels = 40;
+    // None and the reserved codes have no drawer.
+    const std::set<int> noDrawer = {GVGRAPH_STYLE_NONE, 5, 8, 22};
+    struct Case {
+        const char* name;
+        int axisStyle;
+    };
+    const Case cases[] = {
+        {"none", GVGRAPH_AXIS_NONE},
+        {"automatic", GVGRAPH_AXIS_AUTOMATIC},
+        {"classic", GVGRAPH_AXIS_CLASSIC},
+        {"horizontal", GVGRAPH_AXIS_HORIZONTAL},
+        {"platform south-east", GVGRAPH_AXIS_PLATFORM_SE},
+        {"platform south-west", GVGRAPH_AXIS_PLATFORM_SW},
+        {"stage south-east", GVGRAPH_AXIS_STAGE_SE},
+        {"stage south-west", GVGRAPH_AXIS_STAGE_SW},
+    };
+    std::set<COLORREF> series;
+    for (int g = 0; g < 8; ++g)
+        series.insert(ColorCodeColor(g));
+    // The pixels in a series colour inside the data area, and what the draw reported.
+    struct Drawn {
+        int painted = 0;
+        std::vector<std::string> reported;
+    };
+    const auto draw = [&](int graphStyle, int axisStyle, bool hide) {
+        ReportedMessages reported;
+        GVGraph graph;
+        FillEightGroups(graph);
+        if (hide)
+            graph.GetGroup(kHidden, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
+        auto* display = new GVGraphDisplay;
+        display->SetGraphStyleCode(graphStyle);
+        display->SetAxisStyleCode(axisStyle);
+        graph.AddComponent(display);
+        constexpr int kWidth = 320;
+        constexpr int kHeight = 240;
+        ChartPicture picture(graph, kWidth, kHeight);
+        Drawn out;
+        EXPECT_TRUE(picture.Ready());
+        out.reported = ReportedMessages::Messages();
+        const RECT a = display->GetDataArea();
+        for (int y = std::max<int>(a.top, 0); y < std::min<int>(a.bottom, kHeight); ++y)
+            for (int x = std::max<int>(a.left, 0); x < std::min<int>(a.right, kWidth); ++x)
+                out.painted += series.contains(picture.Dc().GetPixel(x, y)) ? 1 : 0;
+        return out;
+    };
+    for (const Case& c : cases)
+        for (int graphStyle = 0; graphStyle <= GVGRAPH_STYLE_LAST; ++graphStyle) {
+            SCOPED_TRACE(std::string(c.name) + ", graph style " + std::to_string(graphStyle));
+            // The 3D blocks stand only in the frames made for them.
+            const bool drawn = !noDrawer.contains(graphStyle) &&
+                               (GraphStyleTraits(graphStyle).depth != GVDepth::Oblique ||
+                                AxisStyleTraits(c.axisStyle).oblique);
+            const Drawn whole = draw(graphStyle, c.axisStyle, false);
+            const Drawn hidden = draw(graphStyle, c.axisStyle, true);
+            EXPECT_EQ(whole.reported, std::vector<std::string>{});
+            EXPECT_EQ(hidden.reported, std::vector<std::string>{});
+            if (drawn) {
+                EXPECT_GE(whole.painted, kDataPixels);
+                EXPECT_GE(hidden.painted, kDataPixels);
+            } else {
+                EXPECT_EQ(whole.painted, 0);
+                EXPECT_EQ(hidden.painted, 0);
+            }
+        }
 }
 
 TEST(GraphDisplay, AnAutomaticRangeMakesNoGroupTheWindowNames)

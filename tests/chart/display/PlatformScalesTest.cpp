@@ -1,15 +1,23 @@
 // The platform, stage and horizontal scales on the recording device: which labels they draw,
 // how they shrink the data area in their hidden pass, where their lines run, and the scale
-// objects they keep.
+// objects they keep; and whole horizontal charts on the raster device.
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "chart/components/ColorCode.h"
+#include "chart/data/Graph.h"
+#include "chart/data/GraphDataList.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
 #include "chart/scales/IndexScale.h"
+#include "support/ChartPicture.h"
+#include "support/GraphTestSupport.h"
 #include "support/TextChart.h"
 
 namespace {
@@ -182,6 +190,69 @@ TEST(PlatformScales, GroupRowTexts)
     }
 }
 
+TEST(PlatformScales, AHiddenGroupKeepsItsPlaceInTheGroupRowWithAnEmptyLabel)
+{
+    // Three groups in data order, the middle one hidden: the row keeps a place for each group,
+    // the hidden one's label empty, and the others stand where they stand with every group
+    // shown. Nothing is reported: the row once failed at the hidden group, and with it the
+    // chart.
+    struct Case {
+        const char* name;
+        int graphStyle;
+        int axisStyle;
+    };
+    const Case cases[] = {
+        {"3D bars on Automatic", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_AUTOMATIC},
+        {"rooftop on Automatic", GVGRAPH_STYLE_ROOFTOP, GVGRAPH_AXIS_AUTOMATIC},
+        {"ribbon on Automatic", GVGRAPH_STYLE_RIBBON, GVGRAPH_AXIS_AUTOMATIC},
+        {"platform south-east", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SE},
+        {"platform south-west", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SW},
+        {"stage south-east", GVGRAPH_STYLE_ROOFTOP, GVGRAPH_AXIS_STAGE_SE},
+        {"stage south-west", GVGRAPH_STYLE_RIBBON, GVGRAPH_AXIS_STAGE_SW},
+        {"bars on a platform", GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_PLATFORM_SW},
+    };
+    // Where each text of the chart was drawn, and the texts of the group row's labels.
+    struct Drawn {
+        std::map<std::string, std::pair<int, int>> at;
+        std::vector<std::string> row;
+    };
+    const auto draw = [](const Case& c, bool hide) {
+        ScaleChart chart(c.graphStyle, c.axisStyle, GVGRAPH_FLAG_DATA_ORDER);
+        for (int i = 0; i < 4; ++i)
+            chart.chart.graph.SetValue(i, 2, 30 + i, FALSE);
+        chart.chart.graph.SetGroupText(2, "C", TRUE);
+        if (hide)
+            chart.chart.graph.GetGroup(1, FALSE)->GetStyle()->SetFlag(GVGraph::kHiddenGroup, true);
+        chart.chart.Draw();
+        Drawn out;
+        for (const auto* r : chart.chart.Texts())
+            if (!r->texts.empty() && r->ints.size() >= 2)
+                out.at[r->texts.front()] = {r->ints[0], r->ints[1]};
+        if (GVGraphLabelBlock* row = chart.display->GetXScale())
+            for (int k = 0; k < row->GetLabelCount(); ++k)
+                out.row.push_back(row->GetLabel(k)->GetAnnotation(chart.chart.graph.GetAnnotationId()).Str());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportedMessages reported;
+        const Drawn whole = draw(c, false);
+        const Drawn hidden = draw(c, true);
+        EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{});
+        EXPECT_EQ(whole.row, (std::vector<std::string>{"A", "B", "C"}));
+        EXPECT_EQ(hidden.row, (std::vector<std::string>{"A", "", "C"}));
+        EXPECT_FALSE(hidden.at.contains("B"));
+        for (const char* text : {"A", "C", "p0", "p3"}) {
+            SCOPED_TRACE(text);
+            EXPECT_TRUE(whole.at.contains(text));
+            EXPECT_TRUE(hidden.at.contains(text));
+            if (whole.at.contains(text) && hidden.at.contains(text)) {
+                EXPECT_EQ(hidden.at.at(text), whole.at.at(text));
+            }
+        }
+    }
+}
+
 TEST(PlatformScales, ARowWithoutLabelsTakesItsTexts)
 {
     // An index row of the caller's without labels has no texts to keep: it takes the index
@@ -276,6 +347,93 @@ TEST(HorizontalScales, Layout)
         EXPECT_EQ(chart.display->GetYTickList()->GetCount(), 4);
         EXPECT_GE(chart.display->GetXTickList()->GetCount(), 2);
     }
+}
+
+TEST(HorizontalScales, ValueLabelsStandOnTheLineAndTheDataDraws)
+{
+    // A value range that spans a fraction of its decade, on a line too short for a label at
+    // every unit: the log scale's step grows to whole tens there.
+    constexpr RECT kChart{0, 0, 300, 200};
+    constexpr double kLow = 23;
+    constexpr double kHigh = 44;
+    struct Chart {
+        const char* name;
+        int graphStyle;
+        int axisStyle;
+    };
+    const Chart charts[] = {
+        {"bars on horizontal axes", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_HORIZONTAL},
+        {"stacked bars on horizontal axes", GVGRAPH_STYLE_STACKED_HBAR, GVGRAPH_AXIS_HORIZONTAL},
+        {"3D bars on horizontal axes", GVGRAPH_STYLE_HBAR_3D, GVGRAPH_AXIS_HORIZONTAL},
+        {"strata bars on horizontal axes", GVGRAPH_STYLE_STRATA_HBAR, GVGRAPH_AXIS_HORIZONTAL},
+        {"grouped strata bars on horizontal axes", GVGRAPH_STYLE_STRATA_HBAR_GROUP, GVGRAPH_AXIS_HORIZONTAL},
+        {"scatter by groups on horizontal axes", GVGRAPH_STYLE_SCATTER_GROUP, GVGRAPH_AXIS_HORIZONTAL},
+        {"scatter by groups (extended) on horizontal axes", GVGRAPH_STYLE_SCATTER_GROUP_EX, GVGRAPH_AXIS_HORIZONTAL},
+        {"polar chart on horizontal axes", GVGRAPH_STYLE_POLAR, GVGRAPH_AXIS_HORIZONTAL},
+        {"polar area chart on horizontal axes", GVGRAPH_STYLE_POLAR_AREA, GVGRAPH_AXIS_HORIZONTAL},
+        {"bars on classic 3D (Y,X) axes", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_CLASSIC_3D_YX},
+        {"3D bars on classic 3D (Y,X) axes", GVGRAPH_STYLE_HBAR_3D, GVGRAPH_AXIS_CLASSIC_3D_YX},
+        {"bars on date 3D YX axes", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_DATE_3D_YX},
+        {"bars on date YX axes", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_DATE_YX},
+        {"stacked bars on date YX axes", GVGRAPH_STYLE_STACKED_HBAR, GVGRAPH_AXIS_DATE_YX},
+        {"Gantt on Gantt axes", GVGRAPH_STYLE_GANTT, GVGRAPH_AXIS_GANTT},
+        {"Gantt on Gantt date axes", GVGRAPH_STYLE_GANTT, GVGRAPH_AXIS_GANTT_DATE},
+    };
+    struct Scale {
+        const char* name;
+        bool log;
+    };
+    const Scale scales[] = {{"linear", false}, {"log", true}};
+    const std::set<COLORREF> series = {ColorCodeColor(0), ColorCodeColor(1)};
+    for (const Chart& c : charts)
+        for (const Scale& scale : scales) {
+            SCOPED_TRACE(std::string(c.name) + ", " + scale.name);
+            GVGraph graph;
+            GVGraphDisplay* display = AddTestDisplay(graph, c.graphStyle, c.axisStyle, scale.log ? GVGRAPH_FLAG_LOG : 0,
+                                                     kLow, kHigh);
+            display->SetRect(kChart.left, kChart.top, kChart.right, kChart.bottom);
+            // Two groups, each a start and an end for the Gantt chart.
+            for (int i = 0; i < 4; ++i) {
+                graph.SetValue(i, 0, kLow + 7 * i, FALSE);
+                graph.SetValue(i, 1, kLow + 3 + 6 * i, FALSE);
+                graph.SetItemText(i, 0, ("p" + std::to_string(i)).c_str());
+            }
+            graph.SetDoubleBuffering(FALSE);
+            graph.m_useFixedRect = TRUE;
+            graph.m_fixedRect = kChart;
+            ChartPicture picture(graph, kChart.right, kChart.bottom);
+            ASSERT_TRUE(picture.Ready());
+
+            // The labels leave the data area most of the chart's width, and the series paint
+            // in it.
+            const RECT a = display->GetDataArea();
+            EXPECT_GT(a.right - a.left, kChart.right / 2) << a.left << ".." << a.right;
+            int painted = 0;
+            for (int y = a.top; y < a.bottom; ++y)
+                for (int x = a.left; x < a.right; ++x)
+                    painted += series.contains(picture.Dc().GetPixel(x, y)) ? 1 : 0;
+            EXPECT_GT(painted, 100);
+
+            // Every value label stands beside the line, between its ends, and some show.
+            auto* values = dynamic_cast<GVGDecimalScale*>(display->GetYScale());
+            ASSERT_NE(values, nullptr);
+            const POINT start = values->GetStart();
+            const POINT end = values->GetEnd();
+            EXPECT_EQ(start.y, end.y);
+            int shown = 0;
+            for (int i = 0; i < values->GetLabelCount(); ++i) {
+                GVGraphLabel* label = values->GetLabel(i);
+                if (label->GetCurrentText().IsEmpty())
+                    continue;
+                ++shown;
+                POINT p{0, 0};
+                label->GetDevicePosition(&p);
+                EXPECT_GE(p.x, start.x) << label->GetCurrentText().GetString();
+                EXPECT_LE(p.x, end.x) << label->GetCurrentText().GetString();
+                EXPECT_GT(p.y, start.y) << label->GetCurrentText().GetString();
+            }
+            EXPECT_GE(shown, 2);
+        }
 }
 
 TEST(PlatformScales, NothingWithALabelStyleOfZero)

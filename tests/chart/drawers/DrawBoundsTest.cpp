@@ -42,32 +42,13 @@
 #include "core/MemFile.h"
 #include "core/OleDateTime.h"
 #include "core/PtrList.h"
-#include "gdi/Bitmap.h"
-#include "gdi/DC.h"
-#include "gdi/GdiObjectData.h"
 #include "support/AllocationFailure.h"
+#include "support/BitmapDevice.h"
 #include "support/NamedFiles.h"
 #include "support/TempFolder.h"
+#include "support/WatchedWindow.h"
 
 namespace {
-
-// Values 10 and up, every group above the one before it.
-void Fill(GVGraph& g, int groups, int indices)
-{
-    for (int group = 0; group < groups; ++group)
-        for (int index = 0; index < indices; ++index)
-            g.SetValue(index, group, 10.0 + 5.0 * group + index, TRUE);
-}
-
-GVGraphDisplay* AddDisplay(GVGraph& g, int graphStyle, int axisStyle, int flags = 0)
-{
-    auto* d = new GVGraphDisplay;
-    d->SetGraphStyleCode(graphStyle);
-    d->SetAxisStyleCode(axisStyle);
-    d->GetStyle()->SetFlag(flags, true);
-    g.AddComponent(d);
-    return d;
-}
 
 // A chart whose groups each hold a buffer of `cells` cells with `values` pushed into it.
 std::unique_ptr<GVGraph> DynamicChart(int groups, unsigned cells, const std::vector<double>& values)
@@ -84,36 +65,6 @@ std::unique_ptr<GVGraph> DynamicChart(int groups, unsigned cells, const std::vec
     }
     return g;
 }
-
-// The device a row draws on: a screen-compatible bitmap, as the web extension draws, with the
-// chart's own settings (double buffering and hit-test records on).
-class Canvas {
-public:
-    Canvas(int width, int height)
-    {
-        m_ready = m_screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr) && m_dc.CreateCompatibleDC(&m_screen) &&
-                  m_bitmap.CreateCompatibleBitmap(&m_screen, width, height);
-        if (m_ready)
-            m_old = m_dc.SelectObject(&m_bitmap);
-    }
-    ~Canvas()
-    {
-        if (m_old != nullptr)
-            m_dc.SelectObject(m_old);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    bool Ready() const { return m_ready; }
-    CDC* Dc() { return &m_dc; }
-    const std::vector<std::uint32_t>& Pixels() const { return static_cast<HBITMAP>(m_bitmap)->pixels; }
-
-private:
-    CDC m_screen;
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_old = nullptr;
-    bool m_ready = false;
-};
 
 struct Hit {
     POINT at;
@@ -169,7 +120,9 @@ void DrawRow(const Row& row)
 {
     SCOPED_TRACE(row.name);
     std::unique_ptr<GVGraph> g = row.make();
-    Canvas canvas(row.width, row.height);
+    // Drawn as the web extension draws, with the chart's own settings (double buffering and
+    // hit-test records on).
+    BitmapDevice canvas(row.width, row.height);
     ASSERT_TRUE(canvas.Ready());
     if (row.noBlockFrom != 0) {
         netglass::test::FailLargeAllocation fail(row.noBlockFrom);
@@ -257,7 +210,7 @@ std::unique_ptr<GVGraph> FileFill(const std::string& path)
 // The device's pixels after a draw of the chart.
 std::vector<std::uint32_t> DrawnPixels(GVGraph& g)
 {
-    Canvas canvas(400, 300);
+    BitmapDevice canvas(400, 300);
     EXPECT_TRUE(canvas.Ready());
     g.DrawGraph(canvas.Dc(), nullptr);
     return canvas.Pixels();
@@ -469,12 +422,7 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
          [] {
              auto g = std::make_unique<GVGraph>();
              Fill(*g, 2, 4);
-             auto* watcher = new GVGDataWatcher;
-             watcher->SetMode(5);
-             watcher->SetLowLimit(12.0);
-             watcher->SetHighLimit(20.0);
-             watcher->SetFollowDisplay(TRUE);
-             g->AddComponent(watcher);
+             AddLimitWatcher(*g);
              GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC);
              d->SetUnits(GVUnits::kPixels);
              d->SetRect(-1e300, -1e300, 1e300, 1e300);
@@ -613,17 +561,8 @@ TEST(DrawBounds, WindowsAtTheEndsOfTheIntRangeDrawBoundedInEveryStyle)
                                                ->SetDataWindow(w.firstIndex, w.lastIndex, w.firstGroup, w.lastGroup);
                                            return g;
                                        }
-                                       auto* watcher = new GVGDataWatcher;
-                                       watcher->SetMode(5);
-                                       watcher->SetLowLimit(12.0);
-                                       watcher->SetHighLimit(20.0);
-                                       watcher->SetFollowDisplay(TRUE);
-                                       g->AddComponent(watcher);
-                                       AddDisplay(*g, style, GVGRAPH_AXIS_AUTOMATIC)
-                                           ->SetDataWindow(w.firstIndex, w.lastIndex, w.firstGroup, w.lastGroup);
-                                       auto* legend = new GVGraphLegend;
-                                       legend->GetStyle()->SetLegendMode(GVLegendMode::kAutomatic);
-                                       g->AddComponent(legend);
+                                       AddWatchedWindow(*g, style, w.firstIndex, w.lastIndex, w.firstGroup,
+                                                        w.lastGroup);
                                        return Reloaded(*g);
                                    },
                                    std::nullopt, nullptr, 64, 48});

@@ -1,5 +1,6 @@
 #include "chart/scales/LogSteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -37,6 +38,39 @@ TEST(LogSteps, LabelsDecadesAndSteps)
         const auto labels = PlanLogLabels(c.minimum, c.maximum, 26, 400);
         EXPECT_EQ(labels.size(), c.count);
         EXPECT_EQ(Texts(labels), c.texts);
+    }
+}
+
+TEST(LogSteps, LabelsStandWithinTheRange)
+{
+    // Ranges within a part of their decade step by tenths of it, and by whole decade steps
+    // where the line has no room for every tenth.
+    struct Case {
+        const char* name;
+        double minimum, maximum;
+        int fit;
+        std::vector<double> texts;
+    };
+    const Case cases[] = {
+        {"room for every unit", 23, 44, 26, {23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33,
+                                             34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44}},
+        {"no room for every unit: tens within the range", 23, 44, 10, {30, 44}},
+        {"no room for every tenth below ten", 7.2, 9.5, 10, {8, 9.5}},
+        {"no room for every unit from a power of ten", 10, 30, 10, {10, 20, 30}},
+        // The step, cut to a tenth and grown again, comes out a rounding short of the minimum.
+        {"no room from a power of ten that rounding misses", 1e36, 3e36, 10, {1e36, 2e36, 3e36}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto labels = PlanLogLabels(c.minimum, c.maximum, c.fit, 400);
+        for (const auto& l : labels) {
+            EXPECT_GE(l.position, -1e-12) << l.value;
+            EXPECT_LE(l.value, c.maximum);
+        }
+        const std::vector<double> texts = Texts(labels);
+        EXPECT_EQ(texts.size(), c.texts.size());
+        for (std::size_t i = 0; i < std::min(texts.size(), c.texts.size()); ++i)
+            EXPECT_NEAR(texts[i], c.texts[i], c.texts[i] * 1e-12) << i;
     }
 }
 
