@@ -110,7 +110,7 @@ GVGraphLegend* AddChartLegend(GVGraph& graph, double split, int entryWidth)
     legend->m_fontHeight = kComponentFontHeight;
     legend->SetSymbolSize(kLegendSymbolSize);
     legend->m_entryWidth = entryWidth;
-    legend->GetStyle()->SetFlag(GVLEGEND_FLAG_SYMBOL_FIRST, true);
+    legend->GetStyle()->SetFlag(GVLegendFlag::kSymbolFirst, true);
     graph.AddComponent(legend.get());
     return legend.release();
 }

@@ -140,11 +140,11 @@ public:
     //               +--------+--------------+                 +----+---+------+------+------+
 
     // The text size code of an item's tags (GVLabelSize).
-    int LabelSizeCode() const { return Field(m_flags, kLabelSizeShift, kLabelSizeMask); }
-    void SetLabelSizeCode(int code) { SetField(m_flags, kLabelSizeShift, kLabelSizeMask, code); }
+    GVLabelSize LabelSizeCode() const { return CodeField<GVLabelSize>(m_flags, kLabelSizeShift, kLabelSizeMask); }
+    void SetLabelSizeCode(GVLabelSize code) { SetCodeField(m_flags, kLabelSizeShift, kLabelSizeMask, code); }
     // How the chart keeps the tags it draws, read from the chart's own style (GVTagMode).
-    int TagMode() const { return Field(m_flags, kTagModeShift, kTagModeMask); }
-    void SetTagMode(int mode) { SetField(m_flags, kTagModeShift, kTagModeMask, mode); }
+    GVTagMode TagMode() const { return CodeField<GVTagMode>(m_flags, kTagModeShift, kTagModeMask); }
+    void SetTagMode(GVTagMode mode) { SetCodeField(m_flags, kTagModeShift, kTagModeMask, mode); }
     // An item's tag turns by this code's steps of 45 degrees (GVRotation).
     int RotationCode() const { return Field(m_flags, kRotationShift, kNibble); }
     void SetRotationCode(int code) { SetField(m_flags, kRotationShift, kNibble, code); }
@@ -152,14 +152,14 @@ public:
     int AnchorCode() const { return Field(m_flags, kAnchorShift, kNibble); }
     void SetAnchorCode(int code) { SetField(m_flags, kAnchorShift, kNibble, code); }
     // The shape of a label's frame (GVFrameShape).
-    int FrameShape() const { return Field(m_flags, kFrameShapeShift, kNibble); }
-    void SetFrameShape(int shape) { SetField(m_flags, kFrameShapeShift, kNibble, shape); }
+    GVFrameShape FrameShape() const { return CodeField<GVFrameShape>(m_flags, kFrameShapeShift, kNibble); }
+    void SetFrameShape(GVFrameShape shape) { SetCodeField(m_flags, kFrameShapeShift, kNibble, shape); }
     // How a legend draws an entry's symbol (GVLegendEntry).
-    int LegendEntryStyle() const { return Field(m_flags, kLegendEntryShift, kNibble); }
-    void SetLegendEntryStyle(int entry) { SetField(m_flags, kLegendEntryShift, kNibble, entry); }
+    GVLegendEntry LegendEntryStyle() const { return CodeField<GVLegendEntry>(m_flags, kLegendEntryShift, kNibble); }
+    void SetLegendEntryStyle(GVLegendEntry entry) { SetCodeField(m_flags, kLegendEntryShift, kNibble, entry); }
     // What a legend lists (GVLegendMode).
-    int LegendMode() const { return Field(m_options, 0, kLegendModeMask); }
-    void SetLegendMode(int mode) { SetField(m_options, 0, kLegendModeMask, mode); }
+    GVLegendMode LegendMode() const { return CodeField<GVLegendMode>(m_options, 0, kLegendModeMask); }
+    void SetLegendMode(GVLegendMode mode) { SetCodeField(m_options, 0, kLegendModeMask, mode); }
 
     // A component's frame: border style (GVBorder), shadow code (GVShadow) and the fill kind
     // kept in place (GVFill::kFrameSolid, ...), and whether a picture fill stretches.
@@ -208,11 +208,22 @@ public:
         return static_cast<GVOutline>(code);
     }
 
-    // The named bits of m_flagWord (DisplayCodes.h, StyleCodes.h) and of m_options.
+    // The named bits of m_flagWord and of m_options: a display's (DisplayCodes.h) and those
+    // one kind of component reads in its own style (StyleCodes.h).
     bool HasFlag(int bit) const { return (m_flagWord & bit) != 0; }
     void SetFlag(int bit, bool on) { SetBits(m_flagWord, bit, on); }
     bool HasOption(int bit) const { return (m_options & bit) != 0; }
     void SetOption(int bit, bool on) { SetBits(m_options, bit, on); }
+    bool HasFlag(GVLegendFlag bit) const { return HasFlag(static_cast<int>(bit)); }
+    void SetFlag(GVLegendFlag bit, bool on) { SetFlag(static_cast<int>(bit), on); }
+    bool HasFlag(GVCompoundFlag bit) const { return HasFlag(static_cast<int>(bit)); }
+    void SetFlag(GVCompoundFlag bit, bool on) { SetFlag(static_cast<int>(bit), on); }
+    bool HasFlag(GVScaleFlag bit) const { return HasFlag(static_cast<int>(bit)); }
+    void SetFlag(GVScaleFlag bit, bool on) { SetFlag(static_cast<int>(bit), on); }
+    bool HasOption(GVCompoundOption bit) const { return HasOption(static_cast<int>(bit)); }
+    void SetOption(GVCompoundOption bit, bool on) { SetOption(static_cast<int>(bit), on); }
+    bool HasOption(GVLabelBlockOption bit) const { return HasOption(static_cast<int>(bit)); }
+    void SetOption(GVLabelBlockOption bit, bool on) { SetOption(static_cast<int>(bit), on); }
 
 private:
     static constexpr int kKindShift = 0;

@@ -4,8 +4,11 @@
 // flag word and options are DisplayCodes.h's). The numbers are those that archives and
 // templates hold: a code is never renumbered.
 //
-// Each field's words stand in a struct of their own, so that a code reads as the field it is
-// of (GVShape::kBand, GVBorder::kRaised) and still compares with the int the field holds.
+// Each field's words are a scoped kind of their own over int (GVShape::kBand,
+// GVBorder::kRaised, GVLegendFlag::kNoLine), which the style's accessors take and return, so
+// that a code of one field cannot be given where another's is meant. Every number a field can
+// hold is a value of its kind, named or not: a code without a name reads and writes back as it
+// was. Only the archive and template readers and writers turn a kind into its number.
 
 // Style kinds, bits 3-0 of m_flags: whose style it is. A component's style keeps its fill and
 // outline in its frame word, every other style in its type word.
@@ -202,26 +205,22 @@ enum class GVUnits : int {
 };
 
 // Label frame shapes, bits 19-16 of a label's m_flags; every other value frames it as a box.
-struct GVFrameShape {
-    enum Shape : int {
-        kBox = 0,
-        kCircle = 3,
-        kFlash = 4,
-    };
+enum class GVFrameShape : int {
+    kBox = 0,
+    kCircle = 3,
+    kFlash = 4,
 };
 
 // Label size codes, bits 31-30 of an item's m_flags: the text size of the tags it gets.
-struct GVLabelSize {
-    enum Code : int {
-        kSmall = 0,     // 8
-        kSmallToo = 1,  // 8
-        kMedium = 2,    // 10
-        kDefault = 3,   // the label's default font size
-    };
+enum class GVLabelSize : int {
+    kSmall = 0,     // 8
+    kSmallToo = 1,  // 8
+    kMedium = 2,    // 10
+    kDefault = 3,   // the label's default font size
 };
 
 // Rotation codes, bits 27-24 of an item's m_flags: a tag's turn in steps of 45 degrees; codes
-// from 8 up turn it not at all.
+// from 8 up turn it not at all. A count of steps, not a kind: it stays a number.
 struct GVRotation {
     static constexpr int kSteps = 8;
     static constexpr double kStepDegrees = 45.0;
@@ -229,52 +228,56 @@ struct GVRotation {
 };
 
 // Tag modes, bits 29-28 of the chart's own m_flags: how a drawn tag is kept.
-struct GVTagMode {
-    enum Mode : int {
-        kAtOnce = 0,       // drawn at once
-        kKeptAtOnce = 1,   // drawn at once, and the tags left from the last draw are kept
-        kComponents = 2,   // left to the chart as temporary components
-        kSharedBlock = 3,  // gathered in the chart's one tag block that keeps them apart
-    };
+enum class GVTagMode : int {
+    kAtOnce = 0,       // drawn at once
+    kKeptAtOnce = 1,   // drawn at once, and the tags left from the last draw are kept
+    kComponents = 2,   // left to the chart as temporary components
+    kSharedBlock = 3,  // gathered in the chart's one tag block that keeps them apart
 };
 
 // Legend modes, bits 7-0 of a legend's m_options: what it lists an entry for.
-struct GVLegendMode {
-    enum Mode : int {
-        kNone = 0,
-        kAutomatic = 1,  // by the linked display's graph style
-        kPerIndex = 2,
-        kPerGroup = 3,  // and every code without a name
-        kPerItem = 4,
-        kPerIndexToo = 6,
-    };
+enum class GVLegendMode : int {
+    kNone = 0,
+    kAutomatic = 1,  // by the linked display's graph style
+    kPerIndex = 2,
+    kPerGroup = 3,  // and every code without a name
+    kPerItem = 4,
+    kPerIndexToo = 6,
 };
 
 // Legend entry styles, bits 15-12 of a legend's m_flags (and of an item's, for kOwn): how an
 // entry's symbol is drawn. A style without a name goes to the custom entry hook.
-struct GVLegendEntry {
-    enum Style : int {
-        kNone = 0,
-        kByGraphStyle = 1,  // a line (with its wiget) for the line styles, else the shape
-        kLine = 2,
-        kShape = 3,
-        kWiget = 4,
-        kOwn = 5,  // the item's own entry style
-    };
+enum class GVLegendEntry : int {
+    kNone = 0,
+    kByGraphStyle = 1,  // a line (with its wiget) for the line styles, else the shape
+    kLine = 2,
+    kShape = 3,
+    kWiget = 4,
+    kOwn = 5,  // the item's own entry style
 };
 
 // Bits of a legend's m_flagWord.
-inline constexpr int GVLEGEND_FLAG_FIXED_GRID = 0x2;    // a grid of m_sizeX columns and m_sizeY rows
-inline constexpr int GVLEGEND_FLAG_SYMBOL_FIRST = 0x8;  // the symbol before the text
-inline constexpr int GVLEGEND_FLAG_NO_LINE = 0x20000;   // no line under a line entry's wiget
+enum class GVLegendFlag : int {
+    kFixedGrid = 0x2,    // a grid of m_sizeX columns and m_sizeY rows
+    kSymbolFirst = 0x8,  // the symbol before the text
+    kNoLine = 0x20000,   // no line under a line entry's wiget
+};
 
 // Bits that one kind of component reads in its own style.
 // m_flagWord of a compound component's child: drawn in the second (deferred) pass only.
-inline constexpr int GVCOMPOUND_FLAG_DEFERRED = 0x1;
+enum class GVCompoundFlag : int {
+    kDeferred = 0x1,
+};
 // m_flagWord of a decimal scale: its labels keep the style's rotation and the scale's anchor.
-inline constexpr int GVSCALE_FLAG_FIXED_ORIENTATION = static_cast<int>(0x80000000u);
+enum class GVScaleFlag : int {
+    kFixedOrientation = static_cast<int>(0x80000000u),
+};
 // m_options of a compound display: the horizontal axes show Y, the vertical ones X.
-inline constexpr int GVCOMPOUND_OPTION_SWAP_AXES = 0x20000000;
+enum class GVCompoundOption : int {
+    kSwapAxes = 0x20000000,
+};
 // m_options of a label block: a marker from each label to its point; a component hands its
 // own bit on to the chart's shared tag block.
-inline constexpr int GVLABELBLOCK_OPTION_MARKERS = 0x04000000;
+enum class GVLabelBlockOption : int {
+    kMarkers = 0x04000000,
+};

@@ -109,7 +109,7 @@ void GVGraphDisplay::CreateCategoryLabels(GVGDecimalScale& scale)
         return;
     }
     // Upright labels, centred under their points, hidden where they would overlap.
-    scale.GetStyle()->SetFlag(GVSCALE_FLAG_FIXED_ORIENTATION, true);
+    scale.GetStyle()->SetFlag(GVScaleFlag::kFixedOrientation, true);
     scale.GetStyle()->m_rotation = 0.0;
     scale.m_anchor = 2;
     scale.CreateLabels();

@@ -288,7 +288,7 @@ void GVGraphLabel::GetFramePolygon(POINT* out, int count)
         m_framePointCount = 0;
         return;
     }
-    const int shape = GetStyle()->FrameShape();
+    const GVFrameShape shape = GetStyle()->FrameShape();
     const char* name = kBoxShape;
     double scale = 1.0;
     if (shape == GVFrameShape::kCircle || shape == GVFrameShape::kFlash) {

@@ -425,7 +425,7 @@ void GVGraphLabelBlock::DrawForeground()
                                   netglass::TruncToInt(maxY)};
         }
         label->m_drawEnabled = m_drawEnabled;
-        if (m_style.HasOption(GVLABELBLOCK_OPTION_MARKERS))
+        if (m_style.HasOption(GVLabelBlockOption::kMarkers))
             DrawMoveMarker(label->m_devicePos, origin);
         label->Draw(m_dc, m_window);
     }

@@ -8,7 +8,7 @@
 // entries out with one.
 //
 // The block style's label style: GVLabelStyle::kMoveOverlapping moves overlapping labels, any
-// other style hides them. The style's option GVLABELBLOCK_OPTION_MARKERS draws a marker from
+// other style hides them. The style's option GVLabelBlockOption::kMarkers draws a marker from
 // each label to the point it was moved from, in the style's m_lineColor.
 //
 // Archive record: the label's record, the label list (count, then each label with its

@@ -108,7 +108,7 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
     label->m_devicePos = POINT{px, py};
     label->CreateFont();
 
-    const int tagMode = m_graph->GetGraphStyle()->TagMode();
+    const GVTagMode tagMode = m_graph->GetGraphStyle()->TagMode();
     if (tagMode == GVTagMode::kComponents) {
         label->GetStyle()->m_name = kTemporaryTagName;
         if (m_graph->AddComponent(label) != nullptr)
@@ -126,7 +126,7 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
             made->SetAvoidOverlap(TRUE);
             made->SetLabelStyle(GVLabelStyle::kMoveOverlapping);
             GVGraphStyle* blockStyle = made->GetStyle();
-            blockStyle->SetOption(GVLABELBLOCK_OPTION_MARKERS, m_style.HasOption(GVLABELBLOCK_OPTION_MARKERS));
+            blockStyle->SetOption(GVLabelBlockOption::kMarkers, m_style.HasOption(GVLabelBlockOption::kMarkers));
             if (m_graph->AddComponent(made.get()) != nullptr)
                 block = made.release();
         }

@@ -61,7 +61,7 @@ std::unique_ptr<GVGraph> FileFill(const char* leaf, bool stretch)
     });
 }
 
-GVGraphLabel* NewLabel(const char* text, int frameShape)
+GVGraphLabel* NewLabel(const char* text, GVFrameShape frameShape)
 {
     auto* label = new GVGraphLabel;
     label->AddAnnotation(1, text);

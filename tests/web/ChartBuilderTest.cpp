@@ -249,7 +249,7 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
         EXPECT_EQ(legend->m_fontHeight, 8);
         EXPECT_EQ(legend->m_symbolSize, 3.0);
         EXPECT_EQ(legend->m_entryWidth, c.entryWidth);
-        EXPECT_TRUE(legend->GetStyle()->HasFlag(GVLEGEND_FLAG_SYMBOL_FIRST));
+        EXPECT_TRUE(legend->GetStyle()->HasFlag(GVLegendFlag::kSymbolFirst));
         // Nothing hit-tests the picture: the draw made no hit-test records.
         EXPECT_FALSE(ext.Graph().IsFeedbackEnabled());
         EXPECT_TRUE(ext.Graph().GetFeedbackList()->IsEmpty());

@@ -316,7 +316,7 @@ void UprightOnPoints(GVGraphLabelBlock* scale, int anchor)
 {
     auto* index = static_cast<GVGIndexScale*>(scale);
     index->SetPointAligned(TRUE);
-    index->GetStyle()->SetFlag(GVSCALE_FLAG_FIXED_ORIENTATION, true);
+    index->GetStyle()->SetFlag(GVScaleFlag::kFixedOrientation, true);
     index->GetStyle()->m_rotation = 0.0;
     index->m_anchor = anchor;
 }

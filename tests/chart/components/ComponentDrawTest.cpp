@@ -124,38 +124,45 @@ TEST(ComponentDrawTest, NoPartKeepsTheDeviceOfADraw)
         int axisStyle;
         int flags;
         GVLabelStyle itemLabelStyle;  // the items' label style: the text of their tags and pie labels
-        int tagMode;
+        GVTagMode tagMode;
         bool compound;  // the display stands in a compound display with axes of its own
     };
     const Case cases[] = {
-        {"classic axes", GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC, 0, GVLabelStyle::kDefault, 0, false},
+        {"classic axes", GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC, 0, GVLabelStyle::kDefault, GVTagMode::kAtOnce,
+         false},
         {"classic 3D axes on the right", GVGRAPH_STYLE_VBAR_3D, GVGRAPH_AXIS_CLASSIC_3D_RIGHT, 0,
-         GVLabelStyle::kDefault, 0, false},
-        {"date scale", GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_DATE, 0, GVLabelStyle::kDefault, 0, false},
-        {"X-Y scales", GVGRAPH_STYLE_SCATTER_INDEX, GVGRAPH_AXIS_SCATTER, 0, GVLabelStyle::kDefault, 0, false},
+         GVLabelStyle::kDefault, GVTagMode::kAtOnce, false},
+        {"date scale", GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_DATE, 0, GVLabelStyle::kDefault, GVTagMode::kAtOnce, false},
+        {"X-Y scales", GVGRAPH_STYLE_SCATTER_INDEX, GVGRAPH_AXIS_SCATTER, 0, GVLabelStyle::kDefault, GVTagMode::kAtOnce,
+         false},
         // The Y scale is set up for the layout before the flag leaves it out.
         {"X-Y scales without the Y scale", GVGRAPH_STYLE_SCATTER_INDEX, GVGRAPH_AXIS_SCATTER, GVGRAPH_FLAG_NO_Y_SCALE,
-         GVLabelStyle::kDefault, 0, false},
-        {"platform scales", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SE, 0, GVLabelStyle::kDefault, 0, false},
-        {"stage scales", GVGRAPH_STYLE_ROOFTOP, GVGRAPH_AXIS_STAGE_SW, 0, GVLabelStyle::kDefault, 0, false},
-        {"horizontal scales", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_HORIZONTAL, 0, GVLabelStyle::kDefault, 0, false},
-        {"vertical group scales", GVGRAPH_STYLE_STRATA_VBAR_GROUP, GVGRAPH_AXIS_AUTOMATIC, 0, GVLabelStyle::kDefault, 0,
+         GVLabelStyle::kDefault, GVTagMode::kAtOnce, false},
+        {"platform scales", GVGRAPH_STYLE_MANHATTAN, GVGRAPH_AXIS_PLATFORM_SE, 0, GVLabelStyle::kDefault,
+         GVTagMode::kAtOnce, false},
+        {"stage scales", GVGRAPH_STYLE_ROOFTOP, GVGRAPH_AXIS_STAGE_SW, 0, GVLabelStyle::kDefault, GVTagMode::kAtOnce,
          false},
+        {"horizontal scales", GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_HORIZONTAL, 0, GVLabelStyle::kDefault,
+         GVTagMode::kAtOnce, false},
+        {"vertical group scales", GVGRAPH_STYLE_STRATA_VBAR_GROUP, GVGRAPH_AXIS_AUTOMATIC, 0, GVLabelStyle::kDefault,
+         GVTagMode::kAtOnce, false},
         {"horizontal group scales", GVGRAPH_STYLE_STRATA_HBAR_GROUP, GVGRAPH_AXIS_AUTOMATIC, 0, GVLabelStyle::kDefault,
-         0, false},
-        {"web scales", GVGRAPH_STYLE_WEB, GVGRAPH_AXIS_WEB, 0, GVLabelStyle::kDefault, 0, false},
+         GVTagMode::kAtOnce, false},
+        {"web scales", GVGRAPH_STYLE_WEB, GVGRAPH_AXIS_WEB, 0, GVLabelStyle::kDefault, GVTagMode::kAtOnce, false},
         // The spoke labels are set up with the radius scale and then left out.
         {"web scales without the spoke labels", GVGRAPH_STYLE_WEB, GVGRAPH_AXIS_WEB, GVGRAPH_FLAG_NO_X_SCALE,
-         GVLabelStyle::kDefault, 0, false},
-        {"polar scales", GVGRAPH_STYLE_POLAR, GVGRAPH_AXIS_POLAR, 0, GVLabelStyle::kDefault, 0, false},
-        {"pie labels", GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE, 0, GVLabelStyle::kAnnotationValueShare, 0, false},
+         GVLabelStyle::kDefault, GVTagMode::kAtOnce, false},
+        {"polar scales", GVGRAPH_STYLE_POLAR, GVGRAPH_AXIS_POLAR, 0, GVLabelStyle::kDefault, GVTagMode::kAtOnce, false},
+        {"pie labels", GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE, 0, GVLabelStyle::kAnnotationValueShare, GVTagMode::kAtOnce,
+         false},
         {"tags drawn at once", GVGRAPH_STYLE_LINE_ONLY, GVGRAPH_AXIS_CLASSIC, 0, GVLabelStyle::kValue,
          GVTagMode::kAtOnce, false},
         {"tags left to the chart", GVGRAPH_STYLE_LINE_ONLY, GVGRAPH_AXIS_CLASSIC, 0, GVLabelStyle::kAnnotation,
          GVTagMode::kComponents, false},
         {"tags in the shared block", GVGRAPH_STYLE_LINE_ONLY, GVGRAPH_AXIS_CLASSIC, 0, GVLabelStyle::kAnnotationValue,
          GVTagMode::kSharedBlock, false},
-        {"a compound display's axes", GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC, 0, GVLabelStyle::kDefault, 0, true},
+        {"a compound display's axes", GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC, 0, GVLabelStyle::kDefault,
+         GVTagMode::kAtOnce, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

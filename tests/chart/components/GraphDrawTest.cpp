@@ -542,7 +542,7 @@ TEST(GraphDrawTest, TagComponentsAreDroppedUnlessTheTagModeKeepsThem)
 {
     struct Case {
         const char* name;
-        int tagMode;
+        GVTagMode tagMode;
         int left;  // components after the draw
     };
     const Case cases[] = {{"mode 0", GVTagMode::kAtOnce, 1},

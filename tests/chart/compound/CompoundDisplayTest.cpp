@@ -261,7 +261,7 @@ TEST(CompoundDisplay, SetsUpPrimaryAndSecondaryAxesAroundTheDisplay)
         d.SetStandardCross(c.standardCross);
         d.transform = c.transform;
         if (c.swap)
-            d.GetStyle()->SetOption(GVCOMPOUND_OPTION_SWAP_AXES, true);
+            d.GetStyle()->SetOption(GVCompoundOption::kSwapAxes, true);
         chart.Draw();
         const CScale x = chart.display->m_xValueRange;
         const CScale y = chart.display->m_yValueRange;

@@ -28,7 +28,7 @@ GVGraphStyle MakeStyle(int seed)
     s.SetRotationCode(seed);
     s.m_auxColor = 0x989898u + static_cast<COLORREF>(seed);
     s.SetOption(GVGRAPH_OPTION_EXTENT_RANGES, true);
-    s.SetLegendMode(GVLegendMode::kAutomatic + seed);
+    s.SetLegendMode(static_cast<GVLegendMode>(static_cast<int>(GVLegendMode::kAutomatic) + seed));
     s.m_sizeY = 0.7 + seed;
     s.m_sizeZ = 1.25 + seed;
     s.m_sizeX = 0.5 + seed;

@@ -77,7 +77,7 @@ TEST(LineChartPictureTest, ThreeSeriesOverClassicAxesWithTheLegendBelow)
     legend->SetFont(8, 0, "Arial");
     legend->SetSymbolSize(3.0);
     legend->m_entryWidth = 14;
-    legend->GetStyle()->SetFlag(GVLEGEND_FLAG_SYMBOL_FIRST, true);
+    legend->GetStyle()->SetFlag(GVLegendFlag::kSymbolFirst, true);
     graph.AddComponent(legend);
 
     graph.SetDoubleBuffering(FALSE);

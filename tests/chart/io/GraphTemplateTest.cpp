@@ -123,13 +123,13 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(l->m_symbolSize, 4.5);
              EXPECT_EQ(l->GetStyle()->LegendMode(), GVLegendMode::kAutomatic);
              EXPECT_EQ(l->GetStyle()->LegendEntryStyle(), GVLegendEntry::kByGraphStyle);
-             EXPECT_FALSE(l->GetStyle()->HasFlag(GVLEGEND_FLAG_NO_LINE));
+             EXPECT_FALSE(l->GetStyle()->HasFlag(GVLegendFlag::kNoLine));
          }},
         {"legend with a fifth value", "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 0 3",
          [](ReadingGraph& g) {
              auto* l = Component<GVGraphLegend>(g, 0);
              EXPECT_EQ(l->GetStyle()->LegendEntryStyle(), GVLegendEntry::kShape);
-             EXPECT_TRUE(l->GetStyle()->HasFlag(GVLEGEND_FLAG_NO_LINE));
+             EXPECT_TRUE(l->GetStyle()->HasFlag(GVLegendFlag::kNoLine));
          }},
         {"data", "data 5 5 95 75 3 0 0 0 0 0 0 \"Arial\" 10 0 2 2 1 5 1",
          [](ReadingGraph& g) {

@@ -450,7 +450,7 @@ TEST(GraphLabelBlockTest, MarkerLeadsFromAMovedLabelBackToItsPoint)
     GVGraphLabelBlock* block = AddBlock(chart, {"abc", "abc"}, {{100, 100}, {100, 100}});
     block->SetLabelStyle(GVLabelStyle::kMoveOverlapping);
     block->SetMoveFactors(0, 1);
-    block->GetStyle()->SetOption(GVLABELBLOCK_OPTION_MARKERS, true);
+    block->GetStyle()->SetOption(GVLabelBlockOption::kMarkers, true);
     block->GetStyle()->m_lineColor = 0x0000FF;
     chart.Draw();
     const auto ellipses = chart.dc.GetLog().Find("Ellipse");

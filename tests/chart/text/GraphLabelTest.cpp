@@ -123,8 +123,8 @@ TEST(GraphLabelTest, ItemStyleGivesRotationAnchorFrameAndSize)
         const char* name;
         int rotationCode;  // the item style's codes
         int anchorCode;
-        int frameShape;
-        int sizeCode;
+        GVFrameShape frameShape;
+        GVLabelSize sizeCode;
         double rotation;  // what the label takes from them
         int anchor;
         int size;
@@ -301,11 +301,12 @@ TEST(GraphLabelTest, CircleAndFlashFramesAreLargerShapes)
 {
     struct Case {
         const char* name;
-        int shape;
+        GVFrameShape shape;
         std::size_t points;
     };
-    const Case cases[] = {
-        {"circle", GVFrameShape::kCircle, 19}, {"flash", GVFrameShape::kFlash, 17}, {"box for other codes", 9, 5}};
+    const Case cases[] = {{"circle", GVFrameShape::kCircle, 19},
+                          {"flash", GVFrameShape::kFlash, 17},
+                          {"box for other codes", static_cast<GVFrameShape>(9), 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;

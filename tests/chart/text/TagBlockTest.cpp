@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kTemporaryTag = "_XC_TEMPORARY_TAG_OBJECT_";
 constexpr const char* kTagBlock = "_XC_TAG_BLOCK_";
 
-void SetTagMode(GVGraph& graph, int mode) { graph.GetGraphStyle()->SetTagMode(mode); }
+void SetTagMode(GVGraph& graph, GVTagMode mode) { graph.GetGraphStyle()->SetTagMode(mode); }
 
 // A tag item with a value, an annotation for id 1 and the text mode and anchor given.
 struct TagItem {

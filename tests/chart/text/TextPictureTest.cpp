@@ -69,7 +69,7 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
         double rotation;
         GVBorder border;
         GVShadow shadow;
-        int shape;
+        GVFrameShape shape;
         COLORREF fill;
         POINT at;
     };
