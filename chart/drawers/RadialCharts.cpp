@@ -201,11 +201,17 @@ void GVGraphDisplay::DrawRadialAxes(POINT centre, const std::vector<POINT>& rim,
                         ClampToInt(centre.y + radius));
         }
     }
-    if (spokes)
+    if (spokes) {
+        // One call for every spoke, so that a wide pen paints the pixels they share once.
+        std::vector<POINT> ends;
+        ends.reserve(2 * n);
         for (const POINT& p : rim) {
-            dc->MoveTo(centre.x, centre.y);
-            dc->LineTo(p.x, p.y);
+            ends.push_back(centre);
+            ends.push_back(p);
         }
+        const std::vector<int> counts(n, 2);
+        dc->PolyPolyline(ends.data(), counts.data(), static_cast<int>(n));
+    }
 }
 
 void GVGraphDisplay::PlaceRimLabels(GVGraphLabelBlock& block, const std::vector<POINT>& rim,

@@ -119,6 +119,9 @@ public:
     BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
     CPoint GetCurrentPosition() const;
     BOOL Polyline(const POINT* points, int count);
+    // Open polylines of counts[i] points each, as Polyline draws each in turn; the current
+    // position is left as it was.
+    BOOL PolyPolyline(const POINT* points, const int* counts, int polyCount);
     BOOL Polygon(const POINT* points, int count);
     BOOL PolyPolygon(const POINT* points, const int* counts, int polyCount);
     // The polygon filled in `fill` by the alternate rule and, when `outline` is given, its

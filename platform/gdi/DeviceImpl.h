@@ -141,6 +141,8 @@ struct DeviceImpl {
     // Outlines the device polyline with the selected pen; closed adds the closing segment.
     void Stroke(const POINT* points, int count, bool closed);
     void StrokeSegment(POINT a, POINT b);
+    // Device polylines, open, as Stroke draws each in turn.
+    void StrokeFigures(std::span<const POINT> points, std::span<const int> counts);
 
     // --- shapes drawn before (Shapes.cpp) ----------------------------------------------------
     // The spans the memo keeps for the device polygon filled by the fill mode, and for the

@@ -134,6 +134,34 @@ void DeviceImpl::Stroke(const POINT* points, int count, bool closed)
     }
 }
 
+void DeviceImpl::StrokeFigures(std::span<const POINT> points, std::span<const int> counts)
+{
+    const PenData* pen = state.pen;
+    if (!pen || pen->Kind() == PS_NULL)
+        return;
+    // A solid wide pen that paints over what is there leaves each pixel as the last stroke
+    // over it left it, and every stroke leaves the same colour: the pixels of all of them are
+    // scanned together and painted once. Thousands of strokes that each cover most of the
+    // device would otherwise paint it over thousands of times.
+    const bool together = pen->width > 1 && state.rop2 == R2_COPYPEN &&
+                          !(pen->Kind() == PS_USERSTYLE && pen->IsGeometric() && !CosmeticDashes(*pen).IsSolid());
+    if (together) {
+        const CRect limit = Clip().Box();
+        if (limit.IsRectEmpty())
+            return;
+        spans.clear();
+        ScanWideStrokes(points, counts, pen->width / 2.0, limit, spans);
+        FillSpans(spans, PenPaint(), state.rop2);
+        return;
+    }
+    std::size_t at = 0;
+    for (const int count : counts) {
+        if (!StrokeKept(points.data() + at, count, false))
+            Stroke(points.data() + at, count, false);
+        at += static_cast<std::size_t>(count);
+    }
+}
+
 void DeviceImpl::StrokeSegment(POINT a, POINT b)
 {
     const POINT pts[2] = {a, b};
@@ -242,6 +270,41 @@ BOOL CDC::Polyline(const POINT* points, int count)
         d.PathAddFigure(dev.data(), count, false);
     else if (d.Draws() && !d.StrokeKept(dev.data(), count, false))
         d.Stroke(dev.data(), count, false);
+    return TRUE;
+}
+
+BOOL CDC::PolyPolyline(const POINT* points, const int* counts, int polyCount)
+{
+    DeviceImpl& d = *m_impl;
+    if (!points || !counts || polyCount < 1 || !m_hDC)
+        return FALSE;
+    std::size_t total = 0;
+    for (int i = 0; i < polyCount; ++i) {
+        if (counts[i] < 2)
+            return FALSE;
+        total += static_cast<std::size_t>(counts[i]);
+    }
+    if (d.log) {
+        DrawRecord r{"PolyPolyline", {polyCount}, {}, d.Snapshot()};
+        for (int i = 0; i < polyCount; ++i)
+            r.ints.push_back(counts[i]);
+        for (std::size_t i = 0; i < total; ++i) {
+            r.ints.push_back(points[i].x);
+            r.ints.push_back(points[i].y);
+        }
+        d.log->Add(std::move(r));
+    }
+    const std::span<const POINT> dev = d.ToDevicePoints(points, total);
+    const std::span<const int> figures{counts, static_cast<std::size_t>(polyCount)};
+    if (d.inPath) {
+        std::size_t at = 0;
+        for (const int count : figures) {
+            d.PathAddFigure(dev.data() + at, count, false);
+            at += static_cast<std::size_t>(count);
+        }
+    } else if (d.Draws()) {
+        d.StrokeFigures(dev, figures);
+    }
     return TRUE;
 }
 

@@ -332,77 +332,132 @@ bool CapsuleRow(double ax, double ay, double bx, double by, double r, double yc,
 
 }  // namespace
 
-void ScanWideStroke(std::span<const POINT> points, bool closed, double radius, const RECT& limit, SpanList& out)
+namespace {
+
+// The pixel runs that the pieces of wide strokes cover, kept row by row within the limit. A
+// row's runs are merged whenever they have grown well past what the row held merged, so that
+// thousands of strokes over one row hold no more than the row can show, and a row already
+// covered from edge to edge is not scanned again: a web of tens of thousands of spokes in a pen
+// wider than the device is one device's worth of work, not one per spoke.
+class WideRows {
+public:
+    explicit WideRows(const RECT& limit)
+        : m_limit(limit), m_rows(static_cast<std::size_t>(std::int64_t{limit.bottom} - limit.top))
+    {
+    }
+
+    bool Full(std::int64_t y) const { return At(y).full; }
+    bool AllFull() const { return m_fullRows == m_rows.size(); }
+
+    // The pixels of row y whose centre x + 0.5 lies in [lo, hi].
+    void Add(std::int64_t y, double lo, double hi)
+    {
+        const std::int64_t a = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(lo - 0.5)), m_limit.left);
+        const std::int64_t b = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(hi - 0.5)) + 1,
+                                                      m_limit.right);
+        if (a >= b)
+            return;
+        Row& row = At(y);
+        row.runs.push_back({a, b});
+        if (row.runs.size() >= 2 * row.merged + 16)
+            Merge(row);
+    }
+
+    // Each row's runs, merged where they touch or overlap, top to bottom and left to right.
+    void Emit(SpanList& out)
+    {
+        for (std::size_t r = 0; r < m_rows.size(); ++r) {
+            Row& row = m_rows[r];
+            Merge(row);
+            const int y = static_cast<int>(m_limit.top + static_cast<std::int64_t>(r));
+            for (const Run& run : row.runs)
+                out.push_back({y, static_cast<int>(run.a), static_cast<int>(run.b)});
+        }
+    }
+
+private:
+    struct Run {
+        std::int64_t a, b;
+    };
+    struct Row {
+        std::vector<Run> runs;
+        std::size_t merged = 0;
+        bool full = false;
+    };
+
+    Row& At(std::int64_t y) { return m_rows[static_cast<std::size_t>(y - m_limit.top)]; }
+    const Row& At(std::int64_t y) const { return m_rows[static_cast<std::size_t>(y - m_limit.top)]; }
+
+    void Merge(Row& row)
+    {
+        std::sort(row.runs.begin(), row.runs.end(), [](const Run& p, const Run& q) { return p.a < q.a; });
+        std::size_t kept = 0;
+        for (const Run& run : row.runs) {
+            if (kept > 0 && run.a <= row.runs[kept - 1].b)
+                row.runs[kept - 1].b = std::max(row.runs[kept - 1].b, run.b);
+            else
+                row.runs[kept++] = run;
+        }
+        row.runs.resize(kept);
+        row.merged = kept;
+        const bool full = kept == 1 && row.runs[0].a == m_limit.left && row.runs[0].b == m_limit.right;
+        m_fullRows += full && !row.full ? 1 : 0;
+        row.full = full;
+    }
+
+    RECT m_limit;
+    std::vector<Row> m_rows;
+    std::size_t m_fullRows = 0;
+};
+
+void ScanWideFigures(std::span<const POINT> points, std::span<const int> counts, bool closed, double radius,
+                     const RECT& limit, SpanList& out)
 {
     if (points.empty() || limit.left >= limit.right || limit.top >= limit.bottom)
         return;
-    const std::size_t n = points.size();
-    const std::size_t segments = n == 1 ? 1 : (closed ? n : n - 1);
     // A point names a pixel; an odd width centres the stroke on the pixel's centre, an even
     // one on its top-left corner, so a pen w pixels wide covers exactly w rows or columns.
     const double shift = std::lround(2 * radius) % 2 == 1 ? 0.5 : 0.0;
-    struct Piece {
-        int y;
-        double lo, hi;
-    };
-    std::vector<Piece> pieces;
-    for (std::size_t s = 0; s < segments; ++s) {
-        const POINT& a = points[s];
-        const POINT& b = points[n == 1 ? 0 : (s + 1) % n];
-        const double ax = a.x + shift, ay = a.y + shift, bx = b.x + shift, by = b.y + shift;
-        const double yMin = std::min(ay, by) - radius, yMax = std::max(ay, by) + radius;
-        const std::int64_t r0 = std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(yMin - 0.5)), limit.top);
-        const std::int64_t r1 = std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(yMax)), limit.bottom - 1);
-        for (std::int64_t y = r0; y <= r1; ++y) {
-            double lo, hi;
-            if (CapsuleRow(ax, ay, bx, by, radius, static_cast<double>(y) + 0.5, lo, hi))
-                pieces.push_back({static_cast<int>(y), lo, hi});
-        }
-    }
-    // Bucket the pieces by row (rows are bounded by the limit), then sort each row's few.
-    const std::size_t rows = static_cast<std::size_t>(limit.bottom - limit.top);
-    std::vector<std::size_t> start(rows + 1, 0);
-    for (const Piece& p : pieces)
-        ++start[static_cast<std::size_t>(p.y - limit.top) + 1];
-    for (std::size_t r = 0; r < rows; ++r)
-        start[r + 1] += start[r];
-    std::vector<Piece> sorted(pieces.size());
-    {
-        std::vector<std::size_t> at(start.begin(), start.end() - 1);
-        for (const Piece& p : pieces)
-            sorted[at[static_cast<std::size_t>(p.y - limit.top)]++] = p;
-    }
-    for (std::size_t r = 0; r < rows; ++r)
-        std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[r]),
-                  sorted.begin() + static_cast<std::ptrdiff_t>(start[r + 1]),
-                  [](const Piece& p, const Piece& q) { return p.lo < q.lo; });
-    pieces.swap(sorted);
-    std::size_t i = 0;
-    while (i < pieces.size()) {
-        const int y = pieces[i].y;
-        std::int64_t curA = 0, curB = 0;
-        bool open = false;
-        for (; i < pieces.size() && pieces[i].y == y; ++i) {
-            // Pixels whose centre x + 0.5 lies in [lo, hi].
-            const std::int64_t a = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(pieces[i].lo - 0.5)),
-                                                          limit.left);
-            const std::int64_t b = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(pieces[i].hi - 0.5)) + 1,
-                                                          limit.right);
-            if (a >= b)
+    WideRows rows(limit);
+    std::size_t at = 0;
+    for (const int count : counts) {
+        const std::span<const POINT> figure = points.subspan(at, static_cast<std::size_t>(count));
+        at += figure.size();
+        const std::size_t n = figure.size();
+        const std::size_t segments = n == 1 ? 1 : (closed ? n : n - 1);
+        for (std::size_t s = 0; s < segments && n > 0 && !rows.AllFull(); ++s) {
+            const POINT& a = figure[s];
+            const POINT& b = figure[n == 1 ? 0 : (s + 1) % n];
+            const double ax = a.x + shift, ay = a.y + shift, bx = b.x + shift, by = b.y + shift;
+            if (std::max(ax, bx) + radius < limit.left || std::min(ax, bx) - radius > limit.right)
                 continue;
-            if (open && a <= curB) {
-                curB = std::max(curB, b);
-            } else {
-                if (open)
-                    out.push_back({y, static_cast<int>(curA), static_cast<int>(curB)});
-                curA = a;
-                curB = b;
-                open = true;
+            const double yMin = std::min(ay, by) - radius, yMax = std::max(ay, by) + radius;
+            const std::int64_t r0 = std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(yMin - 0.5)),
+                                                           limit.top);
+            const std::int64_t r1 = std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(yMax)),
+                                                           limit.bottom - 1);
+            for (std::int64_t y = r0; y <= r1; ++y) {
+                double lo = 0.0, hi = 0.0;
+                if (!rows.Full(y) && CapsuleRow(ax, ay, bx, by, radius, static_cast<double>(y) + 0.5, lo, hi))
+                    rows.Add(y, lo, hi);
             }
         }
-        if (open)
-            out.push_back({y, static_cast<int>(curA), static_cast<int>(curB)});
     }
+    rows.Emit(out);
+}
+
+}  // namespace
+
+void ScanWideStroke(std::span<const POINT> points, bool closed, double radius, const RECT& limit, SpanList& out)
+{
+    const int count = static_cast<int>(points.size());
+    ScanWideFigures(points, {&count, 1}, closed, radius, limit, out);
+}
+
+void ScanWideStrokes(std::span<const POINT> points, std::span<const int> counts, double radius, const RECT& limit,
+                     SpanList& out)
+{
+    ScanWideFigures(points, counts, false, radius, limit, out);
 }
 
 void NormalizeSpans(SpanList& spans)

@@ -63,6 +63,10 @@ std::int64_t ScanLine(int x0, int y0, int x1, int y1, const DashPattern& dash, s
 
 // The pixels whose centres lie within radius of the polyline (round ends and joins).
 void ScanWideStroke(std::span<const POINT> points, bool closed, double radius, const RECT& limit, SpanList& out);
+// The pixels whose centres lie within radius of any of the open polylines, counts[i] points
+// each, in turn: what stroking each would paint, each pixel once.
+void ScanWideStrokes(std::span<const POINT> points, std::span<const int> counts, double radius, const RECT& limit,
+                     SpanList& out);
 
 // Sorts by row, then column, and merges touching and overlapping spans, so that no pixel is
 // painted twice.

@@ -398,6 +398,68 @@ TEST(Raster, MixModesCombinePenAndDestination)
     EXPECT_EQ(canvas.dc().GetPixel(0, 0), kPen);
 }
 
+TEST(Raster, PolyPolylinePaintsWhatEachPolylineInTurnPaints)
+{
+    // Spokes from a centre partly off the device, a bent line across them, and a figure wholly
+    // beyond the device: together where a wide solid pen paints over what is there, in turn
+    // otherwise, and the same pixels either way.
+    const std::vector<POINT> points = {{20, 20}, {39, 3}, {20, 20}, {1, 30},  {20, 20}, {-30, -5}, {20, 20},
+                                       {40, 20}, {5, 5},  {35, 35}, {10, 38}, {90, 90}, {120, 95}};
+    const std::vector<int> counts = {2, 2, 2, 2, 3, 2};
+    DWORD dashes[] = {3, 2};
+    const LOGBRUSH dashBrush{BS_SOLID, kRed, 0};
+    struct Case {
+        const char* name;
+        std::function<CPen()> pen;
+        int mode;
+        bool clip;
+    };
+    const Case cases[] = {
+        {"one pixel wide", [] { return CPen(PS_SOLID, 1, kRed); }, R2_COPYPEN, false},
+        {"dotted, one pixel wide", [] { return CPen(PS_DOT, 1, kRed); }, R2_COPYPEN, false},
+        {"five pixels wide", [] { return CPen(PS_SOLID, 5, kRed); }, R2_COPYPEN, false},
+        {"six pixels wide, clipped", [] { return CPen(PS_SOLID, 6, kRed); }, R2_COPYPEN, true},
+        {"wider than the device", [] { return CPen(PS_SOLID, 101, kRed); }, R2_COPYPEN, false},
+        {"five pixels wide, dashed", [&] { return CPen(PS_GEOMETRIC | PS_USERSTYLE, 5, &dashBrush, 2, dashes); },
+         R2_COPYPEN, false},
+        // Where strokes cross, the second inverts what the first did.
+        {"five pixels wide, exclusive or", [] { return CPen(PS_SOLID, 5, kRed); }, R2_XORPEN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas together(40, 40), inTurn(40, 40);
+        for (Canvas* canvas : {&together, &inTurn}) {
+            CDC& dc = canvas->dc();
+            if (c.clip)
+                dc.IntersectClipRect(8, 4, 33, 36);
+            dc.SetROP2(c.mode);
+            CPen pen = c.pen();
+            CPen* old = dc.SelectObject(&pen);
+            dc.MoveTo(7, 9);
+            if (canvas == &together) {
+                EXPECT_TRUE(dc.PolyPolyline(points.data(), counts.data(), static_cast<int>(counts.size())));
+            } else {
+                std::size_t at = 0;
+                for (const int count : counts) {
+                    dc.Polyline(points.data() + at, count);
+                    at += static_cast<std::size_t>(count);
+                }
+            }
+            EXPECT_EQ(dc.GetCurrentPosition(), CPoint(7, 9));
+            dc.SelectObject(old);
+        }
+        EXPECT_NE(together.Rows(kLegend), std::vector<std::string>(40, std::string(40, '.')));
+        EXPECT_EQ(together.Rows(kLegend), inTurn.Rows(kLegend));
+    }
+    // A figure of fewer than two points is refused, and nothing is drawn.
+    Canvas canvas(4, 4);
+    const POINT two[] = {{0, 0}, {3, 3}};
+    const int refused[] = {2, 1};
+    EXPECT_FALSE(canvas.dc().PolyPolyline(two, refused, 2));
+    EXPECT_FALSE(canvas.dc().PolyPolyline(two, refused, 0));
+    EXPECT_EQ(canvas.Rows(), std::vector<std::string>(4, "...."));
+}
+
 TEST(Raster, HatchAndPatternBrushesAreAnchoredAtTheOrigin)
 {
     const GridCase cases[] = {

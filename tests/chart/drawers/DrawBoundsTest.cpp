@@ -604,6 +604,15 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
         d->SetRect(left, top, right, bottom);
         return g;
     };
+    // A web centred on the device's corner, its rim a billion pixels away, its spokes in a pen
+    // of that width (an archive's).
+    const auto wideWeb = [&](int indices, int penWidth) {
+        auto g = farWeb(-1e9 - 1, -1e9 - 1, 1e9 - 1, 1e9 - 1, indices);
+        auto* d = dynamic_cast<GVGraphDisplay*>(g->FindComponentByKind(0, GVGraphComponent::kDisplay));
+        d->GetStyle()->m_lineWidth = penWidth;
+        d->GetStyle()->m_auxColor = RGB(10, 20, 30);
+        return g;
+    };
     // Tick marks at the points of a list the chart holds, as an axis's scale records them.
     struct ChartWithTicks : GVGraph {
         POINT points[2] = {{-2147483600, 300}, {-2147483600, 0}};
@@ -737,6 +746,14 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
                  EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0xFFFFFF; }),
                            1000);
              }},
+        // Each spoke reaching the device in a pen that wide covers all of it.
+        {.name = "a web of 65,536 spokes in a pen 2,049 pixels wide, centred on the device's corner, its rim a "
+                 "billion pixels away (an archive's)",
+         .make = [&] { return wideWeb(65536, 2049); },
+         .checkPixels = AllPixels(0x0A141E)},
+        {.name = "a web of 16,777,217 spokes in a pen 65,536 pixels wide, centred on the device's corner",
+         .make = [&] { return wideWeb(16777217, 65536); },
+         .checkPixels = AllPixels(0x0A141E)},
         {.name = "6,000 labels along 30,000 pixels in a font 437,918,235 pixels tall",
          .make =
              [] {

@@ -38,11 +38,23 @@ struct RadialChart : DrawerChart {
     {
         std::vector<std::string> out;
         const auto& records = dc->GetLog().Records();
-        for (size_t i = 1; i < records.size(); ++i)
-            if (records[i].op == "LineTo" && records[i - 1].op == "MoveTo" &&
-                records[i].state.pen.color == RGB(10, 20, 30))
-                out.push_back(
-                    Stroke(records[i - 1].ints[0], records[i - 1].ints[1], records[i].ints[0], records[i].ints[1]));
+        for (size_t i = 1; i < records.size(); ++i) {
+            if (records[i].state.pen.color != RGB(10, 20, 30))
+                continue;
+            const std::vector<int>& ints = records[i].ints;
+            if (records[i].op == "LineTo" && records[i - 1].op == "MoveTo") {
+                out.push_back(Stroke(records[i - 1].ints[0], records[i - 1].ints[1], ints[0], ints[1]));
+            } else if (records[i].op == "PolyPolyline") {
+                // The figure count, each figure's point count, then every point's x and y.
+                size_t at = 1 + static_cast<size_t>(ints[0]);
+                for (int f = 0; f < ints[0]; ++f) {
+                    const int points = ints[1 + static_cast<size_t>(f)];
+                    for (int k = 1; k < points; ++k, at += 2)
+                        out.push_back(Stroke(ints[at], ints[at + 1], ints[at + 2], ints[at + 3]));
+                    at += 2;
+                }
+            }
+        }
         return out;
     }
     std::vector<std::vector<int>> Records(const char* op) const
