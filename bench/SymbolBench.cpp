@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "BenchCharts.h"
@@ -15,7 +16,7 @@ namespace {
 
 class SeriesComponent : public GVGraphComponent {
 public:
-    explicit SeriesComponent(int shapeCode) : m_shapeCode(shapeCode) { m_style.ClearFrame(); }
+    explicit SeriesComponent(GVShape shapeCode) : m_shapeCode(shapeCode) { m_style.ClearFrame(); }
 
     void DrawForeground() override
     {
@@ -49,7 +50,7 @@ public:
     }
 
 private:
-    int m_shapeCode;
+    GVShape m_shapeCode;
 };
 
 // Arguments: shape code, and 0 to draw every shape by a new scan (the shape memo off).
@@ -59,7 +60,7 @@ void DrawSeries(benchmark::State& state)
     if (state.range(1) == 0)
         generalPath.emplace();
     GVGraph graph;
-    graph.AddComponent(new SeriesComponent(static_cast<int>(state.range(0))));
+    graph.AddComponent(new SeriesComponent(static_cast<GVShape>(state.range(0))));
     graph.SetDoubleBuffering(FALSE);
     BenchCanvas canvas(640, 480);
     for (auto _ : state)
@@ -67,10 +68,13 @@ void DrawSeries(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 4000);
 }
 
+// The number a shape code is held as, for an argument.
+constexpr std::int64_t Arg(GVShape code) { return static_cast<std::int64_t>(code); }
+
 // Lines with the index wigets, lines with the web chart's circles, and lines only (no tag item
 // is given); the arguments are their shape codes.
 BENCHMARK(DrawSeries)
-    ->ArgsProduct({{GVShape::kIndexWigets, GVShape::kNamedWigets, GVShape::kTaggedLine}, {1, 0}})
+    ->ArgsProduct({{Arg(GVShape::kIndexWigets), Arg(GVShape::kNamedWigets), Arg(GVShape::kTaggedLine)}, {1, 0}})
     ->ArgNames({"shape", "memo"})
     ->Unit(benchmark::kMillisecond);
 

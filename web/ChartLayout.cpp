@@ -11,7 +11,6 @@
 namespace {
 
 // Display and legend rectangles are given in percent of the picture; -1 is that edge.
-constexpr int kPercentUnits = 3;
 constexpr double kEdge = -1.0;
 constexpr int kComponentFontHeight = 8;
 constexpr double kLegendSymbolSize = 3.0;
@@ -85,7 +84,7 @@ void AddChartDisplay(GVGraph& graph, int largest, double split, bool bErrorMode)
     style->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
     style->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
     style->m_changed = TRUE;
-    display->SetUnits(kPercentUnits);
+    display->SetUnits(GVUnits::kPercent);
     display->SetRect(kEdge, kEdge, kEdge, split);
     display->m_fontHeight = kComponentFontHeight;
     if (!bErrorMode) {
@@ -97,7 +96,7 @@ void AddChartDisplay(GVGraph& graph, int largest, double split, bool bErrorMode)
             GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_TICKS | GVGRAPH_FLAG_NO_Y_TICKS, true);
         style->m_auxColor = kErrorLineColor;
         style->m_lineColor = kErrorLineColor;
-        style->SetLabelStyle(0);  // the display draws no scales
+        style->SetLabelStyle(GVLabelStyle::kNone);  // the display draws no scales
     }
     if (graph.AddComponent(display.get()) != nullptr)
         display.release();
@@ -106,12 +105,12 @@ void AddChartDisplay(GVGraph& graph, int largest, double split, bool bErrorMode)
 GVGraphLegend* AddChartLegend(GVGraph& graph, double split, int entryWidth)
 {
     auto legend = std::make_unique<GVGraphLegend>();
-    legend->SetUnits(kPercentUnits);
+    legend->SetUnits(GVUnits::kPercent);
     legend->SetRect(kEdge, split, kEdge, kEdge);
     legend->m_fontHeight = kComponentFontHeight;
     legend->SetSymbolSize(kLegendSymbolSize);
     legend->m_entryWidth = entryWidth;
-    legend->GetStyle()->SetFlag(GVLEGEND_FLAG_SYMBOL_FIRST, true);
+    legend->GetStyle()->SetFlag(GVLegendFlag::kSymbolFirst, true);
     graph.AddComponent(legend.get());
     return legend.release();
 }

@@ -43,7 +43,7 @@ void CGraphletDisplay::DrawClassicScales()
 {
     if (m_yValueRange.m_max == 0.0 && m_yValueRange.m_min == 0.0)
         return;
-    if (LabelStyle() == 0)
+    if (!DrawsScales())
         return;
     MakeColumnScales(false);
     // Only the plain decimal scale counts whole steps up from the minimum; the log and date

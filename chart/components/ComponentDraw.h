@@ -1,13 +1,17 @@
 #pragma once
-// The entry step of every component's Draw: the component takes the device and the window and
-// sets its drawing flag; unless it keeps the clip the chart drew it with, the device's clip is
-// pushed on the chart's clip stack and taken off for the draw. The guard gives back the
-// drawing flag, the modified mark (unless the component keeps it) and the clip when the draw
-// ends, however it ends. A component's own state of one draw (a layout pass, a rectangle it
-// lends out) has a guard of its own beside this one.
+// The entry step of every component's Draw, and of every part that its owner sets up for a draw
+// or a measure: the component takes the device and the window and sets its drawing flag; unless
+// it keeps the clip the chart drew it with, the device's clip is pushed on the chart's clip stack
+// and taken off for the draw. The guard gives back the drawing flag, the device, the window, the
+// modified mark (unless the component keeps it) and the clip when the draw ends, however it
+// ends: the component holds again what it held before the step, so that no part keeps the
+// device of a draw that is over, and a part's own draw inside its owner's measure leaves it in
+// that measure. A component's own state of one draw (a layout pass, a rectangle it lends out)
+// has a guard of its own beside this one.
 #include <optional>
 
 #include "chart/components/ClipGuard.h"
+#include "core/WinTypes.h"
 
 class CDC;
 class CWnd;
@@ -39,5 +43,9 @@ public:
 private:
     GVGraphComponent& m_component;
     Mark m_mark;
+    // What the component held before the step: nothing, or an outer step's draw.
+    CDC* m_heldDC;
+    CWnd* m_heldWindow;
+    BOOL m_heldInDraw;
     std::optional<GVGClipGuard> m_clip;
 };

@@ -14,9 +14,9 @@ namespace {
 
 // Fill kinds that paint a polygon in one colour: the automatic colour of the component's
 // index or the style's own fill colour.
-bool IsAutomaticFill(int kind) { return kind == GVFill::kAutomatic || kind == GVFill::kItemAutomatic; }
+bool IsAutomaticFill(GVFill kind) { return kind == GVFill::kAutomatic || kind == GVFill::kItemAutomatic; }
 
-bool IsSolidPolygonFill(int kind)
+bool IsSolidPolygonFill(GVFill kind)
 {
     return IsAutomaticFill(kind) || kind == GVFill::kItemSolid || kind == GVFill::kFrameSolid;
 }
@@ -35,7 +35,7 @@ std::unique_ptr<CRgn> CopyClip(CDC* dc)
 
 }  // namespace
 
-void GVGraphComponent::FillCustom(CRgn*, GVGraphStyle*, int, int) {}
+void GVGraphComponent::FillCustom(CRgn*, GVGraphStyle*, int, GVFill) {}
 
 bool GVGraphComponent::SelectSolidFill(GVGSelection& select, bool automatic, const GVGraphStyle& style, CBrush& solid)
 {
@@ -57,7 +57,7 @@ void GVGraphComponent::UseAutomaticBrush()
     SetBrushColor(m_colorIndex, m_graph != nullptr ? m_graph->GetColorCount() : 16);
 }
 
-CPen* GVGraphComponent::OutlinePen(int kind, const GVGraphStyle& style)
+CPen* GVGraphComponent::OutlinePen(GVOutline kind, const GVGraphStyle& style)
 {
     switch (kind) {
     case GVOutline::kColorCode: SetPenStyle(m_colorIndex, style.m_lineWidth, 16); return m_pen;
@@ -70,7 +70,7 @@ CPen* GVGraphComponent::OutlinePen(int kind, const GVGraphStyle& style)
 bool GVGraphComponent::PaintPlainPolygon(const POINT* points, int count, const GVGraphStyle& style)
 {
     CDC* dc = DrawingDC();
-    const int fillKind = style.OwnFillKind();
+    const GVFill fillKind = style.OwnFillKind();
     if (dc == nullptr || !IsSolidPolygonFill(fillKind))
         return false;
     COLORREF fill = style.m_fillColor;
@@ -81,7 +81,7 @@ bool GVGraphComponent::PaintPlainPolygon(const POINT* points, int count, const G
             return false;
         fill = brush.lbColor;
     }
-    const int outlineKind = style.OwnOutlineKind();
+    const GVOutline outlineKind = style.OwnOutlineKind();
     if (outlineKind == GVOutline::kOwn)
         return dc->PaintSolidPolygon(points, count, fill, nullptr) != FALSE;
     CPen* pen = OutlinePen(outlineKind, style);
@@ -92,11 +92,11 @@ bool GVGraphComponent::PaintPlainPolygon(const POINT* points, int count, const G
     return dc->PaintSolidPolygon(points, count, fill, &line.lopnColor) != FALSE;
 }
 
-void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style, int kind)
+void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style, GVFill kind)
 {
     if (points == nullptr || count <= 0 || style == nullptr)
         return;
-    if (kind == 0)
+    if (kind == GVFill::kOwn)
         kind = style->OwnFillKind();
     CDC* dc = DrawingDC();
     if (IsSolidPolygonFill(kind)) {
@@ -115,20 +115,20 @@ void GVGraphComponent::FillPolygon(POINT* points, int count, GVGraphStyle* style
         m_graph->ClipToPolyline(points, count, RGN_AND);
     if (kind == GVFill::kItemCustom || kind == GVFill::kFrameCustom) {
         std::unique_ptr<CRgn> region = CopyClip(dc);
-        FillCustom(region.get(), style, 0, 0);
+        FillCustom(region.get(), style, 0, GVFill::kOwn);
         return;
     }
     RECT bounds{0, 0, 0, 0};
     GetPointsBounds(&bounds, points, count);
-    FillArea(nullptr, style, 0, 0, bounds);
+    FillArea(nullptr, style, 0, GVFill::kOwn, bounds);
 }
 
-void GVGraphComponent::FillRegion(CRgn* region, GVGraphStyle* style, int extra, int kind)
+void GVGraphComponent::FillRegion(CRgn* region, GVGraphStyle* style, int extra, GVFill kind)
 {
     FillArea(region, style, extra, kind, RECT{0, 0, 0, 0});
 }
 
-void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, int kind, RECT rect)
+void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, GVFill kind, RECT rect)
 {
     if (style == nullptr)
         return;
@@ -142,7 +142,7 @@ void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, in
     }
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
-    if (kind == 0)
+    if (kind == GVFill::kOwn)
         kind = style->OwnFillKind();
     CDC* dc = DrawingDC();
     switch (kind) {
@@ -181,16 +181,16 @@ void GVGraphComponent::FillArea(CRgn* region, GVGraphStyle* style, int extra, in
     }
 }
 
-void GVGraphComponent::OutlinePolygon(POINT* points, int count, GVGraphStyle* style, int kind)
+void GVGraphComponent::OutlinePolygon(POINT* points, int count, GVGraphStyle* style, GVOutline kind)
 {
     if (points == nullptr || count <= 0 || style == nullptr)
         return;
-    if (kind == 0)
+    if (kind == GVOutline::kOwn)
         kind = style->OwnOutlineKind();
     if (kind == GVOutline::kOwn)
         return;
     CDC* dc = DrawingDC();
-    if (GVOutline::IsPen(kind)) {
+    if (IsPenOutline(kind)) {
         if (dc == nullptr)
             return;
         GVGSelection select(dc);
@@ -202,17 +202,17 @@ void GVGraphComponent::OutlinePolygon(POINT* points, int count, GVGraphStyle* st
     if (m_graph != nullptr)
         m_graph->ClipToPolyline(points, count, RGN_AND);
     std::unique_ptr<CRgn> region = CopyClip(dc);
-    FrameRegion(region.get(), style, 0, 0);
+    FrameRegion(region.get(), style, 0, GVOutline::kOwn);
 }
 
-void GVGraphComponent::FrameRegion(CRgn* region, GVGraphStyle* style, int, int kind)
+void GVGraphComponent::FrameRegion(CRgn* region, GVGraphStyle* style, int, GVOutline kind)
 {
     if (region == nullptr || style == nullptr)
         return;
     RECT box{0, 0, 0, 0};
     if (region->GetRgnBox(&box) == NULLREGION)
         return;
-    if (kind == 0)
+    if (kind == GVOutline::kOwn)
         kind = style->OwnOutlineKind();
     CDC* dc = DrawingDC();
     if (kind == GVOutline::kOwn || dc == nullptr)

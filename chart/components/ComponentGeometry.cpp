@@ -27,7 +27,7 @@ void GVGraphComponent::SetRect(double left, double top, double right, double bot
     m_rect.SetRect(left, top, right, bottom);
 }
 
-void GVGraphComponent::SetUnits(int units)
+void GVGraphComponent::SetUnits(GVUnits units)
 {
     m_rect.SetUnits(units);
     SetDefaultSizes();
@@ -36,15 +36,15 @@ void GVGraphComponent::SetUnits(int units)
 void GVGraphComponent::SetDefaultSizes()
 {
     switch (m_rect.GetUnits()) {
-    case GVGraphRect::kMillimetres:
+    case GVUnits::kMillimetres:
         m_elementSize = 2.5;
         m_vertMargin = m_horzMargin = 5.0;
         break;
-    case GVGraphRect::kInches:
+    case GVUnits::kInches:
         m_elementSize = 0.1;
         m_vertMargin = m_horzMargin = 0.2;
         break;
-    case GVGraphRect::kPercent:
+    case GVUnits::kPercent:
         m_elementSize = 1.25;
         m_vertMargin = m_horzMargin = 2.5;
         break;
@@ -72,9 +72,9 @@ double ToDevice(GVGraphComponent& c, double v, Axis axis)
         }
     };
     switch (c.m_rect.GetUnits()) {
-    case GVGraphRect::kMillimetres: return v * dpi() * kMillimetreToInch;
-    case GVGraphRect::kInches: return v * dpi();
-    case GVGraphRect::kPercent: {
+    case GVUnits::kMillimetres: return v * dpi() * kMillimetreToInch;
+    case GVUnits::kInches: return v * dpi();
+    case GVUnits::kPercent: {
         SIZE size{0, 0};
         if (graph != nullptr)
             graph->GetDrawingSize(&size);
@@ -146,7 +146,7 @@ double GVGraphComponent::GetScaleY(CDC* dc)
 
 RECT GVGraphComponent::GetInnerRect(RECT r)
 {
-    const int border = m_style.BorderStyle();
+    const GVBorder border = m_style.BorderStyle();
     int b = 0;
     if (border >= GVBorder::kFirstCustom)
         b = GetCustomBorderWidth();

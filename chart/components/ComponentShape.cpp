@@ -57,17 +57,17 @@ void GVGraphComponent::ShadeFace(POINT* points, int count, UINT pattern, int mix
     dc->Polygon(points, count);
 }
 
-void GVGraphComponent::DrawFace(POINT* points, int count, int group, int index, GVGraphStyle* style, int outlineKind,
-                                UINT pattern, int mixMode)
+void GVGraphComponent::DrawFace(POINT* points, int count, int group, int index, GVGraphStyle* style,
+                                GVOutline outlineKind, UINT pattern, int mixMode)
 {
     m_graph->AddFeedbackPolygon(points, count, group, index);
     PaintFace(points, count, style, outlineKind, pattern, mixMode);
 }
 
-void GVGraphComponent::PaintFace(POINT* points, int count, GVGraphStyle* style, int outlineKind, UINT pattern,
+void GVGraphComponent::PaintFace(POINT* points, int count, GVGraphStyle* style, GVOutline outlineKind, UINT pattern,
                                  int mixMode)
 {
-    FillPolygon(points, count, style, 0);
+    FillPolygon(points, count, style, GVFill::kOwn);
     if (pattern != 0 && m_style.HasFlag(GVGRAPH_FLAG_SHADE_FACES))
         ShadeFace(points, count, pattern, mixMode);
     OutlinePolygon(points, count, style, outlineKind);
@@ -79,7 +79,7 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
     if (style == nullptr || m_graph == nullptr)
         return;
     GVGraphStyle highlighted;
-    if (style->HighlightCode() != 0) {
+    if (style->HighlightCode() != GVHighlight::kNone) {
         highlighted = *style;
         HighlightShapeStyle(index, group, &highlighted);
         style = &highlighted;
@@ -88,12 +88,12 @@ void GVGraphComponent::DrawShape(int left, int top, int right, int bottom, int g
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    const int code = shape != 0 ? GVShape::OfInPlace(shape) : style->ShapeCode();
+    const GVShape code = shape != 0 ? GVGraphStyle::ShapeOfInPlace(shape) : style->ShapeCode();
     if (code == GVShape::kNone)
         return;
     const int mx = ClampToInt(left + (1LL * right - left) / 2);
     const int my = ClampToInt(top + (1LL * bottom - top) / 2);
-    const int outlineKind = style->LineKind() == GVLineKind::kColorCode ? GVOutline::kBlack : GVOutline::kOwn;
+    const GVOutline outlineKind = style->LineKind() == GVLineKind::kColorCode ? GVOutline::kBlack : GVOutline::kOwn;
 
     switch (code) {
     case GVShape::kBox3D: {

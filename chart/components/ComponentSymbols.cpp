@@ -73,8 +73,8 @@ void GVGraphComponent::HighlightShapeStyle(int, int, GVGraphStyle* style)
     style->m_lineColor = 0x0000FF;
 }
 
-void GVGraphComponent::DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphStyle* style, int colorCode, int lineKind,
-                                       GVGraphData*)
+void GVGraphComponent::DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphStyle* style, int colorCode,
+                                       GVLineKind lineKind, GVGraphData*)
 {
     if (!IsDrawing())
         return;
@@ -128,8 +128,8 @@ void GVGraphComponent::DrawDataLine(int x1, int y1, int x2, int y2, GVGraphStyle
 {
     if (style == nullptr)
         return;
-    const int penKind = GVLineKind::OfDataLine(style->LineKind());
-    const int code = style->ShapeCode();
+    const GVLineKind penKind = DataLineKind(style->LineKind());
+    const GVShape code = style->ShapeCode();
     switch (code) {
     case GVShape::kNone: return;
     case GVShape::kIndexWigets:
@@ -172,13 +172,13 @@ void GVGraphComponent::DrawWiget(int x, int y, GVGraphStyle* style, GVGraphData*
     if (style == nullptr || m_graph == nullptr)
         return;
     GVGraphStyle highlighted;
-    if (style->HighlightCode() != 0) {
+    if (style->HighlightCode() != GVHighlight::kNone) {
         highlighted = *style;
         HighlightWigetStyle(&highlighted);
         style = &highlighted;
     }
-    const int code = style->ShapeCode();
-    if (GVShape::IsMarker(code)) {
+    const GVShape code = style->ShapeCode();
+    if (IsMarkerShape(code)) {
         DrawMarker(x, y, style, tag);
         return;
     }
@@ -223,8 +223,8 @@ void GVGraphComponent::DrawWiget(int x, int y, GVGraphStyle* style, GVGraphData*
         const POINT* compiled = polygon->GetPoints();
         if (!PaintPlainPolygon(compiled, polygon->GetPointCount(), *style)) {
             std::vector<POINT> points(compiled, compiled + polygon->GetPointCount());
-            FillPolygon(points.data(), static_cast<int>(points.size()), style, 0);
-            OutlinePolygon(points.data(), static_cast<int>(points.size()), style, 0);
+            FillPolygon(points.data(), static_cast<int>(points.size()), style, GVFill::kOwn);
+            OutlinePolygon(points.data(), static_cast<int>(points.size()), style, GVOutline::kOwn);
         }
     }
     if (tag != nullptr)
@@ -235,7 +235,7 @@ void GVGraphComponent::DrawMarker(int x, int y, GVGraphStyle* style, GVGraphData
 {
     if (style == nullptr)
         return;
-    const int code = style->ShapeCode();
+    const GVShape code = style->ShapeCode();
     if (code == GVShape::kNone)
         return;
     CDC* dc = DrawingDC();
@@ -304,6 +304,6 @@ void GVGraphComponent::DrawLineEnd(int x, int y, GVGraphStyle* style, int end, d
     polygon->CompileAt(static_cast<float>(x), static_cast<float>(y));
     const POINT* compiled = polygon->GetPoints();
     std::vector<POINT> points(compiled, compiled + polygon->GetPointCount());
-    FillPolygon(points.data(), static_cast<int>(points.size()), style, 0);
-    OutlinePolygon(points.data(), static_cast<int>(points.size()), style, 0);
+    FillPolygon(points.data(), static_cast<int>(points.size()), style, GVFill::kOwn);
+    OutlinePolygon(points.data(), static_cast<int>(points.size()), style, GVOutline::kOwn);
 }

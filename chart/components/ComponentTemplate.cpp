@@ -42,7 +42,7 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
         ThrowGraphException(kComponentError);
     if (fill < 0 || fill > kLargestFrameCode)
         ThrowGraphException(kFillError);
-    const int fillKind = GVFill::FrameKindOfCode(fill);
+    const GVFill fillKind = FrameFillOfCode(fill);
 
     COLORREF first = 0;
     COLORREF second = 0;
@@ -66,9 +66,10 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
     fields.SkipBlanks();
 
     SetRect(left, top, right, bottom);
-    SetUnits(units);
+    SetUnits(static_cast<GVUnits>(units));
     // The line gives the whole frame word.
-    m_style.m_frameStyle = GVGraphStyle::FrameWord(border, shadow, fillKind);
+    m_style.m_frameStyle = GVGraphStyle::FrameWord(static_cast<GVBorder>(border), static_cast<GVShadow>(shadow),
+                                                   fillKind);
     SetFillColors(first, second);
     SetGradientAngle(netglass::TruncToInt(angle));
     // The angle is written as the real number it is, and read back the same.
@@ -83,15 +84,15 @@ int GVGraphComponent::ReadCommonParameters(LPCSTR text)
 
 void GVGraphComponent::WriteCommonParameters(CFile* file)
 {
-    const int border = m_style.BorderStyle();
-    const int shadow = m_style.ShadowCode();
-    const int fillKind = m_style.FrameFillKind();
-    const int fill = GVFill::CodeOfFrameKind(fillKind);
+    const int border = static_cast<int>(m_style.BorderStyle());
+    const int shadow = static_cast<int>(m_style.ShadowCode());
+    const GVFill fillKind = m_style.FrameFillKind();
+    const int fill = CodeOfFrameFill(fillKind);
     std::string text;
     for (double side : {m_rect.m_left, m_rect.m_top, m_rect.m_right, m_rect.m_bottom})
         text += FormatTemplateNumber(side) + " ";
     CString codes;
-    codes.Format("%d %d %d %d ", m_rect.GetUnits(), border, fill, shadow);
+    codes.Format("%d %d %d %d ", static_cast<int>(m_rect.GetUnits()), border, fill, shadow);
     text += codes.Str();
     switch (fillKind) {
     case GVFill::kFrameSolid: text += FormatTemplateColor(m_style.m_fillColor); break;

@@ -21,7 +21,7 @@ namespace {
 constexpr int kShadowPatternBitmap = 21561;
 constexpr COLORREF kGrooveGrey = 0xC0C0C0;
 
-int ShadowDepth(int code)
+int ShadowDepth(GVShadow code)
 {
     switch (code) {
     case GVShadow::kSmall: return 3;
@@ -111,6 +111,13 @@ void GVGraphComponent::BeginDraw(CDC* dc, CWnd* window)
     m_inDraw = TRUE;
 }
 
+void GVGraphComponent::EndDraw()
+{
+    m_inDraw = FALSE;
+    m_dc = nullptr;
+    m_window = nullptr;
+}
+
 GVGCompiledPolygon* GVGraphComponent::LoadPolygon(LPCSTR name, LPCSTR type)
 {
     return m_graph != nullptr ? m_graph->LoadPolygon(name, type) : nullptr;
@@ -141,12 +148,12 @@ void GVGraphComponent::DrawBackground()
         dc->SelectClipRgn(nullptr);
     const RECT r = DeviceRect();
     POINT corners[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
-    FillPolygon(corners, 5, &m_style, 0);
+    FillPolygon(corners, 5, &m_style, GVFill::kOwn);
 }
 
 void GVGraphComponent::DrawShadow()
 {
-    const int code = m_style.ShadowCode();
+    const GVShadow code = m_style.ShadowCode();
     if (code == GVShadow::kNone)
         return;
     GVGClipGuard clip(m_graph);
@@ -198,7 +205,7 @@ void GVGraphComponent::DrawBorder()
     GVGClipGuard clip(m_graph);
     if (m_dc != nullptr)
         m_dc->SelectClipRgn(nullptr);
-    const int style = m_style.BorderStyle();
+    const GVBorder style = m_style.BorderStyle();
     if (style == GVBorder::kNone)
         return;
     if (style >= GVBorder::kFirstCustom) {
@@ -291,7 +298,7 @@ void GVGraphComponent::Invalidate(CWnd* window)
         WindowInvalidateRect(window, r, TRUE);
         return;
     }
-    const int code = m_style.ShadowCode();
+    const GVShadow code = m_style.ShadowCode();
     if (code == GVShadow::kNone)
         return;
     const int d = ShadowDepth(code);

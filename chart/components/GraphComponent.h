@@ -70,7 +70,7 @@ public:
     // Hooks for border styles 8-15, shadow codes above 3 and custom fill kinds; empty here.
     virtual void DrawCustomBorder() {}
     virtual void DrawCustomShadow() {}
-    virtual void FillCustom(CRgn* region, GVGraphStyle* style, int extra, int kind);
+    virtual void FillCustom(CRgn* region, GVGraphStyle* style, int extra, GVFill kind);
 
     // Makes m_brush from a colour code: with 16 colours a hatch brush when the code is above
     // 15 and has hatch bits, else a solid brush of the code's colour. The same code as last
@@ -100,17 +100,17 @@ public:
     virtual void SetRect(const RECT& rect) { m_rect.SetRect(rect); }
     virtual GVGraphRect* GetRect() { return &m_rect; }
     // Sets the rectangle's units and the default sizes of those units.
-    virtual void SetUnits(int units);
+    virtual void SetUnits(GVUnits units);
 
     // The frame: background, shadow, border and foreground, each with the clip removed and
     // the chart's clip stack as it was afterwards, also when a step throws.
     virtual void Draw(CDC* dc, CWnd* window);
 
-    // Fills and outlines by the style's fill and outline kinds (0: the style's own).
-    virtual void FillPolygon(POINT* points, int count, GVGraphStyle* style, int kind);
-    virtual void OutlinePolygon(POINT* points, int count, GVGraphStyle* style, int kind);
-    virtual void FrameRegion(CRgn* region, GVGraphStyle* style, int reserved, int kind);
-    virtual void FillRegion(CRgn* region, GVGraphStyle* style, int extra, int kind);
+    // Fills and outlines by the given fill and outline kinds (kOwn: the style's own).
+    virtual void FillPolygon(POINT* points, int count, GVGraphStyle* style, GVFill kind);
+    virtual void OutlinePolygon(POINT* points, int count, GVGraphStyle* style, GVOutline kind);
+    virtual void FrameRegion(CRgn* region, GVGraphStyle* style, int reserved, GVOutline kind);
+    virtual void FillRegion(CRgn* region, GVGraphStyle* style, int extra, GVFill kind);
 
     // Marks the component's area of the window for repainting by the chart's change hint.
     virtual void Invalidate(CWnd* window);
@@ -135,7 +135,10 @@ public:
     virtual int SetAnnotationId(int id);
     virtual int GetDefaultAnnotationId();
     virtual SIZE* GetPointsExtent(SIZE* out, const POINT* points, int count);
-    virtual void EndDraw() { m_inDraw = FALSE; }
+    // Lends the component a device and a window for a draw or a measure, and takes them back:
+    // outside a draw it holds neither. Called through the entry step (ComponentDraw.h), which
+    // pairs them on every path.
+    virtual void EndDraw();
     virtual void BeginDraw(CDC* dc, CWnd* window);
     virtual BOOL IsDrawing() { return m_inDraw; }
     virtual int GetCustomBorderWidth() { return 6; }
@@ -181,14 +184,14 @@ public:
     // Rotation about the origin, rounded half up; a positive angle turns counter-clockwise
     // on a screen.
     virtual POINT* RotatePoint(POINT* out, int x, int y, double angle, BOOL bRadians);
-    // A line between two points in the pen of the line kind (0: the style's); the band shape
-    // code draws a band of the component's depth instead. Nothing outside a draw.
-    virtual void DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphStyle* style, int colorCode, int lineKind,
-                                 GVGraphData* tag);
+    // A line between two points in the pen of the line kind (kNone: the style's); the band
+    // shape code draws a band of the component's depth instead. Nothing outside a draw.
+    virtual void DrawLineSegment(int x1, int y1, int x2, int y2, GVGraphStyle* style, int colorCode,
+                                 GVLineKind lineKind, GVGraphData* tag);
     // One segment of a data line with what the style's shape code adds to it: wigets (mode
     // 0 at the start, 1 at the end, 2 at both), line ends, a tag, a marker or the custom symbol.
     virtual void DrawDataLine(int x1, int y1, int x2, int y2, GVGraphStyle* style, int mode, GVGraphData* tag);
-    // A shape of the style's (or the given, as GVShape::InPlace gives it) shape code inside the rectangle,
+    // A shape of the style's (or the given, as GVGraphStyle::ShapeInPlace gives it) shape code inside the rectangle,
     // with a hit-test record for (group, index) and an optional tag.
     virtual void DrawShape(int left, int top, int right, int bottom, int group, int index, GVGraphStyle* style,
                            int shape, GVGraphData* tag);
@@ -233,9 +236,9 @@ public:
     static double GetLineAngle(int x1, int y1, int x2, int y2);
     RECT* GetPointsBounds(RECT* out, const POINT* points, int count);
     // The fill engine: paints rect (an empty one: the region's box), clipped to the region
-    // when one is given, by the fill kind (0: the style's): solid colours, gradients, a bitmap
+    // when one is given, by the fill kind (kOwn: the style's): solid colours, gradients, a bitmap
     // resource, an image file or the custom hook. An empty rectangle paints nothing.
-    void FillArea(CRgn* region, GVGraphStyle* style, int extra, int kind, RECT rect);
+    void FillArea(CRgn* region, GVGraphStyle* style, int extra, GVFill kind, RECT rect);
     GVGraphStyle* GetStyle() { return &m_style; }
     // Whether the list that owner keeps may take the component: it is nobody's, or marked as
     // owner's but no longer in list (taken out of it by hand). Never while list holds it.
@@ -311,11 +314,11 @@ protected:
     void ShadeFace(POINT* points, int count, UINT pattern, int mixMode);
     // One face of a solid, in the order every solid draws it: its hit record for (group,
     // index), then PaintFace.
-    void DrawFace(POINT* points, int count, int group, int index, GVGraphStyle* style, int outlineKind, UINT pattern,
-                  int mixMode);
+    void DrawFace(POINT* points, int count, int group, int index, GVGraphStyle* style, GVOutline outlineKind,
+                  UINT pattern, int mixMode);
     // Fills the face in the style, shades it with pattern in mixMode when the pattern is not 0
     // and the component's own style asks for shaded faces, then outlines it by outlineKind.
-    void PaintFace(POINT* points, int count, GVGraphStyle* style, int outlineKind, UINT pattern, int mixMode);
+    void PaintFace(POINT* points, int count, GVGraphStyle* style, GVOutline outlineKind, UINT pattern, int mixMode);
 
 private:
     // Selects the brush of a solid fill and the hollow pen into select: the component's brush
@@ -326,7 +329,7 @@ private:
     void UseAutomaticBrush();
     // The pen of a solid outline kind (1 automatic, 2 black, 4 the style's line colour) in the
     // style's line width; null for any other kind or when the pen cannot be made.
-    CPen* OutlinePen(int kind, const GVGraphStyle& style);
+    CPen* OutlinePen(GVOutline kind, const GVGraphStyle& style);
     // FillPolygon then OutlinePolygon with the style's own kinds, painted by the device from
     // the spans it keeps for the shape when the fill is a solid colour and the outline a
     // solid pen one pixel wide or none; false, having painted nothing, for any other style or

@@ -56,16 +56,16 @@ RECT* GVGraphRect::GetDeviceRect(RECT* out, CDC* dc, CWnd*)
     const int h = netglass::ClampToInt(netglass::RectHeight(d));
     double fx = 1.0;
     double fy = 1.0;
-    switch (m_units) {
-    case kMillimetres:
+    switch (GetUnits()) {
+    case GVUnits::kMillimetres:
         fx = px * kMillimetreToInch;
         fy = py * kMillimetreToInch;
         break;
-    case kInches:
+    case GVUnits::kInches:
         fx = px;
         fy = py;
         break;
-    case kPercent:
+    case GVUnits::kPercent:
         fx = w * 0.01;
         fy = h * 0.01;
         break;
@@ -97,8 +97,8 @@ void GVGraphRect::SetFromDeviceRect(const RECT* rect, CDC* dc, CWnd* window)
 {
     if (rect == nullptr)
         return;
-    switch (m_units) {
-    case kPercent: {
+    switch (GetUnits()) {
+    case GVUnits::kPercent: {
         RECT ref{0, 0, 0, 0};
         if (window != nullptr) {
             WindowClientRect(window, &ref);
@@ -121,9 +121,9 @@ void GVGraphRect::SetFromDeviceRect(const RECT* rect, CDC* dc, CWnd* window)
         }
         break;
     }
-    case kMillimetres:
-    case kInches: {
-        const double factor = m_units == kMillimetres ? kInchPerMillimetre : 1.0;
+    case GVUnits::kMillimetres:
+    case GVUnits::kInches: {
+        const double factor = GetUnits() == GVUnits::kMillimetres ? kInchPerMillimetre : 1.0;
         const double qx = DeviceCaps(dc, LOGPIXELSX) * factor;
         const double qy = DeviceCaps(dc, LOGPIXELSY) * factor;
         if (qx != 0.0) {

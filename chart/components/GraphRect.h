@@ -2,10 +2,10 @@
 // GVGraphRect: where a component sits, as four doubles in one of four units. An edge of
 // exactly -1 stands for that edge of the chart's drawing area in every unit.
 //
-//   units  0 pixels | 1 millimetres | 2 inches (both by the device's pixels per inch)
-//          3 percent of the drawing area (left/right of its width, top/bottom of its height)
+//   units  GVUnits: pixels, millimetres, inches or percent of the drawing area
 //
 // Archive record: m_left m_top m_right m_bottom (8 bytes each), m_units (4 bytes).
+#include "chart/data/StyleCodes.h"
 #include "core/Object.h"
 #include "core/WinTypes.h"
 
@@ -24,8 +24,8 @@ public:
 
     void Serialize(CArchive& ar) override;
     virtual void SetGraph(GVGraph* graph) { m_graph = graph; }
-    virtual int GetUnits() const { return m_units; }
-    virtual void SetUnits(int units) { m_units = units; }
+    virtual GVUnits GetUnits() const { return static_cast<GVUnits>(m_units); }
+    virtual void SetUnits(GVUnits units) { m_units = static_cast<int>(units); }
     virtual void SetRect(double left, double top, double right, double bottom);
     // The four ints as they are, in the current units.
     virtual void SetRect(const RECT& rect);
@@ -45,8 +45,6 @@ public:
     double m_right = -1.0;
     double m_bottom = -1.0;
     GVGraph* m_graph = nullptr;
-    int m_units = 0;
+    int m_units = static_cast<int>(GVUnits::kPixels);
     RECT m_deviceRect{0, 0, 0, 0};
-
-    enum Units { kPixels = 0, kMillimetres = 1, kInches = 2, kPercent = 3 };
 };

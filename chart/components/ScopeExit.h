@@ -1,10 +1,12 @@
 #pragma once
 // GVGScopeExit: runs a clean-up when its scope ends, on every path out (a return or an
-// exception), so that a draw state taken at the top of a function (the in-draw and modified
-// marks, a layout switch, a saved rectangle, a colour code lent to a step) is always given back.
+// exception), so that a state a step borrows for a while (a layout switch, a saved rectangle,
+// a colour code lent to a step) is always given back. A component's device, window and drawing
+// flag are not among them: the entry step (ComponentDraw.h) lends and takes back those.
 //
-//   m_inDraw = TRUE;
-//   GVGScopeExit state([&] { m_inDraw = FALSE; });
+//   const int colorIndex = m_colorIndex;
+//   m_colorIndex = colorIndex >> 3;
+//   GVGScopeExit fillCode([this, colorIndex] { m_colorIndex = colorIndex; });
 //
 // The clean-up runs from a destructor, so it must not throw; guards in one scope end in the
 // reverse order of their declarations, as every other local does.

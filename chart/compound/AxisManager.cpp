@@ -175,7 +175,7 @@ BOOL GVGAxisManager::SetDisplay(GVGraphDisplay* display)
     GVGraphStyle* style = display->GetStyle();
     ClearFrame(style);
     // A display inside an axis builds no scales of its own.
-    style->SetLabelStyle(0);
+    style->SetLabelStyle(GVLabelStyle::kNone);
     style->SetFlag(GVGRAPH_FLAG_NO_Y_TICKS | GVGRAPH_FLAG_NO_X_TICKS | GVGRAPH_FLAG_NO_Y_GRID | GVGRAPH_FLAG_NO_X_GRID,
                    true);
     return InstallPart(kDisplayPlace, display);

@@ -19,9 +19,9 @@ class DeferredBitOff {
 public:
     explicit DeferredBitOff(GVGraphComponent& child) : m_style(*child.GetStyle())
     {
-        m_style.SetFlag(GVCOMPOUND_FLAG_DEFERRED, false);
+        m_style.SetFlag(GVCompoundFlag::kDeferred, false);
     }
-    ~DeferredBitOff() { m_style.SetFlag(GVCOMPOUND_FLAG_DEFERRED, true); }
+    ~DeferredBitOff() { m_style.SetFlag(GVCompoundFlag::kDeferred, true); }
     DeferredBitOff(const DeferredBitOff&) = delete;
     DeferredBitOff& operator=(const DeferredBitOff&) = delete;
 
@@ -29,7 +29,7 @@ private:
     GVGraphStyle& m_style;
 };
 
-bool IsDeferred(GVGraphComponent& child) { return child.GetStyle()->HasFlag(GVCOMPOUND_FLAG_DEFERRED); }
+bool IsDeferred(GVGraphComponent& child) { return child.GetStyle()->HasFlag(GVCompoundFlag::kDeferred); }
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 // positions; tick marks and grid lines paint nothing), and a shown one in which they paint.
 // Six empty hooks around the passes let a subclass lay the children out between them.
 //
-// Deferred children: a child whose style has GVCOMPOUND_FLAG_DEFERRED set is skipped in the shown
+// Deferred children: a child whose style has GVCompoundFlag::kDeferred set is skipped in the shown
 // pass of a compound that does not draw deferred children itself; the nearest compound above
 // it that does (m_bDrawDeferred) draws it once more after its own shown pass, on top of
 // everything else.

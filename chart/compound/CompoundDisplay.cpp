@@ -219,7 +219,7 @@ void GVGCompoundDisplay::PlaceTitles(const Frame& f)
 
 CScale GVGCompoundDisplay::RangeOf(int axis, GVGraphDisplay& display)
 {
-    const bool swap = m_style.HasOption(GVCOMPOUND_OPTION_SWAP_AXES);
+    const bool swap = m_style.HasOption(GVCompoundOption::kSwapAxes);
     const bool x = IsHorizontal(axis) != swap;
     const CScale shown = x ? display.GetXDisplayRange() : display.GetYDisplayRange();
     if (!shown.IsEmpty())

@@ -2,7 +2,7 @@
 // GVGCompoundDisplay: a plot built out of parts instead of a display that draws its own axes.
 // Its first four children are axes (axis managers): 0 bottom, 1 top, 2 left, 3 right; the
 // horizontal ones carry X, the vertical ones Y (the other way round with the style's option
-// GVCOMPOUND_OPTION_SWAP_AXES). Each axis has its own scale, tick marks, grid lines, watcher,
+// GVCompoundOption::kSwapAxes). Each axis has its own scale, tick marks, grid lines, watcher,
 // title and perhaps a data display. A draw runs two passes: the hidden one measures the axes
 // and shrinks the area until their labels, ticks and titles fit around it; the shown one gives
 // that area to the displays as their fixed data area, sets every axis's range, data window,

@@ -189,8 +189,8 @@ public:
     virtual POSITION AddComponent(GVGraphComponent* component);
     // A new component of a kind with its units, rectangle and frame, added to the chart;
     // null for a kind the factory does not build.
-    virtual GVGraphComponent* CreateComponent(int kindId, int units, const RECT* rect, int border, int shadow, int fill,
-                                              int graphStyle, int axisStyle);
+    virtual GVGraphComponent* CreateComponent(int kindId, GVUnits units, const RECT* rect, int border, int shadow,
+                                              int fill, int graphStyle, int axisStyle);
     // Removes and deletes every component of that name.
     virtual void RemoveComponents(LPCSTR name);
     // The first component of that name, or null.

@@ -50,14 +50,13 @@ public:
     // Sets or clears the logarithmic-axis bit; a change marks the style changed.
     void SetLogFlag(BOOL bLog);
 
-    static constexpr int kKindMask = 0xF;
     static constexpr int kImageLoaded = 0x01000000;                      // in m_options
     static constexpr int kLogFlag = 0x08000000;                          // in m_flagWord
     static constexpr int kStretchImage = static_cast<int>(0x80000000u);  // in m_frameStyle
 
-    // Whose style this is (GVStyleKind).
-    int GetKind() const { return m_flags & kKindMask; }
-    void SetKind(int kind) { m_flags = (m_flags & ~kKindMask) | (kind & kKindMask); }
+    // Whose style this is.
+    GVStyleKind GetKind() const { return CodeField<GVStyleKind>(m_flags, kKindShift, kKindMask); }
+    void SetKind(GVStyleKind kind) { SetCodeField(m_flags, kKindShift, kKindMask, kind); }
 
     // The fields every drawer reads, each decoded here only:
     //
@@ -76,38 +75,51 @@ public:
     //
     // A setter keeps every other bit of its word; a value wider than its field is cut to it.
 
-    // The symbol or shape drawn at an item (0 none).
-    int ShapeCode() const { return Field(m_typeWord, kShapeShift, kShapeMask); }
-    void SetShapeCode(int code) { SetField(m_typeWord, kShapeShift, kShapeMask, code); }
-    // The line kind of an item or group, as a line segment draws it (0 no line).
-    int LineKind() const { return Field(m_typeWord, kLineShift, kLineMask); }
-    void SetLineKind(int kind) { SetField(m_typeWord, kLineShift, kLineMask, kind); }
-    // The highlight code (0 none); pies explode a highlighted slice by it.
-    int HighlightCode() const { return Field(m_flags, kHighlightShift, kHighlightMask); }
-    void SetHighlightCode(int code) { SetField(m_flags, kHighlightShift, kHighlightMask, code); }
-    // The label style: whether a display draws its scales (0 not), which text an item's tag
-    // shows, how a label block treats overlapping labels.
-    int LabelStyle() const { return Field(m_flags, kLabelShift, kLabelMask); }
-    void SetLabelStyle(int labelStyle) { SetField(m_flags, kLabelShift, kLabelMask, labelStyle); }
+    // The symbol or shape drawn at an item.
+    GVShape ShapeCode() const { return CodeField<GVShape>(m_typeWord, kShapeShift, kShapeMask); }
+    void SetShapeCode(GVShape code) { SetCodeField(m_typeWord, kShapeShift, kShapeMask, code); }
+    // The line kind of an item or group, as a line segment draws it.
+    GVLineKind LineKind() const { return CodeField<GVLineKind>(m_typeWord, kLineShift, kLineMask); }
+    void SetLineKind(GVLineKind kind) { SetCodeField(m_typeWord, kLineShift, kLineMask, kind); }
+    // The highlight code (GVHighlight); pies pull a highlighted slice out by it.
+    GVHighlight HighlightCode() const { return CodeField<GVHighlight>(m_flags, kHighlightShift, kHighlightMask); }
+    void SetHighlightCode(GVHighlight code) { SetCodeField(m_flags, kHighlightShift, kHighlightMask, code); }
+    // The label style (GVLabelStyle): whether a display draws its scales, which text an item's
+    // tag and pie label show, how a label block treats overlapping labels.
+    GVLabelStyle LabelStyle() const { return CodeField<GVLabelStyle>(m_flags, kLabelShift, kLabelMask); }
+    void SetLabelStyle(GVLabelStyle labelStyle) { SetCodeField(m_flags, kLabelShift, kLabelMask, labelStyle); }
     // A display's graph style (what it plots) and axis style (what frames it); the parts that
     // serve a display carry its two codes in their own style.
     int GraphStyleCode() const { return Field(m_typeWord, kGraphShift, kCodeMask); }
     void SetGraphStyleCode(int code) { SetField(m_typeWord, kGraphShift, kCodeMask, code); }
     int AxisStyleCode() const { return Field(m_typeWord, kAxisShift, kCodeMask); }
     void SetAxisStyleCode(int code) { SetField(m_typeWord, kAxisShift, kCodeMask, code); }
-    // The fill of an item's symbol or shape, kept in place in bits 7-4 (0x10 the automatic
-    // colours, 0x20 solid, 0x30 gradient, ...), as the drawers name them.
-    int FillKind() const { return m_typeWord & kFillBits; }
-    void SetFillKind(int kind) { m_typeWord = (m_typeWord & ~kFillBits) | (kind & kFillBits); }
+    // The fill of an item's symbol or shape, kept in place in bits 7-4 (GVFill::kItemAutomatic,
+    // kItemSolid, ...), as the fill engine takes it.
+    GVFill FillKind() const { return static_cast<GVFill>(m_typeWord & kFillBits); }
+    void SetFillKind(GVFill kind) { m_typeWord = (m_typeWord & ~kFillBits) | (static_cast<int>(kind) & kFillBits); }
     // Whether an item sets a fill or line of its own; one that sets neither is drawn in its
     // group's style.
     bool HasOwnFillOrLine() const { return (m_typeWord & kFillAndLineBits) != 0; }
     // The codes of the component factory's arguments, which carry them in place as the type
-    // word holds them, and the arguments for codes.
+    // word and the frame word hold them, and the arguments for codes.
     static constexpr int GraphStyleOfInPlace(int bits) { return Field(bits, kGraphShift, kCodeMask); }
     static constexpr int AxisStyleOfInPlace(int bits) { return Field(bits, kAxisShift, kCodeMask); }
     static constexpr int GraphStyleInPlace(int code) { return InPlace(code, kGraphShift, kCodeMask); }
     static constexpr int AxisStyleInPlace(int code) { return InPlace(code, kAxisShift, kCodeMask); }
+    static constexpr int BorderInPlace(GVBorder border)
+    {
+        return InPlace(static_cast<int>(border), kBorderShift, kNibble);
+    }
+    static constexpr int ShadowInPlace(GVShadow shadow)
+    {
+        return InPlace(static_cast<int>(shadow), kShadowShift, kNibble);
+    }
+    static constexpr int FrameFillInPlace(GVFill kind) { return static_cast<int>(kind) & kFrameFillBits; }
+    // DrawShape takes its shape as the type word holds it, the code in bits 15-8 (0x0600 for
+    // GVShape::kBox3D); 0 there stands for the style's own code.
+    static constexpr int ShapeInPlace(GVShape code) { return InPlace(static_cast<int>(code), kShapeShift, kShapeMask); }
+    static constexpr GVShape ShapeOfInPlace(int shape) { return CodeField<GVShape>(shape, kShapeShift, kShapeMask); }
     // Both codes of another style, every other bit kept.
     void TakeStyleCodes(const GVGraphStyle& from)
     {
@@ -128,11 +140,11 @@ public:
     //               +--------+--------------+                 +----+---+------+------+------+
 
     // The text size code of an item's tags (GVLabelSize).
-    int LabelSizeCode() const { return Field(m_flags, kLabelSizeShift, kLabelSizeMask); }
-    void SetLabelSizeCode(int code) { SetField(m_flags, kLabelSizeShift, kLabelSizeMask, code); }
+    GVLabelSize LabelSizeCode() const { return CodeField<GVLabelSize>(m_flags, kLabelSizeShift, kLabelSizeMask); }
+    void SetLabelSizeCode(GVLabelSize code) { SetCodeField(m_flags, kLabelSizeShift, kLabelSizeMask, code); }
     // How the chart keeps the tags it draws, read from the chart's own style (GVTagMode).
-    int TagMode() const { return Field(m_flags, kTagModeShift, kTagModeMask); }
-    void SetTagMode(int mode) { SetField(m_flags, kTagModeShift, kTagModeMask, mode); }
+    GVTagMode TagMode() const { return CodeField<GVTagMode>(m_flags, kTagModeShift, kTagModeMask); }
+    void SetTagMode(GVTagMode mode) { SetCodeField(m_flags, kTagModeShift, kTagModeMask, mode); }
     // An item's tag turns by this code's steps of 45 degrees (GVRotation).
     int RotationCode() const { return Field(m_flags, kRotationShift, kNibble); }
     void SetRotationCode(int code) { SetField(m_flags, kRotationShift, kNibble, code); }
@@ -140,23 +152,26 @@ public:
     int AnchorCode() const { return Field(m_flags, kAnchorShift, kNibble); }
     void SetAnchorCode(int code) { SetField(m_flags, kAnchorShift, kNibble, code); }
     // The shape of a label's frame (GVFrameShape).
-    int FrameShape() const { return Field(m_flags, kFrameShapeShift, kNibble); }
-    void SetFrameShape(int shape) { SetField(m_flags, kFrameShapeShift, kNibble, shape); }
+    GVFrameShape FrameShape() const { return CodeField<GVFrameShape>(m_flags, kFrameShapeShift, kNibble); }
+    void SetFrameShape(GVFrameShape shape) { SetCodeField(m_flags, kFrameShapeShift, kNibble, shape); }
     // How a legend draws an entry's symbol (GVLegendEntry).
-    int LegendEntryStyle() const { return Field(m_flags, kLegendEntryShift, kNibble); }
-    void SetLegendEntryStyle(int entry) { SetField(m_flags, kLegendEntryShift, kNibble, entry); }
+    GVLegendEntry LegendEntryStyle() const { return CodeField<GVLegendEntry>(m_flags, kLegendEntryShift, kNibble); }
+    void SetLegendEntryStyle(GVLegendEntry entry) { SetCodeField(m_flags, kLegendEntryShift, kNibble, entry); }
     // What a legend lists (GVLegendMode).
-    int LegendMode() const { return Field(m_options, 0, kLegendModeMask); }
-    void SetLegendMode(int mode) { SetField(m_options, 0, kLegendModeMask, mode); }
+    GVLegendMode LegendMode() const { return CodeField<GVLegendMode>(m_options, 0, kLegendModeMask); }
+    void SetLegendMode(GVLegendMode mode) { SetCodeField(m_options, 0, kLegendModeMask, mode); }
 
     // A component's frame: border style (GVBorder), shadow code (GVShadow) and the fill kind
-    // kept in place (GVFill::FrameKind), and whether a picture fill stretches.
-    int BorderStyle() const { return Field(m_frameStyle, kBorderShift, kNibble); }
-    void SetBorderStyle(int style) { SetField(m_frameStyle, kBorderShift, kNibble, style); }
-    int ShadowCode() const { return Field(m_frameStyle, kShadowShift, kNibble); }
-    void SetShadowCode(int code) { SetField(m_frameStyle, kShadowShift, kNibble, code); }
-    int FrameFillKind() const { return m_frameStyle & kFrameFillBits; }
-    void SetFrameFillKind(int kind) { m_frameStyle = (m_frameStyle & ~kFrameFillBits) | (kind & kFrameFillBits); }
+    // kept in place (GVFill::kFrameSolid, ...), and whether a picture fill stretches.
+    GVBorder BorderStyle() const { return CodeField<GVBorder>(m_frameStyle, kBorderShift, kNibble); }
+    void SetBorderStyle(GVBorder style) { SetCodeField(m_frameStyle, kBorderShift, kNibble, style); }
+    GVShadow ShadowCode() const { return CodeField<GVShadow>(m_frameStyle, kShadowShift, kNibble); }
+    void SetShadowCode(GVShadow code) { SetCodeField(m_frameStyle, kShadowShift, kNibble, code); }
+    GVFill FrameFillKind() const { return static_cast<GVFill>(m_frameStyle & kFrameFillBits); }
+    void SetFrameFillKind(GVFill kind)
+    {
+        m_frameStyle = (m_frameStyle & ~kFrameFillBits) | (static_cast<int>(kind) & kFrameFillBits);
+    }
     bool StretchesImage() const { return (m_frameStyle & kStretchImage) != 0; }
     void SetStretchImage(bool stretch) { SetBits(m_frameStyle, kStretchImage, stretch); }
     // The three frame fields as the component factory takes them, each in place (the border
@@ -170,30 +185,49 @@ public:
     void ClearFrame() { SetFrameInPlace(0, 0, 0); }
     // A whole frame word of a border style, a shadow code, a fill kind (in place) and the
     // stretch bit, every other bit clear.
-    static constexpr int FrameWord(int border, int shadow, int fillKind, bool stretch = false)
+    static constexpr int FrameWord(GVBorder border, GVShadow shadow, GVFill fillKind, bool stretch = false)
     {
-        return InPlace(border, kBorderShift, kNibble) | InPlace(shadow, kShadowShift, kNibble) |
-               (fillKind & kFrameFillBits) | (stretch ? kStretchImage : 0);
+        return BorderInPlace(border) | ShadowInPlace(shadow) | FrameFillInPlace(fillKind) |
+               (stretch ? kStretchImage : 0);
     }
     // A whole type word of an item: its shape code, fill kind (in place) and line kind.
-    static constexpr int ItemTypeWord(int shape, int fillKind, int lineKind)
+    static constexpr int ItemTypeWord(GVShape shape, GVFill fillKind, GVLineKind lineKind)
     {
-        return InPlace(shape, kShapeShift, kShapeMask) | (fillKind & kFillBits) |
-               InPlace(lineKind, kLineShift, kLineMask);
+        return ShapeInPlace(shape) | (static_cast<int>(fillKind) & kFillBits) |
+               InPlace(static_cast<int>(lineKind), kLineShift, kLineMask);
     }
 
-    // The fill and outline kinds that kind 0 stands for: a component's own style keeps them in
-    // its frame word, every other style in its type word.
-    int OwnFillKind() const { return GetKind() == GVStyleKind::kComponent ? FrameFillKind() : FillKind(); }
-    int OwnOutlineKind() const { return GetKind() == GVStyleKind::kComponent ? BorderStyle() : LineKind(); }
+    // The fill and outline kinds that kOwn stands for: a component's own style keeps them in
+    // its frame word, every other style in its type word. An outline kind is the number of the
+    // component's border style or of the other style's line kind, read as an outline kind.
+    GVFill OwnFillKind() const { return GetKind() == GVStyleKind::kComponent ? FrameFillKind() : FillKind(); }
+    GVOutline OwnOutlineKind() const
+    {
+        const int code = GetKind() == GVStyleKind::kComponent ? static_cast<int>(BorderStyle())
+                                                              : static_cast<int>(LineKind());
+        return static_cast<GVOutline>(code);
+    }
 
-    // The named bits of m_flagWord (DisplayCodes.h, StyleCodes.h) and of m_options.
+    // The named bits of m_flagWord and of m_options: a display's (DisplayCodes.h) and those
+    // one kind of component reads in its own style (StyleCodes.h).
     bool HasFlag(int bit) const { return (m_flagWord & bit) != 0; }
     void SetFlag(int bit, bool on) { SetBits(m_flagWord, bit, on); }
     bool HasOption(int bit) const { return (m_options & bit) != 0; }
     void SetOption(int bit, bool on) { SetBits(m_options, bit, on); }
+    bool HasFlag(GVLegendFlag bit) const { return HasFlag(static_cast<int>(bit)); }
+    void SetFlag(GVLegendFlag bit, bool on) { SetFlag(static_cast<int>(bit), on); }
+    bool HasFlag(GVCompoundFlag bit) const { return HasFlag(static_cast<int>(bit)); }
+    void SetFlag(GVCompoundFlag bit, bool on) { SetFlag(static_cast<int>(bit), on); }
+    bool HasFlag(GVScaleFlag bit) const { return HasFlag(static_cast<int>(bit)); }
+    void SetFlag(GVScaleFlag bit, bool on) { SetFlag(static_cast<int>(bit), on); }
+    bool HasOption(GVCompoundOption bit) const { return HasOption(static_cast<int>(bit)); }
+    void SetOption(GVCompoundOption bit, bool on) { SetOption(static_cast<int>(bit), on); }
+    bool HasOption(GVLabelBlockOption bit) const { return HasOption(static_cast<int>(bit)); }
+    void SetOption(GVLabelBlockOption bit, bool on) { SetOption(static_cast<int>(bit), on); }
 
 private:
+    static constexpr int kKindShift = 0;
+    static constexpr unsigned kKindMask = 0xF;
     static constexpr int kLineShift = 0;
     static constexpr unsigned kLineMask = 0xF;
     static constexpr int kLabelShift = 4;
@@ -234,6 +268,16 @@ private:
     {
         const unsigned bits = static_cast<unsigned>(word) & ~(mask << shift);
         word = static_cast<int>(bits | ((static_cast<unsigned>(value) & mask) << shift));
+    }
+    // A code field as its kind: every value the field can hold is a value of the kind, named
+    // or not, so that a code without a name reads and writes back as it was.
+    template <class Code> static constexpr Code CodeField(int word, int shift, unsigned mask)
+    {
+        return static_cast<Code>(Field(word, shift, mask));
+    }
+    template <class Code> static void SetCodeField(int& word, int shift, unsigned mask, Code code)
+    {
+        SetField(word, shift, mask, static_cast<int>(code));
     }
     static void SetBits(int& word, int bits, bool on)
     {

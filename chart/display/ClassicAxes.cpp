@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/components/ClipGuard.h"
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/DCSelection.h"
 #include "chart/components/DeviceResolution.h"
 #include "chart/data/Graph.h"
@@ -108,7 +109,7 @@ void GVGraphDisplay::CreateCategoryLabels(GVGDecimalScale& scale)
         return;
     }
     // Upright labels, centred under their points, hidden where they would overlap.
-    scale.GetStyle()->SetFlag(GVSCALE_FLAG_FIXED_ORIENTATION, true);
+    scale.GetStyle()->SetFlag(GVScaleFlag::kFixedOrientation, true);
     scale.GetStyle()->m_rotation = 0.0;
     scale.m_anchor = 2;
     scale.CreateLabels();
@@ -155,7 +156,7 @@ void GVGraphDisplay::DrawVerticalGroupScales() { DrawColumnScales(true); }
 
 void GVGraphDisplay::DrawColumnScales(bool overGroups)
 {
-    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
         return;
     MakeColumnScales(overGroups);
     LayOutColumnScales(overGroups, ClassicScaleRules{});
@@ -245,11 +246,11 @@ void GVGraphDisplay::LayOutColumnScales(bool overGroups, const ClassicScaleRules
 void GVGraphDisplay::LayOutIndexScale(GVGDecimalScale& x, int pass, CPtrList* ticks, POINT start, POINT end,
                                       bool onPoints, LabelForm labels, double margin)
 {
-    x.BeginDraw(m_dc, m_window);
+    const auto measuring = GVGComponentDraw::Measuring(x, m_dc, m_window);
     if (auto* index = dynamic_cast<GVGIndexScale*>(&x))
         index->SetPointAligned(onPoints);
-    x.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVGraphLabelBlock::kMoveOverlapping
-                                                        : GVGraphLabelBlock::kHideOverlapping);
+    x.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVLabelStyle::kMoveOverlapping
+                                                        : GVLabelStyle::kHideOverlapping);
     x.SetStorePositions(TRUE);
     x.SetPositionList(ticks);
     SetScaleText(x);
@@ -270,8 +271,8 @@ void GVGraphDisplay::LayOutIndexScale(GVGDecimalScale& x, int pass, CPtrList* ti
 void GVGraphDisplay::LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ticks, POINT start, POINT end, int side,
                                       bool percent, bool fixedLayout, std::optional<double> margin)
 {
-    y.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS) ? GVGraphLabelBlock::kMoveOverlapping
-                                                        : GVGraphLabelBlock::kHideOverlapping);
+    y.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_Y_LABELS) ? GVLabelStyle::kMoveOverlapping
+                                                        : GVLabelStyle::kHideOverlapping);
     SetScaleText(y);
     if (percent) {
         y.SetMinimum(0.0);
@@ -281,7 +282,7 @@ void GVGraphDisplay::LayOutValueScale(GVGDecimalScale& y, int pass, CPtrList* ti
         y.SetMinimum(m_yValueRange.m_min);
         y.SetMaximum(m_yValueRange.m_max);
     }
-    y.BeginDraw(m_dc, m_window);
+    const auto measuring = GVGComponentDraw::Measuring(y, m_dc, m_window);
     y.SetLabelSide(side);
     y.SetStorePositions(TRUE);
     y.SetPositionList(ticks);
@@ -346,7 +347,7 @@ void GVGraphDisplay::DrawTickMarks(CPtrList& positions)
         return;
     GVGTickMarks ticks;
     ticks.SetGraph(m_graph);
-    ticks.BeginDraw(DrawingDC(), m_window);
+    const auto measuring = GVGComponentDraw::Measuring(ticks, DrawingDC(), m_window);
     ticks.SetPositionList(&positions);
     ticks.SetTickLength(netglass::TruncToInt(GetElementSize()));
     ticks.SetMinorTickCount(0);
@@ -424,7 +425,7 @@ void GVGraphDisplay::Draw3DClassicAxes()
 
 void GVGraphDisplay::DrawScatterScales()
 {
-    if ((!ValueFrame::HasWidth(m_yDisplayRange) && !ValueFrame::HasWidth(m_xDisplayRange)) || LabelStyle() == 0)
+    if ((!ValueFrame::HasWidth(m_yDisplayRange) && !ValueFrame::HasWidth(m_xDisplayRange)) || !DrawsScales())
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)
@@ -436,10 +437,8 @@ void GVGraphDisplay::DrawScatterScales()
     GVGDecimalScale* y = AsScale(m_pYScale.get());
     if (x != nullptr)
         PrepareScatterScale(*x, m_xDisplayRange, m_xTicks);
-    if (y != nullptr) {
+    if (y != nullptr)
         PrepareScatterScale(*y, m_yDisplayRange, m_yTicks);
-        y->BeginDraw(m_dc, m_window);
-    }
     if (HasFlag(GVGRAPH_FLAG_NO_X_SCALE))
         x = nullptr;
     if (HasFlag(GVGRAPH_FLAG_NO_Y_SCALE))
@@ -455,7 +454,7 @@ void GVGraphDisplay::DrawScatterScales()
         if (x != nullptr) {
             x->SetStart(m_dataArea.left, m_dataArea.bottom);
             x->SetEnd(m_dataArea.right, m_dataArea.bottom);
-            x->BeginDraw(m_dc, m_window);
+            const auto measuring = GVGComponentDraw::Measuring(*x, m_dc, m_window);
             x->m_horzMargin = GetElementSize() * kScaleMargin;
             CreateCategoryLabels(*x);
             const int n = netglass::TruncToInt(x->GetHorzMargin());
@@ -475,7 +474,7 @@ void GVGraphDisplay::DrawScatterScales()
         if (y != nullptr) {
             y->SetStart(m_dataArea.left, m_dataArea.bottom);
             y->SetEnd(m_dataArea.left, m_dataArea.top);
-            y->BeginDraw(m_dc, m_window);
+            const auto measuring = GVGComponentDraw::Measuring(*y, m_dc, m_window);
             y->m_horzMargin = GetElementSize() * kScaleMargin;
             y->CreateLabels();
             const int n = netglass::TruncToInt(y->GetHorzMargin());

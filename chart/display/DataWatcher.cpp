@@ -133,14 +133,14 @@ void GVGDataWatcher::MarkItem(int index, int group)
     OnMarkItem(index, group);
     if (m_graph == nullptr)
         return;
-    m_graph->GetData(index, group)->GetStyle()->SetHighlightCode(kMarkCode);
+    m_graph->GetData(index, group)->GetStyle()->SetHighlightCode(GVHighlight::kMarked);
 }
 
 void GVGDataWatcher::UnmarkItem(int index, int group)
 {
     if (m_graph == nullptr)
         return;
-    m_graph->GetData(index, group)->GetStyle()->SetHighlightCode(0);
+    m_graph->GetData(index, group)->GetStyle()->SetHighlightCode(GVHighlight::kNone);
 }
 
 // --- the tests -----------------------------------------------------------------------------

@@ -27,9 +27,6 @@
 class GVGDataWatcher : public GVGGridLines {
     DECLARE_SERIAL(GVGDataWatcher)
 public:
-    // The highlight code that marks an offending item (its style's highlight code).
-    static constexpr int kMarkCode = 3;
-
     GVGDataWatcher();
     // Frees the limit positions.
     ~GVGDataWatcher() override;
@@ -65,7 +62,7 @@ public:
     // Resolves the watched window: the following display's (with its steps) when following
     // one, else the watcher's own; -1 bounds stand for the chart's first or last.
     virtual void PrepareWindow();
-    // Sets the item's highlight code to kMarkCode (after OnMarkItem); nothing for an item
+    // Sets the item's highlight code to GVHighlight::kMarked (after OnMarkItem); nothing for an item
     // that does not exist.
     virtual void MarkItem(int index, int group);
     // Hooks for a host; empty here.

@@ -299,8 +299,9 @@ protected:
     // Line charts put their points at the ends of their index slots, so their X labels stand
     // on the points; bar charts put them in the middle of the slots.
     static bool LabelsOnPoints(int graphStyle);
-    // The label style (bits 4-7 of the style's m_flags): 0 draws no scales.
-    int LabelStyle() const { return m_style.LabelStyle(); }
+    // Whether the display's label style lets it draw its scales (a pie its labels): every
+    // style but GVLabelStyle::kNone does.
+    bool DrawsScales() const { return m_style.LabelStyle() != GVLabelStyle::kNone; }
     // A value scale of the kind the axis needs: logarithmic, dates or plain numbers.
     static GVGraphLabelBlock* NewValueScale(bool log, bool dates);
     // The scale a drawer can lay out, or null for a label block that is no scale.
@@ -437,7 +438,7 @@ protected:
         int m_lead;
     };
     // The rim labels' block and the value scale (log or decimal), made when missing, sharing
-    // the data window, with the chart, ready to draw.
+    // the data window, with the chart.
     void PrepareRadialScales();
     // Background sectors, the rings through the value labels and the spokes to the rim.
     void DrawRadialAxes(POINT centre, const std::vector<POINT>& rim, bool whole = true);

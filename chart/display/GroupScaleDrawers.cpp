@@ -3,6 +3,7 @@
 // and then drawn, with the data area shrunk to make room for their labels.
 #include <cstdint>
 
+#include "chart/components/ComponentDraw.h"
 #include "chart/data/GraphStyleTable.h"
 #include "chart/display/GraphDisplay.h"
 #include "chart/scales/DecimalScale.h"
@@ -24,7 +25,7 @@ bool HasDepth(int axisStyle) { return AxisStyleTraits(axisStyle).depth == GVDept
 
 void GVGraphDisplay::DrawHorizontalGroupScales()
 {
-    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)
@@ -70,9 +71,9 @@ void GVGraphDisplay::DrawRowScales(int rowScaleOff, POINT depth, bool percent)
 void GVGraphDisplay::LayOutGroupScale(GVGDecimalScale& scale, int pass, CPtrList* ticks, POINT start, POINT end,
                                       bool fixedLayout)
 {
-    scale.BeginDraw(m_dc, m_window);
-    scale.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVGraphLabelBlock::kMoveOverlapping
-                                                            : GVGraphLabelBlock::kHideOverlapping);
+    const auto measuring = GVGComponentDraw::Measuring(scale, m_dc, m_window);
+    scale.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVLabelStyle::kMoveOverlapping
+                                                            : GVLabelStyle::kHideOverlapping);
     SetScaleText(scale);
     // The labels name the groups this display plots, each in the middle of its bar or row.
     scale.m_firstGroup = m_firstGroup;

@@ -97,9 +97,9 @@ int GVGraphLegend::ReadTemplateParameters(LPCSTR text)
     const bool fifth = fields.Int(entryStyle);
     SetLayoutFlags(layout);
     SetSymbolSize(symbolSize);
-    m_style.SetLegendMode(mode);
-    m_style.SetFlag(GVLEGEND_FLAG_NO_LINE, symbolFlag == 0);
-    m_style.SetLegendEntryStyle(fifth ? entryStyle : GVLegendEntry::kByGraphStyle);
+    m_style.SetLegendMode(static_cast<GVLegendMode>(mode));
+    m_style.SetFlag(GVLegendFlag::kNoLine, symbolFlag == 0);
+    m_style.SetLegendEntryStyle(fifth ? static_cast<GVLegendEntry>(entryStyle) : GVLegendEntry::kByGraphStyle);
     return static_cast<int>(fields.Consumed());
 }
 
@@ -110,8 +110,9 @@ void GVGraphLegend::WriteExtraParameters(CFile* file)
     const int layout = (m_fitWidth ? kFitWidth : 0) | (m_fitHeight ? kFitHeight : 0) | (m_keepLeft ? kKeepLeft : 0) |
                        (m_keepTop ? kKeepTop : 0);
     CString text;
-    text.Format(" %d %s %d %d %d ", layout, FormatTemplateNumber(m_symbolSize).c_str(), m_style.LegendMode(),
-                m_style.HasFlag(GVLEGEND_FLAG_NO_LINE) ? 0 : 1, m_style.LegendEntryStyle());
+    text.Format(" %d %s %d %d %d ", layout, FormatTemplateNumber(m_symbolSize).c_str(),
+                static_cast<int>(m_style.LegendMode()), m_style.HasFlag(GVLegendFlag::kNoLine) ? 0 : 1,
+                static_cast<int>(m_style.LegendEntryStyle()));
     WriteTemplateText(file, text.Str());
 }
 
@@ -119,9 +120,9 @@ void GVGraphLegend::SetDefaultSizes()
 {
     GVGraphTitle::SetDefaultSizes();
     switch (m_rect.GetUnits()) {
-    case GVGraphRect::kMillimetres: m_symbolSize = 10.0; break;
-    case GVGraphRect::kInches: m_symbolSize = 0.4; break;
-    case GVGraphRect::kPercent: m_symbolSize = 5.0; break;
+    case GVUnits::kMillimetres: m_symbolSize = 10.0; break;
+    case GVUnits::kInches: m_symbolSize = 0.4; break;
+    case GVUnits::kPercent: m_symbolSize = 5.0; break;
     default: m_symbolSize = 20.0; break;
     }
 }
@@ -133,9 +134,9 @@ int GVGraphLegend::LinkedGraphStyle() const
     return m_linkedDisplay->GetGraphStyleCode();
 }
 
-int GVGraphLegend::GetLegendMode()
+GVLegendMode GVGraphLegend::GetLegendMode()
 {
-    const int stored = m_style.LegendMode();
+    const GVLegendMode stored = m_style.LegendMode();
     if (stored != GVLegendMode::kAutomatic)
         return stored;
     switch (GraphStyleTraits(LinkedGraphStyle()).legend) {
@@ -151,11 +152,11 @@ int GVGraphLegend::GetSymbolWidth()
     if (!IsDrawing())
         return kOutsideDrawSymbolWidth;
     switch (m_rect.GetUnits()) {
-    case GVGraphRect::kPixels: return netglass::TruncToInt(m_symbolSize);
-    case GVGraphRect::kMillimetres:
+    case GVUnits::kPixels: return netglass::TruncToInt(m_symbolSize);
+    case GVUnits::kMillimetres:
         return netglass::RoundToInt(DeviceCaps(DrawingDC(), LOGPIXELSX) * kInchesPerMillimetre * m_symbolSize);
-    case GVGraphRect::kInches: return netglass::RoundToInt(DeviceCaps(DrawingDC(), LOGPIXELSX) * m_symbolSize);
-    case GVGraphRect::kPercent: {
+    case GVUnits::kInches: return netglass::RoundToInt(DeviceCaps(DrawingDC(), LOGPIXELSX) * m_symbolSize);
+    case GVUnits::kPercent: {
         if (m_graph == nullptr)
             return kOutsideDrawSymbolWidth;
         SIZE size{0, 0};
@@ -176,7 +177,7 @@ void GVGraphLegend::DrawCustomEntry(int, int, int, int, int, int, GVGraphStyle*)
 
 // --- the entries ---------------------------------------------------------------------------
 
-std::vector<GVGraphLegend::Entry> GVGraphLegend::ListEntries(int mode)
+std::vector<GVGraphLegend::Entry> GVGraphLegend::ListEntries(GVLegendMode mode)
 {
     std::vector<Entry> entries;
     if (m_graph == nullptr)
@@ -235,7 +236,7 @@ void GVGraphLegend::UpdateText()
     m_entryCount = 0;
     if (m_graph == nullptr)
         return;
-    const int mode = GetLegendMode();
+    const GVLegendMode mode = GetLegendMode();
     // The texts are kept under the id the drawing pass shows, so that a chart switched to
     // another annotation id still shows the texts just read.
     const int id = GetDefaultAnnotationId();
@@ -286,7 +287,7 @@ void GVGraphLegend::DrawForeground()
     if (dc == nullptr)
         return;
     GVGFeedbackOff feedback(m_graph);
-    const bool symbolFirst = m_style.HasFlag(GVLEGEND_FLAG_SYMBOL_FIRST);
+    const bool symbolFirst = m_style.HasFlag(GVLegendFlag::kSymbolFirst);
     const int symbolWidth = GetSymbolWidth();
     m_entries.SetGraph(m_graph);
     CreateFont();
@@ -374,7 +375,7 @@ void GVGraphLegend::LayoutPass(int symbolWidth, int entryWidth, int lineHeight, 
         return;
 
     const double minCellWidth = std::max(1.0, symbolWidth * 1.2 + entryWidth);
-    const bool fixedGrid = m_style.HasFlag(GVLEGEND_FLAG_FIXED_GRID);
+    const bool fixedGrid = m_style.HasFlag(GVLegendFlag::kFixedGrid);
     const double layoutWidth = static_cast<double>(netglass::RectWidth(m_layoutRect));
     int columns = fixedGrid ? netglass::TruncToInt(m_style.m_sizeX)
                             : netglass::TruncToInt(std::floor(layoutWidth / minCellWidth));
@@ -436,7 +437,7 @@ void GVGraphLegend::DrawingPass(int symbolWidth, bool symbolFirst)
     GVGClipGuard clip(m_graph);
     m_graph->ClipToRect(m_layoutRect.left, m_layoutRect.top, ClampToInt(std::int64_t{m_layoutRect.right} + 1),
                         ClampToInt(std::int64_t{m_layoutRect.bottom} + 1), RGN_COPY);
-    const int mode = GetLegendMode();
+    const GVLegendMode mode = GetLegendMode();
     const std::vector<Entry> entries = ListEntries(mode);
 
     const int v = netglass::TruncToInt(std::min(2 * GetScaleY(m_dc), 0.1 * m_lineHeight));
@@ -471,15 +472,17 @@ void GVGraphLegend::DrawEntrySymbol(int left, int top, int right, int bottom, in
         return;
     GVGraphStyle* s = m_graph->GetData(index, group)->GetStyle();
     m_colorIndex = colorCode;
-    int e = m_style.LegendEntryStyle();
+    GVLegendEntry e = m_style.LegendEntryStyle();
     if (e == GVLegendEntry::kOwn)
         e = s->LegendEntryStyle();
     const int mid = ClampToInt((std::int64_t{top} + bottom) / 2);
     const int cx = ClampToInt((std::int64_t{left} + right) / 2);
-    const int penKind = GVLineKind::OfDataLine(s->LineKind());
+    const GVLineKind penKind = DataLineKind(s->LineKind());
     const auto line = [&] { DrawLineSegment(left, mid, right, mid, s, colorCode, penKind, nullptr); };
-    const auto shape = [&] { DrawShape(left, top, right, bottom, group, index, s, GVShape::kNone, nullptr); };
-    const bool noLine = m_style.HasFlag(GVLEGEND_FLAG_NO_LINE);
+    const auto shape = [&] {
+        DrawShape(left, top, right, bottom, group, index, s, GVGraphStyle::ShapeInPlace(GVShape::kNone), nullptr);
+    };
+    const bool noLine = m_style.HasFlag(GVLegendFlag::kNoLine);
     switch (e) {
     case GVLegendEntry::kNone: return;
     case GVLegendEntry::kLine: line(); return;

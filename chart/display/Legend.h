@@ -9,7 +9,7 @@
 //
 // Style fields read (of the legend's own style): its legend mode (GVLegendMode), its entry
 // style (GVLegendEntry; an entry style without a name goes to the custom entry hook) and the
-// GVLEGEND_FLAG bits of its flag word (StyleCodes.h).
+// GVLegendFlag bits of its flag word (StyleCodes.h).
 //
 // Layout switches (SetLayoutFlags):  bit 0 fit width | 1 fit height | 2 keep left | 3 keep top
 //
@@ -75,7 +75,7 @@ public:
 
     void SetSymbolSize(double size) { m_symbolSize = size; }
     // The stored mode, or for automatic mode the choice by the linked display's graph style.
-    int GetLegendMode();
+    GVLegendMode GetLegendMode();
     GVGDisplayBase* GetLinkedDisplay() const { return m_linkedDisplay; }
 
     int m_lineHeight = 0;
@@ -106,7 +106,7 @@ private:
     // The entries of a mode over the resolved data window, in layout order; at most
     // kMostEntries. Per-group entries stand for the first item of the group in the window
     // that has a value, so that their symbols take the series' own style.
-    std::vector<Entry> ListEntries(int mode);
+    std::vector<Entry> ListEntries(GVLegendMode mode);
     // Links the display before the legend and copies its data window.
     void LinkDisplay();
     void ResolveDataWindow();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "chart/components/ComponentDraw.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/data/GraphException.h"
@@ -72,7 +73,7 @@ void GVGraphDisplay::DrawPlatformScales()
 {
     CDC* dc = DrawingDC();
     if (dc == nullptr || m_graph == nullptr || m_groupCount < 1 || m_indexCount <= 0 ||
-        !ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
+        !ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
         return;
     GVGTextState text(dc);
     text.Font(&m_font);
@@ -83,6 +84,9 @@ void GVGraphDisplay::DrawPlatformScales()
     GVGraphLabelBlock* groups = RowOf(m_pXScale.get(), &GVGDisplayBase::SetXScale, *this);
     GVGraphLabelBlock* indices = RowOf(m_pLabelBlock.get(), &GVGDisplayBase::SetLabelBlock, *this);
     ShareDataWindow();
+    // The rows are set up for both passes of their layout, and given back when the scales end.
+    const auto groupRow = GVGComponentDraw::Measuring(*groups, m_dc, m_window);
+    const auto indexRow = GVGComponentDraw::Measuring(*indices, m_dc, m_window);
     try {
         for (int pass = 0; pass < 2; ++pass) {
             // Labels that leave the blocks no room end the scales as data below zero does.
@@ -116,21 +120,24 @@ void GVGraphDisplay::LayOutPlatformValues(GVGDecimalScale& scale, int pass, cons
     const bool southEast = IsSouthEastLayout();
     const RECT& a = m_dataArea;
     scale.SetGraph(m_graph);
-    scale.BeginDraw(m_dc, m_window);
-    scale.SetMinimum(m_yValueRange.m_min);
-    scale.SetMaximum(m_yValueRange.m_max);
-    SetScaleText(scale);
-    scale.m_horzMargin = GetElementSize() * kScaleMargin;
-    scale.SetStep(0.0);
-    scale.SetStorePositions(TRUE);
-    scale.SetPositionList(&m_yTicks);
-    scale.SetFromMinimum();
-    const int x = southEast ? a.right : a.left;
-    scale.SetStart(x, a.bottom);
-    scale.SetEnd(x, SatAdd(a.bottom, -netglass::RectHeight(face)));
-    scale.SetLabelSide(southEast ? 1 : 0);
-    scale.CreateLabels();
-    scale.Draw(m_dc, m_window);
+    {
+        // Set up for this pass only: the room below is measured in the scale's stored units.
+        const auto measuring = GVGComponentDraw::Measuring(scale, m_dc, m_window);
+        scale.SetMinimum(m_yValueRange.m_min);
+        scale.SetMaximum(m_yValueRange.m_max);
+        SetScaleText(scale);
+        scale.m_horzMargin = GetElementSize() * kScaleMargin;
+        scale.SetStep(0.0);
+        scale.SetStorePositions(TRUE);
+        scale.SetPositionList(&m_yTicks);
+        scale.SetFromMinimum();
+        const int x = southEast ? a.right : a.left;
+        scale.SetStart(x, a.bottom);
+        scale.SetEnd(x, SatAdd(a.bottom, -netglass::RectHeight(face)));
+        scale.SetLabelSide(southEast ? 1 : 0);
+        scale.CreateLabels();
+        scale.Draw(m_dc, m_window);
+    }
     if (pass != 0 || HasFlag(GVGRAPH_FLAG_FIXED_DATA_AREA))
         return;
     // The labels need room beside the front corner beyond the blocks' offset.
@@ -158,7 +165,6 @@ void GVGraphDisplay::PrepareLabelRow(GVGraphLabelBlock& row, bool refresh, int c
                                      const std::function<CString(int)>& text)
 {
     row.SetGraph(m_graph);
-    row.BeginDraw(m_dc, m_window);
     // A row without labels has no texts of the caller's to keep, so it takes its texts even
     // when the display is not modified: a row a caller installs, or one made between two
     // draws of unchanged data, would otherwise draw no labels at all.
@@ -256,7 +262,7 @@ void GVGraphDisplay::LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT
 
 void GVGraphDisplay::DrawHorizontalScales()
 {
-    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0)
+    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
         return;
     const int graphStyle = GetGraphStyleCode();
     const int axisStyle = GetAxisStyleCode();

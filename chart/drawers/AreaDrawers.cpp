@@ -135,7 +135,8 @@ void GVGraphDisplay::DrawStrata()
                 m_graph->AddFeedbackPoint(band[k].x, band[2 * corners - 1 - k].y, group, m_resolvedFirstIndex + i);
         }
         band.back() = band.front();
-        FillPolygon(band.data(), static_cast<int>(band.size()), m_graph->GetGroup(group, FALSE)->GetStyle(), 0);
+        FillPolygon(band.data(), static_cast<int>(band.size()), m_graph->GetGroup(group, FALSE)->GetStyle(),
+                    GVFill::kOwn);
     }
 }
 
@@ -185,8 +186,8 @@ void GVGraphDisplay::DrawArea()
         outline.push_back(first);
         GVGraphStyle* style = m_graph->GetGroup(group, FALSE)->GetStyle();
         const int count = static_cast<int>(outline.size());
-        FillPolygon(outline.data(), count, style, 0);
-        OutlinePolygon(outline.data(), count, style, 0);
+        FillPolygon(outline.data(), count, style, GVFill::kOwn);
+        OutlinePolygon(outline.data(), count, style, GVOutline::kOwn);
     }
     if (place < m_groupCount)
         ThrowGraphException(GVGraphException::kNoSuchGroup);

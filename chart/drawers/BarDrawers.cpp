@@ -64,7 +64,7 @@ bool GVGraphDisplay::PrepareBars(bool vertical, bool depth, BarFrame* frame)
     if (depth) {
         // The same depth as the 3D axes, so that the bars stand on their floor.
         r = ValueFrame::LessDepth(r, GetDepthOffset());
-        frame->shape = GVShape::InPlace(GVShape::kBox3D);
+        frame->shape = GVGraphStyle::ShapeInPlace(GVShape::kBox3D);
     }
     frame->values = YFrame(r, vertical);
     frame->slotLength = static_cast<double>(vertical ? netglass::RectWidth(r) : netglass::RectHeight(r));

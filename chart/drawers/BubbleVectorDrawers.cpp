@@ -332,7 +332,7 @@ void GVGraphDisplay::DrawBubbles()
         DrawShape(ClampToInt(static_cast<long long>(cx) - RX), ClampToInt(static_cast<long long>(cy) - RY),
                   ClampToInt(static_cast<long long>(cx) + RX), ClampToInt(static_cast<long long>(cy) + RY),
                   bubble.group, bubble.index, style,
-                  GVShape::InPlace(square ? GVShape::kSquare : GVShape::kStockCircle), nullptr);
+                  GVGraphStyle::ShapeInPlace(square ? GVShape::kSquare : GVShape::kStockCircle), nullptr);
     }
 }
 

@@ -86,8 +86,8 @@ void GVGraphDisplay::DrawLine()
                 // The series line kind draws in the colour code's pen rather than the item's own
                 // line colour, as the data line does.
                 if (!trace.fresh)
-                    DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex,
-                                    GVLineKind::OfDataLine(style->LineKind()), nullptr);
+                    DrawLineSegment(trace.x, trace.y, x, y, style, m_colorIndex, DataLineKind(style->LineKind()),
+                                    nullptr);
                 AddTagBlock(x, y, item);
             } else if (style->ShapeCode() != GVShape::kNone) {
                 if (trace.fresh)
@@ -192,15 +192,14 @@ void GVGraphDisplay::DrawFreestyle()
             const int x = netglass::TruncToInt(xd);
             const int y = netglass::RoundToInt(yd);
             GVGraphStyle* style = item->GetStyle();
-            const int code = style->ShapeCode();
-            if (GVShape::IsBar(code)) {
+            const GVShape code = style->ShapeCode();
+            if (IsBarShape(code)) {
                 DrawShape(netglass::TruncToInt(x - width / 2), y, netglass::TruncToInt(x + width / 2), y0, group, index,
-                          style, GVShape::kNone, item);
+                          style, GVGraphStyle::ShapeInPlace(GVShape::kNone), item);
             } else if (code == GVShape::kEndWiget || code == GVShape::kNamedWigets || code == GVShape::kTaggedLine ||
                        code == GVShape::kBand) {
                 if (!trace.fresh)
-                    DrawLineSegment(trace.x, trace.y, x, y, style, group, GVLineKind::OfDataLine(style->LineKind()),
-                                    nullptr);
+                    DrawLineSegment(trace.x, trace.y, x, y, style, group, DataLineKind(style->LineKind()), nullptr);
                 if (feedback)
                     m_graph->AddFeedbackPoint(x, y, group, index);
                 DrawWiget(x, y, style, nullptr);
@@ -242,12 +241,12 @@ void GVGraphDisplay::DrawStep()
             if (feedback)
                 m_graph->AddFeedbackPoint(x, y, group, index, kFeedbackRadius);
             GVGraphStyle* style = item->GetStyle();
-            const int code = style->ShapeCode();
+            const GVShape code = style->ShapeCode();
             if (code != GVShape::kNone) {
                 if (code == GVShape::kEndWiget || (code != GVShape::kTaggedLine && !lineOnly))
                     DrawWiget(x, y, style, nullptr);
                 if (code != GVShape::kEndWiget && !trace.fresh) {
-                    const int kind = GVLineKind::OfDataLine(style->LineKind());
+                    const GVLineKind kind = DataLineKind(style->LineKind());
                     DrawLineSegment(trace.x, trace.y, x, trace.y, style, m_colorIndex, kind, nullptr);
                     DrawLineSegment(x, trace.y, x, y, style, m_colorIndex, kind, nullptr);
                 }

@@ -147,9 +147,9 @@ void GVGraphDisplay::DrawManhattan()
                             At(xs + across, yT), At(xs, yT)};
             // A block of 0 has a front and a side without area: they are drawn all the same, so
             // that every block leaves its three records, and their outlines show as its edge.
-            DrawFace(front, 5, group, index, style, 0, kOneInFourDark, R2_MASKPEN);
-            DrawFace(side, 5, group, index, style, 0, 0, R2_COPYPEN);
-            DrawFace(top, 5, group, index, style, 0, kOneInFourLight, R2_MERGEPEN);
+            DrawFace(front, 5, group, index, style, GVOutline::kOwn, kOneInFourDark, R2_MASKPEN);
+            DrawFace(side, 5, group, index, style, GVOutline::kOwn, 0, R2_COPYPEN);
+            DrawFace(top, 5, group, index, style, GVOutline::kOwn, kOneInFourLight, R2_MERGEPEN);
         }
     }
 }
@@ -205,7 +205,7 @@ void GVGraphDisplay::DrawRooftop()
         const Corner& last = profile.back();
         POINT cap[5] = {last.top, At(last.top.x + across, last.top.y), At(last.top.x + across, last.floor),
                         POINT{last.top.x, last.floor}, last.top};
-        DrawFace(cap, 5, group, last.index, style, 0, kCheckerDark, R2_MASKPEN);
+        DrawFace(cap, 5, group, last.index, style, GVOutline::kOwn, kCheckerDark, R2_MASKPEN);
         outline.clear();
         for (const Corner& c : profile)
             outline.push_back(c.top);
@@ -214,8 +214,8 @@ void GVGraphDisplay::DrawRooftop()
         outline.push_back(profile.front().top);
         const int count = static_cast<int>(outline.size());
         m_graph->AddFeedbackPolygon(outline.data(), count, group, -1);
-        FillPolygon(outline.data(), count, style, 0);
-        OutlinePolygon(outline.data(), count, style, 0);
+        FillPolygon(outline.data(), count, style, GVFill::kOwn);
+        OutlinePolygon(outline.data(), count, style, GVOutline::kOwn);
     }
 }
 
@@ -234,5 +234,5 @@ void GVGraphDisplay::DrawRoof(POINT from, POINT to, int fromIndex, int toIndex, 
     const POINT farHalf[5] = {mid, farMid, farFrom, from, mid};
     m_graph->AddFeedbackPolygon(nearHalf, 5, group, toIndex);
     m_graph->AddFeedbackPolygon(farHalf, 5, group, fromIndex);
-    PaintFace(roof, 5, style, 0, pattern, mixMode);
+    PaintFace(roof, 5, style, GVOutline::kOwn, pattern, mixMode);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/components/ClipGuard.h"
+#include "chart/components/ComponentDraw.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
 #include "chart/display/GraphDisplay.h"
@@ -42,12 +43,13 @@ struct Explosion {
 
 Explosion ExplosionOf(GVGraphData* item)
 {
+    using H = GVHighlight;
     switch (item->GetStyle()->HighlightCode()) {
-    case 0: return {false, 0.0};
-    case 1:
-    case 3: return {true, 0.1};
-    case 2: return {true, 0.05};
-    case 4: return {true, 0.2};
+    case H::kNone: return {false, 0.0};
+    case H::kPulled:
+    case H::kMarked: return {true, 0.1};
+    case H::kNudged: return {true, 0.05};
+    case H::kPulledFar: return {true, 0.2};
     default: return {true, 0.0};
     }
 }
@@ -55,11 +57,12 @@ Explosion ExplosionOf(GVGraphData* item)
 // How far a pie label stands out by its item's highlight code, as a share of the radii.
 double LabelDistance(GVGraphData* item)
 {
+    using H = GVHighlight;
     switch (item->GetStyle()->HighlightCode()) {
-    case 1:
-    case 3: return 1.2;
-    case 2: return 1.15;
-    case 4: return 1.3;
+    case H::kPulled:
+    case H::kMarked: return 1.2;
+    case H::kNudged: return 1.15;
+    case H::kPulledFar: return 1.3;
     default: return 1.1;
     }
 }
@@ -213,8 +216,8 @@ void GVGraphDisplay::DrawPieWalls(const PieFrame& f, const std::vector<PieSlice>
         POINT polygon[5] = {centre, w.at, f.Lowered(w.at), low, centre};
         const POINT shift = SliceShift(f, s);
         OffsetPoints(polygon, 5, shift.x, shift.y);
-        FillPolygon(polygon, 5, s.item->GetStyle(), 0);
-        OutlinePolygon(polygon, 5, s.item->GetStyle(), 0);
+        FillPolygon(polygon, 5, s.item->GetStyle(), GVFill::kOwn);
+        OutlinePolygon(polygon, 5, s.item->GetStyle(), GVOutline::kOwn);
     }
 }
 
@@ -256,12 +259,12 @@ void GVGraphDisplay::DrawPieRims(const PieFrame& f, const std::vector<PieSlice>&
             POINT gap[5] = {outer, inner, f.Lowered(inner), f.Lowered(outer), outer};
             OffsetPoints(gap, 5, shift.x, shift.y);
             m_graph->AddFeedbackPolygon(gap, 5, s.group, s.index);
-            FillPolygon(gap, 5, style, 0);
+            FillPolygon(gap, 5, style, GVFill::kOwn);
         }
         const int count = static_cast<int>(polygon.size());
         OffsetPoints(polygon.data(), count, shift.x, shift.y);
-        FillPolygon(polygon.data(), count, style, 0);
-        OutlinePolygon(polygon.data(), count, style, 0);
+        FillPolygon(polygon.data(), count, style, GVFill::kOwn);
+        OutlinePolygon(polygon.data(), count, style, GVOutline::kOwn);
         m_graph->AddFeedbackPolygon(polygon.data(), count, s.group, s.index);
     }
 }
@@ -287,8 +290,8 @@ void GVGraphDisplay::DrawPieFaces(const PieFrame& f, const std::vector<PieSlice>
         const POINT shift = SliceShift(f, s);
         OffsetPoints(polygon.data(), count, shift.x, shift.y);
         m_graph->AddFeedbackPolygon(polygon.data(), count, s.group, s.index);
-        FillPolygon(polygon.data(), count, s.item->GetStyle(), 0);
-        OutlinePolygon(polygon.data(), count, s.item->GetStyle(), 0);
+        FillPolygon(polygon.data(), count, s.item->GetStyle(), GVFill::kOwn);
+        OutlinePolygon(polygon.data(), count, s.item->GetStyle(), GVOutline::kOwn);
     }
 }
 
@@ -298,18 +301,19 @@ namespace {
 
 // The text of a slice's label by the label style of its item, as long as its annotation
 // makes it.
-CString SliceText(int labelStyle, double v, double percent, const CString& annotation)
+CString SliceText(GVLabelStyle labelStyle, double v, double percent, const CString& annotation)
 {
+    using L = GVLabelStyle;
     const char* a = static_cast<LPCSTR>(annotation);
     CString text;
     switch (labelStyle) {
-    case 0: break;
-    case 2: text.Format("%f", v); break;
-    case 3: text.Format("%.2f%%", percent); break;
-    case 5: text.Format("%s", a); break;
-    case 6: text.Format("%s (%f)", a, v); break;
-    case 7: text.Format("%s=%f (%.2f%%)", a, v, percent); break;
-    case 8: text.Format("%s (%.2f%%)", a, percent); break;
+    case L::kNone: break;
+    case L::kValue: text.Format("%f", v); break;
+    case L::kShare: text.Format("%.2f%%", percent); break;
+    case L::kAnnotation: text.Format("%s", a); break;
+    case L::kAnnotationValue: text.Format("%s (%f)", a, v); break;
+    case L::kAnnotationValueShare: text.Format("%s=%f (%.2f%%)", a, v, percent); break;
+    case L::kAnnotationShare: text.Format("%s (%.2f%%)", a, percent); break;
     default: text.Format("%g (%.2f%%)", v, percent); break;
     }
     return text;
@@ -320,7 +324,7 @@ CString SliceText(int labelStyle, double v, double percent, const CString& annot
 void GVGraphDisplay::DrawPieLabels()
 {
     // The pie gives way to bars in this draw: it has no slices to label.
-    if (LabelStyle() == 0 || PieGivesWay())
+    if (!DrawsScales() || PieGivesWay())
         return;
     double total = 0.0;
     const std::vector<PieSlice> slices = CollectPieSlices(&total);
@@ -329,7 +333,7 @@ void GVGraphDisplay::DrawPieLabels()
     GVGraphLabelBlock block;
     block.SetGraph(m_graph);
     block.m_drawEnabled = TRUE;
-    block.BeginDraw(m_dc, m_window);
+    const auto measuring = GVGComponentDraw::Measuring(block, m_dc, m_window);
 
     const PieFrame f = MakePieFrame();
     const bool tilted = GetGraphStyleCode() == GVGRAPH_STYLE_PIE_3D;
@@ -383,8 +387,8 @@ void GVGraphDisplay::DrawPieLabels()
         label->SetTextColor(m_textColor);
     }
     // The labels share the block's style: it moves or hides the ones that would overlap.
-    block.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVGraphLabelBlock::kMoveOverlapping
-                                                            : GVGraphLabelBlock::kHideOverlapping);
+    block.SetLabelStyle(HasFlag(GVGRAPH_FLAG_MOVE_X_LABELS) ? GVLabelStyle::kMoveOverlapping
+                                                            : GVLabelStyle::kHideOverlapping);
     block.SetFontFlags(m_fontFlags);
     block.SetFaceName(m_faceName);
     block.SetTextSize(GetTextHeight());

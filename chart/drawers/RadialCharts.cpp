@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/DCSelection.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
@@ -162,10 +163,8 @@ void GVGraphDisplay::PrepareRadialScales()
     if (m_pYScale == nullptr)
         SetYScale(HasFlag(GVGRAPH_FLAG_LOG) ? new GVGLogScale : new GVGDecimalScale);
     ShareDataWindow();
-    for (GVGraphLabelBlock* scale : {m_pXScale.get(), m_pYScale.get()}) {
+    for (GVGraphLabelBlock* scale : {m_pXScale.get(), m_pYScale.get()})
         scale->SetGraph(m_graph);
-        scale->BeginDraw(m_dc, m_window);
-    }
 }
 
 void GVGraphDisplay::DrawRadialAxes(POINT centre, const std::vector<POINT>& rim, bool whole)
@@ -246,7 +245,7 @@ void GVGraphDisplay::DrawRadiusScale(GVGDecimalScale& scale, POINT centre, doubl
     scale.SetMinimum(range.m_min);
     scale.SetFromMinimum();
     scale.SetFormat(" %g ");
-    scale.BeginDraw(m_dc, m_window);
+    const auto measuring = GVGComponentDraw::Measuring(scale, m_dc, m_window);
     // The labels stand that far left of the radius.
     scale.m_horzMargin = GetElementSize() * kScaleMargin;
     scale.ShowLabels(TRUE);
@@ -261,9 +260,9 @@ void GVGraphDisplay::FillRadialArea(POINT centre, const RadialCorners& corners, 
     if (whole) {
         for (const auto& c : corners)
             points.push_back(*c);
-        FillPolygon(points.data(), static_cast<int>(points.size()), style, 0);
+        FillPolygon(points.data(), static_cast<int>(points.size()), style, GVFill::kOwn);
         if (outline)
-            OutlinePolygon(points.data(), static_cast<int>(points.size()), style, 0);
+            OutlinePolygon(points.data(), static_cast<int>(points.size()), style, GVOutline::kOwn);
         return;
     }
     // A corner without a value has no place on its spoke: the sectors beside it stay open,
@@ -272,9 +271,9 @@ void GVGraphDisplay::FillRadialArea(POINT centre, const RadialCorners& corners, 
         if (points.size() >= 2) {
             points.insert(points.begin(), centre);
             points.push_back(centre);
-            FillPolygon(points.data(), static_cast<int>(points.size()), style, 0);
+            FillPolygon(points.data(), static_cast<int>(points.size()), style, GVFill::kOwn);
             if (outline)
-                OutlinePolygon(points.data(), static_cast<int>(points.size()), style, 0);
+                OutlinePolygon(points.data(), static_cast<int>(points.size()), style, GVOutline::kOwn);
         }
         points.clear();
     };
@@ -294,7 +293,7 @@ void GVGraphDisplay::TraceRadialCorners(const RadialCorners& corners, const std:
         GVGraphStyle* style = styles[s];
         if (style == nullptr || !corners[s].has_value())
             continue;
-        const int code = style->ShapeCode();
+        const GVShape code = style->ShapeCode();
         if (code == GVShape::kNone)
             continue;
         const POINT p = *corners[s];
@@ -302,8 +301,7 @@ void GVGraphDisplay::TraceRadialCorners(const RadialCorners& corners, const std:
             DrawWiget(p.x, p.y, style, nullptr);
         if (code != GVShape::kEndWiget && s > 0 && corners[s - 1].has_value()) {
             const POINT q = *corners[s - 1];
-            DrawLineSegment(q.x, q.y, p.x, p.y, style, m_colorIndex, GVLineKind::OfDataLine(style->LineKind()),
-                            nullptr);
+            DrawLineSegment(q.x, q.y, p.x, p.y, style, m_colorIndex, DataLineKind(style->LineKind()), nullptr);
         }
     }
 }
@@ -347,9 +345,11 @@ void GVGraphDisplay::DrawWebAxes()
 void GVGraphDisplay::DrawWebScales()
 {
     const Disc disc(m_dataArea);
-    if (!ValueFrame::HasWidth(m_yValueRange) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
+    if (!ValueFrame::HasWidth(m_yValueRange) || !DrawsScales() || disc.LabelRadius() < 1.0)
         return;
     PrepareRadialScales();
+    const auto rimLabels = GVGComponentDraw::Measuring(*m_pXScale, m_dc, m_window);
+    const auto radiusScale = GVGComponentDraw::Measuring(*m_pYScale, m_dc, m_window);
     // A spoke past the chart's last index has an empty label, which the block leaves out: the
     // labels stop at the last index the chart has (and at one per pixel of the rim).
     const int n = std::min(ExistingIndices().end, RowLabelCount(m_indexCount));
@@ -452,9 +452,11 @@ void GVGraphDisplay::DrawPolarAxes()
 void GVGraphDisplay::DrawPolarScales()
 {
     const Disc disc(m_dataArea);
-    if (!ValueFrame::HasWidth(m_yDisplayRange) || LabelStyle() == 0 || disc.LabelRadius() < 1.0)
+    if (!ValueFrame::HasWidth(m_yDisplayRange) || !DrawsScales() || disc.LabelRadius() < 1.0)
         return;
     PrepareRadialScales();
+    const auto rimLabels = GVGComponentDraw::Measuring(*m_pXScale, m_dc, m_window);
+    const auto radiusScale = GVGComponentDraw::Measuring(*m_pYScale, m_dc, m_window);
     GVGraphLabelBlock& labels = *m_pXScale;
     labels.SetStorePositions(FALSE);
     SetScaleText(labels);

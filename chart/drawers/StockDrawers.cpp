@@ -191,8 +191,8 @@ void GVGraphDisplay::DrawStockBands(const StockLayout& L, GVGraphStyle& scratch,
             break;
         }
         const int count = static_cast<int>(band.size());
-        FillPolygon(band.data(), count, &scratch, 0);
-        OutlinePolygon(band.data(), count, &scratch, 0);
+        FillPolygon(band.data(), count, &scratch, GVFill::kOwn);
+        OutlinePolygon(band.data(), count, &scratch, GVOutline::kOwn);
     };
     paint(upper, own.m_fillColor, own.m_imageName, PairColorCode(j, 0));
     paint(lower, own.m_fillColor2, own.m_spareText, PairColorCode(j, 1));
@@ -243,10 +243,10 @@ void GVGraphDisplay::DrawCandles()
             m_graph->AddFeedbackPoint(xc, yL, first + 1, index);
             m_graph->AddFeedbackPoint(xc, yC, first + 3, index);
             GVGFeedbackOff feedback(m_graph);
-            DrawLineSegment(xc, yH, xc, yL, style, m_colorIndex, 0, nullptr);
+            DrawLineSegment(xc, yH, xc, yL, style, m_colorIndex, GVLineKind::kNone, nullptr);
             if (graphStyle == GVGRAPH_STYLE_HLOC) {
-                DrawLineSegment(x0, yO, xc, yO, style, m_colorIndex, 0, nullptr);
-                DrawLineSegment(xc, yC, x1, yC, style, m_colorIndex, 0, nullptr);
+                DrawLineSegment(x0, yO, xc, yO, style, m_colorIndex, GVLineKind::kNone, nullptr);
+                DrawLineSegment(xc, yC, x1, yC, style, m_colorIndex, GVLineKind::kNone, nullptr);
                 continue;
             }
             // A body in the automatic colours is drawn with a style of its own, the defaults

@@ -165,7 +165,7 @@ void GVGraphDisplay::DrawStrataStacks(bool horizontal, bool barPerGroup)
     if (Has3DBoxes(horizontal, GetAxisStyleCode())) {
         // The boxes' depth stands out right and up of the bars.
         a = ValueFrame::LessDepth(a, GetDepthOffset());
-        shape = GVShape::InPlace(GVShape::kBox3D);
+        shape = GVGraphStyle::ShapeInPlace(GVShape::kBox3D);
     }
     const bool percent = IsPercent(GetGraphStyleCode());
     const ValueFrame values = YFrame(a, !horizontal);

@@ -72,8 +72,8 @@ std::unique_ptr<GVGCompoundDisplay> NewCompoundDisplay(int graphStyle, int axisS
     return compound;
 }
 
-GVGraphComponent* GVGraph::CreateComponent(int kindId, int units, const RECT* rect, int border, int shadow, int fill,
-                                           int graphStyle, int axisStyle)
+GVGraphComponent* GVGraph::CreateComponent(int kindId, GVUnits units, const RECT* rect, int border, int shadow,
+                                           int fill, int graphStyle, int axisStyle)
 {
     std::unique_ptr<GVGraphComponent> c;
     switch (kindId) {

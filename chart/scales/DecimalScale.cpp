@@ -93,7 +93,7 @@ void GVGDecimalScale::OrientLabels()
     double normal = std::fmod(GetLineAngle(m_start.x, m_start.y, m_end.x, m_end.y) + kHalfPi, kTwoPi);
     if (normal < 0.0)
         normal += kTwoPi;
-    if (!m_style.HasFlag(GVSCALE_FLAG_FIXED_ORIENTATION)) {
+    if (!m_style.HasFlag(GVScaleFlag::kFixedOrientation)) {
         SetLabelAngle(normal * kRadiansToDegrees);
         SetLabelAnchor(m_labelSide == 1 ? kAnchorAwayOnSide1 : kAnchorAwayOnSide0);
     } else {

@@ -156,14 +156,14 @@ void GVGraphLabel::SetFromItemStyle(GVGraphStyle* itemStyle)
 
 int GVGraphLabel::GetTextSize()
 {
-    if (m_rect.GetUnits() != 0)
+    if (m_rect.GetUnits() != GVUnits::kPixels)
         return netglass::RoundToInt(m_elementSize);
     return m_fontHeight;
 }
 
 void GVGraphLabel::SetTextSize(double size)
 {
-    if (m_rect.GetUnits() != 0) {
+    if (m_rect.GetUnits() != GVUnits::kPixels) {
         if (m_elementSize != size)
             m_fontChanged = TRUE;
         m_elementSize = size;
@@ -178,14 +178,14 @@ void GVGraphLabel::SetTextSize(double size)
 void GVGraphLabel::SetX(double x)
 {
     m_x = x;
-    if (m_rect.GetUnits() == 0)
+    if (m_rect.GetUnits() == GVUnits::kPixels)
         m_devicePos.x = netglass::TruncToInt(x);
 }
 
 void GVGraphLabel::SetY(double y)
 {
     m_y = y;
-    if (m_rect.GetUnits() == 0)
+    if (m_rect.GetUnits() == GVUnits::kPixels)
         m_devicePos.y = netglass::TruncToInt(y);
 }
 
@@ -245,19 +245,19 @@ void GVGraphLabel::UpdateDevicePosition()
     double x = 0.0;
     double y = 0.0;
     switch (m_rect.GetUnits()) {
-    case 0:
+    case GVUnits::kPixels:
         x = m_x;
         y = m_y;
         break;
-    case 1:
+    case GVUnits::kMillimetres:
         x = m_x * DeviceCaps(dc, LOGPIXELSX) / kMillimetresPerInch;
         y = m_y * DeviceCaps(dc, LOGPIXELSY) / kMillimetresPerInch;
         break;
-    case 2:
+    case GVUnits::kInches:
         x = m_x * DeviceCaps(dc, LOGPIXELSX);
         y = m_y * DeviceCaps(dc, LOGPIXELSY);
         break;
-    case 3: {
+    case GVUnits::kPercent: {
         GVGraph* graph = GetGraph();
         if (graph == nullptr)
             return;
@@ -288,7 +288,7 @@ void GVGraphLabel::GetFramePolygon(POINT* out, int count)
         m_framePointCount = 0;
         return;
     }
-    const int shape = GetStyle()->FrameShape();
+    const GVFrameShape shape = GetStyle()->FrameShape();
     const char* name = kBoxShape;
     double scale = 1.0;
     if (shape == GVFrameShape::kCircle || shape == GVFrameShape::kFlash) {
@@ -490,7 +490,7 @@ void GVGraphLabel::DrawBackground()
         return;
     GVGraphStyle* style = GetStyle();
     if (style->FrameFillKind() != GVFill::kFrameNone || style->FrameShape() != GVFrameShape::kBox)
-        FillPolygon(m_framePoints.data(), m_framePointCount, style, 0);
+        FillPolygon(m_framePoints.data(), m_framePointCount, style, GVFill::kOwn);
 }
 
 void GVGraphLabel::DrawBorder()
@@ -498,7 +498,7 @@ void GVGraphLabel::DrawBorder()
     if (!DrawsOwnFrame())
         return;
     GVGraphStyle* style = GetStyle();
-    const int border = style->BorderStyle();
+    const GVBorder border = style->BorderStyle();
     CDC* dc = DrawingDC();
     if (border == GVBorder::kNone || dc == nullptr || m_framePointCount < 2)
         return;
@@ -584,7 +584,7 @@ void GVGraphLabel::DrawShadow()
 {
     if (!DrawsOwnFrame())
         return;
-    const int code = GetStyle()->ShadowCode();
+    const GVShadow code = GetStyle()->ShadowCode();
     CDC* dc = DrawingDC();
     if (code == GVShadow::kNone || dc == nullptr)
         return;

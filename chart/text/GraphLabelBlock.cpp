@@ -45,7 +45,7 @@ bool MakeEmpty(CRgn& region) { return region.CreateRectRgn(0, 0, 0, 0) != FALSE;
 GVGraphLabelBlock::GVGraphLabelBlock()
 {
     m_kindId = kLabelBlockKind;
-    SetLabelStyle(kHideOverlapping);
+    SetLabelStyle(GVLabelStyle::kHideOverlapping);
     m_inBlock = FALSE;
     m_ownStyle = TRUE;
 }
@@ -388,7 +388,7 @@ void GVGraphLabelBlock::DrawForeground()
         dc->GetClipBox(&*device);
     }
     m_boundingRect = RECT{0, 0, 0, 0};
-    const bool move = GetLabelStyle() == kMoveOverlapping;
+    const bool move = GetLabelStyle() == GVLabelStyle::kMoveOverlapping;
 
     for (POSITION pos = m_labels.GetHeadPosition(); pos != nullptr;) {
         auto* label = static_cast<GVGraphLabel*>(m_labels.GetNext(pos));
@@ -425,7 +425,7 @@ void GVGraphLabelBlock::DrawForeground()
                                   netglass::TruncToInt(maxY)};
         }
         label->m_drawEnabled = m_drawEnabled;
-        if (m_style.HasOption(GVLABELBLOCK_OPTION_MARKERS))
+        if (m_style.HasOption(GVLabelBlockOption::kMarkers))
             DrawMoveMarker(label->m_devicePos, origin);
         label->Draw(m_dc, m_window);
     }

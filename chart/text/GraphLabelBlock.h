@@ -7,8 +7,8 @@
 // rectangle that the drawn labels cover. Every axis scale is built on it; the legend lays its
 // entries out with one.
 //
-// The block style's label style: 10 moves overlapping labels, any
-// other value hides them. The style's option GVLABELBLOCK_OPTION_MARKERS draws a marker from
+// The block style's label style: GVLabelStyle::kMoveOverlapping moves overlapping labels, any
+// other style hides them. The style's option GVLabelBlockOption::kMarkers draws a marker from
 // each label to the point it was moved from, in the style's m_lineColor.
 //
 // Archive record: the label's record, the label list (count, then each label with its
@@ -22,9 +22,6 @@
 class GVGraphLabelBlock : public GVGraphLabel {
     DECLARE_SERIAL(GVGraphLabelBlock)
 public:
-    static constexpr int kHideOverlapping = 9;
-    static constexpr int kMoveOverlapping = 10;
-
     GVGraphLabelBlock();
     // Deletes the labels, the keep-clear region and a position list the block made itself.
     ~GVGraphLabelBlock() override;
@@ -94,8 +91,8 @@ public:
     void SetKeepClearRegion(std::unique_ptr<CRgn> region) { m_keepClearRegion = std::move(region); }
     CRgn* GetKeepClearRegion() { return m_keepClearRegion.get(); }
     // The label style of the block's own style.
-    int GetLabelStyle() { return m_style.LabelStyle(); }
-    void SetLabelStyle(int labelStyle) { m_style.SetLabelStyle(labelStyle); }
+    GVLabelStyle GetLabelStyle() { return m_style.LabelStyle(); }
+    void SetLabelStyle(GVLabelStyle labelStyle) { m_style.SetLabelStyle(labelStyle); }
 
     BOOL m_ownsPositionList = FALSE;
     BOOL m_avoidOverlap = TRUE;

@@ -4,6 +4,7 @@
 //
 // A tag item's style gives the tag's anchor (GVAnchor) and its text mode (the label style);
 // the chart's own style the tag mode (GVTagMode).
+#include "chart/components/ComponentDraw.h"
 #include "chart/components/GraphComponent.h"
 #include "chart/data/Graph.h"
 #include "chart/data/GraphData.h"
@@ -19,10 +20,7 @@ namespace {
 
 constexpr const char* kTemporaryTagName = "_XC_TEMPORARY_TAG_OBJECT_";
 constexpr const char* kTagBlockName = "_XC_TAG_BLOCK_";
-constexpr int kMovingLabelStyle = 10;
 constexpr int kTagOffset = 10;
-
-enum TextMode { kValueText = 2, kAnnotationText = 5, kBothTexts = 6 };
 
 struct Placement {
     int sx;  // offset direction in x: -1, 0 or 1 times dx
@@ -55,13 +53,13 @@ int Offset(int base, int sign, int amount)
 
 // The tag's text by its text mode, none for a mode that shows no text. The texts are
 // arguments of fixed formats: nothing from the data is ever a format.
-std::optional<CString> TagText(GVGraphData* tag, int textMode, int annotationId)
+std::optional<CString> TagText(GVGraphData* tag, GVLabelStyle textMode, int annotationId)
 {
     CString text;
     switch (textMode) {
-    case kValueText: text.Format("%g", tag->GetValue(FALSE)); break;
-    case kAnnotationText: text.Format("%s", static_cast<LPCSTR>(tag->GetAnnotation(annotationId))); break;
-    case kBothTexts:
+    case GVLabelStyle::kValue: text.Format("%g", tag->GetValue(FALSE)); break;
+    case GVLabelStyle::kAnnotation: text.Format("%s", static_cast<LPCSTR>(tag->GetAnnotation(annotationId))); break;
+    case GVLabelStyle::kAnnotationValue:
         text.Format("%s (%g)", static_cast<LPCSTR>(tag->GetAnnotation(annotationId)), tag->GetValue(FALSE));
         break;
     default: return std::nullopt;
@@ -80,8 +78,8 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
     if (tag == nullptr || m_graph == nullptr || !IsDrawing())
         return;
     GVGraphStyle* tagStyle = tag->GetStyle();
-    const int textMode = tagStyle->LabelStyle();
-    if (textMode == 0 || textMode == 1)
+    const GVLabelStyle textMode = tagStyle->LabelStyle();
+    if (textMode == GVLabelStyle::kNone || textMode == GVLabelStyle::kDefault)
         return;
     if (m_tagLabel == nullptr)
         m_tagLabel.reset(CreateLabel());
@@ -93,7 +91,8 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
         dy = netglass::TruncToInt(GetScaleY(m_dc) * kTagOffset);
     }
     label->SetGraph(m_graph);
-    label->BeginDraw(m_dc, m_window);
+    // The label's draw state lasts for this tag only, wherever the label goes.
+    const auto measuring = GVGComponentDraw::Measuring(*label, m_dc, m_window);
     label->SetFromItemStyle(tagStyle);
 
     const std::optional<CString> text = TagText(tag, textMode, GetGraphAnnotationId());
@@ -109,7 +108,7 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
     label->m_devicePos = POINT{px, py};
     label->CreateFont();
 
-    const int tagMode = m_graph->GetGraphStyle()->TagMode();
+    const GVTagMode tagMode = m_graph->GetGraphStyle()->TagMode();
     if (tagMode == GVTagMode::kComponents) {
         label->GetStyle()->m_name = kTemporaryTagName;
         if (m_graph->AddComponent(label) != nullptr)
@@ -125,9 +124,9 @@ void GVGraphComponent::AddTagBlock(int x, int y, GVGraphData* tag)
             made->SetGraph(m_graph);
             made->GetStyle()->m_name = kTagBlockName;
             made->SetAvoidOverlap(TRUE);
-            made->SetLabelStyle(kMovingLabelStyle);
+            made->SetLabelStyle(GVLabelStyle::kMoveOverlapping);
             GVGraphStyle* blockStyle = made->GetStyle();
-            blockStyle->SetOption(GVLABELBLOCK_OPTION_MARKERS, m_style.HasOption(GVLABELBLOCK_OPTION_MARKERS));
+            blockStyle->SetOption(GVLabelBlockOption::kMarkers, m_style.HasOption(GVLabelBlockOption::kMarkers));
             if (m_graph->AddComponent(made.get()) != nullptr)
                 block = made.release();
         }

@@ -32,7 +32,7 @@ using netglass::TruncToInt;
 void FillRect(GVGraphComponent& c, const RECT& r, GVGraphStyle* style)
 {
     POINT corners[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
-    c.FillPolygon(corners, 5, style, 0);
+    c.FillPolygon(corners, 5, style, GVFill::kOwn);
 }
 
 }  // namespace

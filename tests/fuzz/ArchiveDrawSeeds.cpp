@@ -52,7 +52,7 @@ std::unique_ptr<GVGraph> FileFill(const char* leaf, bool stretch)
 {
     return Chart([=](GVGraph& g) {
         auto* b = new GVGraphBackground;
-        b->SetUnits(GVGraphRect::kPixels);
+        b->SetUnits(GVUnits::kPixels);
         b->SetRect(0, 0, 400, 300);
         b->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameFile,
                                                               stretch);
@@ -61,7 +61,7 @@ std::unique_ptr<GVGraph> FileFill(const char* leaf, bool stretch)
     });
 }
 
-GVGraphLabel* NewLabel(const char* text, int frameShape)
+GVGraphLabel* NewLabel(const char* text, GVFrameShape frameShape)
 {
     auto* label = new GVGraphLabel;
     label->AddAnnotation(1, text);
@@ -145,7 +145,7 @@ std::vector<std::pair<std::string, std::unique_ptr<GVGraph>>> KindSeeds()
         }));
     add("kind-compound-display", Chart([](GVGraph& g) {
             const RECT r{0, 0, 100, 100};
-            g.CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPercent, &r, 0, 0, 0,
+            g.CreateComponent(GVGraphComponent::kCompoundDisplay, GVUnits::kPercent, &r, 0, 0, 0,
                               GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_SCATTER_ALTERNATE),
                               GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
         }));

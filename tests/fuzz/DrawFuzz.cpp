@@ -137,7 +137,7 @@ void Apply(GVGraphDisplay& display, const DisplaySpec& s)
     style->m_sizeZ = s.sizes[2];
     style->m_viewAngle = s.sizes[3];
     if (s.rect[0] != 0.0 || s.rect[1] != 0.0 || s.rect[2] != 0.0 || s.rect[3] != 0.0) {
-        display.SetUnits(0);
+        display.SetUnits(GVUnits::kPixels);
         display.SetRect(s.rect[0], s.rect[1], s.rect[2], s.rect[3]);
     }
 }
@@ -233,8 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (holder == 2) {
         const RECT all{0, 0, 100, 100};
         auto* compound = static_cast<GVGCompoundDisplay*>(graph.CreateComponent(
-            GVGraphComponent::kCompoundDisplay, 3, &all, 0, 0, 0, GVGraphStyle::GraphStyleInPlace(spec.graphStyle),
-            GVGraphStyle::AxisStyleInPlace(spec.axisStyle)));
+            GVGraphComponent::kCompoundDisplay, GVUnits::kPercent, &all, 0, 0, 0,
+            GVGraphStyle::GraphStyleInPlace(spec.graphStyle), GVGraphStyle::AxisStyleInPlace(spec.axisStyle)));
         if (compound == nullptr)
             return 0;
         // The compound's own depth is the display's.

@@ -20,7 +20,7 @@ public:
         if (m_action)
             m_action(*this);
     }
-    void FillCustom(CRgn* region, GVGraphStyle*, int extra, int kind) override
+    void FillCustom(CRgn* region, GVGraphStyle*, int extra, GVFill kind) override
     {
         RECT box{0, 0, 0, 0};
         if (region != nullptr)
@@ -32,7 +32,7 @@ public:
     struct CustomFill {
         RECT box;
         int extra;
-        int kind;
+        GVFill kind;
     };
     std::function<void(ActionComponent&)> m_action;
     std::vector<CustomFill> m_customFills;
@@ -71,7 +71,7 @@ struct ActionChart {
 
 // Fills the rectangle's region with the component's own style, or the one given, and the kind
 // given.
-inline void FillBox(ActionChart& chart, RECT box, int kind, GVGraphStyle* style = nullptr)
+inline void FillBox(ActionChart& chart, RECT box, GVFill kind, GVGraphStyle* style = nullptr)
 {
     chart.Draw([&](ActionComponent& c) {
         CRgn region;
@@ -82,7 +82,7 @@ inline void FillBox(ActionChart& chart, RECT box, int kind, GVGraphStyle* style 
 
 // An item style of a shape code, a fill kind and a line kind (which is also the outline kind
 // the polygons of its wigets and shapes take).
-inline GVGraphStyle ItemStyle(int shape, int fill, int line, const char* name = "")
+inline GVGraphStyle ItemStyle(GVShape shape, GVFill fill, GVLineKind line, const char* name = "")
 {
     GVGraphStyle s;
     s.SetKind(GVStyleKind::kData);
@@ -92,7 +92,7 @@ inline GVGraphStyle ItemStyle(int shape, int fill, int line, const char* name = 
 }
 
 // The same with the automatic fill and the series line, as a new item has them.
-inline GVGraphStyle ItemStyle(int shape, const char* name = "")
+inline GVGraphStyle ItemStyle(GVShape shape, const char* name = "")
 {
     return ItemStyle(shape, GVFill::kItemAutomatic, GVLineKind::kSeries, name);
 }

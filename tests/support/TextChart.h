@@ -40,7 +40,7 @@ inline GVGraphDisplay* AddTestDisplay(GVGraph& graph, int graphStyle, int axisSt
     auto* display = new GVGraphDisplay;
     display->SetGraphStyleCode(graphStyle);
     display->SetAxisStyleCode(axisStyle);
-    display->SetUnits(0);
+    display->SetUnits(GVUnits::kPixels);
     display->SetRect(0, 0, 400, 300);
     display->SetFont(-12, 0, kTestFace);
     display->GetStyle()->SetFlag(GVGRAPH_FLAG_FIXED_RANGE | flags, true);

@@ -220,7 +220,7 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
         const GVGraphStyle* d = display->GetStyle();
         EXPECT_EQ(d->AxisStyleCode(), GVGRAPH_AXIS_CLASSIC);
         EXPECT_EQ(d->GraphStyleCode(), GVGRAPH_STYLE_LINE);
-        EXPECT_EQ(display->GetRect()->m_units, 3);
+        EXPECT_EQ(display->GetRect()->GetUnits(), GVUnits::kPercent);
         EXPECT_EQ(display->GetRect()->m_left, -1.0);
         EXPECT_EQ(display->GetRect()->m_top, -1.0);
         EXPECT_EQ(display->GetRect()->m_right, -1.0);
@@ -233,15 +233,15 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
             EXPECT_TRUE(d->HasFlag(GVGRAPH_FLAG_NO_X_TICKS));
             EXPECT_EQ(d->m_auxColor, 0xFFFFFFu);
             EXPECT_EQ(d->m_lineColor, 0xFFFFFFu);
-            EXPECT_EQ(d->LabelStyle(), 0);
+            EXPECT_EQ(d->LabelStyle(), GVLabelStyle::kNone);
         } else {
             EXPECT_FALSE(d->HasFlag(GVGRAPH_FLAG_NO_Y_GRID));
             EXPECT_FALSE(d->HasFlag(GVGRAPH_FLAG_NO_X_TICKS));
             EXPECT_EQ(d->m_auxColor, 0x989898u);
-            EXPECT_NE(d->LabelStyle(), 0);
+            EXPECT_NE(d->LabelStyle(), GVLabelStyle::kNone);
         }
 
-        EXPECT_EQ(legend->GetRect()->m_units, 3);
+        EXPECT_EQ(legend->GetRect()->GetUnits(), GVUnits::kPercent);
         EXPECT_EQ(legend->GetRect()->m_left, -1.0);
         EXPECT_EQ(legend->GetRect()->m_top, c.split);
         EXPECT_EQ(legend->GetRect()->m_right, -1.0);
@@ -249,7 +249,7 @@ TEST_F(ChartBuilderTest, TheChartGetsTheDisplayAndTheLegend)
         EXPECT_EQ(legend->m_fontHeight, 8);
         EXPECT_EQ(legend->m_symbolSize, 3.0);
         EXPECT_EQ(legend->m_entryWidth, c.entryWidth);
-        EXPECT_TRUE(legend->GetStyle()->HasFlag(GVLEGEND_FLAG_SYMBOL_FIRST));
+        EXPECT_TRUE(legend->GetStyle()->HasFlag(GVLegendFlag::kSymbolFirst));
         // Nothing hit-tests the picture: the draw made no hit-test records.
         EXPECT_FALSE(ext.Graph().IsFeedbackEnabled());
         EXPECT_TRUE(ext.Graph().GetFeedbackList()->IsEmpty());

@@ -42,7 +42,7 @@ struct DrawnDisplay {
         style->m_changed = TRUE;
         style->SetFlag(GVGRAPH_FLAG_NO_X_GRID | GVGRAPH_FLAG_NO_Y_TICKS | extraFlags, true);
         if (errorStyle)
-            style->SetLabelStyle(0);
+            style->SetLabelStyle(GVLabelStyle::kNone);
         display->SetRect(RECT{0, 0, kWidth, kHeight});
         display->SetFaceName("Netglass Test");
         display->m_fontHeight = 8;

@@ -280,7 +280,7 @@ void AddHeading(GVGraph& graph, const char* text)
 {
     graph.SetGraphAnnotation(text, 1);
     auto* title = new GVGraphTitle;
-    title->SetUnits(GVGraphRect::kPercent);
+    title->SetUnits(GVUnits::kPercent);
     title->SetRect(-1, -1, -1, 7);
     title->SetFont(14, GVGraphTitle::kBold, "Arial");
     graph.AddComponent(title);
@@ -289,7 +289,7 @@ void AddHeading(GVGraph& graph, const char* text)
 GVGraphLabel* AxisTitle(const char* text)
 {
     auto* title = new GVGraphLabel;
-    title->SetUnits(GVGraphRect::kPixels);
+    title->SetUnits(GVUnits::kPixels);
     title->SetFont(11, GVGraphTitle::kBold, "Arial");
     title->SetAnnotationText(text);
     return title;
@@ -316,7 +316,7 @@ void UprightOnPoints(GVGraphLabelBlock* scale, int anchor)
 {
     auto* index = static_cast<GVGIndexScale*>(scale);
     index->SetPointAligned(TRUE);
-    index->GetStyle()->SetFlag(GVSCALE_FLAG_FIXED_ORIENTATION, true);
+    index->GetStyle()->SetFlag(GVScaleFlag::kFixedOrientation, true);
     index->GetStyle()->m_rotation = 0.0;
     index->m_anchor = anchor;
 }
@@ -329,7 +329,7 @@ std::unique_ptr<GVGraph> MakeCompoundChart()
     FillFixture(*graph, GVGRAPH_STYLE_LINE);
     AddHeading(*graph, "Compound display: a line display on four axes, the right one at half the left");
     auto* compound = static_cast<GVGCompoundDisplay*>(graph->CreateComponent(
-        GVGraphComponent::kCompoundDisplay, GVGraphRect::kPercent, nullptr, 0, 0, 0,
+        GVGraphComponent::kCompoundDisplay, GVUnits::kPercent, nullptr, 0, 0, 0,
         GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     compound->SetRect(-1, 7, -1, -1);
     compound->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay()->SetFont(10, 0, "Arial");
@@ -376,7 +376,7 @@ std::unique_ptr<GVGraph> MakeStyleChart(int graphStyle, const char** fixture)
     auto* display = new GVGraphDisplay;
     display->SetGraphStyleCode(graphStyle);
     display->SetAxisStyleCode(GVGRAPH_AXIS_AUTOMATIC);
-    display->SetUnits(GVGraphRect::kPercent);
+    display->SetUnits(GVUnits::kPercent);
     display->SetRect(-1, 7, -1, -1);
     display->SetFont(10, 0, "Arial");
     display->GetStyle()->SetFlag(GVGRAPH_FLAG_NONE_BITMAP, true);

@@ -15,8 +15,9 @@ TEST(ChartPictureTest, BackgroundAndTwoFramedComponents)
 {
     GVGraph g;
     const RECT none{-1, -1, -1, -1};
-    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &none, GVBorder::kGrooveThick, 0,
-                                                     GVFill::kFrameSolid, 0, 0);
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, GVUnits::kPixels, &none,
+                                                     GVGraphStyle::BorderInPlace(GVBorder::kGrooveThick), 0,
+                                                     GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid), 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = RGB(230, 236, 245);
 

@@ -14,12 +14,12 @@ using netglass::gdi::DrawRecord;
 class CustomFill : public ProbeComponent {
 public:
     CustomFill() : ProbeComponent("fill", nullptr) {}
-    void FillCustom(CRgn* region, GVGraphStyle*, int extra, int kind) override
+    void FillCustom(CRgn* region, GVGraphStyle*, int extra, GVFill kind) override
     {
         RECT box{};
         if (region != nullptr)
             region->GetRgnBox(&box);
-        m_calls.push_back({box.left, box.top, box.right, box.bottom, extra, kind});
+        m_calls.push_back({box.left, box.top, box.right, box.bottom, extra, static_cast<int>(kind)});
     }
     std::vector<std::vector<int>> m_calls;
 };
@@ -58,8 +58,8 @@ TEST(ComponentFillTest, OutlineKinds)
 {
     struct Case {
         const char* name;
-        int styleKind;  // the outline kind of the item style: its line kind
-        int kind;
+        GVOutline styleKind;  // the outline kind of the item style: the number of its line kind
+        GVOutline kind;
         const char* op;  // the drawing call, or null for none
         int penStyle;
         int penWidth;
@@ -67,14 +67,15 @@ TEST(ComponentFillTest, OutlineKinds)
     };
     // The style draws 3 pixels wide in dark blue; the component's colour index is 9.
     const Case cases[] = {
-        {"colour code pen", 0, GVOutline::kColorCode, "Polyline", PS_DASH, 3, 0x800080},
-        {"black pen", 0, GVOutline::kBlack, "Polyline", PS_SOLID, 3, 0x000000},
-        {"line colour pen", 0, GVOutline::kLineColor, "Polyline", PS_SOLID, 3, RGB(0, 0, 128)},
-        {"kind 0 takes the style's", GVOutline::kLineColor, GVOutline::kOwn, "Polyline", PS_SOLID, 3, RGB(0, 0, 128)},
+        {"colour code pen", GVOutline::kOwn, GVOutline::kColorCode, "Polyline", PS_DASH, 3, 0x800080},
+        {"black pen", GVOutline::kOwn, GVOutline::kBlack, "Polyline", PS_SOLID, 3, 0x000000},
+        {"line colour pen", GVOutline::kOwn, GVOutline::kLineColor, "Polyline", PS_SOLID, 3, RGB(0, 0, 128)},
+        {"the own kind takes the style's", GVOutline::kLineColor, GVOutline::kOwn, "Polyline", PS_SOLID, 3,
+         RGB(0, 0, 128)},
         // The region is framed by the style's own outline kind.
-        {"framed region in black", 6, 6, "FrameRgn", 0, 1, 0x000000},
-        {"framed region, style of kind 0", 0, 6, nullptr, 0, 0, 0},
-        {"style kind 0 draws nothing", 0, GVOutline::kOwn, nullptr, 0, 0, 0},
+        {"framed region in black", static_cast<GVOutline>(6), static_cast<GVOutline>(6), "FrameRgn", 0, 1, 0x000000},
+        {"framed region, a style of its own kind", GVOutline::kOwn, static_cast<GVOutline>(6), nullptr, 0, 0, 0},
+        {"a style without an outline draws nothing", GVOutline::kOwn, GVOutline::kOwn, nullptr, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +86,8 @@ TEST(ComponentFillTest, OutlineKinds)
             GVGraphStyle style;
             style.m_lineWidth = 3;
             style.m_lineColor = RGB(0, 0, 128);
-            style.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kNone, GVFill::kItemNone, c.styleKind);
+            style.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kNone, GVFill::kItemNone,
+                                                          static_cast<GVLineKind>(c.styleKind));
             self.m_colorIndex = 9;
             self.OutlinePolygon(kSquare, 5, &style, c.kind);
         });
@@ -112,27 +114,34 @@ TEST(ComponentFillTest, FillKinds)
 {
     struct Case {
         const char* name;
-        int styleKind;
-        int frameFill;  // the component style's own fill kind
-        int itemFill;   // the item style's
-        int kind;
+        GVStyleKind styleKind;
+        GVFill frameFill;  // the component style's own fill kind
+        GVFill itemFill;   // the item style's
+        GVFill kind;
         int brushStyle;  // -1: no polygon or rectangle expected
         COLORREF color;
         int customCalls;
     };
-    constexpr int kComponent = GVStyleKind::kComponent;
-    constexpr int kItem = GVStyleKind::kData;
+    constexpr GVStyleKind kComponent = GVStyleKind::kComponent;
+    constexpr GVStyleKind kItem = GVStyleKind::kData;
     const Case cases[] = {
-        {"colour code, hatched", kItem, 0, 0, GVFill::kItemAutomatic, BS_HATCHED, 0xFF00FF, 0},
-        {"fill colour, component code", kComponent, 0, 0, GVFill::kFrameSolid, BS_SOLID, RGB(10, 20, 30), 0},
-        {"fill colour, item code", kItem, 0, 0, GVFill::kItemSolid, BS_SOLID, RGB(10, 20, 30), 0},
-        {"kind from a component style", kComponent, GVFill::kFrameSolid, 0, 0, BS_SOLID, RGB(10, 20, 30), 0},
-        {"kind from an item style", kItem, 0, GVFill::kItemSolid, 0, BS_SOLID, RGB(10, 20, 30), 0},
-        {"no fill", kComponent, GVFill::kFrameNone, 0, 0, -1, 0, 0},
+        {"colour code, hatched", kItem, GVFill::kFrameNone, GVFill::kItemNone, GVFill::kItemAutomatic, BS_HATCHED,
+         0xFF00FF, 0},
+        {"fill colour, component code", kComponent, GVFill::kFrameNone, GVFill::kItemNone, GVFill::kFrameSolid,
+         BS_SOLID, RGB(10, 20, 30), 0},
+        {"fill colour, item code", kItem, GVFill::kFrameNone, GVFill::kItemNone, GVFill::kItemSolid, BS_SOLID,
+         RGB(10, 20, 30), 0},
+        {"kind from a component style", kComponent, GVFill::kFrameSolid, GVFill::kItemNone, GVFill::kOwn, BS_SOLID,
+         RGB(10, 20, 30), 0},
+        {"kind from an item style", kItem, GVFill::kFrameNone, GVFill::kItemSolid, GVFill::kOwn, BS_SOLID,
+         RGB(10, 20, 30), 0},
+        {"no fill", kComponent, GVFill::kFrameNone, GVFill::kItemNone, GVFill::kOwn, -1, 0, 0},
         // A fill kind without a name of its own.
-        {"custom kind from a component style", kComponent, 0x700, 0, 0, -1, 0, 1},
-        {"custom kind, item code", kItem, 0, 0, GVFill::kItemCustom, -1, 0, 1},
-        {"custom kind, component code", kComponent, 0, 0, GVFill::kFrameCustom, -1, 0, 1},
+        {"custom kind from a component style", kComponent, static_cast<GVFill>(0x700), GVFill::kItemNone, GVFill::kOwn,
+         -1, 0, 1},
+        {"custom kind, item code", kItem, GVFill::kFrameNone, GVFill::kItemNone, GVFill::kItemCustom, -1, 0, 1},
+        {"custom kind, component code", kComponent, GVFill::kFrameNone, GVFill::kItemNone, GVFill::kFrameCustom, -1, 0,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +151,7 @@ TEST(ComponentFillTest, FillKinds)
         DrawWith(g, dc, comp, [&](CustomFill& self) {
             GVGraphStyle style;
             style.SetKind(c.styleKind);
-            style.m_frameStyle = GVGraphStyle::FrameWord(0, 0, c.frameFill);
+            style.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, c.frameFill);
             style.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kNone, c.itemFill, GVLineKind::kNone);
             style.m_fillColor = RGB(10, 20, 30);
             self.m_colorIndex = 0x25;
@@ -180,7 +189,8 @@ TEST(ComponentFillTest, RegionFillCoversItsBox)
         CRgn region;
         ASSERT_TRUE(region.CreateRectRgn(5, 6, 25, 16));
         self.FillRegion(&region, &style, 0, GVFill::kFrameSolid);
-        self.FillRegion(&region, &style, 42, 0x900);  // custom: the hook gets the region and the extra value
+        self.FillRegion(&region, &style, 42,
+                        static_cast<GVFill>(0x900));  // custom: the hook gets the region and the extra value
         CRgn empty;
         ASSERT_TRUE(empty.CreateRectRgn(0, 0, 0, 0));
         self.FillRegion(&empty, &style, 0, GVFill::kFrameSolid);  // an empty box draws nothing

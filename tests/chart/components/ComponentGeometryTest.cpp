@@ -14,13 +14,16 @@ TEST(ComponentGeometryTest, DefaultSizesByUnits)
 {
     struct Case {
         const char* name;
-        int units;
+        GVUnits units;
         double element;
         double margin;
     };
     const Case cases[] = {
-        {"pixels", 0, 5.0, 10.0},  {"millimetres", 1, 2.5, 5.0},    {"inches", 2, 0.1, 0.2},
-        {"percent", 3, 1.25, 2.5}, {"unknown units", 7, 5.0, 10.0},
+        {"pixels", GVUnits::kPixels, 5.0, 10.0},
+        {"millimetres", GVUnits::kMillimetres, 2.5, 5.0},
+        {"inches", GVUnits::kInches, 0.1, 0.2},
+        {"percent", GVUnits::kPercent, 1.25, 2.5},
+        {"unknown units", static_cast<GVUnits>(7), 5.0, 10.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -38,7 +41,7 @@ TEST(ComponentGeometryTest, SizesInPixelsWhileDrawing)
 {
     struct Case {
         const char* name;
-        int units;
+        GVUnits units;
         int dpi;
         double element;
         double horz;
@@ -46,11 +49,11 @@ TEST(ComponentGeometryTest, SizesInPixelsWhileDrawing)
     };
     // The chart draws into a fixed 400 x 200 rectangle.
     const Case cases[] = {
-        {"pixels on a screen", 0, 96, 5.0, 10.0, 10.0},
-        {"millimetres at 96 dpi", 1, 96, 2.5 * 96 * 0.03937007933143675, 5.0 * 96 * 0.03937007933143675,
-         5.0 * 96 * 0.03937007933143675},
-        {"inches at 120 dpi", 2, 120, 12.0, 24.0, 24.0},
-        {"percent of 400 x 200", 3, 96, 5.0, 10.0, 5.0},
+        {"pixels on a screen", GVUnits::kPixels, 96, 5.0, 10.0, 10.0},
+        {"millimetres at 96 dpi", GVUnits::kMillimetres, 96, 2.5 * 96 * 0.03937007933143675,
+         5.0 * 96 * 0.03937007933143675, 5.0 * 96 * 0.03937007933143675},
+        {"inches at 120 dpi", GVUnits::kInches, 120, 12.0, 24.0, 24.0},
+        {"percent of 400 x 200", GVUnits::kPercent, 96, 5.0, 10.0, 5.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +82,7 @@ TEST(ComponentGeometryTest, InnerRectLessBorderAndMargins)
 {
     struct Case {
         const char* name;
-        int border;
+        GVBorder border;
         RECT want;
     };
     // (0, 0, 100, 50) with pixel margins of 10 outside a draw.
@@ -91,13 +94,13 @@ TEST(ComponentGeometryTest, InnerRectLessBorderAndMargins)
         {"sunken thick", GVBorder::kSunkenThick, {13, 13, 87, 37}},
         {"wide groove", GVBorder::kGrooveThick, {16, 16, 84, 34}},
         {"line colour", GVBorder::kLineColor, {11, 11, 89, 39}},
-        {"custom", 9, {16, 16, 84, 34}},
+        {"custom", static_cast<GVBorder>(9), {16, 16, 84, 34}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GVGraphComponent comp;
-        comp.SetUnits(0);
-        comp.GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(c.border, 0, 0);
+        comp.SetUnits(GVUnits::kPixels);
+        comp.GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(c.border, GVShadow::kNone, GVFill::kFrameNone);
         const RECT r = comp.GetInnerRect(RECT{0, 0, 100, 50});
         EXPECT_EQ(r.left, c.want.left);
         EXPECT_EQ(r.top, c.want.top);

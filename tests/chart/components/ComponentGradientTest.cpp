@@ -51,7 +51,7 @@ TEST(ComponentGradientTest, HorizontalGradientOfEqualColoursIsOneWideBand)
 TEST(ComponentGradientTest, AngledGradientFallsBackToTheStraightOnes)
 {
     const RECT box{0, 0, 120, 80};
-    auto bandsOf = [&](int kind, double angle, RECT r) {
+    auto bandsOf = [&](GVFill kind, double angle, RECT r) {
         ActionChart chart;
         GVGraphStyle* s = chart.component->GetStyle();
         s->m_fillColor = 0x000000;
@@ -130,10 +130,10 @@ TEST(ComponentGradientTest, PolygonFillsClipTheEngineToThePolygon)
     style.m_fillColor = 0x000000;
     style.m_fillColor2 = 0xFFFFFF;
     // FillPolygon hands the engine the style's own kind.
-    style.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameVertical);
+    style.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameVertical);
     chart.Draw([&](ActionComponent& c) {
         POINT triangle[4] = {{10, 10}, {60, 10}, {10, 60}, {10, 10}};
-        c.FillPolygon(triangle, 4, &style, 0);
+        c.FillPolygon(triangle, 4, &style, GVFill::kOwn);
     });
     const auto bands = chart.Find("FillRect");
     ASSERT_FALSE(bands.empty());

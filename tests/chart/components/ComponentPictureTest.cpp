@@ -60,7 +60,7 @@ TEST(ComponentPictureTest, MissingImageFileShowsThePlaceholderTiledOrStretched)
             SCOPED_TRACE(name + ", " + c.name);
             ActionChart chart;
             GVGraphStyle* s = chart.component->GetStyle();
-            s->m_frameStyle = GVGraphStyle::FrameWord(0, 0, 0, c.stretch);
+            s->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameNone, c.stretch);
             chart.component->SetImageName(name.c_str());
             FillBox(chart, RECT{0, 0, 100, 70}, GVFill::kFrameFile);
             EXPECT_EQ(chart.Ints("StretchBlt"), c.blits);

@@ -31,7 +31,7 @@ TEST(ComponentSymbolsTest, DataLineDispatchByShapeCode)
 {
     struct Case {
         const char* name;
-        int shapeCode;
+        GVShape shapeCode;
         const char* styleName;
         std::size_t lines;     // LineTo
         std::size_t polygons;  // wigets and line ends
@@ -50,7 +50,7 @@ TEST(ComponentSymbolsTest, DataLineDispatchByShapeCode)
         {"0x11 line and custom symbol", GVShape::kStockCircle, "", 1, 0, 0, 1},
         {"0x12 line, wigets by the whole name", GVShape::kWholeNameWigets, "HEX", 1, 2, 0, 0},
         // A code without a name.
-        {"0x20 any other: custom symbol", 0x20, "", 1, 0, 0, 1},
+        {"0x20 any other: custom symbol", static_cast<GVShape>(0x20), "", 1, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +174,7 @@ TEST(ComponentSymbolsTest, WigetNamesFromTheStyle)
 {
     struct Case {
         const char* name;
-        int shapeCode;
+        GVShape shapeCode;
         const char* styleName;
         int firstX;  // first point's x at (50, 50)
     };
@@ -207,7 +207,7 @@ TEST(ComponentSymbolsTest, HighlightedWigetIsThirtyPixels)
 {
     ActionChart chart;
     GVGraphStyle style = ItemStyle(GVShape::kEndWiget, "SQUARE");
-    style.SetHighlightCode(1);
+    style.SetHighlightCode(GVHighlight::kPulled);
     chart.Draw([&](ActionComponent& comp) { comp.DrawWiget(50, 50, &style, nullptr); });
     const auto polygons = chart.Find("Polygon");
     ASSERT_EQ(polygons.size(), 1u);
@@ -220,16 +220,16 @@ TEST(ComponentSymbolsTest, Markers)
 {
     struct Case {
         const char* name;
-        int shape;
-        int fill;
+        GVShape shape;
+        GVFill fill;
         double sizeX;  // user size, 0 for none
         const char* op;
         std::vector<int> ints;
         COLORREF color;
     };
     const COLORREF entry6 = ColorCodeColor(6);
-    constexpr int kSquare = GVShape::kSquareMarker;
-    constexpr int kNoFill = GVFill::kItemNone;
+    constexpr GVShape kSquare = GVShape::kSquareMarker;
+    constexpr GVFill kNoFill = GVFill::kItemNone;
     const Case cases[] = {
         {"0x0D square", kSquare, kNoFill, 0, "Rectangle", {15, 15, 25, 25}, 0x00AA00},
         {"0x0E triangle", GVShape::kTriangleMarker, kNoFill, 0, "Polygon",
@@ -308,22 +308,22 @@ TEST(ComponentSymbolsTest, LineKindsChooseThePen)
 {
     struct Case {
         const char* name;
-        int styleKind;  // the style's line kind
-        int argument;   // lineKind argument, 0 for the style's
-        int penStyle;   // -1: no line at all
+        GVLineKind styleKind;  // the style's line kind
+        GVLineKind argument;   // lineKind argument, 0 for the style's
+        int penStyle;          // -1: no line at all
         COLORREF color;
         int width;
     };
     const Case cases[] = {
         {"argument 1: the colour code's pen (code 9: dashed, entry 9)", GVLineKind::kSolid, GVLineKind::kColorCode,
          PS_DASH, ColorCodeColor(9), 2},
-        {"kind 0: no line", GVLineKind::kNone, 0, -1, 0, 0},
-        {"kind 3: solid in the line colour", GVLineKind::kSolid, 0, PS_SOLID, 0x112233, 2},
-        {"kind 5: dashed in the line colour", GVLineKind::kDash, 0, PS_DASH, 0x112233, 2},
-        {"kind 6: dotted", GVLineKind::kDot, 0, PS_DOT, 0x112233, 2},
-        {"kind 8: dash-dot-dot", GVLineKind::kDashDotDot, 0, PS_DASHDOTDOT, 0x112233, 2},
+        {"kind 0: no line", GVLineKind::kNone, GVLineKind::kNone, -1, 0, 0},
+        {"kind 3: solid in the line colour", GVLineKind::kSolid, GVLineKind::kNone, PS_SOLID, 0x112233, 2},
+        {"kind 5: dashed in the line colour", GVLineKind::kDash, GVLineKind::kNone, PS_DASH, 0x112233, 2},
+        {"kind 6: dotted", GVLineKind::kDot, GVLineKind::kNone, PS_DOT, 0x112233, 2},
+        {"kind 8: dash-dot-dot", GVLineKind::kDashDotDot, GVLineKind::kNone, PS_DASHDOTDOT, 0x112233, 2},
         // A kind without a pen of its own.
-        {"kind 9: the default pen", 9, 0, PS_SOLID, 0, 1},
+        {"kind 9: the default pen", static_cast<GVLineKind>(9), GVLineKind::kNone, PS_SOLID, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,7 +358,7 @@ TEST(ComponentSymbolsTest, LineKindsChooseThePen)
 
     // Outside a draw nothing is drawn.
     CRecordingDC idle;
-    chart.component->DrawLineSegment(0, 0, 10, 10, &style, 0, 0, nullptr);
+    chart.component->DrawLineSegment(0, 0, 10, 10, &style, 0, GVLineKind::kNone, nullptr);
     EXPECT_EQ(idle.GetLog().Size(), 0u);
 }
 
@@ -366,7 +366,8 @@ TEST(ComponentSymbolsTest, BandModeDrawsAParallelogram)
 {
     ActionChart chart;
     GVGraphStyle style = ItemStyle(GVShape::kBand, GVFill::kItemNone, GVLineKind::kSolid);
-    chart.Draw([&](ActionComponent& comp) { comp.DrawLineSegment(10, 50, 60, 50, &style, 4, 0, nullptr); });
+    chart.Draw(
+        [&](ActionComponent& comp) { comp.DrawLineSegment(10, 50, 60, 50, &style, 4, GVLineKind::kNone, nullptr); });
     EXPECT_TRUE(chart.Find("LineTo").empty());
     const auto polygons = chart.Find("Polygon");
     ASSERT_EQ(polygons.size(), 1u);
@@ -384,10 +385,10 @@ TEST(ComponentSymbolsTest, ShapesInTheirRectangle)
     };
     const std::vector<int> rectangle = Flat({{10, 20}, {50, 20}, {50, 40}, {10, 40}, {10, 20}});
     const Case cases[] = {
-        {"0x01 rectangle from swapped corners", GVShape::InPlace(GVShape::kIndexWigets), {rectangle}, 1},
-        {"0x07 nothing", GVShape::InPlace(GVShape::kHidden), {}, 0},
+        {"0x01 rectangle from swapped corners", GVGraphStyle::ShapeInPlace(GVShape::kIndexWigets), {rectangle}, 1},
+        {"0x07 nothing", GVGraphStyle::ShapeInPlace(GVShape::kHidden), {}, 0},
         {"0x06 3D bar: top, side and front",
-         GVShape::InPlace(GVShape::kBox3D),
+         GVGraphStyle::ShapeInPlace(GVShape::kBox3D),
          {Flat({{10, 20}, {50, 20}, {60, 10}, {20, 10}, {10, 20}}),
           Flat({{50, 20}, {60, 10}, {60, 30}, {50, 40}, {50, 20}}), rectangle},
          3},
@@ -437,7 +438,7 @@ TEST(ComponentSymbolsTest, ThinLinesAndStockCircle)
     chart.Draw([&](ActionComponent& comp) {
         comp.DrawShape(10, 20, 51, 40, 0, 0, &style, 0, nullptr);  // vertical through x = 30
         // Horizontal through y = 30.
-        comp.DrawShape(10, 20, 51, 41, 0, 0, &style, GVShape::InPlace(GVShape::kHorizontalLine), nullptr);
+        comp.DrawShape(10, 20, 51, 41, 0, 0, &style, GVGraphStyle::ShapeInPlace(GVShape::kHorizontalLine), nullptr);
     });
     const auto moves = chart.Find("MoveTo");
     const auto lines = chart.Find("LineTo");
@@ -462,7 +463,7 @@ TEST(ComponentSymbolsTest, MissingPolygonRaisesCode19)
 {
     struct Case {
         const char* name;
-        int shape;
+        GVShape shape;
         const char* styleName;
     };
     const Case cases[] = {

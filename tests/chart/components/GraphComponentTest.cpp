@@ -98,7 +98,7 @@ TEST(GraphComponentTest, BorderStyles)
 {
     struct Case {
         const char* name;
-        int border;
+        GVBorder border;
         std::vector<std::string> strokes;
         int customHooks;
     };
@@ -120,8 +120,8 @@ TEST(GraphComponentTest, BorderStyles)
                {Rect(5, "grey")}}),
          0},
         {"line colour", GVBorder::kLineColor, {Rect(0, "black")}, 0},
-        {"custom", GVBorder::kFirstCustom + 1, {}, 1},
-        {"custom, highest", 15, {}, 1},
+        {"custom", static_cast<GVBorder>(9), {}, 1},
+        {"custom, highest", static_cast<GVBorder>(15), {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +144,7 @@ TEST(GraphComponentTest, ShadowStrips)
 {
     struct Case {
         const char* name;
-        int shadow;
+        GVShadow shadow;
         std::vector<std::vector<int>> strips;
         int customHooks;
     };
@@ -308,7 +308,7 @@ TEST(GraphComponentTest, ArchiveRecordCarriesTheVersionStamp)
 {
     GVGraphBackground written;
     written.SetRect(1.5, 2.5, 30.0, 40.0);
-    written.SetUnits(3);
+    written.SetUnits(GVUnits::kPercent);
     written.SetDataWindow(2, 9, 1, 4);
     written.SetIndexStep(3);
     written.SetGroupStep(2);
@@ -329,7 +329,7 @@ TEST(GraphComponentTest, ArchiveRecordCarriesTheVersionStamp)
     read.Serialize(ar);
     EXPECT_EQ(read.GetLoadedVersion(ar), 3);
     EXPECT_EQ(read.GetRect()->m_left, 1.5);
-    EXPECT_EQ(read.GetRect()->GetUnits(), 3);
+    EXPECT_EQ(read.GetRect()->GetUnits(), GVUnits::kPercent);
     EXPECT_EQ(read.m_firstIndex, 2);
     EXPECT_EQ(read.m_lastIndex, 9);
     EXPECT_EQ(read.m_firstGroup, 1);
@@ -402,7 +402,7 @@ TEST(GraphComponentTest, ReservedNotifyDoesNothingAndNothingSendsIt)
     // The base leaves the component as it was.
     GVGraphComponent plain;
     plain.SetRect(5, 15, 95, 80);
-    plain.SetUnits(3);
+    plain.SetUnits(GVUnits::kPercent);
     plain.GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium,
                                                              GVFill::kFrameVertical);
     plain.SetDataWindow(1, 4, 0, 2);

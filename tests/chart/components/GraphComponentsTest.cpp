@@ -185,9 +185,10 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
         const RECT rect{10, 20, 30, 40};
         // Each frame argument carries bits beside its own field, which the factory drops.
         GVGraphComponent* made = g.CreateComponent(
-            c.kind, 3, &rect, 0x1F0 | GVBorder::kGrooveThick, 0x105 | GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0),
-            0x1045 | GVFill::kFrameHorizontal, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
-            GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
+            c.kind, GVUnits::kPercent, &rect, 0x1F0 | GVGraphStyle::BorderInPlace(GVBorder::kGrooveThick),
+            0x105 | GVGraphStyle::ShadowInPlace(GVShadow::kMedium),
+            0x1045 | GVGraphStyle::FrameFillInPlace(GVFill::kFrameHorizontal),
+            GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
         if (c.made == nullptr) {
             EXPECT_EQ(made, nullptr);
             EXPECT_EQ(g.GetComponentList()->GetCount(), 0);
@@ -198,7 +199,7 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
         EXPECT_EQ(made->GetKindId(), c.kind);
         EXPECT_EQ(made->GetGraph(), &g);
         EXPECT_EQ(g.FindComponentByKind(0, c.kind), made);
-        EXPECT_EQ(made->GetRect()->GetUnits(), 3);
+        EXPECT_EQ(made->GetRect()->GetUnits(), GVUnits::kPercent);
         EXPECT_EQ(made->GetRect()->m_left, 10.0);
         EXPECT_EQ(made->GetRect()->m_bottom, 40.0);
         EXPECT_EQ(made->GetElementSize(), 1.25);  // the default sizes of percent
@@ -207,7 +208,8 @@ TEST(GraphComponentsTest, FactoryBuildsByKind)
         EXPECT_EQ(made->GetStyle()->FrameFillKind(), GVFill::kFrameHorizontal);
     }
     GVGraph g;
-    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, nullptr, 0, 0, 0, 0, 0);
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, GVUnits::kPixels, nullptr, 0, 0, 0,
+                                                     0, 0);
     ASSERT_NE(background, nullptr);
     EXPECT_NE(dynamic_cast<GVGraphBackground*>(background), nullptr);
 }
@@ -216,8 +218,8 @@ TEST(GraphComponentsTest, FactoryAssemblesTheCompoundDisplay)
 {
     GVGraph g;
     auto* compound = dynamic_cast<GVGCompoundDisplay*>(g.CreateComponent(
-        GVGraphComponent::kCompoundDisplay, 0, nullptr, 0, 0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_VBAR),
-        GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
+        GVGraphComponent::kCompoundDisplay, GVUnits::kPixels, nullptr, 0, 0, 0,
+        GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_VBAR), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     ASSERT_NE(compound, nullptr);
     GVGAxisManager* bottom = compound->GetAxis(GVGCompoundDisplay::kBottom);
     GVGAxisManager* left = compound->GetAxis(GVGCompoundDisplay::kLeft);

@@ -153,11 +153,11 @@ std::unique_ptr<GVGraph> DefaultChart()
     const RECT display{0, 12, 80, 100};
     const RECT legend{80, 12, 100, 100};
     constexpr int kSolidFill = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameSolid);
-    g->CreateComponent(GVGraphComponent::kTitle, 3, &title, 0, 0, kSolidFill, 0, 0);
-    g->CreateComponent(GVGraphComponent::kDisplay, 3, &display, 0, 0, kSolidFill,
+    g->CreateComponent(GVGraphComponent::kTitle, GVUnits::kPercent, &title, 0, 0, kSolidFill, 0, 0);
+    g->CreateComponent(GVGraphComponent::kDisplay, GVUnits::kPercent, &display, 0, 0, kSolidFill,
                        GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
                        GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
-    g->CreateComponent(GVGraphComponent::kLegend, 3, &legend, 1, 1, kSolidFill, 0, 0);
+    g->CreateComponent(GVGraphComponent::kLegend, GVUnits::kPercent, &legend, 1, 1, kSolidFill, 0, 0);
     EXPECT_EQ(g->GetComponentList()->GetCount(), 3);
     return g;
 }
@@ -542,7 +542,7 @@ TEST(GraphDrawTest, TagComponentsAreDroppedUnlessTheTagModeKeepsThem)
 {
     struct Case {
         const char* name;
-        int tagMode;
+        GVTagMode tagMode;
         int left;  // components after the draw
     };
     const Case cases[] = {{"mode 0", GVTagMode::kAtOnce, 1},

@@ -14,23 +14,23 @@ TEST(GraphRectTest, DeviceRectByUnits)
 {
     struct Case {
         const char* name;
-        int units;
+        GVUnits units;
         Sides sides;
         int dpi;
         RECT want;
     };
     // The drawing area is 400 x 200 pixels.
     const Case cases[] = {
-        {"default sides, pixels", 0, {-1, -1, -1, -1}, 96, {0, 0, 400, 200}},
-        {"default sides, millimetres", 1, {-1, -1, -1, -1}, 96, {0, 0, 400, 200}},
-        {"default sides, percent", 3, {-1, -1, -1, -1}, 96, {0, 0, 400, 200}},
-        {"percent", 3, {10, 20, 90, 80}, 96, {40, 40, 360, 160}},
-        {"one inch in millimetres at 96 dpi", 1, {0, 0, 25.4, 25.4}, 96, {0, 0, 96, 96}},
-        {"millimetres at 300 dpi", 1, {10, 10, 20, 20}, 300, {118, 118, 236, 236}},
-        {"inches", 2, {0.5, 0.25, 1, 2}, 96, {48, 24, 96, 192}},
-        {"pixels truncate toward zero", 0, {1.9, -2.9, 100.5, 50.99}, 96, {1, -2, 100, 50}},
-        {"only exactly -1 is an edge", 0, {-1.5, -0.5, -1, 30}, 96, {-1, 0, 400, 30}},
-        {"unknown units count as pixels", 9, {5, 6, 7, 8}, 96, {5, 6, 7, 8}},
+        {"default sides, pixels", GVUnits::kPixels, {-1, -1, -1, -1}, 96, {0, 0, 400, 200}},
+        {"default sides, millimetres", GVUnits::kMillimetres, {-1, -1, -1, -1}, 96, {0, 0, 400, 200}},
+        {"default sides, percent", GVUnits::kPercent, {-1, -1, -1, -1}, 96, {0, 0, 400, 200}},
+        {"percent", GVUnits::kPercent, {10, 20, 90, 80}, 96, {40, 40, 360, 160}},
+        {"one inch in millimetres at 96 dpi", GVUnits::kMillimetres, {0, 0, 25.4, 25.4}, 96, {0, 0, 96, 96}},
+        {"millimetres at 300 dpi", GVUnits::kMillimetres, {10, 10, 20, 20}, 300, {118, 118, 236, 236}},
+        {"inches", GVUnits::kInches, {0.5, 0.25, 1, 2}, 96, {48, 24, 96, 192}},
+        {"pixels truncate toward zero", GVUnits::kPixels, {1.9, -2.9, 100.5, 50.99}, 96, {1, -2, 100, 50}},
+        {"only exactly -1 is an edge", GVUnits::kPixels, {-1.5, -0.5, -1, 30}, 96, {-1, 0, 400, 30}},
+        {"unknown units count as pixels", static_cast<GVUnits>(9), {5, 6, 7, 8}, 96, {5, 6, 7, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,7 +66,7 @@ TEST(GraphRectTest, FixedRectangleOffsetsTheResult)
     EXPECT_EQ(out.top, 50);
     EXPECT_EQ(out.right, 500);
     EXPECT_EQ(out.bottom, 350);
-    rect.SetUnits(3);
+    rect.SetUnits(GVUnits::kPercent);
     rect.SetRect(50, 50, -1, -1);
     rect.GetDeviceRect(&out, &dc, nullptr);
     EXPECT_EQ(out.left, 300);
@@ -77,7 +77,7 @@ TEST(GraphRectTest, FixedRectangleOffsetsTheResult)
 TEST(GraphRectTest, WithoutAChartTheAreaIsEmpty)
 {
     GVGraphRect rect;
-    rect.SetUnits(3);
+    rect.SetUnits(GVUnits::kPercent);
     rect.SetRect(10, 10, -1, -1);
     RECT out{};
     rect.GetDeviceRect(&out, nullptr, nullptr);
@@ -89,15 +89,15 @@ TEST(GraphRectTest, FromDeviceRect)
 {
     struct Case {
         const char* name;
-        int units;
+        GVUnits units;
         RECT device;
         Sides want;
     };
     const Case cases[] = {
-        {"millimetres at 96 dpi", 1, {96, 96, 192, 192}, {25.4, 25.4, 50.8, 50.8}},
-        {"inches", 2, {48, 96, 144, 0}, {0.5, 1.0, 1.5, 0.0}},
-        {"pixels", 0, {3, 4, 5, 6}, {3, 4, 5, 6}},
-        {"percent of the fixed rectangle", 3, {40, 20, 200, 100}, {10, 10, 50, 50}},
+        {"millimetres at 96 dpi", GVUnits::kMillimetres, {96, 96, 192, 192}, {25.4, 25.4, 50.8, 50.8}},
+        {"inches", GVUnits::kInches, {48, 96, 144, 0}, {0.5, 1.0, 1.5, 0.0}},
+        {"pixels", GVUnits::kPixels, {3, 4, 5, 6}, {3, 4, 5, 6}},
+        {"percent of the fixed rectangle", GVUnits::kPercent, {40, 20, 200, 100}, {10, 10, 50, 50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +120,7 @@ TEST(GraphRectTest, FromDeviceRect)
     g.m_fixedRect = RECT{0, 0, 0, 100};
     GVGraphRect rect;
     rect.SetGraph(&g);
-    rect.SetUnits(3);
+    rect.SetUnits(GVUnits::kPercent);
     rect.SetRect(7, 7, 7, 7);
     const RECT device{10, 10, 20, 20};
     rect.SetFromDeviceRect(&device, nullptr, nullptr);
@@ -134,12 +134,12 @@ TEST(GraphRectTest, AssignmentCopiesSidesUnitsAndChart)
     GVGraph g;
     GVGraphRect a;
     a.SetGraph(&g);
-    a.SetUnits(2);
+    a.SetUnits(GVUnits::kInches);
     a.SetRect(1, 2, 3, 4);
     GVGraphRect b;
     b = a;
     EXPECT_EQ(b.GetGraph(), &g);
-    EXPECT_EQ(b.GetUnits(), 2);
+    EXPECT_EQ(b.GetUnits(), GVUnits::kInches);
     EXPECT_EQ(b.m_bottom, 4.0);
 }
 

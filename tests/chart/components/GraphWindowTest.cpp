@@ -45,7 +45,7 @@ TEST_F(GraphWindowTest, ComponentsRepaintTheirAreaByTheHint)
     struct Case {
         const char* name;
         int hint;
-        int shadow;
+        GVShadow shadow;
         std::vector<std::vector<int>> want;
     };
     // The component lies at (10, 20, 110, 70).
@@ -63,7 +63,7 @@ TEST_F(GraphWindowTest, ComponentsRepaintTheirAreaByTheHint)
         g.m_drawRect = RECT{0, 0, 640, 480};
         auto* comp = new GVGraphComponent;
         comp->SetRect(10, 20, 110, 70);
-        comp->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(0, c.shadow, 0);
+        comp->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, c.shadow, GVFill::kFrameNone);
         g.AddComponent(comp);
         g.InvalidateComponents(AsWindow(window), c.hint, nullptr);
         EXPECT_EQ(window.invalidated, c.want);

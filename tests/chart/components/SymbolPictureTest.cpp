@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kAuto = GVFill::kItemAutomatic;
-constexpr int kSeries = GVLineKind::kSeries;
+constexpr GVFill kAuto = GVFill::kItemAutomatic;
+constexpr GVLineKind kSeries = GVLineKind::kSeries;
 
 void FillAndOutline(ActionComponent& c, RECT box, GVGraphStyle& style)
 {
@@ -22,7 +22,7 @@ void FillAndOutline(ActionComponent& c, RECT box, GVGraphStyle& style)
                         {box.right, box.bottom},
                         {box.left, box.bottom},
                         {box.left, box.top}};
-    c.FillPolygon(outline, 5, &style, 0);
+    c.FillPolygon(outline, 5, &style, GVFill::kOwn);
     c.OutlinePolygon(outline, 5, &style, GVOutline::kBlack);
 }
 
@@ -31,8 +31,8 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
     GVGraph g;
     const COLORREF paper = RGB(250, 250, 245);
     const RECT whole{-1, -1, -1, -1};
-    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, 0, 0,
-                                                     GVFill::kFrameSolid, 0, 0);
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, GVUnits::kPixels, &whole, 0, 0,
+                                                     GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid), 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = paper;
 
@@ -53,8 +53,8 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
         // A data line with square, triangle and circle markers and an arrow at its end.
         c.m_colorIndex = 2;
         const POINT trace[] = {{20, 150}, {120, 110}, {220, 140}, {320, 100}, {410, 125}};
-        const int markers[] = {GVShape::kSquareMarker, GVShape::kTriangleMarker, GVShape::kCircleMarker,
-                               GVShape::kSquareMarker};
+        const GVShape markers[] = {GVShape::kSquareMarker, GVShape::kTriangleMarker, GVShape::kCircleMarker,
+                                   GVShape::kSquareMarker};
         for (int i = 0; i < 4; ++i) {
             GVGraphStyle m = ItemStyle(markers[i], kAuto, kSeries);
             c.DrawDataLine(trace[i].x, trace[i].y, trace[i + 1].x, trace[i + 1].y, &m, 1, nullptr);
@@ -67,16 +67,16 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
         GVGraphStyle fill(*c.GetStyle());
         fill.m_fillColor = RGB(0, 40, 120);
         fill.m_fillColor2 = RGB(180, 220, 255);
-        fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameVertical);
+        fill.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameVertical);
         FillAndOutline(c, RECT{20, 180, 100, 260}, fill);
-        fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameHorizontal);
+        fill.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameHorizontal);
         FillAndOutline(c, RECT{110, 180, 190, 260}, fill);
-        fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameAngled);
+        fill.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameAngled);
         fill.m_gradientAngle = 30;
         fill.m_fillColor = RGB(120, 0, 0);
         fill.m_fillColor2 = RGB(255, 230, 120);
         FillAndOutline(c, RECT{200, 180, 280, 260}, fill);
-        fill.m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameFile);
+        fill.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameFile);
         fill.m_imageName = "/nonexistent/netglass-picture.bmp";
         FillAndOutline(c, RECT{290, 180, 370, 260}, fill);
         GVGraphStyle hatch = ItemStyle(GVShape::kNone, kAuto, kSeries);
@@ -133,14 +133,14 @@ TEST(SymbolPictureTest, WigetsMarkersLineEndsAndFills)
 TEST(SymbolPictureTest, WigetsPaintAsByTheGeneralPath)
 {
     struct Look {
-        int shape;
-        int fill;
-        int outline;
+        GVShape shape;
+        GVFill fill;
+        GVOutline outline;
         int colorIndex;
         int lineWidth;
     };
-    constexpr int kNamed = GVShape::kNamedWigets;
-    constexpr int kSolid = GVFill::kItemSolid;
+    constexpr GVShape kNamed = GVShape::kNamedWigets;
+    constexpr GVFill kSolid = GVFill::kItemSolid;
     const Look looks[] = {
         // The web chart's circle: the style's fill and line colours.
         {kNamed, kSolid, GVOutline::kLineColor, 0x00, 1},
@@ -152,7 +152,7 @@ TEST(SymbolPictureTest, WigetsPaintAsByTheGeneralPath)
         {kNamed, kAuto, GVOutline::kColorCode, 0x09, 1},             // a dashed pen by colour code
         {kNamed, kSolid, GVOutline::kLineColor, 0x00, 2},            // a wide pen
         {kNamed, GVFill::kItemNone, GVOutline::kBlack, 0x00, 1},     // no fill
-        {kNamed, kSolid, 5, 0x00, 1},                                // an outline kind without a pen of its own
+        {kNamed, kSolid, static_cast<GVOutline>(5), 0x00, 1},        // an outline kind without a pen of its own
         {GVShape::kIndexWigets, kAuto, GVOutline::kBlack, 0x1C, 1},  // an index wiget by colour code
     };
     GVGraph g;
@@ -162,7 +162,8 @@ TEST(SymbolPictureTest, WigetsPaintAsByTheGeneralPath)
     symbols->m_action = [&looks](ActionComponent& c) {
         int row = 0;
         for (const Look& look : looks) {
-            GVGraphStyle style = ItemStyle(look.shape, look.fill, look.outline, "CIRCLE");
+            // An item's polygons are outlined by the kind of the number of its line kind.
+            GVGraphStyle style = ItemStyle(look.shape, look.fill, static_cast<GVLineKind>(look.outline), "CIRCLE");
             style.SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
             style.m_sizeX = style.m_sizeY = 1.1;
             style.m_fillColor = RGB(20 * row, 160, 255 - 20 * row);

@@ -104,7 +104,8 @@ TEST(AxisManager, InstallsAndRemovesEachPart)
 
         GVGraphComponent* part = k.make();
         // A part with a custom shadow: the axis takes it all the same.
-        part->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, 15, GVFill::kFrameSolid);
+        part->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, static_cast<GVShadow>(15),
+                                                                 GVFill::kFrameSolid);
         k.install(*axis, part);
         EXPECT_EQ(k.get(*axis), part);
         EXPECT_EQ(axis->GetChildAt(k.place), part);
@@ -150,15 +151,16 @@ TEST(AxisManager, InstalledPartsDrawNoFrameOfTheirOwn)
     for (GVGraphComponent* c : {static_cast<GVGraphComponent*>(scale), static_cast<GVGraphComponent*>(title),
                                 static_cast<GVGraphComponent*>(display)})
         c->GetStyle()->m_frameStyle = kOtherBits |
-                                      GVGraphStyle::FrameWord(GVBorder::kGrooveThick, 5, GVFill::kFrameHorizontal);
-    display->GetStyle()->SetLabelStyle(10);
+                                      GVGraphStyle::FrameWord(GVBorder::kGrooveThick, static_cast<GVShadow>(5),
+                                                              GVFill::kFrameHorizontal);
+    display->GetStyle()->SetLabelStyle(GVLabelStyle::kMoveOverlapping);
     axis.SetScale(scale);
     axis.SetAxisTitle(title);
     axis.SetDisplay(display);
     EXPECT_EQ(scale->GetStyle()->m_frameStyle, kOtherBits);
     EXPECT_EQ(title->GetStyle()->m_frameStyle, kOtherBits);
     EXPECT_EQ(display->GetStyle()->m_frameStyle, kOtherBits);
-    EXPECT_EQ(display->GetStyle()->LabelStyle(), 0);
+    EXPECT_EQ(display->GetStyle()->LabelStyle(), GVLabelStyle::kNone);
     for (int own : {GVGRAPH_FLAG_NO_Y_TICKS, GVGRAPH_FLAG_NO_X_TICKS, GVGRAPH_FLAG_NO_Y_GRID, GVGRAPH_FLAG_NO_X_GRID})
         EXPECT_TRUE(display->GetStyle()->HasFlag(own)) << own;
 }
@@ -351,7 +353,7 @@ TEST(AxisManager, PartsMeasureInTheHiddenPassAndPaintInTheShownOne)
         axis->SetEndPoint(350, 250);
         CPtrList positions;
         scale->SetPositionList(&positions);
-        axis->SetUnits(0);
+        axis->SetUnits(GVUnits::kPixels);
         axis->SetRect(0, 0, 400, 300);
         chart.graph.AddComponent(axis);
         chart.graph.m_pDC = &chart.dc;

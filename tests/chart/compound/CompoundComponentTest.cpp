@@ -57,7 +57,7 @@ TraceChild* AddChild(GVGCompoundComponent& compound, const char* name, Trace* tr
 {
     auto* child = new TraceChild(name, trace);
     if (deferred)
-        child->GetStyle()->SetFlag(GVCOMPOUND_FLAG_DEFERRED, true);
+        child->GetStyle()->SetFlag(GVCompoundFlag::kDeferred, true);
     compound.AddComponent(child);
     return child;
 }
@@ -65,7 +65,7 @@ TraceChild* AddChild(GVGCompoundComponent& compound, const char* name, Trace* tr
 // Draws compound alone, as a chart draws it (drawing enabled), unless drawEnabled says otherwise.
 void DrawAlone(TextChart& chart, GVGCompoundComponent* compound, BOOL drawEnabled = TRUE)
 {
-    compound->SetUnits(0);
+    compound->SetUnits(GVUnits::kPixels);
     compound->SetRect(0, 0, 400, 300);
     chart.graph.AddComponent(compound);
     chart.graph.m_pDC = &chart.dc;
@@ -219,7 +219,7 @@ TEST(CompoundComponent, DeferredChildrenPaintAfterTheCompoundThatDrawsThem)
         outer->AddComponent(inner);
         DrawAlone(chart, outer);
         EXPECT_EQ(trace, c.want);
-        EXPECT_TRUE(deferred->GetStyle()->HasFlag(GVCOMPOUND_FLAG_DEFERRED));
+        EXPECT_TRUE(deferred->GetStyle()->HasFlag(GVCompoundFlag::kDeferred));
     }
 }
 
@@ -238,7 +238,7 @@ TEST(CompoundComponent, AChildThatThrowsLeavesACleanStateForTheNextDraw)
         Trace trace;
         TextChart chart;
         auto* compound = new TraceCompound(&trace);
-        compound->SetUnits(0);
+        compound->SetUnits(GVUnits::kPixels);
         compound->SetRect(0, 0, 400, 300);
         compound->SetTwoPass(1);
         compound->SetDrawDeferred(1);
@@ -246,7 +246,7 @@ TEST(CompoundComponent, AChildThatThrowsLeavesACleanStateForTheNextDraw)
         int throws = 1;
         child->m_action = [&](TraceChild& self) {
             // Drawn with the deferred bit cleared only in the final deferred draw.
-            const bool deferredDraw = !self.GetStyle()->HasFlag(GVCOMPOUND_FLAG_DEFERRED) && c.inDeferredDraw;
+            const bool deferredDraw = !self.GetStyle()->HasFlag(GVCompoundFlag::kDeferred) && c.inDeferredDraw;
             if (self.m_drawEnabled && throws > 0 && (deferredDraw || !c.inDeferredDraw)) {
                 --throws;
                 ThrowGraphException(17);
@@ -257,7 +257,7 @@ TEST(CompoundComponent, AChildThatThrowsLeavesACleanStateForTheNextDraw)
         EXPECT_EQ(chart.graph.GetClipDepth(), 0);
         EXPECT_FALSE(compound->IsDrawing());
         EXPECT_TRUE(compound->m_drawEnabled);
-        EXPECT_EQ(child->GetStyle()->HasFlag(GVCOMPOUND_FLAG_DEFERRED), c.inDeferredDraw);
+        EXPECT_EQ(child->GetStyle()->HasFlag(GVCompoundFlag::kDeferred), c.inDeferredDraw);
         EXPECT_NE(std::find(trace.begin(), trace.end(), "a+"), trace.end());
         EXPECT_EQ(std::find(trace.begin(), trace.end(), "FinishDraw") != trace.end(), c.inDeferredDraw);
 

@@ -66,7 +66,7 @@ struct CompoundChart : TextChart {
             for (int i = 0; i < 6; ++i)
                 graph.SetValue(i, g, 10.0 * (g + 1) + i, TRUE);
         compound = new ProbeDisplay;
-        compound->SetUnits(0);
+        compound->SetUnits(GVUnits::kPixels);
         compound->SetRect(rect.left, rect.top, rect.right, rect.bottom);
         for (int k = 0; k < GVGCompoundDisplay::kAxisCount; ++k) {
             auto* scale = new GVGDecimalScale;
@@ -121,8 +121,8 @@ TEST(CompoundDisplay, FactoryLayoutShrinksTheAreaForItsAxes)
     }
     const RECT whole{0, 0, 400, 300};
     auto* compound = static_cast<GVGCompoundDisplay*>(chart.graph.CreateComponent(
-        GVGraphComponent::kCompoundDisplay, 0, &whole, 0, 0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
-        GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
+        GVGraphComponent::kCompoundDisplay, GVUnits::kPixels, &whole, 0, 0, 0,
+        GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     ASSERT_NE(compound, nullptr);
     GVGAxisManager* bottom = compound->GetAxis(kBottom);
     GVGAxisManager* left = compound->GetAxis(kLeft);
@@ -261,7 +261,7 @@ TEST(CompoundDisplay, SetsUpPrimaryAndSecondaryAxesAroundTheDisplay)
         d.SetStandardCross(c.standardCross);
         d.transform = c.transform;
         if (c.swap)
-            d.GetStyle()->SetOption(GVCOMPOUND_OPTION_SWAP_AXES, true);
+            d.GetStyle()->SetOption(GVCompoundOption::kSwapAxes, true);
         chart.Draw();
         const CScale x = chart.display->m_xValueRange;
         const CScale y = chart.display->m_yValueRange;
@@ -437,8 +437,8 @@ TEST(CompoundDisplay, ArchiveRoundTrip)
     GVGraph source;
     const RECT whole{0, 0, 400, 300};
     auto* written = static_cast<GVGCompoundDisplay*>(source.CreateComponent(
-        GVGraphComponent::kCompoundDisplay, 0, &whole, 0, 0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
-        GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
+        GVGraphComponent::kCompoundDisplay, GVUnits::kPixels, &whole, 0, 0, 0,
+        GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     written->SetSecondY(1);
     written->SetSecondX(1);
     written->SetSecondYRight(0);

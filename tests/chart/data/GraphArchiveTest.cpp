@@ -22,20 +22,21 @@ GVGraphStyle MakeStyle(int seed)
     // Every field set, and one of each word told apart by the seed.
     s.m_flags = 0;
     s.SetKind(GVStyleKind::kData);
-    s.SetLabelStyle(1);
+    s.SetLabelStyle(GVLabelStyle::kDefault);
     s.SetLegendEntryStyle(GVLegendEntry::kByGraphStyle);
     s.SetTagMode(GVTagMode::kSharedBlock);
     s.SetRotationCode(seed);
     s.m_auxColor = 0x989898u + static_cast<COLORREF>(seed);
     s.SetOption(GVGRAPH_OPTION_EXTENT_RANGES, true);
-    s.SetLegendMode(GVLegendMode::kAutomatic + seed);
+    s.SetLegendMode(static_cast<GVLegendMode>(static_cast<int>(GVLegendMode::kAutomatic) + seed));
     s.m_sizeY = 0.7 + seed;
     s.m_sizeZ = 1.25 + seed;
     s.m_sizeX = 0.5 + seed;
     s.m_name = "CIRCLE";
     s.m_typeWord = GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC) |
                    GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE) |
-                   GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid, GVLineKind::kLineColor + seed);
+                   GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid,
+                                              static_cast<GVLineKind>(static_cast<int>(GVLineKind::kLineColor) + seed));
     s.m_flagWord = GVGRAPH_FLAG_USER_SIZES | seed;
     s.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kMedium, GVFill::kFrameHorizontal, true);
     s.m_lineColor = 0x0000FFu + static_cast<COLORREF>(seed);

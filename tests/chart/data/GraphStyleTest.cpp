@@ -28,7 +28,7 @@ TEST(GraphStyleTest, Defaults)
     EXPECT_EQ(s.m_viewAngle, 30.0);
     EXPECT_EQ(s.m_spareValue, 0.0);
     EXPECT_EQ(s.m_rotation, 0.0);
-    EXPECT_EQ(s.GetKind(), 0);
+    EXPECT_EQ(s.GetKind(), GVStyleKind::kPlain);
 }
 
 TEST(GraphStyleTest, CopyTakesEverythingButTheChangedMark)
@@ -143,9 +143,21 @@ TEST(GraphStyleTest, KindLivesInTheLowNibble)
 {
     GVGraphStyle s;
     s.m_flags = 0x30001013;
-    EXPECT_EQ(s.GetKind(), 3);
-    s.SetKind(2);
+    EXPECT_EQ(s.GetKind(), GVStyleKind::kChart);
+    s.SetKind(GVStyleKind::kData);
     EXPECT_EQ(s.m_flags, 0x30001012);
+}
+
+// A field's accessors read and written as the int the field holds, whatever kind of code they
+// take and return.
+struct FieldAsInt {
+    int (*get)(const GVGraphStyle&);
+    void (*set)(GVGraphStyle&, int);
+};
+template <auto Get, auto Set> FieldAsInt AsInt()
+{
+    return {[](const GVGraphStyle& s) { return static_cast<int>((s.*Get)()); },
+            [](GVGraphStyle& s, int v) { (s.*Set)(static_cast<decltype((s.*Get)())>(v)); }};
 }
 
 // Each field reads its own bits, and a setter leaves every other bit of every word alone: a
@@ -155,27 +167,26 @@ TEST(GraphStyleTest, BitFieldsReadAndWriteOnlyTheirOwnBits)
     struct Case {
         const char* name;
         int GVGraphStyle::*word;
-        int (GVGraphStyle::*get)() const;
-        void (GVGraphStyle::*set)(int);
+        FieldAsInt field;
         unsigned fieldMask;  // the field's bits within its word
     };
     using S = GVGraphStyle;
     const Case cases[] = {
-        {"shape code", &S::m_typeWord, &S::ShapeCode, &S::SetShapeCode, 0xFF00},
-        {"line kind", &S::m_typeWord, &S::LineKind, &S::SetLineKind, 0x000F},
-        {"graph style", &S::m_typeWord, &S::GraphStyleCode, &S::SetGraphStyleCode, 0x00FF0000},
-        {"axis style", &S::m_typeWord, &S::AxisStyleCode, &S::SetAxisStyleCode, 0xFF000000},
-        {"highlight code", &S::m_flags, &S::HighlightCode, &S::SetHighlightCode, 0x0F00},
-        {"label style", &S::m_flags, &S::LabelStyle, &S::SetLabelStyle, 0x00F0},
-        {"label size code", &S::m_flags, &S::LabelSizeCode, &S::SetLabelSizeCode, 0xC0000000},
-        {"tag mode", &S::m_flags, &S::TagMode, &S::SetTagMode, 0x30000000},
-        {"rotation code", &S::m_flags, &S::RotationCode, &S::SetRotationCode, 0x0F000000},
-        {"anchor code", &S::m_flags, &S::AnchorCode, &S::SetAnchorCode, 0x00F00000},
-        {"frame shape", &S::m_flags, &S::FrameShape, &S::SetFrameShape, 0x000F0000},
-        {"legend entry style", &S::m_flags, &S::LegendEntryStyle, &S::SetLegendEntryStyle, 0x0000F000},
-        {"legend mode", &S::m_options, &S::LegendMode, &S::SetLegendMode, 0x00FF},
-        {"border style", &S::m_frameStyle, &S::BorderStyle, &S::SetBorderStyle, 0x000F},
-        {"shadow code", &S::m_frameStyle, &S::ShadowCode, &S::SetShadowCode, 0x00F0},
+        {"shape code", &S::m_typeWord, AsInt<&S::ShapeCode, &S::SetShapeCode>(), 0xFF00},
+        {"line kind", &S::m_typeWord, AsInt<&S::LineKind, &S::SetLineKind>(), 0x000F},
+        {"graph style", &S::m_typeWord, AsInt<&S::GraphStyleCode, &S::SetGraphStyleCode>(), 0x00FF0000},
+        {"axis style", &S::m_typeWord, AsInt<&S::AxisStyleCode, &S::SetAxisStyleCode>(), 0xFF000000},
+        {"highlight code", &S::m_flags, AsInt<&S::HighlightCode, &S::SetHighlightCode>(), 0x0F00},
+        {"label style", &S::m_flags, AsInt<&S::LabelStyle, &S::SetLabelStyle>(), 0x00F0},
+        {"label size code", &S::m_flags, AsInt<&S::LabelSizeCode, &S::SetLabelSizeCode>(), 0xC0000000},
+        {"tag mode", &S::m_flags, AsInt<&S::TagMode, &S::SetTagMode>(), 0x30000000},
+        {"rotation code", &S::m_flags, AsInt<&S::RotationCode, &S::SetRotationCode>(), 0x0F000000},
+        {"anchor code", &S::m_flags, AsInt<&S::AnchorCode, &S::SetAnchorCode>(), 0x00F00000},
+        {"frame shape", &S::m_flags, AsInt<&S::FrameShape, &S::SetFrameShape>(), 0x000F0000},
+        {"legend entry style", &S::m_flags, AsInt<&S::LegendEntryStyle, &S::SetLegendEntryStyle>(), 0x0000F000},
+        {"legend mode", &S::m_options, AsInt<&S::LegendMode, &S::SetLegendMode>(), 0x00FF},
+        {"border style", &S::m_frameStyle, AsInt<&S::BorderStyle, &S::SetBorderStyle>(), 0x000F},
+        {"shadow code", &S::m_frameStyle, AsInt<&S::ShadowCode, &S::SetShadowCode>(), 0x00F0},
     };
     int GVGraphStyle::*const words[] = {&S::m_typeWord, &S::m_flags, &S::m_options, &S::m_frameStyle, &S::m_flagWord};
     for (const Case& c : cases) {
@@ -189,10 +200,10 @@ TEST(GraphStyleTest, BitFieldsReadAndWriteOnlyTheirOwnBits)
         GVGraphStyle style;
         for (int GVGraphStyle::*w : words)
             style.*w = -1;
-        EXPECT_EQ((style.*c.get)(), widest);
+        EXPECT_EQ(c.field.get(style), widest);
 
-        (style.*c.set)(0);
-        EXPECT_EQ((style.*c.get)(), 0);
+        c.field.set(style, 0);
+        EXPECT_EQ(c.field.get(style), 0);
         EXPECT_EQ(style.*c.word, outside);
         for (int GVGraphStyle::*w : words) {
             if (w != c.word) {
@@ -201,8 +212,8 @@ TEST(GraphStyleTest, BitFieldsReadAndWriteOnlyTheirOwnBits)
         }
 
         // A value wider than the field is cut to it and never spills into the bits beside it.
-        (style.*c.set)(widest + 1 + 2);
-        EXPECT_EQ((style.*c.get)(), 2);
+        c.field.set(style, widest + 1 + 2);
+        EXPECT_EQ(c.field.get(style), 2);
         EXPECT_EQ(style.*c.word, outside | (2 << shift));
     }
 }
@@ -213,20 +224,22 @@ TEST(GraphStyleTest, WordsOfNamedFieldsKeepTheirLayout)
 {
     EXPECT_EQ(GVGraphStyle::FrameWord(GVBorder::kGroove, GVShadow::kMedium, GVFill::kFrameSolid, true),
               static_cast<int>(0x80000123u));
-    EXPECT_EQ(GVGraphStyle::FrameWord(0x1F, 0x12, 0x1234), 0x0000022F);  // each field cut to its own bits
+    EXPECT_EQ(
+        GVGraphStyle::FrameWord(static_cast<GVBorder>(0x1F), static_cast<GVShadow>(0x12), static_cast<GVFill>(0x1234)),
+        0x0000022F);  // each field cut to its own bits
     EXPECT_EQ(GVGraphStyle::ItemTypeWord(GVShape::kNamedWigets, GVFill::kItemSolid, GVLineKind::kLineColor), 0x0324);
     EXPECT_EQ(GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), 0x00010000);
     EXPECT_EQ(GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC), 0x02000000);
     EXPECT_EQ(GVGraphStyle::GraphStyleOfInPlace(0x12345678), 0x34);
     EXPECT_EQ(GVGraphStyle::AxisStyleOfInPlace(0x12345678), 0x12);
-    EXPECT_EQ(GVShape::InPlace(GVShape::kBox3D), 0x0600);
-    EXPECT_EQ(GVShape::OfInPlace(0x1400), GVShape::kHorizontalLine);
-    EXPECT_EQ(GVFill::FrameKindOfCode(5), GVFill::kFrameResource);
-    EXPECT_EQ(GVFill::CodeOfFrameKind(GVFill::kFrameFile), 6);
+    EXPECT_EQ(GVGraphStyle::ShapeInPlace(GVShape::kBox3D), 0x0600);
+    EXPECT_EQ(GVGraphStyle::ShapeOfInPlace(0x1400), GVShape::kHorizontalLine);
+    EXPECT_EQ(FrameFillOfCode(5), GVFill::kFrameResource);
+    EXPECT_EQ(CodeOfFrameFill(GVFill::kFrameFile), 6);
 
     GVGraphStyle s;
     s.m_frameStyle = static_cast<int>(0x70000FFFu);
-    EXPECT_EQ(s.FrameFillKind(), 0xF00);
+    EXPECT_EQ(s.FrameFillKind(), static_cast<GVFill>(0xF00));  // a kind without a name
     s.SetFrameFillKind(GVFill::kFrameAngled);
     EXPECT_EQ(s.m_frameStyle, static_cast<int>(0x700004FFu));
     s.SetFrameInPlace(0x1F1, 0x125, 0x1345);  // bits beside each field are dropped
@@ -253,16 +266,16 @@ TEST(GraphStyleTest, WordsOfNamedFieldsKeepTheirLayout)
 TEST(GraphStyleTest, OwnFillAndOutlineByKind)
 {
     GVGraphStyle s;
-    s.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, 0, GVFill::kFrameVertical);
+    s.m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kNone, GVFill::kFrameVertical);
     s.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemSolid, GVLineKind::kSeries);
     s.SetKind(GVStyleKind::kComponent);
     EXPECT_EQ(s.OwnFillKind(), GVFill::kFrameVertical);
-    EXPECT_EQ(s.OwnOutlineKind(), GVBorder::kLineColor);
-    for (int kind : {GVStyleKind::kPlain, GVStyleKind::kData, GVStyleKind::kChart}) {
-        SCOPED_TRACE(kind);
+    EXPECT_EQ(static_cast<int>(s.OwnOutlineKind()), static_cast<int>(GVBorder::kLineColor));
+    for (GVStyleKind kind : {GVStyleKind::kPlain, GVStyleKind::kData, GVStyleKind::kChart}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         s.SetKind(kind);
         EXPECT_EQ(s.OwnFillKind(), GVFill::kItemSolid);
-        EXPECT_EQ(s.OwnOutlineKind(), GVLineKind::kSeries);
+        EXPECT_EQ(static_cast<int>(s.OwnOutlineKind()), static_cast<int>(GVLineKind::kSeries));
     }
 }
 
@@ -287,25 +300,25 @@ TEST(GraphStyleTest, DerivedCodes)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GVAnchor::Opposite(c.anchor), c.opposite);
     }
-    EXPECT_EQ(GVLineKind::OfDataLine(GVLineKind::kSeries), GVLineKind::kColorCode);
-    EXPECT_EQ(GVLineKind::OfDataLine(GVLineKind::kColorCode), GVLineKind::kNone);
-    EXPECT_EQ(GVLineKind::OfDataLine(GVLineKind::kDash), GVLineKind::kNone);
+    EXPECT_EQ(DataLineKind(GVLineKind::kSeries), GVLineKind::kColorCode);
+    EXPECT_EQ(DataLineKind(GVLineKind::kColorCode), GVLineKind::kNone);
+    EXPECT_EQ(DataLineKind(GVLineKind::kDash), GVLineKind::kNone);
     EXPECT_EQ(GVRotation::Degrees(3), 135.0);
     EXPECT_EQ(GVRotation::Degrees(8), 0.0);
-    EXPECT_TRUE(GVShape::IsMarker(GVShape::kTriangleMarker));
-    EXPECT_FALSE(GVShape::IsMarker(GVShape::kStockCircle));
-    EXPECT_TRUE(GVShape::IsBar(GVShape::kPolygon));
-    EXPECT_FALSE(GVShape::IsBar(GVShape::kBand));
+    EXPECT_TRUE(IsMarkerShape(GVShape::kTriangleMarker));
+    EXPECT_FALSE(IsMarkerShape(GVShape::kStockCircle));
+    EXPECT_TRUE(IsBarShape(GVShape::kPolygon));
+    EXPECT_FALSE(IsBarShape(GVShape::kBand));
 }
 
 // The default words decode to shape code 1, line kind 2, label style 1 and no highlight.
 TEST(GraphStyleTest, BitFieldsOfTheDefaultStyle)
 {
     const GVGraphStyle style;
-    EXPECT_EQ(style.ShapeCode(), 1);
-    EXPECT_EQ(style.LineKind(), 2);
-    EXPECT_EQ(style.LabelStyle(), 1);
-    EXPECT_EQ(style.HighlightCode(), 0);
+    EXPECT_EQ(style.ShapeCode(), GVShape::kIndexWigets);
+    EXPECT_EQ(style.LineKind(), GVLineKind::kSeries);
+    EXPECT_EQ(style.LabelStyle(), GVLabelStyle::kDefault);
+    EXPECT_EQ(style.HighlightCode(), GVHighlight::kNone);
 }
 
 }  // namespace

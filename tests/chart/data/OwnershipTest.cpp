@@ -146,7 +146,7 @@ TEST(Ownership, ARefusedPartStaysAsTheCallerHadIt)
     auto* display = new GVGraphDisplay;
     const int frame = GVGraphStyle::FrameWord(GVBorder::kGroove, GVShadow::kMedium, GVFill::kFrameSolid);
     display->GetStyle()->m_frameStyle = frame;
-    display->GetStyle()->SetLabelStyle(5);
+    display->GetStyle()->SetLabelStyle(GVLabelStyle::kAnnotation);
     const int flags = display->GetStyle()->m_flags;
     const int flagWord = display->GetStyle()->m_flagWord;
     chart.AddComponent(display);
@@ -242,8 +242,8 @@ GVGCompoundDisplay* AddCompoundDisplay(GVGraph& graph)
             graph.SetValue(index, group, 10.0 + 7 * group + 3 * index, FALSE);
     const RECT all{0, 0, 100, 100};
     auto* compound = static_cast<GVGCompoundDisplay*>(graph.CreateComponent(
-        GVGraphComponent::kCompoundDisplay, 3, &all, 0, 0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
-        GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
+        GVGraphComponent::kCompoundDisplay, GVUnits::kPercent, &all, 0, 0, 0,
+        GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     return compound;
 }
 
@@ -424,7 +424,7 @@ TEST(Ownership, APieLosesNoLabelWhenMemoryRunsOut)
         GVGraphStyle* style = pie->GetStyle();
         style->m_typeWord = GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_PIE) |
                             GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_PIE);
-        style->SetLabelStyle(1);  // labels shown
+        style->SetLabelStyle(GVLabelStyle::kDefault);  // labels shown
         style->m_changed = TRUE;
         // In the test font, whose glyphs no cache of the process keeps: a label kept clear of
         // the pie in one run may be drawn in another (a clear zone without memory to be made

@@ -258,18 +258,18 @@ TEST(ClassicAxes, WhatTheFlagsAndStylesDoToTheScales)
         int graphStyle;
         int axisStyle;
         int flags;
-        int labelStyle;
+        GVLabelStyle labelStyle;
         bool xTicks;
         bool yTicks;
         bool pointAligned;
     };
     const Case cases[] = {
-        {"line chart", 1, 2, 0, 1, true, true, true},
-        {"bar chart labels slots", 3, 2, 0, 1, true, true, false},
-        {"step chart", 35, 2, 0, 1, true, true, true},
-        {"label style 0 draws no scales", 1, 2, 0, 0, false, false, false},
-        {"no x scale", 1, 2, GVGRAPH_FLAG_NO_X_SCALE, 1, false, true, false},
-        {"no y scale", 1, 2, GVGRAPH_FLAG_NO_Y_SCALE, 1, true, false, true},
+        {"line chart", 1, 2, 0, GVLabelStyle::kDefault, true, true, true},
+        {"bar chart labels slots", 3, 2, 0, GVLabelStyle::kDefault, true, true, false},
+        {"step chart", 35, 2, 0, GVLabelStyle::kDefault, true, true, true},
+        {"label style 0 draws no scales", 1, 2, 0, GVLabelStyle::kNone, false, false, false},
+        {"no x scale", 1, 2, GVGRAPH_FLAG_NO_X_SCALE, GVLabelStyle::kDefault, false, true, false},
+        {"no y scale", 1, 2, GVGRAPH_FLAG_NO_Y_SCALE, GVLabelStyle::kDefault, true, false, true},
     };
     const RECT inner = AreaWithoutScales();
     for (const Case& k : cases) {
@@ -288,7 +288,7 @@ TEST(ClassicAxes, WhatTheFlagsAndStylesDoToTheScales)
         if (auto* index = dynamic_cast<GVGIndexScale*>(c.display->GetXScale()); index != nullptr && k.xTicks) {
             EXPECT_EQ(index->GetPointAligned() != FALSE, k.pointAligned);
         }
-        if (k.labelStyle == 0) {
+        if (k.labelStyle == GVLabelStyle::kNone) {
             EXPECT_EQ(c.display->GetXScale(), nullptr);
             EXPECT_TRUE(c.chart.Texts().empty());
         }
@@ -300,15 +300,13 @@ TEST(ClassicAxes, OverlappingLabelsMoveOrHideByTheFlags)
     struct Case {
         const char* name;
         int flags;
-        int xStyle;
-        int yStyle;
+        GVLabelStyle xStyle;
+        GVLabelStyle yStyle;
     };
     const Case cases[] = {
-        {"hidden", 0, GVGraphLabelBlock::kHideOverlapping, GVGraphLabelBlock::kHideOverlapping},
-        {"x labels move", GVGRAPH_FLAG_MOVE_X_LABELS, GVGraphLabelBlock::kMoveOverlapping,
-         GVGraphLabelBlock::kHideOverlapping},
-        {"y labels move", GVGRAPH_FLAG_MOVE_Y_LABELS, GVGraphLabelBlock::kHideOverlapping,
-         GVGraphLabelBlock::kMoveOverlapping},
+        {"hidden", 0, GVLabelStyle::kHideOverlapping, GVLabelStyle::kHideOverlapping},
+        {"x labels move", GVGRAPH_FLAG_MOVE_X_LABELS, GVLabelStyle::kMoveOverlapping, GVLabelStyle::kHideOverlapping},
+        {"y labels move", GVGRAPH_FLAG_MOVE_Y_LABELS, GVLabelStyle::kHideOverlapping, GVLabelStyle::kMoveOverlapping},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -536,7 +534,7 @@ struct ScatterChart {
         display = new GVGraphDisplay;
         display->SetGraphStyleCode(graphStyle);
         display->SetAxisStyleCode(axisStyle);
-        display->SetUnits(0);
+        display->SetUnits(GVUnits::kPixels);
         display->SetRect(0, 0, 400, 300);
         display->SetFont(-12, 0, kTestFace);
         display->GetStyle()->SetFlag(flags, true);
@@ -660,14 +658,14 @@ TEST(ScatterAxes, NoScalesWithoutRangesOrLabels)
         const char* name;
         double xSpan;
         double ySpan;
-        int labelStyle;
+        GVLabelStyle labelStyle;
         bool scales;
     };
     const Case cases[] = {
-        {"both ranges", 10, 10, 1, true},
-        {"only x has width", 10, 0, 1, true},
-        {"neither has width", 0, 0, 1, false},
-        {"label style 0", 10, 10, 0, false},
+        {"both ranges", 10, 10, GVLabelStyle::kDefault, true},
+        {"only x has width", 10, 0, GVLabelStyle::kDefault, true},
+        {"neither has width", 0, 0, GVLabelStyle::kDefault, false},
+        {"label style 0", 10, 10, GVLabelStyle::kNone, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -31,7 +31,14 @@ public:
     int otherLines = 0;
 };
 
-int Highlight(GVGraph& graph, int index, int group) { return graph.GetData(index, group)->GetStyle()->HighlightCode(); }
+// What a watcher leaves in an item's highlight code: its mark, or none.
+constexpr GVHighlight kMark = GVHighlight::kMarked;
+constexpr GVHighlight kClear = GVHighlight::kNone;
+
+GVHighlight Highlight(GVGraph& graph, int index, int group)
+{
+    return graph.GetData(index, group)->GetStyle()->HighlightCode();
+}
 
 void Fill(GVGraph& graph, int group, const std::vector<double>& values)
 {
@@ -52,35 +59,35 @@ TEST(DataWatcher, ModesAgainstTheLimits)
         double low, high;
         std::vector<double> values;
         bool alarm;
-        std::vector<int> marks;  // highlight code of each item afterwards
+        std::vector<GVHighlight> marks;  // highlight code of each item afterwards
     };
     const Case cases[] = {
-        {"a new watcher never alarms", 0, -1e80, 1e80, {5, 10, 15}, false, {0, 0, 0}},
-        {"0: values at or above high", 0, 0, 10, {5, 10, 15}, true, {0, 3, 3}},
-        {"0: all below high", 0, 0, 10, {5, 9}, false, {0, 0}},
-        {"1: values at or below low", 1, 5, 10, {4, 5, 6}, true, {3, 3, 0}},
+        {"a new watcher never alarms", 0, -1e80, 1e80, {5, 10, 15}, false, {kClear, kClear, kClear}},
+        {"0: values at or above high", 0, 0, 10, {5, 10, 15}, true, {kClear, kMark, kMark}},
+        {"0: all below high", 0, 0, 10, {5, 9}, false, {kClear, kClear}},
+        {"1: values at or below low", 1, 5, 10, {4, 5, 6}, true, {kMark, kMark, kClear}},
         // An item without a value is tested with the 0 it holds.
-        {"1: an item without a value is tested as the 0 it holds", 1, 0, 10, {5, n}, true, {0, 3}},
-        {"2: mean at high", 2, 0, 10, {5, 15}, true, {0, 0}},
-        {"2: mean below high, one value above", 2, 0, 10, {5, 11}, false, {0, 0}},
-        {"3: mean at low", 3, 10, 20, {5, 15}, true, {0, 0}},
-        {"4: the limits themselves are not inside", 4, 0, 10, {0, 10}, false, {0, 0}},
-        {"4: a value strictly inside", 4, 0, 10, {0, 5, 10}, true, {0, 3, 0}},
-        {"5: outside, the limits included", 5, 0, 10, {0, 5, 10}, true, {3, 0, 3}},
-        {"5: all inside", 5, 0, 10, {1, 9}, false, {0, 0}},
-        {"6: a mean of exactly the high limit is inside", 6, 0, 10, {5, 15}, true, {0, 0}},
-        {"6: a mean above", 6, 0, 10, {15, 15}, false, {0, 0}},
-        {"7: a mean of exactly the low limit is outside", 7, 0, 10, {-5, 5}, true, {0, 0}},
-        {"7: a mean inside", 7, 0, 10, {4, 6}, false, {0, 0}},
-        {"3: items without values count with the 0 they hold", 3, 0, 10, {n, n}, true, {0, 0}},
+        {"1: an item without a value is tested as the 0 it holds", 1, 0, 10, {5, n}, true, {kClear, kMark}},
+        {"2: mean at high", 2, 0, 10, {5, 15}, true, {kClear, kClear}},
+        {"2: mean below high, one value above", 2, 0, 10, {5, 11}, false, {kClear, kClear}},
+        {"3: mean at low", 3, 10, 20, {5, 15}, true, {kClear, kClear}},
+        {"4: the limits themselves are not inside", 4, 0, 10, {0, 10}, false, {kClear, kClear}},
+        {"4: a value strictly inside", 4, 0, 10, {0, 5, 10}, true, {kClear, kMark, kClear}},
+        {"5: outside, the limits included", 5, 0, 10, {0, 5, 10}, true, {kMark, kClear, kMark}},
+        {"5: all inside", 5, 0, 10, {1, 9}, false, {kClear, kClear}},
+        {"6: a mean of exactly the high limit is inside", 6, 0, 10, {5, 15}, true, {kClear, kClear}},
+        {"6: a mean above", 6, 0, 10, {15, 15}, false, {kClear, kClear}},
+        {"7: a mean of exactly the low limit is outside", 7, 0, 10, {-5, 5}, true, {kClear, kClear}},
+        {"7: a mean inside", 7, 0, 10, {4, 6}, false, {kClear, kClear}},
+        {"3: items without values count with the 0 they hold", 3, 0, 10, {n, n}, true, {kClear, kClear}},
         // A mean of no values is no number: it is never at or above the high limit nor
         // inside the limits, and modes 3 and 7 alarm unless it is above the low limit.
         {"2 without values is normal", 2, 0, 10, {}, false, {}},
         {"3 without values alarms", 3, 0, 10, {}, true, {}},
         {"6 without values is normal", 6, 0, 10, {}, false, {}},
         {"7 without values alarms", 7, 0, 10, {}, true, {}},
-        {"mode 8 never alarms", 8, 0, 10, {50}, false, {0}},
-        {"mode -1 never alarms", -1, 0, 10, {50}, false, {0}},
+        {"mode 8 never alarms", 8, 0, 10, {50}, false, {kClear}},
+        {"mode -1 never alarms", -1, 0, 10, {50}, false, {kClear}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,12 +113,12 @@ TEST(DataWatcher, AnItemWithoutAValueIsTestedWithTheValueItHolds)
         const char* name;
         int mode;
         bool alarm;
-        std::vector<int> marks;
+        std::vector<GVHighlight> marks;
     };
     const Case cases[] = {
-        {"0: the null item is at or above high", 0, true, {0, 3, 0}},
-        {"2: it counts in the mean", 2, true, {0, 0, 0}},
-        {"5: it is outside", 5, true, {0, 3, 0}},
+        {"0: the null item is at or above high", 0, true, {kClear, kMark, kClear}},
+        {"2: it counts in the mean", 2, true, {kClear, kClear, kClear}},
+        {"5: it is outside", 5, true, {kClear, kMark, kClear}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,10 +199,10 @@ TEST(DataWatcher, ALaterEvaluationUnmarksWhatNoLongerOffends)
     graph.AddComponent(watcher);
     watcher->SetHighLimit(10);
     watcher->Evaluate();
-    EXPECT_EQ(Highlight(graph, 1, 0), 3);
+    EXPECT_EQ(Highlight(graph, 1, 0), kMark);
     graph.SetValue(1, 0, 6, FALSE);
     watcher->Evaluate();
-    EXPECT_EQ(Highlight(graph, 1, 0), 0);
+    EXPECT_EQ(Highlight(graph, 1, 0), kClear);
 }
 
 TEST(DataWatcher, TheWatchedWindow)
@@ -207,11 +214,11 @@ TEST(DataWatcher, TheWatchedWindow)
         bool follow;
         bool displayAfter;
         bool labelBetween;
-        std::vector<std::vector<int>> marked;  // per group, per index
+        std::vector<std::vector<GVHighlight>> marked;  // per group, per index
     };
-    const std::vector<int> none{0, 0, 0, 0, 0};
-    const std::vector<int> all{3, 3, 3, 3, 3};
-    const std::vector<int> middle{0, 0, 3, 3, 3};
+    const std::vector<GVHighlight> none{kClear, kClear, kClear, kClear, kClear};
+    const std::vector<GVHighlight> all{kMark, kMark, kMark, kMark, kMark};
+    const std::vector<GVHighlight> middle{kClear, kClear, kMark, kMark, kMark};
     const Case cases[] = {
         {"its own window: everything", false, true, false, {all, all, all}},
         {"following the display: indexes 2-4 of groups 1-2", true, true, false, {none, middle, middle}},
@@ -260,9 +267,9 @@ TEST(DataWatcher, ShortAndMissingGroupsAreTestedAsFarAsTheyGo)
     EXPECT_EQ(graph.GetGroupCount(), 2);
     EXPECT_EQ(graph.GetGroup(0, FALSE)->GetItemCount(), 3);
     EXPECT_EQ(graph.GetGroup(1, FALSE)->GetItemCount(), 0);
-    EXPECT_EQ(Highlight(graph, 0, 0), 3);
-    EXPECT_EQ(Highlight(graph, 1, 0), 0);
-    EXPECT_EQ(Highlight(graph, 2, 0), 3);
+    EXPECT_EQ(Highlight(graph, 0, 0), kMark);
+    EXPECT_EQ(Highlight(graph, 1, 0), kClear);
+    EXPECT_EQ(Highlight(graph, 2, 0), kMark);
 }
 
 TEST(DataWatcher, LimitLines)
@@ -317,7 +324,7 @@ struct WatchedChart : DisplayChart {
     {
         Values(0, {20, 60, 40});
         // No scales: they would draw labels.
-        display->GetStyle()->SetLabelStyle(0);
+        display->GetStyle()->SetLabelStyle(GVLabelStyle::kNone);
     }
     GVGDataWatcher* AddWatcher(double high, COLORREF colour)
     {
@@ -436,7 +443,7 @@ TEST(DataWatcher, TheReservedHookDoesNothingAndCanBeOverridden)
     EXPECT_EQ(watcher->GetMode(), 0);
     EXPECT_EQ(watcher->GetHighLimit(), 10.0);
     EXPECT_EQ(watcher->alarms + watcher->normals, 0);
-    EXPECT_EQ(Highlight(graph, 1, 0), 0);
+    EXPECT_EQ(Highlight(graph, 1, 0), kClear);
 
     Host host;
     GVGDataWatcher& asWatcher = host;

@@ -354,11 +354,11 @@ TEST(GraphDisplay, ADrawThatFailsAtAMissingGroupLeavesNothingHalfDone)
         display->SetGraphStyleCode(GVGRAPH_STYLE_HBAR);
         display->SetAxisStyleCode(GVGRAPH_AXIS_AUTOMATIC);
         display->SetRect(0, 0, 70, 100);
-        display->SetUnits(3);
+        display->SetUnits(GVUnits::kPercent);
         graph.AddComponent(display);
         auto* legend = new GVGraphLegend;
         legend->SetRect(70, 0, 100, 100);
-        legend->SetUnits(3);
+        legend->SetUnits(GVUnits::kPercent);
         graph.AddComponent(legend);
         graph.SetGroupText(0, "North", TRUE);
         graph.SetGroupText(1, "South", TRUE);
@@ -366,7 +366,7 @@ TEST(GraphDisplay, ADrawThatFailsAtAMissingGroupLeavesNothingHalfDone)
             for (int i = 0; i < 3; ++i) {
                 graph.SetValue(i, g, 10.0 + 20.0 * g + 5.0 * i, TRUE);
                 GVGraphStyle* item = graph.GetData(i, g)->GetStyle();
-                item->SetLabelStyle(2);  // the value as its tag
+                item->SetLabelStyle(GVLabelStyle::kValue);  // the value as its tag
             }
         return display;
     };
@@ -727,7 +727,7 @@ TEST(GraphDisplay, FactoryMakesADisplayWithItsCodes)
 {
     GVGraph g;
     const RECT rect{0, 0, 100, 100};
-    GVGraphComponent* made = g.CreateComponent(GVGraphComponent::kDisplay, 0, &rect, 0, 0, 0,
+    GVGraphComponent* made = g.CreateComponent(GVGraphComponent::kDisplay, GVUnits::kPixels, &rect, 0, 0, 0,
                                                GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
                                                GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC));
     auto* display = dynamic_cast<GVGraphDisplay*>(made);
@@ -742,7 +742,8 @@ TEST(GraphDisplay, FactoryMakesADisplayWithItsCodes)
     EXPECT_EQ(display->GetStyle()->LineKind(), fresh.LineKind());
     EXPECT_TRUE(display->GetStyle()->m_changed);
     // Only the bytes in place count.
-    GVGraphComponent* other = g.CreateComponent(GVGraphComponent::kDisplay, 0, &rect, 0, 0, 0, 0x03, 0x0A000000);
+    GVGraphComponent* other = g.CreateComponent(GVGraphComponent::kDisplay, GVUnits::kPixels, &rect, 0, 0, 0, 0x03,
+                                                0x0A000000);
     auto* second = dynamic_cast<GVGraphDisplay*>(other);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetGraphStyleCode(), 0);

@@ -52,11 +52,11 @@ struct LegendChart {
 GVGraphLegend* AddLegend(LegendChart& chart, RECT rect)
 {
     auto* legend = new GVGraphLegend;
-    legend->SetUnits(GVGraphRect::kPixels);
+    legend->SetUnits(GVUnits::kPixels);
     legend->SetRect(rect);
     legend->m_horzMargin = 0;
     legend->m_vertMargin = 0;
-    legend->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameSolid);
+    legend->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameSolid);
     legend->SetFont(-12, 0, kFace);
     legend->m_entryWidth = 16;
     chart.graph.AddComponent(legend);
@@ -103,7 +103,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         const char* name;
         int entries;
         RECT rect;
-        int flagWord;
+        GVLegendFlag flag;  // the flag the legend has, if any
         int layoutFlags;
         double sizeX;
         double sizeY;
@@ -118,7 +118,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"7 entries in 400 pixels",
          7,
          {0, 0, 400, 300},
-         0,
+         GVLegendFlag{},
          0,
          0,
          0,
@@ -131,7 +131,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"2 entries with room for 5",
          2,
          {0, 0, 600, 300},
-         0,
+         GVLegendFlag{},
          0,
          0,
          0,
@@ -144,7 +144,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"narrower than a cell",
          3,
          {10, 20, 90, 80},
-         0,
+         GVLegendFlag{},
          0,
          0,
          0,
@@ -157,7 +157,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"fixed grid 2 x 3",
          8,
          {0, 0, 400, 300},
-         GVLEGEND_FLAG_FIXED_GRID,
+         GVLegendFlag::kFixedGrid,
          0,
          2,
          3,
@@ -170,7 +170,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"fixed grid without rows",
          2,
          {0, 0, 400, 300},
-         GVLEGEND_FLAG_FIXED_GRID,
+         GVLegendFlag::kFixedGrid,
          0,
          2,
          0,
@@ -183,7 +183,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"symbol first",
          4,
          {0, 0, 400, 300},
-         GVLEGEND_FLAG_SYMBOL_FIRST,
+         GVLegendFlag::kSymbolFirst,
          0,
          0,
          0,
@@ -196,7 +196,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"fit width at the left",
          2,
          {0, 0, 500, 100},
-         0,
+         GVLegendFlag{},
          GVGraphLegend::kFitWidth | GVGraphLegend::kKeepLeft,
          0,
          0,
@@ -208,7 +208,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"fit width at the right",
          2,
          {0, 0, 500, 100},
-         0,
+         GVLegendFlag{},
          GVGraphLegend::kFitWidth,
          0,
          0,
@@ -221,7 +221,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"fit height at the top",
          7,
          {0, 0, 400, 300},
-         0,
+         GVLegendFlag{},
          GVGraphLegend::kFitHeight | GVGraphLegend::kKeepTop,
          0,
          0,
@@ -233,7 +233,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"fit height at the bottom",
          7,
          {0, 0, 400, 300},
-         0,
+         GVLegendFlag{},
          GVGraphLegend::kFitHeight,
          0,
          0,
@@ -246,7 +246,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"fit height does not grow",
          5,
          {0, 0, 120, 50},
-         0,
+         GVLegendFlag{},
          GVGraphLegend::kFitHeight,
          0,
          0,
@@ -259,7 +259,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         {"entry width 0",
          3,
          {0, 0, 60, 60},
-         0,
+         GVLegendFlag{},
          0,
          0,
          0,
@@ -274,7 +274,8 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
         LegendChart chart(700, 400);
         AddGroups(chart.graph, c.entries);
         GVGraphLegend* legend = AddLegend(chart, c.rect);
-        legend->GetStyle()->m_flagWord = c.flagWord;
+        legend->GetStyle()->m_flagWord = 0;
+        legend->GetStyle()->SetFlag(c.flag, true);
         legend->GetStyle()->m_sizeX = c.sizeX;
         legend->GetStyle()->m_sizeY = c.sizeY;
         legend->m_entryWidth = c.entryWidth;
@@ -292,7 +293,7 @@ TEST(LegendTest, EntriesFillAGridOfEqualCellsRowByRow)
             const POINT at = EntryPosition(*legend, p.k);
             EXPECT_EQ(at.x, p.x);
             EXPECT_EQ(at.y, p.y);
-            EXPECT_EQ(legend->m_entries.GetLabel(p.k)->m_anchor, (c.flagWord & GVLEGEND_FLAG_SYMBOL_FIRST) ? 1 : 3);
+            EXPECT_EQ(legend->m_entries.GetLabel(p.k)->m_anchor, c.flag == GVLegendFlag::kSymbolFirst ? 1 : 3);
         }
         // The rectangle is the one the legend was given, whatever the fitting did.
         EXPECT_EQ(legend->GetRect()->m_right, c.rect.right);
@@ -304,7 +305,7 @@ TEST(LegendTest, EntryTextsAndSymbolBoxesSitInTheirCells)
 {
     struct Case {
         const char* name;
-        int flagWord;
+        GVLegendFlag flag;
         RECT box;   // symbol box of entry 1
         RECT text;  // text rectangle of entry 1
     };
@@ -312,16 +313,17 @@ TEST(LegendTest, EntryTextsAndSymbolBoxesSitInTheirCells)
     // h = min(3, 2) -> 2; entry 1 starts at x 133.
     const Case cases[] = {
         // At the right end of the cell: 133 + 133.33 - 2 - 20 .. 133 + 133.33 - 2.
-        {"symbol after the text", 0, {244, 1, 264, 12}, {135, 1, 133 + 109, 12}},
+        {"symbol after the text", GVLegendFlag{}, {244, 1, 264, 12}, {135, 1, 133 + 109, 12}},
         // Left of the text, which starts 1.1 symbol widths into the cell.
-        {"symbol before the text", GVLEGEND_FLAG_SYMBOL_FIRST, {133, 1, 153, 12}, {157, 1, 155 + 109, 12}},
+        {"symbol before the text", GVLegendFlag::kSymbolFirst, {133, 1, 153, 12}, {157, 1, 155 + 109, 12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LegendChart chart;
         AddGroups(chart.graph, 3);
         GVGraphLegend* legend = AddLegend(chart, {0, 0, 400, 100});
-        legend->GetStyle()->m_flagWord = c.flagWord;
+        legend->GetStyle()->m_flagWord = 0;
+        legend->GetStyle()->SetFlag(c.flag, true);
         legend->GetStyle()->SetLegendEntryStyle(GVLegendEntry::kShape);
         legend->SetTextColor(0x123456);
         chart.Draw();
@@ -364,7 +366,8 @@ public:
 // One group with one item of an item style that draws a solid line in 0x0000FF, fills in
 // 0x00FF00 and takes its wiget by colour index; one legend entry in (0, 0, 400, 100), whose
 // symbol box is (378, 1, 398, 12), its middle y 6 and centre x 388.
-SymbolParts DrawOneEntry(LegendChart& chart, HookLegend* legend, int entryStyle, int flagWord, int itemEntryStyle)
+SymbolParts DrawOneEntry(LegendChart& chart, HookLegend* legend, GVLegendEntry entryStyle, GVLegendFlag flag,
+                         GVLegendEntry itemEntryStyle)
 {
     chart.graph.SetValue(0, 0, 5.0, FALSE);
     GVGraphStyle* item = chart.graph.GetData(0, 0)->GetStyle();
@@ -372,14 +375,15 @@ SymbolParts DrawOneEntry(LegendChart& chart, HookLegend* legend, int entryStyle,
     item->m_lineColor = 0x0000FF;
     item->m_fillColor = 0x00FF00;
     item->SetLegendEntryStyle(itemEntryStyle);
-    legend->SetUnits(GVGraphRect::kPixels);
+    legend->SetUnits(GVUnits::kPixels);
     legend->SetRect(RECT{0, 0, 400, 100});
     legend->m_horzMargin = 0;
     legend->m_vertMargin = 0;
     legend->SetFont(-12, 0, kFace);
     legend->m_entryWidth = 16;
     legend->GetStyle()->SetLegendEntryStyle(entryStyle);
-    legend->GetStyle()->m_flagWord = flagWord;
+    legend->GetStyle()->m_flagWord = 0;
+    legend->GetStyle()->SetFlag(flag, true);
     chart.graph.AddComponent(legend);
     chart.Draw();
 
@@ -412,38 +416,38 @@ TEST(LegendTest, EachEntryStyleDrawsItsSymbol)
 {
     struct Case {
         const char* name;
-        int entryStyle;
-        int flagWord;
-        int itemEntryStyle;
+        GVLegendEntry entryStyle;
+        GVLegendFlag flag;
+        GVLegendEntry itemEntryStyle;
         SymbolParts want;
     };
     using E = GVLegendEntry;
     const Case cases[] = {
-        {"0 draws no symbol", E::kNone, 0, E::kByGraphStyle, {}},
+        {"0 draws no symbol", E::kNone, GVLegendFlag{}, E::kByGraphStyle, {}},
         // Without a display, entry style 1 is a line, or with the no-line bit the shape.
-        {"1 without a display is a line", E::kByGraphStyle, 0, E::kByGraphStyle, {true, false, false, 0}},
+        {"1 without a display is a line", E::kByGraphStyle, GVLegendFlag{}, E::kByGraphStyle, {true, false, false, 0}},
         {"1 without a display and no line is the shape",
          E::kByGraphStyle,
-         GVLEGEND_FLAG_NO_LINE,
+         GVLegendFlag::kNoLine,
          E::kByGraphStyle,
          {false, false, true, 0}},
-        {"2 is a line", E::kLine, 0, E::kByGraphStyle, {true, false, false, 0}},
-        {"2 ignores the no-line bit", E::kLine, GVLEGEND_FLAG_NO_LINE, E::kByGraphStyle, {true, false, false, 0}},
-        {"3 is the shape", E::kShape, 0, E::kByGraphStyle, {false, false, true, 0}},
-        {"4 is a wiget", E::kWiget, 0, E::kByGraphStyle, {false, true, false, 0}},
-        {"5 takes the item's wiget", E::kOwn, 0, E::kWiget, {false, true, false, 0}},
-        {"5 takes the item's shape", E::kOwn, 0, E::kShape, {false, false, true, 0}},
-        {"5 takes the item's nothing", E::kOwn, 0, E::kNone, {}},
+        {"2 is a line", E::kLine, GVLegendFlag{}, E::kByGraphStyle, {true, false, false, 0}},
+        {"2 ignores the no-line bit", E::kLine, GVLegendFlag::kNoLine, E::kByGraphStyle, {true, false, false, 0}},
+        {"3 is the shape", E::kShape, GVLegendFlag{}, E::kByGraphStyle, {false, false, true, 0}},
+        {"4 is a wiget", E::kWiget, GVLegendFlag{}, E::kByGraphStyle, {false, true, false, 0}},
+        {"5 takes the item's wiget", E::kOwn, GVLegendFlag{}, E::kWiget, {false, true, false, 0}},
+        {"5 takes the item's shape", E::kOwn, GVLegendFlag{}, E::kShape, {false, false, true, 0}},
+        {"5 takes the item's nothing", E::kOwn, GVLegendFlag{}, E::kNone, {}},
         // An item that defers again has no meaning of its own: the custom hook.
-        {"5 with an item of 5 is custom", E::kOwn, 0, E::kOwn, {false, false, false, 1}},
+        {"5 with an item of 5 is custom", E::kOwn, GVLegendFlag{}, E::kOwn, {false, false, false, 1}},
         // A style without a name.
-        {"9 is custom", 9, 0, E::kByGraphStyle, {false, false, false, 1}},
+        {"9 is custom", static_cast<GVLegendEntry>(9), GVLegendFlag{}, E::kByGraphStyle, {false, false, false, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LegendChart chart;
         auto* legend = new HookLegend;
-        const SymbolParts got = DrawOneEntry(chart, legend, c.entryStyle, c.flagWord, c.itemEntryStyle);
+        const SymbolParts got = DrawOneEntry(chart, legend, c.entryStyle, c.flag, c.itemEntryStyle);
         EXPECT_EQ(got.line, c.want.line) << chart.Dump();
         EXPECT_EQ(got.wiget, c.want.wiget) << chart.Dump();
         EXPECT_EQ(got.shape, c.want.shape) << chart.Dump();
@@ -477,18 +481,18 @@ TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
         const char* name;
         Before before;
         int graphStyle;
-        int flagWord;
+        GVLegendFlag flag;
         bool linked;
-        int mode;
+        GVLegendMode mode;
         SymbolParts parts;
     };
     const Case cases[] = {
-        {"legend first", Before::Nothing, 0, 0, false, GVLegendMode::kPerGroup, {true, false, false, 0}},
-        {"after a title", Before::Title, 0, 0, false, GVLegendMode::kPerGroup, {true, false, false, 0}},
+        {"legend first", Before::Nothing, 0, GVLegendFlag{}, false, GVLegendMode::kPerGroup, {true, false, false, 0}},
+        {"after a title", Before::Title, 0, GVLegendFlag{}, false, GVLegendMode::kPerGroup, {true, false, false, 0}},
         {"after a display and a title",
          Before::DisplayThenTitle,
          GVGRAPH_STYLE_LINE,
-         0,
+         GVLegendFlag{},
          false,
          GVLegendMode::kPerGroup,
          {true, false, false, 0}},
@@ -496,28 +500,28 @@ TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
         {"after a line display",
          Before::Display,
          GVGRAPH_STYLE_LINE,
-         0,
+         GVLegendFlag{},
          true,
          GVLegendMode::kPerGroup,
          {true, true, false, 0}},
         {"after a line display, no line",
          Before::Display,
          GVGRAPH_STYLE_LINE,
-         GVLEGEND_FLAG_NO_LINE,
+         GVLegendFlag::kNoLine,
          true,
          GVLegendMode::kPerGroup,
          {false, true, false, 0}},
         {"after a line-only display",
          Before::Display,
          GVGRAPH_STYLE_LINE_ONLY,
-         0,
+         GVLegendFlag{},
          true,
          GVLegendMode::kPerGroup,
          {true, false, false, 0}},
         {"after a scatter display",
          Before::Display,
          GVGRAPH_STYLE_SCATTER_GROUP,
-         0,
+         GVLegendFlag{},
          true,
          GVLegendMode::kPerGroup,
          {true, true, false, 0}},
@@ -525,35 +529,35 @@ TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
         {"after a bar display",
          Before::Display,
          GVGRAPH_STYLE_VBAR,
-         0,
+         GVLegendFlag{},
          true,
          GVLegendMode::kPerGroup,
          {false, false, true, 0}},
         {"after a pie display",
          Before::Display,
          GVGRAPH_STYLE_PIE,
-         0,
+         GVLegendFlag{},
          true,
          GVLegendMode::kPerItem,
          {false, false, true, 0}},
         {"after a 3D pie display",
          Before::Display,
          GVGRAPH_STYLE_PIE_3D,
-         0,
+         GVLegendFlag{},
          true,
          GVLegendMode::kPerItem,
          {false, false, true, 0}},
         {"after a scatter-by-index display",
          Before::Display,
          GVGRAPH_STYLE_SCATTER_INDEX,
-         0,
+         GVLegendFlag{},
          true,
          GVLegendMode::kPerIndex,
          {true, true, false, 0}},
         {"after a grouped strata display",
          Before::Display,
          GVGRAPH_STYLE_STRATA_VBAR_GROUP,
-         0,
+         GVLegendFlag{},
          true,
          GVLegendMode::kPerIndex,
          {false, false, true, 0}},
@@ -561,7 +565,7 @@ TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
         {"after a compound display of a line display",
          Before::Compound,
          GVGRAPH_STYLE_LINE,
-         0,
+         GVLegendFlag{},
          true,
          GVLegendMode::kPerGroup,
          {true, true, false, 0}},
@@ -570,7 +574,7 @@ TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
         {"after a title of the display's kind",
          Before::FakeDisplay,
          0,
-         0,
+         GVLegendFlag{},
          false,
          GVLegendMode::kPerGroup,
          {true, false, false, 0}},
@@ -607,7 +611,8 @@ TEST(LegendTest, LinksTheDisplayDirectlyBeforeIt)
         }
         }
         auto* legend = new HookLegend;
-        const SymbolParts got = DrawOneEntry(chart, legend, 1, c.flagWord, 1);
+        const SymbolParts got = DrawOneEntry(chart, legend, GVLegendEntry::kByGraphStyle, c.flag,
+                                             GVLegendEntry::kByGraphStyle);
         EXPECT_EQ(legend->GetLinkedDisplay(), c.linked ? display : nullptr);
         EXPECT_EQ(legend->GetLegendMode(), c.mode);
         EXPECT_EQ(got.line, c.parts.line) << chart.Dump();
@@ -662,11 +667,11 @@ TEST(LegendTest, EntriesOfAWebChartHaveTheSeriesColours)
     // user sizes 0.7); a line display above, the legend in a band below.
     struct Case {
         const char* name;
-        int flagWord;
+        GVLegendFlag flag;
     };
     const Case cases[] = {
-        {"symbol after the text", 0},
-        {"symbol before the text", GVLEGEND_FLAG_SYMBOL_FIRST},
+        {"symbol after the text", GVLegendFlag{}},
+        {"symbol before the text", GVLegendFlag::kSymbolFirst},
     };
     const COLORREF colours[] = {0x00FFFF, 0xFF00FF, 0x5C5CFF};
     for (const Case& c : cases) {
@@ -692,7 +697,8 @@ TEST(LegendTest, EntriesOfAWebChartHaveTheSeriesColours)
         GVGraphDisplay* display = AddDisplay(chart.graph, GVGRAPH_STYLE_LINE);
         display->SetRect(RECT{0, 0, 400, 270});
         GVGraphLegend* legend = AddLegend(chart, {0, 270, 400, 300});
-        legend->GetStyle()->m_flagWord = c.flagWord;
+        legend->GetStyle()->m_flagWord = 0;
+        legend->GetStyle()->SetFlag(c.flag, true);
         chart.Draw();
         ASSERT_EQ(EntryTexts(*legend), (std::vector<std::string>{"series 0", "series 1", "series 2"}));
         const RECT band = legend->m_layoutRect;
@@ -724,7 +730,7 @@ TEST(LegendTest, ModesListGroupsIndicesOrItems)
 {
     struct Case {
         const char* name;
-        int mode;
+        GVLegendMode mode;
         int firstIndex;
         int lastIndex;
         int indexStep;
@@ -737,7 +743,7 @@ TEST(LegendTest, ModesListGroupsIndicesOrItems)
         {"no entries", GVLegendMode::kNone, -1, -1, 1, 1, {}},
         {"automatic without a display is per group", GVLegendMode::kAutomatic, -1, -1, 1, 1, {"A", "B"}},
         {"per group", GVLegendMode::kPerGroup, -1, -1, 1, 1, {"A", "B"}},
-        {"any other mode is per group", 9, -1, -1, 1, 1, {"A", "B"}},
+        {"any other mode is per group", static_cast<GVLegendMode>(9), -1, -1, 1, 1, {"A", "B"}},
         {"per group, every second", GVLegendMode::kPerGroup, -1, -1, 1, 2, {"A"}},
         {"per index of the first group", GVLegendMode::kPerIndex, -1, -1, 1, 1, {"a0", "a1", "a2"}},
         {"per index, mode 6", GVLegendMode::kPerIndexToo, -1, -1, 1, 1, {"a0", "a1", "a2"}},
@@ -808,7 +814,7 @@ TEST(LegendTest, AWindowFromOutsideMakesABoundedList)
 {
     struct Case {
         const char* name;
-        int mode;
+        GVLegendMode mode;
         int lastIndex;
         int lastGroup;
     };
@@ -884,17 +890,17 @@ TEST(LegendTest, SymbolWidthByUnits)
 {
     struct Case {
         const char* name;
-        int units;
+        GVUnits units;
         double size;
         int want;
     };
     // Drawn in a 420 x 300 chart at 96 dpi.
     const Case cases[] = {
-        {"pixels", GVGraphRect::kPixels, 20.7, 20},
-        {"millimetres", GVGraphRect::kMillimetres, 10.0, 38},  // 96 x 0.3937 + 0.5
-        {"inches", GVGraphRect::kInches, 0.4, 38},             // 38.4 + 0.5
-        {"percent", GVGraphRect::kPercent, 3.0, 13},           // 12.6 + 0.5
-        {"unknown units", 7, 3.0, 30},
+        {"pixels", GVUnits::kPixels, 20.7, 20},
+        {"millimetres", GVUnits::kMillimetres, 10.0, 38},  // 96 x 0.3937 + 0.5
+        {"inches", GVUnits::kInches, 0.4, 38},             // 38.4 + 0.5
+        {"percent", GVUnits::kPercent, 3.0, 13},           // 12.6 + 0.5
+        {"unknown units", static_cast<GVUnits>(7), 3.0, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -918,15 +924,15 @@ TEST(LegendTest, DefaultSymbolSizeFollowsTheUnits)
 {
     struct Case {
         const char* name;
-        int units;
+        GVUnits units;
         double want;
     };
     const Case cases[] = {
-        {"pixels", GVGraphRect::kPixels, 20.0},
-        {"millimetres", GVGraphRect::kMillimetres, 10.0},
-        {"inches", GVGraphRect::kInches, 0.4},
-        {"percent", GVGraphRect::kPercent, 5.0},
-        {"unknown units", 9, 20.0},
+        {"pixels", GVUnits::kPixels, 20.0},
+        {"millimetres", GVUnits::kMillimetres, 10.0},
+        {"inches", GVUnits::kInches, 0.4},
+        {"percent", GVUnits::kPercent, 5.0},
+        {"unknown units", static_cast<GVUnits>(9), 20.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1087,9 +1093,9 @@ TEST(LegendTest, FactoryMakesALegend)
 {
     GVGraph graph;
     const RECT rect{1, 2, 30, 40};
-    GVGraphComponent* c = graph.CreateComponent(GVGraphComponent::kLegend, GVGraphRect::kPercent, &rect,
-                                                GVBorder::kRaised, GVGraphStyle::FrameWord(0, GVShadow::kMedium, 0),
-                                                GVFill::kFrameSolid, 0, 0);
+    GVGraphComponent* c = graph.CreateComponent(
+        GVGraphComponent::kLegend, GVUnits::kPercent, &rect, GVGraphStyle::BorderInPlace(GVBorder::kRaised),
+        GVGraphStyle::ShadowInPlace(GVShadow::kMedium), GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid), 0, 0);
     ASSERT_NE(c, nullptr);
     auto* legend = dynamic_cast<GVGraphLegend*>(c);
     ASSERT_NE(legend, nullptr);

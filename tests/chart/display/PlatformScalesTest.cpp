@@ -443,7 +443,7 @@ TEST(PlatformScales, NothingWithALabelStyleOfZero)
         ScaleChart chart(axisStyle == GVGRAPH_AXIS_HORIZONTAL ? GVGRAPH_STYLE_HBAR : GVGRAPH_STYLE_MANHATTAN,
                          axisStyle);
         GVGraphStyle* style = chart.display->GetStyle();
-        style->SetLabelStyle(0);
+        style->SetLabelStyle(GVLabelStyle::kNone);
         const RECT bare = chart.BareArea();
         chart.chart.Draw();
         EXPECT_TRUE(chart.Texts().empty());

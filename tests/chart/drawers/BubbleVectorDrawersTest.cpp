@@ -52,7 +52,10 @@ struct PointChart : DrawerChart {
         }
         return out;
     }
-    void SetShape(int index, int group, int code) { graph.GetDataCreate(index, group)->GetStyle()->SetShapeCode(code); }
+    void SetShape(int index, int group, GVShape code)
+    {
+        graph.GetDataCreate(index, group)->GetStyle()->SetShapeCode(code);
+    }
 };
 
 std::ostream& operator<<(std::ostream& os, const Bubble& s)
@@ -65,7 +68,7 @@ TEST(BubbleDrawer, SizesByRadiusAndByArea)
     struct Case {
         const char* name;
         int graphStyle;
-        int shape;
+        GVShape shape;
         std::vector<Bubble> shapes;  // largest first
     };
     // Sizes 1, 4 and 9 at x = 10, 50, 90 (device 30, 110, 190), y = 50 (device 60), with user

@@ -199,7 +199,7 @@ std::unique_ptr<GVGraph> FileFill(const std::string& path)
 {
     auto g = std::make_unique<GVGraph>();
     auto* b = new GVGraphBackground;
-    b->SetUnits(GVGraphRect::kPixels);
+    b->SetUnits(GVUnits::kPixels);
     b->SetRect(0, 0, 400, 300);
     b->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameFile);
     b->SetImageName(path.c_str());
@@ -331,8 +331,8 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              auto g = std::make_unique<GVGraph>();
              Fill(*g, 2, 5);
              const RECT r{0, 0, 400, 300};
-             GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPixels, &r, 0,
-                                                      0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
+             GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVUnits::kPixels, &r, 0, 0, 0,
+                                                      GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_LINE),
                                                       GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC_3D));
              c->GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
              c->GetStyle()->m_sizeZ = 1e300;
@@ -358,8 +358,8 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
                      g->SetValue(index, group, 0.0, TRUE);
              g->SetValue(7, 1, 10.0, TRUE);
              const RECT r{0, 0, 400, 300};
-             GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVGraphRect::kPixels, &r, 0,
-                                                      0, 0, GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_MANHATTAN),
+             GVGraphComponent* c = g->CreateComponent(GVGraphComponent::kCompoundDisplay, GVUnits::kPixels, &r, 0, 0, 0,
+                                                      GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_MANHATTAN),
                                                       GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_STAGE_SW));
              c->GetStyle()->SetFlag(GVGRAPH_FLAG_USER_SIZES, true);
              c->GetStyle()->m_sizeZ = 0.0;
@@ -376,7 +376,7 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              Fill(*g, 3, 4);
              GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_PLATFORM_SE);
              d->SetDataWindow(0, 1, 0, 2000000000);
-             d->SetUnits(GVGraphRect::kPixels);
+             d->SetUnits(GVUnits::kPixels);
              d->SetRect(-75, 20, 1e12, 54);
              return g;
          },
@@ -387,7 +387,7 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              Fill(*g, 2, 4);
              GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC);
              d->SetDataWindow(0, 3000000 - 1, -1, -1);
-             d->SetUnits(GVGraphRect::kPixels);
+             d->SetUnits(GVUnits::kPixels);
              d->SetRect(10, 16, 1e308, 300);
              return g;
          },
@@ -424,7 +424,7 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              Fill(*g, 2, 4);
              AddLimitWatcher(*g);
              GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC);
-             d->SetUnits(GVGraphRect::kPixels);
+             d->SetUnits(GVUnits::kPixels);
              d->SetRect(-1e300, -1e300, 1e300, 1e300);
              return g;
          },
@@ -434,7 +434,7 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              auto g = std::make_unique<GVGraph>();
              auto* title = new GVGraphTitle;
              title->SetText("Title", GVGraphTitle::kCentre);
-             title->SetUnits(GVGraphRect::kPixels);
+             title->SetUnits(GVUnits::kPixels);
              title->SetRect(10, 2e98, 90, 12);
              g->AddComponent(title);
              return g;
@@ -446,7 +446,7 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
              Fill(*g, 1, 4);
              GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC, GVGRAPH_FLAG_LOG);
              fixedRange(d, 1.0, 3e4);
-             d->SetUnits(GVGraphRect::kPixels);
+             d->SetUnits(GVUnits::kPixels);
              d->SetRect(0, 0, 400, 1e9);
              return g;
          },
@@ -587,7 +587,7 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
     const auto background = [](double left, double top, double right, double bottom, int frame) {
         auto g = std::make_unique<GVGraph>();
         auto* b = new GVGraphBackground;
-        b->SetUnits(GVGraphRect::kPixels);
+        b->SetUnits(GVUnits::kPixels);
         b->SetRect(left, top, right, bottom);
         b->GetStyle()->m_frameStyle = frame;
         g->AddComponent(b);
@@ -600,7 +600,7 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
         Fill(*g, 2, 5);
         GVGraphDisplay* d = AddDisplay(*g, GVGRAPH_STYLE_WEB, GVGRAPH_AXIS_AUTOMATIC);
         d->SetDataWindow(0, indices - 1, -1, -1);
-        d->SetUnits(GVGraphRect::kPixels);
+        d->SetUnits(GVUnits::kPixels);
         d->SetRect(left, top, right, bottom);
         return g;
     };
@@ -622,7 +622,7 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
     constexpr int kGroovedAndShadowed = GVGraphStyle::FrameWord(GVBorder::kGrooveThick, GVShadow::kLarge,
                                                                 GVFill::kFrameSolid);
     // A fill kind without a name: the custom fill hook's.
-    constexpr int kCustomFill = GVFill::FrameKindOfCode(8);
+    constexpr int kCustomFill = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, FrameFillOfCode(8));
     const Row rows[] = {
         {.name = "double buffering on, and no memory for the back buffer's 480,000 bytes",
          .make =
@@ -655,7 +655,7 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
                  auto* title = new GVGraphTitle;
                  title->SetText("Title", GVGraphTitle::kLeft);
                  title->SetFont(10, GVGraphTitle::kEmbossed, "Arial");
-                 title->SetUnits(GVGraphRect::kPixels);
+                 title->SetUnits(GVUnits::kPixels);
                  title->SetRect(-1e12, 10, -1e11, 40);
                  title->m_horzMargin = -1e12;
                  g->AddComponent(title);
@@ -781,7 +781,7 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
         return [=] {
             GVGraph original;
             auto* p = new GVGTextPanel;
-            p->SetUnits(GVGraphRect::kPixels);
+            p->SetUnits(GVUnits::kPixels);
             if (edge != 0.0)
                 p->SetRect(edges.left * edge, edges.top * edge, edges.right * edge, edges.bottom * edge);
             else

@@ -63,7 +63,7 @@ TEST(LineChartPictureTest, ThreeSeriesOverClassicAxesWithTheLegendBelow)
     auto* display = new GVGraphDisplay;
     display->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
     display->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
-    display->SetUnits(GVGraphRect::kPercent);
+    display->SetUnits(GVUnits::kPercent);
     display->SetRect(-1, -1, -1, 85);
     display->SetFont(8, 0, "Arial");
     display->GetStyle()->SetFlag(GVGRAPH_FLAG_NO_X_GRID, true);
@@ -72,12 +72,12 @@ TEST(LineChartPictureTest, ThreeSeriesOverClassicAxesWithTheLegendBelow)
     graph.AddComponent(display);
 
     auto* legend = new GVGraphLegend;
-    legend->SetUnits(GVGraphRect::kPercent);
+    legend->SetUnits(GVUnits::kPercent);
     legend->SetRect(-1, 85, -1, -1);
     legend->SetFont(8, 0, "Arial");
     legend->SetSymbolSize(3.0);
     legend->m_entryWidth = 14;
-    legend->GetStyle()->SetFlag(GVLEGEND_FLAG_SYMBOL_FIRST, true);
+    legend->GetStyle()->SetFlag(GVLegendFlag::kSymbolFirst, true);
     graph.AddComponent(legend);
 
     graph.SetDoubleBuffering(FALSE);

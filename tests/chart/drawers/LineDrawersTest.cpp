@@ -388,7 +388,7 @@ TEST(LineDrawers, FreestylePointsAndSkippedShapes)
     // segment starts from it. Index 2 is null and skipped without breaking the trace.
     LineChart chart(GVGRAPH_STYLE_FREESTYLE, 0, RECT{10, 10, 110, 110});
     chart.Values(0, {10, 20, NAN, 40});
-    const int codes[] = {GVShape::kEndWiget, GVShape::kIndexWigets, GVShape::kEndWiget, GVShape::kEndWiget};
+    const GVShape codes[] = {GVShape::kEndWiget, GVShape::kIndexWigets, GVShape::kEndWiget, GVShape::kEndWiget};
     for (int i = 0; i < 4; ++i)
         chart.graph.GetDataCreate(i, 0)->GetStyle()->SetShapeCode(codes[i]);
     chart.Draw();
@@ -455,12 +455,12 @@ TEST(LineDrawers, StepStaircases)
         const char* name;
         int graphStyle;
         std::vector<double> values;
-        std::vector<int> shapes;  // each item's shape code; empty: the default
+        std::vector<GVShape> shapes;  // each item's shape code; empty: the default
         std::vector<Hit> hits;
         std::vector<std::string> strokes;
         size_t symbols;
     };
-    constexpr int kIndex = GVShape::kIndexWigets;
+    constexpr GVShape kIndex = GVShape::kIndexWigets;
     // Three indices over (10, 10)-(210, 110): x = 10, 110, 210; y = 110 - v.
     const Case cases[] = {
         {"level, then up or down to the next value",
@@ -542,17 +542,17 @@ TEST(LineDrawers, FeedbackOffDrawsTheSameWithoutRecords)
     struct Case {
         const char* name;
         int graphStyle;
-        int shape;  // every item's shape code; 0: the default
+        GVShape shape;  // every item's shape code; kNone: the default
         std::vector<std::vector<double>> groups;
     };
     const Case cases[] = {
-        {"line", GVGRAPH_STYLE_LINE, 0, {{10, 40, n, 30, 90}, {50, 60, 70}}},
-        {"line only", GVGRAPH_STYLE_LINE_ONLY, 0, {{10, 40, n, 30, 90}, {50, 60, 70}}},
-        {"step", GVGRAPH_STYLE_STEP, 0, {{10, 40, n, 30, 90}, {50, 60, 70}}},
+        {"line", GVGRAPH_STYLE_LINE, GVShape::kNone, {{10, 40, n, 30, 90}, {50, 60, 70}}},
+        {"line only", GVGRAPH_STYLE_LINE_ONLY, GVShape::kNone, {{10, 40, n, 30, 90}, {50, 60, 70}}},
+        {"step", GVGRAPH_STYLE_STEP, GVShape::kNone, {{10, 40, n, 30, 90}, {50, 60, 70}}},
         {"freestyle points", GVGRAPH_STYLE_FREESTYLE, GVShape::kEndWiget, {{10, 40, n, 30, 90}, {50, 60, 70}}},
-        {"scatter, alternate", GVGRAPH_STYLE_SCATTER_ALTERNATE, 0, {{10, 40, 20, 30, 90, 5}}},
-        {"scatter, by index", GVGRAPH_STYLE_SCATTER_INDEX, 0, {{10, 40, 20, 30}, {50, 60, 70, 80}}},
-        {"scatter, by group", GVGRAPH_STYLE_SCATTER_GROUP, 0, {{10, 40, 20}, {50, 60, 70}}},
+        {"scatter, alternate", GVGRAPH_STYLE_SCATTER_ALTERNATE, GVShape::kNone, {{10, 40, 20, 30, 90, 5}}},
+        {"scatter, by index", GVGRAPH_STYLE_SCATTER_INDEX, GVShape::kNone, {{10, 40, 20, 30}, {50, 60, 70, 80}}},
+        {"scatter, by group", GVGRAPH_STYLE_SCATTER_GROUP, GVShape::kNone, {{10, 40, 20}, {50, 60, 70}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -563,7 +563,7 @@ TEST(LineDrawers, FeedbackOffDrawsTheSameWithoutRecords)
             chart.display->SetXMaximum(100.0);
             for (size_t g = 0; g < c.groups.size(); ++g)
                 chart.Values(static_cast<int>(g), c.groups[g]);
-            for (size_t g = 0; c.shape != 0 && g < c.groups.size(); ++g)
+            for (size_t g = 0; c.shape != GVShape::kNone && g < c.groups.size(); ++g)
                 for (size_t i = 0; i < c.groups[g].size(); ++i) {
                     GVGraphStyle* style =
                         chart.graph.GetDataCreate(static_cast<int>(i), static_cast<int>(g))->GetStyle();

@@ -278,7 +278,7 @@ TEST(ObliqueDrawers, DataTheyCannotShowTurnsIntoBars)
         EXPECT_EQ(chart.dc->GetLog().Count("Polygon"), 0u);
         EXPECT_EQ(chart.display->GetGraphStyleCode(), GVGRAPH_STYLE_VBAR);
         EXPECT_EQ(chart.display->GetAxisStyleCode(), GVGRAPH_AXIS_CLASSIC);
-        EXPECT_EQ(chart.display->GetStyle()->m_options, kOtherOptions | GVLegendMode::kAutomatic);
+        EXPECT_EQ(chart.display->GetStyle()->m_options, kOtherOptions | static_cast<int>(GVLegendMode::kAutomatic));
         EXPECT_TRUE(chart.display->GetStyle()->m_changed);
     }
 }

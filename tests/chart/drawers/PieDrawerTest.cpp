@@ -36,7 +36,7 @@ struct PieChart : DisplayChart {
     std::vector<const netglass::gdi::DrawRecord*> Texts() const { return dc->GetLog().Find("ExtTextOut"); }
 };
 
-void SetHighlight(GVGraph& graph, int index, int group, int code)
+void SetHighlight(GVGraph& graph, int index, int group, GVHighlight code)
 {
     graph.GetData(index, group)->GetStyle()->SetHighlightCode(code);
 }
@@ -87,14 +87,14 @@ TEST(PieDrawer, AnExplodedSliceMovesOutAlongItsMiddle)
 {
     struct Case {
         const char* name;
-        int code;
+        GVHighlight code;
         int index;  // the slice found just above the pie's rim, -1 for none
     };
     const Case cases[] = {
-        {"not exploded", 0, -1},
-        {"code 4: a fifth of the radii", 4, 2},
-        {"code 1: a tenth", 1, 2},
-        {"an unknown code: exploded by nothing", 9, -1},
+        {"not exploded", GVHighlight::kNone, -1},
+        {"pulled far: a fifth of the radii", GVHighlight::kPulledFar, 2},
+        {"pulled: a tenth", GVHighlight::kPulled, 2},
+        {"an unknown code: exploded by nothing", static_cast<GVHighlight>(9), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +168,7 @@ TEST(PieDrawer, LabelsStandOutsideTheEllipse)
     PieChart chart(GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE, RECT{0, 0, 800, 400});
     chart.Values(0, {1, 1, 2});
     for (int i = 0; i < 3; ++i)
-        chart.graph.GetData(i, 0)->GetStyle()->SetLabelStyle(3);  // the share in percent
+        chart.graph.GetData(i, 0)->GetStyle()->SetLabelStyle(GVLabelStyle::kShare);  // the share in percent
     chart.Draw();
     const auto texts = chart.Texts();
     ASSERT_EQ(texts.size(), 3u) << chart.Dump();
@@ -212,7 +212,7 @@ TEST(PieDrawer, ALabelShowsItsWholeText)
     PieChart chart(GVGRAPH_STYLE_PIE, GVGRAPH_AXIS_PIE, RECT{0, 0, 800, 400});
     chart.Values(0, {1});
     chart.graph.SetItemText(0, 0, annotation.c_str());
-    chart.graph.GetData(0, 0)->GetStyle()->SetLabelStyle(5);
+    chart.graph.GetData(0, 0)->GetStyle()->SetLabelStyle(GVLabelStyle::kAnnotation);
     chart.Draw();
     const auto texts = chart.Texts();
     ASSERT_EQ(texts.size(), 1u) << chart.Dump();
@@ -248,11 +248,11 @@ TEST(PieDrawer, NoLabelsWithoutTheirStyleOrATotal)
     struct Case {
         const char* name;
         std::vector<double> values;
-        int displayLabelStyle;
+        GVLabelStyle displayLabelStyle;
     };
     const Case cases[] = {
-        {"the display's label style 0", {1, 2}, 0},
-        {"all values 0", {0, 0}, 1},
+        {"the display's label style 0", {1, 2}, GVLabelStyle::kNone},
+        {"all values 0", {0, 0}, GVLabelStyle::kDefault},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,7 +295,7 @@ TEST(PieDrawer, UnderAFixedRangeValuesBelowZeroTakeNoSlice)
     chart.display->SetYMaximum(10.0);
     chart.Values(0, {1, -3, 0, 1});
     for (int i = 0; i < 4; ++i)
-        chart.graph.GetData(i, 0)->GetStyle()->SetLabelStyle(3);  // the share in percent
+        chart.graph.GetData(i, 0)->GetStyle()->SetLabelStyle(GVLabelStyle::kShare);  // the share in percent
     chart.Draw();
     EXPECT_EQ(chart.display->GetGraphStyleCode(), GVGRAPH_STYLE_PIE);
     EXPECT_EQ(chart.SliceAt(400, 260), 0);  // below the centre

@@ -252,7 +252,7 @@ TEST(WebChart, ShapeCodesChooseSymbolsAndLines)
 {
     struct Case {
         const char* name;
-        int shape;
+        GVShape shape;
         size_t symbols;
         size_t lines;
     };

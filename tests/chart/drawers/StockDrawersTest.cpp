@@ -41,7 +41,7 @@ TEST(StockDrawers, HiLoBoxes)
 {
     struct Case {
         const char* name;
-        int fill;  // the group's fill kind
+        GVFill fill;  // the group's fill kind
         COLORREF upper, lower;
     };
     const Case cases[] = {
@@ -96,7 +96,7 @@ TEST(StockDrawers, HiLoBoxesTakeTheAutomaticColourIndexOnlyWithAutomaticColours)
     // was: 0 at the start, then the number of the group whose symbol was drawn last.
     struct Case {
         const char* name;
-        int fill;
+        GVFill fill;
         std::vector<int> indices;
     };
     const Case cases[] = {

@@ -78,7 +78,7 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              auto* t = Component<GVGraphTitle>(g, 0);
              ASSERT_NE(t, nullptr);
              EXPECT_EQ(t->GetKindId(), GVGraphComponent::kTitle);
-             EXPECT_EQ(t->GetRect()->GetUnits(), 3);
+             EXPECT_EQ(t->GetRect()->GetUnits(), GVUnits::kPercent);
              EXPECT_EQ(t->GetRect()->m_right, 90);
              // Without a picture fill the stretch bit stays clear.
              EXPECT_EQ(t->GetStyle()->m_frameStyle, 0);
@@ -107,12 +107,13 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
          [](ReadingGraph& g) {
              GVGraphStyle* s = Component<GVGraphBackground>(g, 0)->GetStyle();
              EXPECT_EQ(s->m_imageName, "NETGLASS_TEST_CHECKER");
-             EXPECT_EQ(s->m_frameStyle, GVGraphStyle::FrameWord(0, 0, GVFill::kFrameResource, true));
+             EXPECT_EQ(s->m_frameStyle,
+                       GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameResource, true));
          }},
         {"bitmap fill, tiled", "background 0 0 10 10 0 0 5 0 \"tile.bmp\" 0",
          [](ReadingGraph& g) {
              EXPECT_EQ(Component<GVGraphBackground>(g, 0)->GetStyle()->m_frameStyle,
-                       GVGraphStyle::FrameWord(0, 0, GVFill::kFrameResource));
+                       GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameResource));
          }},
         {"legend with four values takes entry style 1", "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 1",
          [](ReadingGraph& g) {
@@ -122,13 +123,13 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(l->m_symbolSize, 4.5);
              EXPECT_EQ(l->GetStyle()->LegendMode(), GVLegendMode::kAutomatic);
              EXPECT_EQ(l->GetStyle()->LegendEntryStyle(), GVLegendEntry::kByGraphStyle);
-             EXPECT_FALSE(l->GetStyle()->HasFlag(GVLEGEND_FLAG_NO_LINE));
+             EXPECT_FALSE(l->GetStyle()->HasFlag(GVLegendFlag::kNoLine));
          }},
         {"legend with a fifth value", "legend 0 80 100 100 3 0 0 0 0 0 0 \"Arial\" 10 0 0 5 4.5 1 0 3",
          [](ReadingGraph& g) {
              auto* l = Component<GVGraphLegend>(g, 0);
              EXPECT_EQ(l->GetStyle()->LegendEntryStyle(), GVLegendEntry::kShape);
-             EXPECT_TRUE(l->GetStyle()->HasFlag(GVLEGEND_FLAG_NO_LINE));
+             EXPECT_TRUE(l->GetStyle()->HasFlag(GVLegendFlag::kNoLine));
          }},
         {"data", "data 5 5 95 75 3 0 0 0 0 0 0 \"Arial\" 10 0 2 2 1 5 1",
          [](ReadingGraph& g) {
@@ -219,9 +220,10 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              auto* c = Component<GVGCompoundDisplay>(g, 0);
              ASSERT_NE(c, nullptr);
              EXPECT_EQ(c->GetKindId(), GVGraphComponent::kCompoundDisplay);
-             EXPECT_EQ(c->GetRect()->GetUnits(), 3);
+             EXPECT_EQ(c->GetRect()->GetUnits(), GVUnits::kPercent);
              EXPECT_EQ(c->GetRect()->m_bottom, 90);
-             EXPECT_EQ(c->GetStyle()->m_frameStyle, GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameSolid));
+             EXPECT_EQ(c->GetStyle()->m_frameStyle,
+                       GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kNone, GVFill::kFrameSolid));
              EXPECT_EQ(c->GetStyle()->m_fillColor, 0xF0FFFFu);
              GVGraphDisplay* d = c->GetAxis(GVGCompoundDisplay::kLeft)->GetDisplay();
              ASSERT_NE(d, nullptr);
@@ -403,7 +405,7 @@ TEST(GraphTemplateTest, TheWritersOwnFillKindsReadBack)
         ASSERT_TRUE(first.errors.empty()) << first.errors.front();
         auto* b = Component<GVGraphBackground>(first, 0);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->GetStyle()->FrameFillKind(), GVFill::FrameKindOfCode(c.fill));
+        EXPECT_EQ(b->GetStyle()->FrameFillKind(), FrameFillOfCode(c.fill));
         EXPECT_EQ(b->GetStyle()->m_imageName, c.image);
         const std::string written = ChartTemplateText(first);
         ReadingGraph second;
@@ -512,15 +514,16 @@ void BuildEveryKind(GVGraph& graph)
     graph.SetGraphAnnotation("Write, then read", 1);
 
     auto* background = new GVGraphBackground;
-    background->SetUnits(0);
+    background->SetUnits(GVUnits::kPixels);
     background->SetRect(0, 0, 480, 360);
-    background->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameAngled);
+    background->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kNone,
+                                                                   GVFill::kFrameAngled);
     background->SetFillColors(0xF0E0D0, 0x806040);
     background->GetStyle()->m_gradientAngle = 37.5;
     graph.AddComponent(background);
 
     auto* title = new GVGraphTitle;
-    title->SetUnits(3);
+    title->SetUnits(GVUnits::kPercent);
     title->SetRect(10, 1, 90, 12);
     title->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kSunken, GVShadow::kMedium,
                                                               GVFill::kFrameHorizontal);
@@ -531,9 +534,10 @@ void BuildEveryKind(GVGraph& graph)
     graph.AddComponent(title);
 
     auto* display = new GVGraphDisplay;
-    display->SetUnits(3);
+    display->SetUnits(GVUnits::kPercent);
     display->SetRect(3, 14, 70, 72);
-    display->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, 0, GVFill::kFrameSolid);
+    display->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kLineColor, GVShadow::kNone,
+                                                                GVFill::kFrameSolid);
     display->SetFillColors(0xFFFFF0, 0);
     display->SetGraphStyleCode(GVGRAPH_STYLE_LINE);
     display->SetAxisStyleCode(GVGRAPH_AXIS_CLASSIC);
@@ -542,9 +546,10 @@ void BuildEveryKind(GVGraph& graph)
     graph.AddComponent(display);
 
     auto* legend = new GVGraphLegend;
-    legend->SetUnits(3);
+    legend->SetUnits(GVUnits::kPercent);
     legend->SetRect(3, 74, 70, 86);
-    legend->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameVertical);
+    legend->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kNone,
+                                                               GVFill::kFrameVertical);
     legend->SetFillColors(0xFFFFFF, 0xE0E0E0);
     legend->SetLayoutFlags(GVGraphLegend::kFitWidth);
     legend->SetSymbolSize(4.5);
@@ -553,7 +558,7 @@ void BuildEveryKind(GVGraph& graph)
     graph.AddComponent(legend);
 
     auto* label = new GVGraphLabel;
-    label->SetUnits(0);
+    label->SetUnits(GVUnits::kPixels);
     label->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kSmall,
                                                               GVFill::kFrameResource, true);
     label->SetImageName("NETGLASS_TEST_CHECKER");
@@ -566,7 +571,7 @@ void BuildEveryKind(GVGraph& graph)
     graph.AddComponent(label);
 
     auto* block = new GVGraphLabelBlock;
-    block->SetUnits(0);
+    block->SetUnits(GVUnits::kPixels);
     block->GetStyle()->ClearFrame();
     block->SetFont(10, 0, "Arial");
     block->SetTextColor(0x006000);
@@ -574,12 +579,12 @@ void BuildEveryKind(GVGraph& graph)
     const char* words[] = {"north", "east", "south"};
     for (int i = 0; i < 3; ++i) {
         block->AddLabelText(words[i]);
-        block->GetLabel(i)->SetUnits(0);
+        block->GetLabel(i)->SetUnits(GVUnits::kPixels);
         block->GetLabel(i)->SetPosition(20 + 60 * i, 330);
     }
 
     auto* panel = new GVGTextPanel;
-    panel->SetUnits(3);
+    panel->SetUnits(GVUnits::kPercent);
     panel->SetRect(73, 20, 97, 60);
     panel->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kSmall,
                                                               GVFill::kFrameSolid);
@@ -596,9 +601,10 @@ void BuildEveryKind(GVGraph& graph)
     graph.AddComponent(panel);
 
     auto* watcher = new GVGDataWatcher;
-    watcher->SetUnits(3);
+    watcher->SetUnits(GVUnits::kPercent);
     watcher->SetRect(3, 14, 70, 72);
-    watcher->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kSunken, 0, GVFill::kFrameSolid);
+    watcher->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kSunken, GVShadow::kNone,
+                                                                GVFill::kFrameSolid);
     watcher->SetFillColors(0x102030, 0);
     graph.AddComponent(watcher);
 }
@@ -677,15 +683,15 @@ void BuildCompoundChart(GVGraph& graph)
     graph.SetGraphAnnotation("Compound, then read", 1);
 
     auto* title = new GVGraphTitle;
-    title->SetUnits(3);
+    title->SetUnits(GVUnits::kPercent);
     title->SetRect(10, 1, 90, 12);
     title->SetFont(14, 1, "Arial");
     graph.AddComponent(title);
 
     const RECT area{3, 14, 97, 84};
     auto* compound = static_cast<GVGCompoundDisplay*>(graph.CreateComponent(
-        GVGraphComponent::kCompoundDisplay, 3, &area, GVBorder::kRaised,
-        GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kSmall, GVFill::kFrameNone), GVFill::kFrameSolid,
+        GVGraphComponent::kCompoundDisplay, GVUnits::kPercent, &area, GVGraphStyle::BorderInPlace(GVBorder::kRaised),
+        GVGraphStyle::ShadowInPlace(GVShadow::kSmall), GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid),
         GVGraphStyle::GraphStyleInPlace(GVGRAPH_STYLE_VBAR), GVGraphStyle::AxisStyleInPlace(GVGRAPH_AXIS_CLASSIC)));
     ASSERT_NE(compound, nullptr);
     compound->SetFillColors(0xF0FFF0, 0);
@@ -696,7 +702,7 @@ void BuildCompoundChart(GVGraph& graph)
     display->GetStyle()->SetFlag(GVGRAPH_FLAG_MOVE_Y_LABELS, true);
 
     auto* legend = new GVGraphLegend;
-    legend->SetUnits(3);
+    legend->SetUnits(GVUnits::kPercent);
     legend->SetRect(3, 86, 97, 98);
     legend->SetFont(9, 0, "Arial");
     graph.AddComponent(legend);
@@ -796,18 +802,18 @@ TEST(GraphTemplateTest, ALineWithoutAKeywordReadsBackAsAPlainComponent)
         GVGraph original;
         auto* title = new GVGraphTitle;
         title->SetRect(0, 0, 100, 10);
-        title->SetUnits(3);
+        title->SetUnits(GVUnits::kPercent);
         original.AddComponent(title);
         GVGraphComponent* box = c.make();
         original.AddComponent(box);
         box->SetRect(5, 15, 95, 80);
-        box->SetUnits(3);
+        box->SetUnits(GVUnits::kPercent);
         box->GetStyle()->m_frameStyle = c.frame;
         box->SetFillColors(c.fill1, c.fill2);
         box->GetStyle()->m_gradientAngle = c.angle;
         auto* legend = new GVGraphLegend;
         legend->SetRect(5, 85, 95, 99);
-        legend->SetUnits(3);
+        legend->SetUnits(GVUnits::kPercent);
         original.AddComponent(legend);
         const std::string text = ChartTemplateText(original);
         ASSERT_NE(text.find("\r\n5 15 95 80 3 "), std::string::npos) << text;
@@ -830,7 +836,7 @@ TEST(GraphTemplateTest, ALineWithoutAKeywordReadsBackAsAPlainComponent)
         EXPECT_EQ(rect->m_top, 15.0);
         EXPECT_EQ(rect->m_right, 95.0);
         EXPECT_EQ(rect->m_bottom, 80.0);
-        EXPECT_EQ(rect->GetUnits(), 3);
+        EXPECT_EQ(rect->GetUnits(), GVUnits::kPercent);
         EXPECT_EQ(plain->GetStyle()->m_frameStyle, c.frame);
         EXPECT_EQ(plain->GetStyle()->m_fillColor, c.fill1);
         EXPECT_EQ(plain->GetStyle()->m_fillColor2, c.fill2);

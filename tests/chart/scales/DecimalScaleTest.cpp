@@ -192,7 +192,8 @@ TEST(DecimalScale, FixedOrientationKeepsTheStyleRotationAndTheAnchor)
     ScaleBench bench;
     GVGDecimalScale scale;
     bench.Prepare(scale, kXStart, kXEnd);
-    scale.GetStyle()->m_flagWord = GVSCALE_FLAG_FIXED_ORIENTATION;
+    scale.GetStyle()->m_flagWord = 0;
+    scale.GetStyle()->SetFlag(GVScaleFlag::kFixedOrientation, true);
     scale.GetStyle()->m_rotation = 0.0;
     scale.m_anchor = GVAnchor::kTopMiddle;
     scale.SetMinimum(0);

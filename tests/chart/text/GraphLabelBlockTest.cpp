@@ -232,7 +232,7 @@ TEST(GraphLabelBlockTest, AnchorMoveFactorsAndFontFlagsForAll)
     block.SetFontFlags(0xFF);
     EXPECT_EQ(block.m_fontFlags, 0xEF);  // never auto-fit
     EXPECT_EQ(block.GetKindId(), GVGraphComponent::kLabelBlock);
-    EXPECT_EQ(block.GetLabelStyle(), GVGraphLabelBlock::kHideOverlapping);
+    EXPECT_EQ(block.GetLabelStyle(), GVLabelStyle::kHideOverlapping);
     EXPECT_EQ(block.AddLabel(nullptr, TRUE), nullptr);
 }
 
@@ -240,7 +240,7 @@ TEST(GraphLabelBlockTest, OverlappingLabelsAreHiddenOrMoved)
 {
     struct Case {
         const char* name;
-        int labelStyle;
+        GVLabelStyle labelStyle;
         POINT second;
         double fx;
         double fy;
@@ -249,15 +249,39 @@ TEST(GraphLabelBlockTest, OverlappingLabelsAreHiddenOrMoved)
     };
     const Case cases[] = {
         // Style 9: the second label is left out and does not count in the bounds.
-        {"hidden", 9, {100, 100}, 0, 1, {{100, 100}}, {98, 98, 120, 114}},
-        {"apart, both drawn", 9, {100, 130}, 0, 1, {{100, 100}, {100, 130}}, {98, 98, 120, 144}},
+        {"hidden", GVLabelStyle::kHideOverlapping, {100, 100}, 0, 1, {{100, 100}}, {98, 98, 120, 114}},
+        {"apart, both drawn",
+         GVLabelStyle::kHideOverlapping,
+         {100, 130},
+         0,
+         1,
+         {{100, 100}, {100, 130}},
+         {98, 98, 120, 144}},
         // Style 10: pushed down by the overlap's height until clear.
-        {"moved down", 10, {100, 100}, 0, 1, {{100, 100}, {100, 116}}, {98, 98, 120, 130}},
-        {"moved down twice", 10, {100, 108}, 0, 1, {{100, 100}, {100, 116}}, {98, 98, 120, 130}},
-        {"moved right", 10, {110, 100}, 1, 0, {{100, 100}, {122, 100}}, {98, 98, 142, 114}},
+        {"moved down", GVLabelStyle::kMoveOverlapping, {100, 100}, 0, 1, {{100, 100}, {100, 116}}, {98, 98, 120, 130}},
+        {"moved down twice",
+         GVLabelStyle::kMoveOverlapping,
+         {100, 108},
+         0,
+         1,
+         {{100, 100}, {100, 116}},
+         {98, 98, 120, 130}},
+        {"moved right", GVLabelStyle::kMoveOverlapping, {110, 100}, 1, 0, {{100, 100}, {122, 100}}, {98, 98, 142, 114}},
         // A small factor moves a pixel at a time.
-        {"moved right slowly", 10, {110, 100}, 0.1, 0, {{100, 100}, {122, 100}}, {98, 98, 142, 114}},
-        {"moved up and left", 10, {104, 104}, -1, -1, {{100, 100}, {78, 84}}, {76, 82, 120, 114}},
+        {"moved right slowly",
+         GVLabelStyle::kMoveOverlapping,
+         {110, 100},
+         0.1,
+         0,
+         {{100, 100}, {122, 100}},
+         {98, 98, 142, 114}},
+        {"moved up and left",
+         GVLabelStyle::kMoveOverlapping,
+         {104, 104},
+         -1,
+         -1,
+         {{100, 100}, {78, 84}},
+         {76, 82, 120, 114}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,20 +302,40 @@ TEST(GraphLabelBlockTest, OverlapCountsOnlyWhereTheDeviceShowsIt)
     // as all the labels before it.
     struct Case {
         const char* name;
-        int labelStyle;
+        GVLabelStyle labelStyle;
         POINT first;
         POINT second;
         std::vector<std::vector<int>> texts;
     };
     const Case cases[] = {
         // A position rounds as the engine rounds (half added, then truncated): -500 is -499.
-        {"both above the device, hide: both kept", 9, {100, -500}, {100, -500}, {{100, -499}, {100, -499}}},
-        {"both above the device, move: neither moves", 10, {100, -500}, {100, -500}, {{100, -499}, {100, -499}}},
-        {"both beyond the right edge", 9, {900, 100}, {904, 104}, {{900, 100}, {904, 104}}},
+        {"both above the device, hide: both kept",
+         GVLabelStyle::kHideOverlapping,
+         {100, -500},
+         {100, -500},
+         {{100, -499}, {100, -499}}},
+        {"both above the device, move: neither moves",
+         GVLabelStyle::kMoveOverlapping,
+         {100, -500},
+         {100, -500},
+         {{100, -499}, {100, -499}}},
+        {"both beyond the right edge",
+         GVLabelStyle::kHideOverlapping,
+         {900, 100},
+         {904, 104},
+         {{900, 100}, {904, 104}}},
         // The frames (98,-11)-(120,5) and (98,-9)-(120,7) overlap in rows the device shows.
-        {"across the top edge, hide: the second is left out", 9, {100, -10}, {100, -8}, {{100, -9}}},
+        {"across the top edge, hide: the second is left out",
+         GVLabelStyle::kHideOverlapping,
+         {100, -10},
+         {100, -8},
+         {{100, -9}}},
         // Moved by the overlap inside the device, 5, 5 and 4 rows, until clear of the first.
-        {"across the top edge, move: the second is pushed clear", 10, {100, -10}, {100, -8}, {{100, -9}, {100, 7}}},
+        {"across the top edge, move: the second is pushed clear",
+         GVLabelStyle::kMoveOverlapping,
+         {100, -10},
+         {100, -8},
+         {{100, -9}, {100, 7}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,7 +366,7 @@ TEST(GraphLabelBlockTest, LabelThatCannotMoveFailsWithCode17)
         SCOPED_TRACE(c.name);
         TextChart chart;
         GVGraphLabelBlock* block = AddBlock(chart, {"abc", "abc"}, {{100, 100}, {100, 100}});
-        block->SetLabelStyle(GVGraphLabelBlock::kMoveOverlapping);
+        block->SetLabelStyle(GVLabelStyle::kMoveOverlapping);
         block->SetMoveFactors(c.fx, c.fy);
         block->m_drawEnabled = TRUE;
         EXPECT_EQ(ChartExceptionCode([&] { block->Draw(&chart.dc, nullptr); }), c.code);
@@ -346,7 +390,7 @@ TEST(GraphLabelBlockTest, HiddenLabelsAreLaidOutWithoutPaint)
 {
     TextChart chart;
     GVGraphLabelBlock* block = AddBlock(chart, {"abc", "abc"}, {{100, 100}, {100, 100}});
-    block->SetLabelStyle(GVGraphLabelBlock::kMoveOverlapping);
+    block->SetLabelStyle(GVLabelStyle::kMoveOverlapping);
     block->SetMoveFactors(0, 1);
     // The chart switches every component on before drawing it; a scale's owner switches the
     // labels off afterwards for its measuring pass, as here.
@@ -388,7 +432,8 @@ TEST(GraphLabelBlockTest, MemberWithItsOwnStyleDrawsItsFrameAndFont)
     tag->SetFont(-20, 0, kTestFace);
     tag->AddAnnotation(1, "abc");
     tag->SetPosition(50, 50);
-    tag->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, 0, GVFill::kFrameSolid);  // white box
+    tag->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaised, GVShadow::kNone,
+                                                            GVFill::kFrameSolid);  // white box
     block->AddLabel(tag, TRUE);
     chart.Draw();
     const auto texts = chart.Texts();
@@ -403,9 +448,9 @@ TEST(GraphLabelBlockTest, MarkerLeadsFromAMovedLabelBackToItsPoint)
 {
     TextChart chart;
     GVGraphLabelBlock* block = AddBlock(chart, {"abc", "abc"}, {{100, 100}, {100, 100}});
-    block->SetLabelStyle(GVGraphLabelBlock::kMoveOverlapping);
+    block->SetLabelStyle(GVLabelStyle::kMoveOverlapping);
     block->SetMoveFactors(0, 1);
-    block->GetStyle()->SetOption(GVLABELBLOCK_OPTION_MARKERS, true);
+    block->GetStyle()->SetOption(GVLabelBlockOption::kMarkers, true);
     block->GetStyle()->m_lineColor = 0x0000FF;
     chart.Draw();
     const auto ellipses = chart.dc.GetLog().Find("Ellipse");

@@ -38,18 +38,18 @@ TEST(GraphLabelTest, DevicePositionFollowsTheUnits)
 {
     struct Case {
         const char* name;
-        int units;
+        GVUnits units;
         double x;
         double y;
         POINT want;
     };
     const Case cases[] = {
-        {"pixels, rounded", 0, 10.6, 20.4, {11, 20}},
-        {"millimetres at 96 dpi", 1, 10, 20, {38, 76}},
-        {"inches", 2, 1, 0.5, {96, 48}},
-        {"percent of the 400 x 300 drawing area", 3, 50, 10, {200, 30}},
+        {"pixels, rounded", GVUnits::kPixels, 10.6, 20.4, {11, 20}},
+        {"millimetres at 96 dpi", GVUnits::kMillimetres, 10, 20, {38, 76}},
+        {"inches", GVUnits::kInches, 1, 0.5, {96, 48}},
+        {"percent of the 400 x 300 drawing area", GVUnits::kPercent, 50, 10, {200, 30}},
         // An unknown unit code leaves the device position as it was.
-        {"unknown units", 7, 50, 10, {5, 6}},
+        {"unknown units", static_cast<GVUnits>(7), 50, 10, {5, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,8 +123,8 @@ TEST(GraphLabelTest, ItemStyleGivesRotationAnchorFrameAndSize)
         const char* name;
         int rotationCode;  // the item style's codes
         int anchorCode;
-        int frameShape;
-        int sizeCode;
+        GVFrameShape frameShape;
+        GVLabelSize sizeCode;
         double rotation;  // what the label takes from them
         int anchor;
         int size;
@@ -159,7 +159,7 @@ TEST(GraphLabelTest, ItemStyleGivesRotationAnchorFrameAndSize)
         EXPECT_EQ(label.GetStyle()->FrameShape(), c.frameShape);
     }
     GVGraphLabel mm;
-    mm.SetUnits(1);
+    mm.SetUnits(GVUnits::kMillimetres);
     mm.SetTextSize(3.6);  // in other units than pixels the size is the element size
     EXPECT_EQ(mm.GetTextSize(), 4);
     EXPECT_EQ(mm.m_fontHeight, 10);
@@ -301,11 +301,12 @@ TEST(GraphLabelTest, CircleAndFlashFramesAreLargerShapes)
 {
     struct Case {
         const char* name;
-        int shape;
+        GVFrameShape shape;
         std::size_t points;
     };
-    const Case cases[] = {
-        {"circle", GVFrameShape::kCircle, 19}, {"flash", GVFrameShape::kFlash, 17}, {"box for other codes", 9, 5}};
+    const Case cases[] = {{"circle", GVFrameShape::kCircle, 19},
+                          {"flash", GVFrameShape::kFlash, 17},
+                          {"box for other codes", static_cast<GVFrameShape>(9), 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
@@ -329,7 +330,7 @@ TEST(GraphLabelTest, BorderEdgesFollowTheRotation)
 {
     struct Case {
         const char* name;
-        int border;
+        GVBorder border;
         double rotation;
         std::vector<COLORREF> pens;
         int width;
@@ -352,7 +353,8 @@ TEST(GraphLabelTest, BorderEdgesFollowTheRotation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        GVGraphLabel* label = AddLabel(chart, "abc", c.rotation, 1, GVGraphStyle::FrameWord(c.border, 0, 0));
+        GVGraphLabel* label = AddLabel(chart, "abc", c.rotation, 1,
+                                       GVGraphStyle::FrameWord(c.border, GVShadow::kNone, GVFill::kFrameNone));
         label->GetStyle()->m_lineColor = line;
         chart.Draw();
         const auto lines = chart.dc.GetLog().Find("LineTo");
@@ -379,7 +381,8 @@ TEST(GraphLabelTest, CustomBorderAndShadowCodesCallTheHooks)
     chart.graph.AddComponent(label);
     label->AddAnnotation(1, "abc");
     // A border style and a shadow code without a drawing of their own.
-    label->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(9, 5, GVFill::kFrameNone);
+    label->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(static_cast<GVBorder>(9), static_cast<GVShadow>(5),
+                                                              GVFill::kFrameNone);
     chart.Draw();
     EXPECT_EQ(label->m_frames, 4);  // once per edge
     EXPECT_EQ(label->m_shadows, 1);
@@ -391,7 +394,7 @@ TEST(GraphLabelTest, ShadowPaintsOnlyOutsideTheFrame)
 {
     struct Case {
         const char* name;
-        int code;
+        GVShadow code;
         std::vector<int> box;
     };
     // The frame covers (98, 98)-(120, 114); the shadow is the frame moved by the depth, less
@@ -404,7 +407,7 @@ TEST(GraphLabelTest, ShadowPaintsOnlyOutsideTheFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(0, c.code, 0));
+        AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(GVBorder::kNone, c.code, GVFill::kFrameNone));
         chart.Draw();
         const auto fills = chart.dc.GetLog().Find("FillRgn");
         ASSERT_EQ(fills.size(), 1u) << chart.Dump();
@@ -428,7 +431,7 @@ TEST(GraphLabelTest, ShadowLeavesTheFramedAreaUnpainted)
     TextChart chart;
     CRecordingDC dc(200, 150, true);
     chart.graph.SetDoubleBuffering(FALSE);
-    AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(0, GVShadow::kMedium, GVFill::kFrameSolid));
+    AddLabel(chart, "abc", 0, 1, GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kMedium, GVFill::kFrameSolid));
     CBrush white(RGB(255, 255, 255));
     RECT all{0, 0, 200, 150};
     dc.FillRect(&all, &white);

@@ -92,7 +92,8 @@ TEST(GraphTitleTest, InnerRectangleLeavesBorderAndMargins)
     GVGraphTitle* title = AddTitle(chart, "abc", 0);
     title->m_horzMargin = 10;
     title->m_vertMargin = 4;
-    title->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaisedThick, 0, 0);  // 3 pixels
+    title->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kNone,
+                                                              GVFill::kFrameNone);  // 3 pixels
     chart.Draw();
     const auto texts = chart.Texts();
     ASSERT_EQ(texts.size(), 1u) << chart.Dump();

@@ -15,11 +15,11 @@ namespace {
 constexpr const char* kTemporaryTag = "_XC_TEMPORARY_TAG_OBJECT_";
 constexpr const char* kTagBlock = "_XC_TAG_BLOCK_";
 
-void SetTagMode(GVGraph& graph, int mode) { graph.GetGraphStyle()->SetTagMode(mode); }
+void SetTagMode(GVGraph& graph, GVTagMode mode) { graph.GetGraphStyle()->SetTagMode(mode); }
 
 // A tag item with a value, an annotation for id 1 and the text mode and anchor given.
 struct TagItem {
-    TagItem(int textMode, int anchor, double value = 12.5, const char* annotation = "North")
+    TagItem(GVLabelStyle textMode, int anchor, double value = 12.5, const char* annotation = "North")
     {
         item.SetValue(value);
         item.AddAnnotation(1, annotation);
@@ -45,19 +45,19 @@ TEST(TagBlockTest, TextByTextMode)
 {
     struct Case {
         const char* name;
-        int textMode;
+        GVLabelStyle textMode;
         const char* annotation;
         const char* text;  // null: no tag
     };
     const Case cases[] = {
-        {"the default flags (mode 1) show nothing", 1, "North", nullptr},
-        {"mode 0 shows nothing", 0, "North", nullptr},
-        {"mode 2: the value", 2, "North", "12.5"},
-        {"mode 5: the annotation", 5, "North", "North"},
-        {"mode 6: both", 6, "North", "North (12.5)"},
-        {"mode 3 prepares the label but shows nothing", 3, "North", nullptr},
+        {"the default flags' style shows nothing", GVLabelStyle::kDefault, "North", nullptr},
+        {"no style shows nothing", GVLabelStyle::kNone, "North", nullptr},
+        {"the value", GVLabelStyle::kValue, "North", "12.5"},
+        {"the annotation", GVLabelStyle::kAnnotation, "North", "North"},
+        {"the annotation and the value", GVLabelStyle::kAnnotationValue, "North", "North (12.5)"},
+        {"the share prepares the label but shows nothing", GVLabelStyle::kShare, "North", nullptr},
         // An annotation is text, never a format: its directives stay as they are.
-        {"an annotation with format directives", 6, "50%s %n%d", "50%s %n%d (12.5)"},
+        {"an annotation with format directives", GVLabelStyle::kAnnotationValue, "50%s %n%d", "50%s %n%d (12.5)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +92,7 @@ TEST(TagBlockTest, AnchorsPlaceTheTagAroundThePoint)
         SCOPED_TRACE(c.anchor);
         ActionChart chart;
         SetTagMode(chart.graph, GVTagMode::kComponents);
-        TagItem tag(2, c.anchor);
+        TagItem tag(GVLabelStyle::kValue, c.anchor);
         chart.Draw([&](ActionComponent& comp) { comp.AddTagBlock(100, 80, &tag.item); });
         const auto tags = TemporaryTags(chart.graph);
         ASSERT_EQ(tags.size(), 1u);
@@ -105,9 +105,9 @@ TEST(TagBlockTest, SharedBlockGathersTheTagsOfOneDraw)
 {
     ActionChart chart;
     SetTagMode(chart.graph, GVTagMode::kSharedBlock);
-    TagItem left(2, 0);
-    TagItem below(2, 6);
-    TagItem above(2, 2);
+    TagItem left(GVLabelStyle::kValue, 0);
+    TagItem below(GVLabelStyle::kValue, 6);
+    TagItem above(GVLabelStyle::kValue, 2);
     auto action = [&](ActionComponent& comp) {
         comp.AddTagBlock(10, 10, &left.item);
         comp.AddTagBlock(20, 20, &below.item);
@@ -128,7 +128,7 @@ TEST(TagBlockTest, SharedBlockGathersTheTagsOfOneDraw)
         ASSERT_EQ(blocks, 1);  // each draw starts from no block
         ASSERT_NE(block, nullptr);
         ASSERT_EQ(block->GetLabelCount(), 3);
-        EXPECT_EQ(block->GetLabelStyle(), 10);
+        EXPECT_EQ(block->GetLabelStyle(), GVLabelStyle::kMoveOverlapping);
         GVGraphLabel* second = block->GetLabel(1);
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(second->m_dirCos, 0.0);
@@ -142,8 +142,8 @@ TEST(TagBlockTest, DrawnAtOnceWithOneReusedLabel)
 {
     ActionChart chart;
     SetTagMode(chart.graph, GVTagMode::kAtOnce);
-    TagItem first(5, 4, 1.0, "Alpha");
-    TagItem second(5, 4, 2.0, "Beta");
+    TagItem first(GVLabelStyle::kAnnotation, 4, 1.0, "Alpha");
+    TagItem second(GVLabelStyle::kAnnotation, 4, 2.0, "Beta");
     chart.Draw([&](ActionComponent& comp) {
         comp.AddTagBlock(40, 40, &first.item);
         comp.AddTagBlock(80, 40, &second.item);
@@ -179,7 +179,7 @@ TEST(TagBlockTest, ShapeTagsSitAtTheAnchorPointOfTheRectangle)
         SCOPED_TRACE(c.name);
         ActionChart chart;
         SetTagMode(chart.graph, GVTagMode::kComponents);
-        TagItem tag(2, c.anchor);
+        TagItem tag(GVLabelStyle::kValue, c.anchor);
         GVGraphStyle style;
         style.SetKind(GVStyleKind::kData);
         style.m_typeWord = GVGraphStyle::ItemTypeWord(GVShape::kIndexWigets, GVFill::kItemAutomatic,

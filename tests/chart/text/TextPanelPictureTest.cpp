@@ -17,8 +17,8 @@ TEST(TextPanelPictureTest, HeadingBandOnEachSide)
     const COLORREF body = RGB(255, 255, 224);
     GVGraph g;
     const RECT whole{-1, -1, -1, -1};
-    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, 0, 0,
-                                                     GVFill::kFrameSolid, 0, 0);
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, GVUnits::kPixels, &whole, 0, 0,
+                                                     GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid), 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = paper;
 
@@ -36,8 +36,8 @@ TEST(TextPanelPictureTest, HeadingBandOnEachSide)
     for (const Panel& p : panels) {
         const RECT rect = p.rect;
         auto* panel = static_cast<GVGTextPanel*>(g.CreateComponent(
-            GVGraphComponent::kTextPanel, 0, &rect, GVBorder::kRaised,
-            GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kSmall, GVFill::kFrameNone), GVFill::kFrameSolid, 0, 0));
+            GVGraphComponent::kTextPanel, GVUnits::kPixels, &rect, GVGraphStyle::BorderInPlace(GVBorder::kRaised),
+            GVGraphStyle::ShadowInPlace(GVShadow::kSmall), GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid), 0, 0));
         ASSERT_NE(panel, nullptr);
         panel->GetStyle()->m_fillColor = body;
         panel->GetHeadingStyle()->m_fillColor = band;

@@ -244,8 +244,9 @@ TEST(TextPanelTest, OnlyTheTextsAreDrawnWithoutTheClip)
     // texts are drawn without it, and the device has it back afterwards.
     TextChart chart;
     GVGTextPanel* panel = AddPanel(chart, 0, FALSE, 0);
-    panel->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameSolid);
-    panel->GetHeadingStyle()->m_frameStyle = GVGraphStyle::FrameWord(0, 0, GVFill::kFrameSolid);
+    panel->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameSolid);
+    panel->GetHeadingStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone,
+                                                                     GVFill::kFrameSolid);
     CRgn host;
     ASSERT_TRUE(host.CreateRectRgn(0, 0, 300, 200));
     chart.dc.SelectClipRgn(&host);

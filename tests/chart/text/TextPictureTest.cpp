@@ -28,8 +28,9 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
     const COLORREF paper = RGB(240, 244, 250);
     GVGraph g;
     const RECT whole{-1, -1, -1, -1};
-    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, 0, &whole, GVBorder::kGrooveThick,
-                                                     0, GVFill::kFrameSolid, 0, 0);
+    GVGraphComponent* background = g.CreateComponent(GVGraphComponent::kBackground, GVUnits::kPixels, &whole,
+                                                     GVGraphStyle::BorderInPlace(GVBorder::kGrooveThick), 0,
+                                                     GVGraphStyle::FrameFillInPlace(GVFill::kFrameSolid), 0, 0);
     ASSERT_NE(background, nullptr);
     background->GetStyle()->m_fillColor = paper;
 
@@ -46,7 +47,8 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
     auto* note = new GVGraphTitle;
     g.AddComponent(note);
     note->SetRect(300, 230, 460, 300);
-    note->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kSunkenThick, 0, GVFill::kFrameSolid);
+    note->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kSunkenThick, GVShadow::kNone,
+                                                             GVFill::kFrameSolid);
     note->GetStyle()->m_fillColor = RGB(220, 235, 220);
     note->SetFont(9, GVGraphTitle::kEmbossed, "Arial");
     note->m_fixedText = TRUE;
@@ -65,16 +67,16 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
     struct Free {
         const char* text;
         double rotation;
-        int border;
-        int shadow;
-        int shape;
+        GVBorder border;
+        GVShadow shadow;
+        GVFrameShape shape;
         COLORREF fill;
         POINT at;
     };
     const Free frees[] = {
         {"level", 0, GVBorder::kRaised, GVShadow::kMedium, GVFrameShape::kBox, RGB(255, 255, 255), {60, 90}},
-        {"turned 90", 90, GVBorder::kSunken, 0, GVFrameShape::kBox, RGB(200, 220, 255), {200, 170}},
-        {"circle", 30, GVBorder::kLineColor, 0, GVFrameShape::kCircle, RGB(255, 220, 200), {330, 120}},
+        {"turned 90", 90, GVBorder::kSunken, GVShadow::kNone, GVFrameShape::kBox, RGB(200, 220, 255), {200, 170}},
+        {"circle", 30, GVBorder::kLineColor, GVShadow::kNone, GVFrameShape::kCircle, RGB(255, 220, 200), {330, 120}},
     };
     for (const Free& f : frees) {
         auto* label = new GVGraphLabel;
