@@ -201,16 +201,21 @@ void GVGraphDisplay::DrawRadialAxes(POINT centre, const std::vector<POINT>& rim,
                         ClampToInt(centre.y + radius));
         }
     }
-    if (spokes) {
-        // One call for every spoke, so that a wide pen paints the pixels they share once.
-        std::vector<POINT> ends;
-        ends.reserve(2 * n);
-        for (const POINT& p : rim) {
+    if (!spokes)
+        return;
+    // The spokes go to the device in batches of one call each, so that a wide pen paints the
+    // pixels a batch shares once; a batch is small beside the rim, which may hold millions.
+    constexpr size_t kBatch = 65536;
+    std::vector<POINT> ends;
+    ends.reserve(2 * std::min(n, kBatch));
+    const std::vector<int> counts(std::min(n, kBatch), 2);
+    for (size_t first = 0; first < n; first += kBatch) {
+        ends.clear();
+        for (size_t k = first; k < std::min(n, first + kBatch); ++k) {
             ends.push_back(centre);
-            ends.push_back(p);
+            ends.push_back(rim[k]);
         }
-        const std::vector<int> counts(n, 2);
-        dc->PolyPolyline(ends.data(), counts.data(), static_cast<int>(n));
+        dc->PolyPolyline(ends.data(), counts.data(), static_cast<int>(ends.size() / 2));
     }
 }
 
