@@ -143,6 +143,8 @@ enum class GVShadow : int {
 
 // Tag anchors, bits 23-20 of an item's m_flags: where a tag or label stands on the shape or
 // point it belongs to. 0, 6 and the codes without a name stand at the middle of the left edge.
+// The corners count round the box, and the drawers work them out from angles (an octant each)
+// and turn them about, so an anchor stays a number with names, as a rotation does.
 struct GVAnchor {
     enum Code : int {
         kLeftMiddle = 0,

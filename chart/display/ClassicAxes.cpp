@@ -111,7 +111,7 @@ void GVGraphDisplay::CreateCategoryLabels(GVGDecimalScale& scale)
     // Upright labels, centred under their points, hidden where they would overlap.
     scale.GetStyle()->SetFlag(GVScaleFlag::kFixedOrientation, true);
     scale.GetStyle()->m_rotation = 0.0;
-    scale.m_anchor = 2;
+    scale.m_anchor = GVAnchor::kTopMiddle;
     scale.CreateLabels();
     scale.SetAvoidOverlap(TRUE);
 }

@@ -423,7 +423,7 @@ void GVGraphLegend::LayoutPass(int symbolWidth, int entryWidth, int lineHeight, 
         label->m_x = x;
         label->m_y = y;
         label->m_devicePos = POINT{x, y};
-        label->m_anchor = symbolFirst ? 1 : 3;
+        label->m_anchor = symbolFirst ? GVAnchor::kTopLeft : GVAnchor::kTopRight;
     }
     m_lineHeight = lineHeight;
 }

@@ -115,7 +115,7 @@ public:
     int m_spareFlag = 0;
     double m_dirCos = 1.0;
     double m_dirSin = 0.0;
-    int m_anchor = 1;
+    int m_anchor = GVAnchor::kTopLeft;  // a GVAnchor code, counted round the box
     GVGraphLabelBlock* m_pBlock = nullptr;
     BOOL m_inBlock = FALSE;
     BOOL m_ownStyle = TRUE;
