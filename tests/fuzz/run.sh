@@ -41,15 +41,24 @@ for name in "${targets[@]}"; do
   findings=$build/findings/$name
   mkdir -p "$corpus" "$findings"
   options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/")
+  asan=$ASAN_OPTIONS
   # A target's own limits, where its inputs must stay within tighter ones.
   case "$name" in
-    draw | archive-draw) options+=(-timeout=10 -rss_limit_mb=512) ;;
+    draw | archive-draw)
+      options+=(-timeout=10 -rss_limit_mb=512)
+      # A draw frees device buffers of megabytes by the thousand, and the sanitizer's default
+      # quarantine (256 MB) keeps freed memory from reuse: after an hour's corpus it held the
+      # process some 240 MB above what the draws use, and the leak scan at exit took it past
+      # the limit that is meant for one draw. 16 MB still holds the frees of the draw that
+      # just ran.
+      asan+=:quarantine_size_mb=16
+      ;;
     *) options+=(-timeout=30 -rss_limit_mb=2048) ;;
   esac
   [ -f "tests/fuzz/dict/$name.dict" ] && options+=(-dict="tests/fuzz/dict/$name.dict")
   log=$build/findings/$name.log
   echo "fuzz: $name for ${seconds}s"
-  if "$exe" "${options[@]}" "$corpus" "tests/fuzz/corpus/$name" >"$log" 2>&1; then
+  if ASAN_OPTIONS=$asan "$exe" "${options[@]}" "$corpus" "tests/fuzz/corpus/$name" >"$log" 2>&1; then
     # The last status line and the run's totals.
     grep -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE)' "$log" | tail -n 1 || true
     grep -E '^stat::number_of_executed_units' "$log" || true
