@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace netglass::gdi;
 
@@ -273,19 +274,23 @@ BOOL CDC::Polyline(const POINT* points, int count)
     return TRUE;
 }
 
-BOOL CDC::PolyPolyline(const POINT* points, const int* counts, int polyCount)
+namespace {
+
+// The number of points of polyCount figures of counts[i] points each, logged under op; none
+// when there is no figure or one has fewer than two points.
+std::optional<std::size_t> FigurePoints(netglass::gdi::DeviceImpl& d, const char* op, const POINT* points,
+                                        const int* counts, int polyCount)
 {
-    DeviceImpl& d = *m_impl;
-    if (!points || !counts || polyCount < 1 || !m_hDC)
-        return FALSE;
+    if (polyCount < 1)
+        return std::nullopt;
     std::size_t total = 0;
     for (int i = 0; i < polyCount; ++i) {
         if (counts[i] < 2)
-            return FALSE;
+            return std::nullopt;
         total += static_cast<std::size_t>(counts[i]);
     }
     if (d.log) {
-        DrawRecord r{"PolyPolyline", {polyCount}, {}, d.Snapshot()};
+        netglass::gdi::DrawRecord r{op, {polyCount}, {}, d.Snapshot()};
         for (int i = 0; i < polyCount; ++i)
             r.ints.push_back(counts[i]);
         for (std::size_t i = 0; i < total; ++i) {
@@ -294,6 +299,20 @@ BOOL CDC::PolyPolyline(const POINT* points, const int* counts, int polyCount)
         }
         d.log->Add(std::move(r));
     }
+    return total;
+}
+
+}  // namespace
+
+BOOL CDC::PolyPolyline(const POINT* points, const int* counts, int polyCount)
+{
+    DeviceImpl& d = *m_impl;
+    if (!points || !counts || !m_hDC)
+        return FALSE;
+    const std::optional<std::size_t> found = FigurePoints(d, "PolyPolyline", points, counts, polyCount);
+    if (!found)
+        return FALSE;
+    const std::size_t total = *found;
     const std::span<const POINT> dev = d.ToDevicePoints(points, total);
     const std::span<const int> figures{counts, static_cast<std::size_t>(polyCount)};
     if (d.inPath) {
@@ -311,24 +330,12 @@ BOOL CDC::PolyPolyline(const POINT* points, const int* counts, int polyCount)
 BOOL CDC::PolyPolygon(const POINT* points, const int* counts, int polyCount)
 {
     DeviceImpl& d = *m_impl;
-    if (!points || !counts || polyCount < 1 || !m_hDC)
+    if (!points || !counts || !m_hDC)
         return FALSE;
-    std::size_t total = 0;
-    for (int i = 0; i < polyCount; ++i) {
-        if (counts[i] < 2)
-            return FALSE;
-        total += static_cast<std::size_t>(counts[i]);
-    }
-    if (d.log) {
-        DrawRecord r{"PolyPolygon", {polyCount}, {}, d.Snapshot()};
-        for (int i = 0; i < polyCount; ++i)
-            r.ints.push_back(counts[i]);
-        for (std::size_t i = 0; i < total; ++i) {
-            r.ints.push_back(points[i].x);
-            r.ints.push_back(points[i].y);
-        }
-        d.log->Add(std::move(r));
-    }
+    const std::optional<std::size_t> found = FigurePoints(d, "PolyPolygon", points, counts, polyCount);
+    if (!found)
+        return FALSE;
+    const std::size_t total = *found;
     const std::span<const POINT> dev = d.ToDevicePoints(points, total);
     if (d.inPath) {
         std::size_t at = 0;
