@@ -33,8 +33,8 @@ done
 cat <<TRY
 
 More to try, while it serves:
-  $base/Graphlet.dll?Chart&string=gateway&inte4=2&inte5=300    # counters as change per second
-  $base/Graphlet.dll?Chart&string=backbone&inte2=60&inte3=60   # the latest 60 polls
+  $base/Graphlet.dll?Chart&string=gateway&inte4=2&inte5=300    # 18 changes per second of the latest 20 polls
+  $base/Graphlet.dll?Chart&string=backbone&inte2=60&inte3=60   # the 59 polls before the newest
   $base/Graphlet.dll?Chart&string=gateway&string2=debug        # the polls as text
   $base/Graphlet.dll?Chart&string=                             # the error picture
 Ctrl-C stops the server.

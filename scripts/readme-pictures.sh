@@ -21,7 +21,7 @@ trap 'kill $host 2>/dev/null; wait $host 2>/dev/null || true; rm -rf "$work"' EX
 netglass_wait_for_http "http://127.0.0.1:$port/"
 
 mkdir -p docs
-# The backbone task's counters as their change per second over the latest 20 polls.
+# The backbone task's counters as their change per second: 18 changes of the latest 20 polls.
 curl -sf -o docs/chart.jpg "http://127.0.0.1:$port/Graphlet.dll?Chart&string=backbone&inte4=2&inte5=300"
 # A request without a task name.
 curl -sf -o docs/error.jpg "http://127.0.0.1:$port/Graphlet.dll?Chart&string="

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -47,8 +48,9 @@ bool FitsIn32Bits(Wide reading)
 
 // The change between two readings of one variable, as a counter that may have wrapped sees
 // it: the difference modulo the counter's range, read as a signed number, then its absolute
-// value; the one difference without a positive counterpart (half the range) gives 0. A gauge's
-// change is the same absolute difference (100 to 90 gives 10).
+// value. Half the range is as far one way round the counter as the other, so that difference
+// has the size of half the range (2^31, or 2^63). A gauge's change is the same absolute
+// difference (100 to 90 gives 10).
 //
 // Two readings that both fit in 32 bits are taken modulo 2^32, so a 32-bit counter that wraps
 // (4,294,966,000 to 204) changes by 1,500 and not by about 4.29e9. When either reading does not
@@ -62,21 +64,20 @@ std::uint64_t CounterChange(Wide newer, Wide older)
 {
     const Wide difference = newer - older;
     if (FitsIn32Bits(newer) && FitsIn32Bits(older)) {
-        const auto d = static_cast<std::int32_t>(static_cast<std::uint32_t>(difference));
-        if (d == std::numeric_limits<std::int32_t>::min())
-            return 0;
-        return d < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(d)) : static_cast<std::uint64_t>(d);
+        const auto d = static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(difference)));
+        return static_cast<std::uint64_t>(d < 0 ? -d : d);
     }
-    const auto d = static_cast<std::int64_t>(static_cast<std::uint64_t>(difference));
-    if (d == std::numeric_limits<std::int64_t>::min())
-        return 0;
-    return d < 0 ? static_cast<std::uint64_t>(-d) : static_cast<std::uint64_t>(d);
+    const auto d = static_cast<std::uint64_t>(difference);
+    // The two's-complement negation in unsigned arithmetic: 2^63 stays 2^63, its own opposite.
+    return d > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? ~d + 1 : d;
 }
 
-void AppendNumber(CString& out, std::int64_t value)
+void AppendNumber(CString& out, bool negative, std::uint64_t magnitude)
 {
     char digits[24] = {};
-    std::to_chars(digits, digits + sizeof digits - 1, value);
+    if (negative && magnitude != 0)
+        out += '-';
+    std::to_chars(digits, digits + sizeof digits - 1, magnitude);
     out += digits;
 }
 
@@ -90,11 +91,12 @@ CString DiffFields(const RowList& newer, const RowList& older, int divisor)
         result += ',';
         if (j >= older.size())
             continue;  // the older poll lacks this variable: nothing to difference against
-        // An empty field counts as 0; a change is at most 2^63 - 1, so it stays signed.
-        auto change = static_cast<std::int64_t>(CounterChange(ReadCounter(newer[j]), ReadCounter(older[j])));
-        if (divisor != 0 && change > 0)
-            change /= divisor;
-        AppendNumber(result, change);
+        // An empty field counts as 0. A change is a size of at most 2^63; a negative divisor
+        // makes it negative, truncated toward zero.
+        std::uint64_t change = CounterChange(ReadCounter(newer[j]), ReadCounter(older[j]));
+        if (divisor != 0)
+            change /= static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(divisor)));
+        AppendNumber(result, divisor < 0, change);
     }
     return result;
 }

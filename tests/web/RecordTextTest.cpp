@@ -84,10 +84,12 @@ TEST(RecordTextTest, DiffRow)
         {"a 32-bit change past half the range", {"t2", "3000000000"}, {"t1", "0"}, -999, "t2,1294967296"},
         {"negative gauge", {"t2", "10"}, {"t1", "-5"}, -999, "t2,15"},
         {"signed 32-bit extremes are neighbours", {"t2", "2147483647"}, {"t1", "-2147483648"}, -999, "t2,1"},
-        // The one 32-bit difference that stays negative as its absolute value counts as 0.
-        {"-2147483648 gives 0", {"t2", "0"}, {"t1", "2147483648"}, -999, "t2,0"},
-        {"+2147483648 gives 0", {"t2", "2147483648"}, {"t1", "0"}, -999, "t2,0"},
-        {"-2147483648 gives 0, divided", {"t2", "2147483648"}, {"t1", "0"}, 3, "t2,0"},
+        // Half the 32-bit range either way is a change of 2^31, as far one way round as the other.
+        {"a fall of 2^31", {"t2", "0"}, {"t1", "2147483648"}, -999, "t2,2147483648"},
+        {"a rise of 2^31", {"t2", "2147483648"}, {"t1", "0"}, -999, "t2,2147483648"},
+        {"a change of 2^31, divided", {"t2", "2147483648"}, {"t1", "0"}, 3, "t2,715827882"},
+        {"a change of 2^31 by a negative divisor", {"t2", "2147483648"}, {"t1", "0"}, -1, "t2,-2147483648"},
+        {"signed 32-bit ends 2^31 apart", {"t2", "-2147483648"}, {"t1", "0"}, -999, "t2,2147483648"},
         // A value past 32 bits makes the pair a 64-bit counter's: modulo 2^64.
         {"64-bit counter", {"t2", "5000001500"}, {"t1", "5000000000"}, -999, "t2,1500"},
         {"64-bit counter grows past 2^32", {"t2", "4294968000"}, {"t1", "4294967000"}, -999, "t2,1000"},
@@ -101,7 +103,18 @@ TEST(RecordTextTest, DiffRow)
         {"counter above 2^31 meets one above 2^32", {"t2", "4294967396"}, {"t1", "4294967196"}, -999, "t2,200"},
         {"counter above 2^63", {"t2", "18446744073709551615"}, {"t1", "18446744073709551000"}, -999, "t2,615"},
         {"gauge below -2^31", {"t2", "0"}, {"t1", "-3000000000"}, -999, "t2,3000000000"},
-        {"-2^63 gives 0", {"t2", "0"}, {"t1", "9223372036854775808"}, -999, "t2,0"},
+        // Half the 64-bit range likewise is a change of 2^63, whatever the divisor's sign.
+        {"a fall of 2^63", {"t2", "0"}, {"t1", "9223372036854775808"}, -999, "t2,9223372036854775808"},
+        {"a rise of 2^63 above 2^32",
+         {"t2", "9223372041149743104"},
+         {"t1", "4294967296"},
+         -999,
+         "t2,9223372036854775808"},
+        {"a change of 2^63, divided", {"t2", "0"}, {"t1", "9223372036854775808"}, 2, "t2,4611686018427387904"},
+        {"a change of 2^63 by -1", {"t2", "0"}, {"t1", "9223372036854775808"}, -1, "t2,-9223372036854775808"},
+        {"largest divisor", {"t2", "0"}, {"t1", "9223372036854775808"}, 2147483647, "t2,4294967298"},
+        {"lowest divisor", {"t2", "0"}, {"t1", "9223372036854775808"}, -2147483647 - 1, "t2,-4294967296"},
+        {"a change of 0 by a negative divisor", {"t2", "7"}, {"t1", "7"}, -3, "t2,0"},
         // Past 64 bits a number reads as the nearest end of the 64-bit range.
         {"beyond 64 bits", {"t2", "99999999999999999999"}, {"t1", "18446744073709551610"}, -999, "t2,5"},
         {"below -2^63", {"t2", "-99999999999999999999"}, {"t1", "-9223372036854775800"}, -999, "t2,8"},
