@@ -16,6 +16,10 @@ void regundo::valueBefore(CRegistry& key, const tstring& name)
     Step step;
     step.path = m_path;
     step.existed = key.queryValue(name, step.before);
+    // A value that could not be read for another reason than its absence may be there: it is
+    // never deleted, and taking back its write fails.
+    step.known = step.existed ||
+                 RegQueryValueExA(key.key(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_FILE_NOT_FOUND;
     step.before.setName(name);
     m_steps.push_back(std::move(step));
 }
@@ -37,7 +41,7 @@ bool regundo::takeBack(const Step& step)
         return !left.open(step.path);
     }
     CRegistry key(m_root);
-    if (!key.open(step.path))
+    if (!step.known || !key.open(step.path))
         return false;
     return step.existed ? key.setValue(step.before) : key.deleteValue(step.before.name());
 }

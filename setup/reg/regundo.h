@@ -44,6 +44,7 @@ private:
         tstring path;
         bool keyMade = false;
         bool existed = false;  // for a value: whether `before` holds what it had
+        bool known = true;     // for a value: whether it is known to have been there or not
         regval_t before;       // for a value: its name, and what it held
     };
     bool takeBack(const Step& step);
