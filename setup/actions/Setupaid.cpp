@@ -36,16 +36,25 @@ extern "C" {
 int backupTcpPackages(const char* destination)
 {
     return Guarded([&] {
-        if (destination == nullptr)
+        if (destination == nullptr || !setupaid::canHoldBackup(Arg(destination)))
             return 0;
+        // What the create below makes is the backup's own, and goes when the backup fails.
+        const tstring made = regtree::firstMissing(HKEY_LOCAL_MACHINE, Arg(destination));
         CRegistry target(HKEY_LOCAL_MACHINE);
         if (!target.create(Arg(destination)))
             return 0;
         regtree tree(HKEY_LOCAL_MACHINE, setupaid::kPackagesPath);
         tree.load();
+        for (regelm* package : tree.rootKey().children())
+            if (auto* key = dynamic_cast<regkey_t*>(package))
+                setupaid::productNameLast(*key);
         tree.setPath(Arg(destination));
-        tree.save();
-        return 1;
+        if (tree.save())
+            return 1;
+        target.close();
+        if (!made.empty())
+            regtree(HKEY_LOCAL_MACHINE, made.c_str()).remove();
+        return 0;
     });
 }
 
@@ -137,10 +146,12 @@ int restoreTcpPackages()
         std::vector<tstring> present;
         if (liveOpened)
             setupaid::collectPackages(live, present);
+        // A package that fails does not keep the others from coming back.
+        bool whole = true;
         for (const tstring& name : saved)
             if (std::find(present.begin(), present.end(), name) == present.end())
-                setupaid::restorePackage(name);
-        return 1;
+                whole = setupaid::restorePackage(name) && whole;
+        return whole ? 1 : 0;
     });
 }
 

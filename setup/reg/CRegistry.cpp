@@ -31,15 +31,18 @@ bool CRegistry::create(const tstring& path, DWORD options)
            ERROR_SUCCESS;
 }
 
-bool CRegistry::create(const regkey_t& key, DWORD options)
+bool CRegistry::create(const regkey_t& key, DWORD options, bool* made)
 {
     drop();
     tstring keyClass = key.keyClass();
+    DWORD disposition = 0;
     const LONG rc = RegCreateKeyExA(m_root, key.name().c_str(), 0, keyClass.empty() ? nullptr : keyClass.data(),
-                                    options, KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
+                                    options, KEY_ALL_ACCESS, nullptr, &m_key, &disposition);
     if (rc != ERROR_SUCCESS)
         return false;
     m_path = key.name();
+    if (made != nullptr)
+        *made = disposition == REG_CREATED_NEW_KEY;
     return true;
 }
 
@@ -68,6 +71,21 @@ bool CRegistry::queryValue(const tstring& name, tstring& out)
     // Up to the first NUL; data that fills the buffer without one gives its first 1023 bytes.
     const std::size_t limit = size < kBufferSize ? size : kBufferSize - 1;
     out.assign(buffer, strnlen(buffer, limit));
+    return true;
+}
+
+bool CRegistry::queryValue(const tstring& name, regval_t& out)
+{
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExA(m_key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    std::vector<BYTE> data(size > 0 ? size : 1, 0);
+    if (RegQueryValueExA(m_key, name.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+        return false;
+    out.setName(name);
+    out.setType(type);
+    out.setData(data.data(), size);
     return true;
 }
 

@@ -22,8 +22,9 @@ public:
     // A key the object still holds is closed before another is created or opened.
     // Creates the missing keys of `path` below the root and opens the last, with full access.
     bool create(const tstring& path, DWORD options = 0);
-    // Creates (or opens) the key an element names, with its class when it has one.
-    bool create(const regkey_t& key, DWORD options = 0);
+    // Creates (or opens) the key an element names, with its class when it has one; `made`,
+    // when given, tells whether the key was new.
+    bool create(const regkey_t& key, DWORD options = 0, bool* made = nullptr);
     // Opens `path` below the root with full access; an empty path opens the root itself.
     bool open(const tstring& path);
     // Closes the open key; afterwards there is none, whatever the close returned.
@@ -32,6 +33,9 @@ public:
     // Reads a value as text, up to its first NUL and at most 1023 bytes; whatever its type.
     // The output stays as it was when the read fails (also for values over 1024 bytes).
     bool queryValue(const tstring& name, tstring& out);
+    // Reads a value whole: name, type, bytes and size; the element stays as it was when the
+    // read fails.
+    bool queryValue(const tstring& name, regval_t& out);
     // Stores `data` as REG_SZ with its terminating NUL.
     bool setValue(const tstring& name, const tstring& data);
     // Stores an element's name, type, bytes and size as held, after a trace line.

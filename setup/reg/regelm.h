@@ -10,8 +10,8 @@ public:
     virtual ~regelm() = default;
     virtual tstring& name() = 0;
     virtual const tstring& name() const = 0;
-    // Stores the element under the parent's open key.
-    virtual void write(CRegistry&) {}
+    // Stores the element under the parent's open key; true when all of it was written.
+    [[nodiscard]] virtual bool write(CRegistry&) { return true; }
     // Deletes the element's content under the parent's open key.
     virtual void erase(CRegistry&) {}
     // Destroys the element.

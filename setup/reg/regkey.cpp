@@ -1,7 +1,9 @@
 #include "setup/reg/regkey.h"
 
+#include "core/CString.h"
 #include "setup/reg/CRegistry.h"
 
+#include <algorithm>
 #include <cstdio>
 
 [[gnu::used]] static const char kIdent[] = "@(#)regkey.cpp Ver01.00 2026.12.16 初版";
@@ -19,6 +21,13 @@ void regkey_t::addChild(regelm* child)
         m_children.push_back(child);
 }
 
+void regkey_t::moveLast(const tstring& name)
+{
+    std::stable_partition(m_children.begin(), m_children.end(), [&](regelm* child) {
+        return CString(child->name().c_str()).CompareNoCase(name.c_str()) != 0;
+    });
+}
+
 void regkey_t::clear()
 {
     for (regelm* child : m_children)
@@ -26,14 +35,32 @@ void regkey_t::clear()
     m_children.clear();
 }
 
-void regkey_t::write(CRegistry& parent)
+bool regkey_t::write(CRegistry& parent, regundo* undo)
 {
     CRegistry self(parent.key());
-    if (!self.create(*this))
-        return;
-    for (regelm* child : m_children)
-        child->write(self);
+    bool made = false;
+    if (!self.create(*this, 0, &made))
+        return false;
+    // Everything below a new key is new too, and goes when the key goes.
+    if (undo != nullptr && made) {
+        undo->keyMade(undo->path());
+        undo = nullptr;
+    }
+    for (regelm* child : m_children) {
+        auto* key = dynamic_cast<regkey_t*>(child);
+        if (key != nullptr) {
+            const regundo::Below below(undo, key->name());
+            if (!key->write(self, undo))
+                return false;
+            continue;
+        }
+        if (undo != nullptr)
+            undo->valueBefore(self, child->name());
+        if (!child->write(self))
+            return false;
+    }
     self.close();
+    return true;
 }
 
 void regkey_t::erase(CRegistry& parent)

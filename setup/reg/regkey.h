@@ -3,6 +3,7 @@
 // last-write time as enumerated, and the children it owns, in the order they were added.
 #include "core/FileTime.h"
 #include "setup/reg/regelm.h"
+#include "setup/reg/regundo.h"
 
 #include <vector>
 
@@ -16,9 +17,12 @@ public:
 
     tstring& name() override { return m_name; }
     const tstring& name() const override { return m_name; }
-    // Creates the key under the parent's open key and writes every child beneath it; a
-    // failed create writes nothing below.
-    void write(CRegistry& parent) override;
+    // Creates the key under the parent's open key and writes its children beneath it; true
+    // when every key and value was written. The first failure ends the write.
+    [[nodiscard]] bool write(CRegistry& parent) override { return write(parent, nullptr); }
+    // The same, noting in `undo` (when given) what each step changes; `undo` names the key by
+    // the path that it records.
+    [[nodiscard]] bool write(CRegistry& parent, regundo* undo);
     // Deletes everything below the key (deepest keys first) and releases the children; the
     // key itself stays for its parent to delete.
     void erase(CRegistry& parent) override;
@@ -36,6 +40,9 @@ public:
     void addChild(regelm* child);
     // Releases every child.
     void clear();
+    // Moves the children named `name` (compared without case, as the registry compares
+    // names) behind the others, so that a write stores them last.
+    void moveLast(const tstring& name);
 
 private:
     tstring m_class;

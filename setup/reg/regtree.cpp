@@ -31,13 +31,38 @@ void regtree::loadKey(HKEY parent, const tstring& path, regkey_t* node)
     key.close();
 }
 
-void regtree::save()
+bool regtree::save()
 {
+    regundo undo(m_root, m_path);
+    // A path that is not there yet is all the save's own, from its first missing key down.
+    const tstring missing = firstMissing(m_root, m_path);
+    if (!missing.empty())
+        undo.keyMade(missing);
     CRegistry root(m_root);
     root.open(tstring());
     m_rootKey.name() = m_path;
-    m_rootKey.write(root);
+    const bool whole = m_rootKey.write(root, missing.empty() ? &undo : nullptr);
     root.close();
+    if (!whole)
+        static_cast<void>(undo.takeBack());
+    return whole;
+}
+
+tstring regtree::firstMissing(HKEY root, const tstring& path)
+{
+    for (std::size_t end = path.find('\\');; end = path.find('\\', end + 1)) {
+        const tstring part = path.substr(0, end);
+        if (!part.empty()) {
+            HKEY key = nullptr;
+            const LONG rc = RegOpenKeyExA(root, part.c_str(), 0, KEY_READ, &key);
+            if (rc == ERROR_SUCCESS)
+                RegCloseKey(key);
+            else
+                return rc == ERROR_FILE_NOT_FOUND ? part : tstring();
+        }
+        if (end == tstring::npos)
+            return tstring();
+    }
 }
 
 void regtree::remove()

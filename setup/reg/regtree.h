@@ -21,11 +21,17 @@ public:
     // nothing.
     void load();
     // Creates the path and writes the loaded tree beneath it; present keys and values that
-    // the tree lacks stay.
-    void save();
+    // the tree lacks stay. True when every key and value was written; when one was not, the
+    // save is taken back as far as the store lets it: the keys it made go, and the values it
+    // wrote into keys that were there get back what they held.
+    [[nodiscard]] bool save();
     // Deletes the key at the path with everything below it. An empty path, or one of
     // separators only, names no key: nothing is deleted, so a root is never wiped.
     void remove();
+
+    // The shortest leading part of `path` that names no key under `root` (the part that a
+    // create would make); empty when the whole path is there or when that cannot be told.
+    static tstring firstMissing(HKEY root, const tstring& path);
 
     // Adds below `node` the subkeys (first) and values of the key `path` under `parent`.
     static void loadKey(HKEY parent, const tstring& path, regkey_t* node);

@@ -45,7 +45,7 @@ void regval_t::empty()
     m_size = 0;
 }
 
-void regval_t::write(CRegistry& parent) { parent.setValue(*this); }
+bool regval_t::write(CRegistry& parent) { return parent.setValue(*this); }
 
 void regval_t::erase(CRegistry& parent) { parent.deleteValue(m_name); }
 

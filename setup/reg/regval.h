@@ -14,8 +14,8 @@ public:
 
     tstring& name() override { return m_name; }
     const tstring& name() const override { return m_name; }
-    // Stores the value under the parent's open key, exactly as held.
-    void write(CRegistry& parent) override;
+    // Stores the value under the parent's open key, exactly as held; true when it was stored.
+    [[nodiscard]] bool write(CRegistry& parent) override;
     // Deletes the value of this name under the parent's open key.
     void erase(CRegistry& parent) override;
     void release() override { delete this; }

@@ -82,7 +82,7 @@ TEST(regtree, SaveCopiesTheTreeAndMerges)
     regtree tree(HKEY_LOCAL_MACHINE, "Src");
     tree.load();
     tree.setPath("Dst");
-    tree.save();
+    EXPECT_TRUE(tree.save());
     std::fflush(stdout);
     const std::string trace = testing::internal::GetCapturedStdout();
     EXPECT_NE(trace.find("set - valname Large, type 3, size 3000\n"), std::string::npos);
@@ -94,6 +94,51 @@ TEST(regtree, SaveCopiesTheTreeAndMerges)
     EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, "Dst\\Empty"));
 }
 
+TEST(regtree, SaveThatFailsIsTakenBack)
+{
+    struct Case {
+        const char* name;
+        bool targetThere;
+    };
+    const Case cases[] = {
+        {"target not there", false},
+        // The target's own values get back what they held; those it lacked go.
+        {"target there", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        FillSource();
+        // As deep as a key may be below Src, and so one key too deep below Dst\\In.
+        std::string deep = "Src\\Z";
+        for (DWORD depth = 2; depth < kMaxKeyDepth; ++depth)
+            deep += "\\k";
+        PutText(deep, "v", "deepest");
+        if (c.targetThere) {
+            PutText("Dst\\In", "Text", "old");
+            PutText("Dst\\In\\A", "Dw", "old dw");
+        }
+        testing::internal::CaptureStdout();
+        regtree tree(HKEY_LOCAL_MACHINE, "Src");
+        tree.load();
+        tree.setPath("Dst\\In");
+        const bool saved = tree.save();
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(GetLm(deep, "v"), (StoredValue{REG_SZ, Text("deepest")}));
+        if (!c.targetThere) {
+            EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, "Dst"));
+            continue;
+        }
+        EXPECT_EQ(Subkeys(HKEY_LOCAL_MACHINE, "Dst\\In"), (std::vector<std::string>{"A"}));
+        EXPECT_EQ(Subkeys(HKEY_LOCAL_MACHINE, "Dst\\In\\A"), (std::vector<std::string>{}));
+        EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, "Dst\\In"), (std::vector<std::string>{"Text"}));
+        EXPECT_EQ(GetLm("Dst\\In", "Text"), (StoredValue{REG_SZ, Text("old")}));
+        EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, "Dst\\In\\A"), (std::vector<std::string>{"Dw"}));
+        EXPECT_EQ(GetLm("Dst\\In\\A", "Dw"), (StoredValue{REG_SZ, Text("old dw")}));
+    }
+}
+
 TEST(regtree, MissingPathLoadsNothingAndSavesAnEmptyKey)
 {
     TempStore store;
@@ -101,7 +146,7 @@ TEST(regtree, MissingPathLoadsNothingAndSavesAnEmptyKey)
     tree.load();
     EXPECT_TRUE(tree.rootKey().children().empty());
     tree.setPath("Made\\Empty");
-    tree.save();
+    EXPECT_TRUE(tree.save());
     EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, "Made\\Empty"));
     EXPECT_TRUE(Subkeys(HKEY_LOCAL_MACHINE, "Made\\Empty").empty());
     EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, "Nowhere"));

@@ -2,9 +2,11 @@
 // dlopen, over a registry store in a temporary folder.
 #include "setup/RegistryFixture.h"
 #include "setup/SharedLibrary.h"
+#include "setup/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -356,6 +358,242 @@ TEST_F(Setupaid, BackupThenRestoreRoundTripsLargeValues)
     EXPECT_EQ(restore(), 1);
     EXPECT_EQ(GetLm(live + "\\Net", "Huge"), (StoredValue{REG_BINARY, large}));
     EXPECT_EQ(GetLm(live + "\\Net", "Target"), (StoredValue{REG_SZ, Text("/opt/netglass")}));
+}
+
+TEST_F(Setupaid, BackupRefusesADestinationItCannotHold)
+{
+    auto* backup = m_lib.Get<BackupFn>("backupTcpPackages");
+    const std::string live = kPackages;
+    struct Case {
+        const char* name;
+        const char* destination;
+        int expected;
+    };
+    const Case cases[] = {
+        {"temporary copy", kTemp, 1},
+        {"sibling whose name starts alike", "SOFTWARE\\Quellmark\\TcpPackagesOld", 1},
+        {"key above the packages", "SOFTWARE\\Quellmark", 1},
+        // Names no key: the packages would land straight under the root.
+        {"empty", "", 0},
+        // The copy would nest in itself.
+        {"inside the packages", "SOFTWARE\\Quellmark\\TcpPackages\\Nested", 0},
+        {"inside, other case", "software\\QUELLMARK\\tcppackages\\Nested", 0},
+        {"deep inside", "SOFTWARE\\Quellmark\\TcpPackages\\P1\\Sub\\Copy", 0},
+        {"the packages themselves", "SOFTWARE\\Quellmark\\TcpPackages", 0},
+        {"the packages with a trailing separator", "SOFTWARE\\Quellmark\\TcpPackages\\", 0},
+        {"inside, doubled separators", "SOFTWARE\\\\Quellmark\\TcpPackages\\\\Nested", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        PutText(live + "\\P1", "ProductName", "Tool");
+        PutText(live + "\\P1\\Sub", "v", "x");
+        EXPECT_EQ(backup(c.destination), c.expected);
+        // The live packages stay as they were, whatever the destination.
+        EXPECT_EQ(Subkeys(HKEY_LOCAL_MACHINE, live), (std::vector<std::string>{"P1"}));
+        EXPECT_EQ(Subkeys(HKEY_LOCAL_MACHINE, live + "\\P1"), (std::vector<std::string>{"Sub"}));
+        EXPECT_EQ(Subkeys(HKEY_LOCAL_MACHINE, live + "\\P1\\Sub"), (std::vector<std::string>{}));
+        if (c.expected == 1) {
+            EXPECT_EQ(GetLm(std::string(c.destination) + "\\P1\\Sub", "v"), (StoredValue{REG_SZ, Text("x")}));
+        } else {
+            EXPECT_EQ(Subkeys(HKEY_LOCAL_MACHINE, ""), (std::vector<std::string>{"SOFTWARE"}));
+            EXPECT_EQ(Subkeys(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quellmark"), (std::vector<std::string>{"TcpPackages"}));
+        }
+    }
+}
+
+constexpr int kPackageCount = 10;
+constexpr int kBytesPerValue = 1000;
+constexpr int kBlobsPerPackage = 25;
+
+// The packages of a copy on a small disk: each has its ProductName and 25 values of 1,000
+// bytes, 26 values in all.
+void PutPackages(const std::string& base)
+{
+    for (int p = 0; p < kPackageCount; ++p) {
+        const std::string key = base + "\\Pkg" + std::to_string(p);
+        PutText(key, "ProductName", "Tool " + std::to_string(p));
+        for (int v = 0; v < kBlobsPerPackage; ++v)
+            Put(HKEY_LOCAL_MACHINE, key, ("V" + std::to_string(v)).c_str(), REG_BINARY,
+                std::string(kBytesPerValue, static_cast<char>('a' + p)));
+    }
+}
+
+// The packages under `base` that hold exactly what PutPackages wrote.
+std::vector<std::string> WholePackages(const std::string& base)
+{
+    std::vector<std::string> whole;
+    for (const auto& name : Subkeys(HKEY_LOCAL_MACHINE, base)) {
+        const std::string key = base + "\\" + name;
+        const int p = name.size() == 4 ? name[3] - '0' : -1;
+        bool same = p >= 0 && p < kPackageCount && ValueNames(HKEY_LOCAL_MACHINE, key).size() == 26 &&
+                    GetLm(key, "ProductName") == (StoredValue{REG_SZ, Text("Tool " + std::to_string(p))});
+        for (int v = 0; same && v < kBlobsPerPackage; ++v)
+            same = GetLm(key, ("V" + std::to_string(v)).c_str()) ==
+                   (StoredValue{REG_BINARY, std::string(kBytesPerValue, static_cast<char>('a' + p))});
+        if (same)
+            whole.push_back(name);
+    }
+    return whole;
+}
+
+// The packages under `base` that a restore would take or count as present: those whose
+// ProductName reads.
+std::vector<std::string> ListedPackages(const std::string& base)
+{
+    std::vector<std::string> listed;
+    for (const auto& name : Subkeys(HKEY_LOCAL_MACHINE, base))
+        if (GetLm(base + "\\" + name, "ProductName"))
+            listed.push_back(name);
+    return listed;
+}
+
+std::vector<std::string> AllPackages()
+{
+    std::vector<std::string> names;
+    for (int p = 0; p < kPackageCount; ++p)
+        names.push_back("Pkg" + std::to_string(p));
+    return names;
+}
+
+// A store that takes back a backup cut short: a package too deep for the destination fails the
+// copy part way, after the packages before it were written.
+TEST_F(Setupaid, BackupCutShortIsTakenBack)
+{
+    auto* backup = m_lib.Get<BackupFn>("backupTcpPackages");
+    const std::string live = kPackages;
+    const std::string temp = kTemp;
+    struct Case {
+        const char* name;
+        bool destinationThere;
+    };
+    const Case cases[] = {
+        {"destination not there", false},
+        // What the destination held stays: its own key, a value the copy overwrote, one it
+        // lacks, and a package it lacks.
+        {"destination there", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        PutPackages(live);
+        // Fits the live packages' depth; one key deeper than the temporary copy allows.
+        std::string deep = live + "\\Zdeep";
+        for (DWORD depth = 4; depth < kMaxKeyDepth; ++depth)
+            deep += "\\k";
+        PutText(deep, "v", "deepest");
+        PutText(live + "\\Zdeep", "ProductName", "Deep");
+        if (c.destinationThere) {
+            PutText(temp + "\\Old", "ProductName", "old");
+            PutText(temp + "\\Pkg3", "ProductName", "Tool 3 before");
+            PutText(temp + "\\Pkg3", "Extra", "kept");
+        }
+        testing::internal::CaptureStdout();
+        const int result = backup(kTemp);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(WholePackages(live), AllPackages());
+        EXPECT_EQ(GetLm(deep, "v"), (StoredValue{REG_SZ, Text("deepest")}));
+        if (!c.destinationThere) {
+            EXPECT_EQ(Subkeys(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quellmark"), (std::vector<std::string>{"TcpPackages"}));
+            continue;
+        }
+        EXPECT_EQ(Subkeys(HKEY_LOCAL_MACHINE, temp), (std::vector<std::string>{"Old", "Pkg3"}));
+        EXPECT_EQ(GetLm(temp + "\\Old", "ProductName"), (StoredValue{REG_SZ, Text("old")}));
+        EXPECT_EQ(GetLm(temp + "\\Pkg3", "ProductName"), (StoredValue{REG_SZ, Text("Tool 3 before")}));
+        EXPECT_EQ(GetLm(temp + "\\Pkg3", "Extra"), (StoredValue{REG_SZ, Text("kept")}));
+        auto names = ValueNames(HKEY_LOCAL_MACHINE, temp + "\\Pkg3");
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Extra", "ProductName"}));
+    }
+}
+
+// How many values a copy stored, by its trace.
+std::size_t StoredCount(const std::string& trace)
+{
+    std::size_t count = 0;
+    for (std::size_t at = trace.find("set - "); at != std::string::npos; at = trace.find("set - ", at + 1))
+        ++count;
+    return count;
+}
+
+// How much room is left on the disk when a copy of the ten packages starts.
+struct RoomCase {
+    const char* name;
+    unsigned long long room;
+    int expected;
+};
+
+const RoomCase kRoomCases[] = {
+    {"room for the whole copy", 16u << 20, 1},
+    // The store's log takes some 22 KB for each value stored, until it is folded in at 1,000
+    // pages, which frees its room again; these rows fill the disk before that.
+    {"full at the first value", 24u << 10, 0},
+    {"full near the end of the first package", 600u << 10, 0},
+    {"full in the fourth package", 2000u << 10, 0},
+};
+
+TEST_F(Setupaid, BackupOnAFullDiskLeavesNoHalfCopy)
+{
+    auto* backup = m_lib.Get<BackupFn>("backupTcpPackages");
+    for (const auto& c : kRoomCases) {
+        SCOPED_TRACE(c.name);
+        SmallDisk disk("16m");
+        if (!disk.Reason().empty())
+            GTEST_SKIP() << disk.Reason();
+        PutPackages(kPackages);
+        ASSERT_TRUE(disk.Fill(c.room));
+        testing::internal::CaptureStdout();
+        const int result = backup(kTemp);
+        std::fflush(stdout);
+        const std::size_t stored = StoredCount(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(result, c.expected);
+        // The copy began; a failed one stopped short of the last value.
+        EXPECT_GT(stored, 0u);
+        EXPECT_TRUE(c.expected == 1 || stored < 260u) << stored;
+        EXPECT_EQ(WholePackages(kPackages), AllPackages());
+        if (c.expected == 1) {
+            EXPECT_EQ(WholePackages(kTemp), AllPackages());
+        }
+        // A full disk may keep the store from deleting what was written; what stays is never
+        // taken for a package by a restore.
+        EXPECT_EQ(ListedPackages(kTemp), WholePackages(kTemp));
+    }
+}
+
+TEST_F(Setupaid, RestoreOnAFullDiskLeavesNoHalfPackage)
+{
+    auto* restore = m_lib.Get<RestoreFn>("restoreTcpPackages");
+    const std::string live = kPackages;
+    for (const auto& c : kRoomCases) {
+        SCOPED_TRACE(c.name);
+        SmallDisk disk("16m");
+        if (!disk.Reason().empty())
+            GTEST_SKIP() << disk.Reason();
+        PutPackages(kTemp);
+        Put(HKEY_LOCAL_MACHINE, live);
+        ASSERT_TRUE(disk.Fill(c.room));
+        testing::internal::CaptureStdout();
+        const int result = restore();
+        std::fflush(stdout);
+        const std::size_t stored = StoredCount(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(result, c.expected);
+        EXPECT_GT(stored, 0u);
+        EXPECT_TRUE(c.expected == 1 || stored < 260u) << stored;
+        EXPECT_EQ(WholePackages(kTemp), AllPackages());
+        // Whatever counts as back came back whole.
+        EXPECT_EQ(ListedPackages(live), WholePackages(live));
+        if (c.expected == 0) {
+            EXPECT_NE(WholePackages(live), AllPackages());
+        }
+        // With room again a second restore brings back what the first could not.
+        disk.Empty();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(restore(), 1);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(WholePackages(live), AllPackages());
+        EXPECT_EQ(WholePackages(kTemp), AllPackages());
+    }
 }
 
 TEST_F(Setupaid, DeleteRegKeyRemovesOnlyANamedKey)
