@@ -1,5 +1,6 @@
 // What the web host takes of a request from its head alone. The first byte picks the method,
-// the version and whether the target was cut; the rest is the field lines as a client sent
+// the version and the request line's target as the daemon reads it (plain, or holding a NUL, a
+// blank or a tab, or after a second blank); the rest is the field lines as a client sent
 // them, from the request line's end to the empty line, which reach the checks as the daemon
 // hands them on and as it leaves them marked in its buffer; as a whole the rest is also a
 // request target. A head that is taken is one a strict reader reads one way only: GET, HEAD or
@@ -124,11 +125,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RequestHead head;
         head.method = kMethods[data[0] & 3];
         head.version = kVersions[(data[0] >> 2) & 1];
-        head.targetCut = (data[0] & 8) != 0;
+        static const std::string_view kTargets[] = {
+            "/a?b", std::string_view("/a\0b", 4), "/a b", "/a\tb", " /a", "/a?b", "/a?b", "/a?b"};
+        const std::string_view target = kTargets[(data[0] >> 3) & 7];
+        head.target = target.substr(0, target.find('\0'));
+        head.targetInPlace = head.target.size() == target.size() && target.front() != ' ';
         head.headers = reading->handedOn;
         head.markedFields = reading->marked;
         if (!RefuseHead(head)) {
-            Expect(head.method != "PUT" && !head.targetCut);
+            Expect(head.method != "PUT" && target == "/a?b");
+            Expect(head.version == "HTTP/1.1" ||
+                   std::none_of(head.headers.begin(), head.headers.end(),
+                                [](const HeaderLine& l) { return Named(l, "Transfer-Encoding"); }));
             Expect(std::all_of(reading->sentLines.begin(), reading->sentLines.end(), WellFormed));
             Expect(ReadMarkedFields(head.markedFields) == head.headers);
             const auto hosts = std::count_if(head.headers.begin(), head.headers.end(),

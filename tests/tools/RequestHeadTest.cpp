@@ -90,13 +90,15 @@ TEST(RequestHead, RefusesWhatCouldBeReadTwoWays)
         // The field lines as sent, from the request line's end, when they are not the head's
         // own lines.
         std::optional<std::string> sent = std::nullopt;
+        // The text between the blank after the method and the last blank of the request line.
+        std::string_view target = "/a?b";
     };
     const auto get = [](std::vector<HeaderLine> headers, const char* version = "HTTP/1.1") {
-        return RequestHead{"GET", version, false, std::move(headers), {}};
+        return RequestHead{"GET", version, {}, false, std::move(headers), {}};
     };
-    const auto post = [](std::vector<HeaderLine> headers) {
+    const auto post = [](std::vector<HeaderLine> headers, const char* version = "HTTP/1.1") {
         headers.insert(headers.begin(), {"Host", "h"});
-        return RequestHead{"POST", "HTTP/1.1", false, std::move(headers), {}};
+        return RequestHead{"POST", version, {}, false, std::move(headers), {}};
     };
     const std::string nul(1, '\0');
     const Case cases[] = {
@@ -109,8 +111,17 @@ TEST(RequestHead, RefusesWhatCouldBeReadTwoWays)
         {"a value with a tab and other controls", get({{"Host", "h"}, {"X-Note", "a\tb\x01\x7f"}}), 0},
         {"lines ended by bare LFs", get({{"Host", "h"}, {"X-Note", "a"}}), 0, "\nHost: h\nX-Note: a\n\n"},
         // Each row below breaks the head in one place.
-        {"a method of its own", RequestHead{"PUT", "HTTP/1.1", false, {{"Host", "h"}}, {}}, 405},
-        {"a NUL cut the target", RequestHead{"GET", "HTTP/1.1", true, {{"Host", "h"}}, {}}, 400},
+        {"a method of its own", RequestHead{"PUT", "HTTP/1.1", {}, false, {{"Host", "h"}}, {}}, 405},
+        {"a NUL cut the target", get({{"Host", "h"}}), 400, std::nullopt, std::string_view("/a\0b", 4)},
+        {"a blank inside the target", get({{"Host", "h"}}), 400, std::nullopt, "/index.html x"},
+        {"a tab inside the target", get({{"Host", "h"}}), 400, std::nullopt, "/a\tb"},
+        {"two blanks after the method", get({{"Host", "h"}}), 400, std::nullopt, " /a"},
+        {"a blank at the target's end", get({{"Host", "h"}}), 400, std::nullopt, "/a "},
+        {"no target", get({{"Host", "h"}}), 400, std::nullopt, ""},
+        {"HTTP/1.0 with a transfer coding", post({{"Transfer-Encoding", "chunked"}}, "HTTP/1.0"), 400},
+        {"HTTP/1.0 with a coding and keep-alive",
+         post({{"Connection", "keep-alive"}, {"Transfer-Encoding", "chunked"}}, "HTTP/1.0"), 400},
+        {"HTTP/1.0 with a length", post({{"Content-Length", "16"}}, "HTTP/1.0"), 0},
         {"a blank before a colon", post({{"Content-Length ", "16"}}), 400},
         {"a tab before a colon", post({{"Transfer-Encoding\t", "chunked"}}), 400},
         {"a blank inside a name", get({{"Host", "h"}, {"X Note", "a"}}), 400},
@@ -147,10 +158,14 @@ TEST(RequestHead, RefusesWhatCouldBeReadTwoWays)
         RequestHead head = c.head;
         const std::string marked = MarkedAsRead(c.sent ? *c.sent : Sent(head.headers));
         head.markedFields = marked;
+        // As the daemon reads a line: the target's text ends at a NUL, further blanks after the
+        // method are skipped, the last blank is the one before the version.
+        head.target = c.target.substr(0, c.target.find('\0'));
+        head.targetInPlace = head.target.size() == c.target.size() && !c.target.starts_with(' ');
         const std::optional<HostAnswer> refused = RefuseHead(head);
         EXPECT_EQ(refused ? refused->status : 0u, c.status);
     }
-    const std::optional<HostAnswer> method = RefuseHead(RequestHead{"PUT", "HTTP/1.1", false, {}, {}});
+    const std::optional<HostAnswer> method = RefuseHead(RequestHead{"PUT", "HTTP/1.1", {}, false, {}, {}});
     ASSERT_TRUE(method);
     EXPECT_NE(std::find(method->headers.begin(), method->headers.end(), HeaderLine{"Allow", "GET, HEAD, POST"}),
               method->headers.end());

@@ -39,4 +39,29 @@ TEST(RequestPath, DecodesThePathAndKeepsTheQuery)
     }
 }
 
+TEST(RequestPath, ReadsTheAbsoluteFormAsItsPath)
+{
+    struct Case {
+        const char* name;
+        const char* target;
+        const char* origin;
+    };
+    const Case cases[] = {
+        {"the origin form stays", "/Graphlet.dll?Chart&string=printer", "/Graphlet.dll?Chart&string=printer"},
+        {"the absolute form", "http://x/Graphlet.dll?Chart&string=printer", "/Graphlet.dll?Chart&string=printer"},
+        {"with a port", "http://127.0.0.1:8080/a", "/a"},
+        {"https, the scheme in capitals", "HTTPS://x/a", "/a"},
+        {"no path", "http://x", "/"},
+        {"a query without a path", "http://x?a=b", "/?a=b"},
+        {"a slash in the query only", "http://x?a=/b", "/?a=/b"},
+        // Not the absolute form of a scheme served here: left for the path's own checks.
+        {"another scheme", "ftp://x/a", "ftp://x/a"},
+        {"a relative text", "x/a", "x/a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OriginForm(c.target), c.origin);
+    }
+}
+
 }  // namespace

@@ -230,6 +230,8 @@ TEST(Webhost, StrictAtTheEdge)
         {"GET", "GET /echo.dll?Echo&text=x" + end, 200, nullptr, "x"},
         {"HEAD: the answer without its body", "HEAD /echo.dll?Echo&text=x" + end, 200, "X-Echo: yes", ""},
         {"an escaped name reaches the extension", "GET /%65cho.dll?Echo&text=x" + end, 200, nullptr, "x"},
+        {"the absolute form is served as its path", "GET http://127.0.0.1/echo.dll?Echo&text=x" + end, 200, nullptr,
+         "x"},
         // Refused at the edge, before any extension runs.
         {"a method of its own", "FOO /echo.dll?Echo&text=x" + end, 405, "Allow: GET, HEAD, POST", nullptr},
         {"DELETE", "DELETE /echo.dll?Echo&text=x" + end, 405, "Allow: GET, HEAD, POST", nullptr},
@@ -365,6 +367,16 @@ TEST(Webhost, RefusesMalformedHeads)
          "GET /echo.dll" + nul + ".jpg?Echo&text=x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + smuggled, 400},
         {"a raw NUL in the query",
          "GET /echo.dll?Echo&text=x" + nul + "y HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + smuggled, 400},
+        // What a request line may not be: one blank between its three parts, none inside the
+        // target.
+        {"a blank inside the target",
+         "GET /echo.dll?Echo&text=printer x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + smuggled, 400},
+        {"a blank inside a path", "GET /index.html x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + smuggled, 400},
+        {"a tab inside the target", "GET /echo.dll?Echo&text=a\tb HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + smuggled, 400},
+        {"two blanks after the method", "GET  /echo.dll?Echo&text=x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + smuggled,
+         400},
+        {"two blanks before the version", "GET /echo.dll?Echo&text=x  HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + smuggled,
+         400},
         {"HTTP/1.1 without Host", "GET /echo.dll?Echo&text=x HTTP/1.1\r\n\r\n" + smuggled, 400},
         {"two Host lines", get + "Host: 127.0.0.1\r\n\r\n" + smuggled, 400},
         {"two different lengths", post + "Content-Length: " + length + "\r\nContent-Length: 5\r\n\r\n" + smuggled, 400},
@@ -374,6 +386,11 @@ TEST(Webhost, RefusesMalformedHeads)
         {"a transfer coding not spoken", post + "Transfer-Encoding: gzip\r\n\r\n" + smuggled, 501},
         {"a coding before chunked", post + "Transfer-Encoding: gzip, chunked\r\n\r\n" + smuggled, 501},
         {"chunked twice", post + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n" + smuggled, 501},
+        // HTTP/1.0 has no transfer coding: its framing is faulty, whatever the connection asks.
+        {"a coding in HTTP/1.0 kept alive",
+         "POST / HTTP/1.0\r\nConnection: keep-alive\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled, 400},
+        {"a coding in HTTP/1.0", "POST /echo.dll HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled,
+         400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,12 +4,18 @@
 #include "RequestPath.h"
 #include "StaticFiles.h"
 
-#include <microhttpd.h>
+#include "core/FileDescriptor.h"
 
+#include <microhttpd.h>
+#include <poll.h>
+#include <sys/un.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,6 +42,37 @@ constexpr std::size_t kConnectionMemory = 2 * kMaxRequestBytes + 64 * kMaxQueryP
 // host's own checks (RequestHead.h) refuse every form at any level; this one stops the blank
 // before a colon at the first reader.
 constexpr int kDaemonStrictness = -1;
+
+// The host reads the request line and the field lines where the daemon left them in its read
+// buffer (RequestHead.h): the method at the head's start, the target after it and the version
+// after the target, each one byte apart when one blank stood between them, the field lines from
+// the version's end, the head's size counted from the method. That
+// is the daemon's own layout, not its interface; it was checked on libmicrohttpd 0.9.75 alone,
+// and Start checks it once more on a known head (kLayoutProbe) before the host serves.
+static_assert(MHD_VERSION == 0x00097500, "the daemon's head layout was checked on libmicrohttpd 0.9.75 only");
+
+// The known head: "/probe" stands 4 bytes after the method, the version 11 bytes after that.
+constexpr std::string_view kLayoutProbe = "GET /probe HTTP/1.1\r\nHost: probe\r\nX-Probe:  a b \r\n\r\n";
+
+// Whether `later` stands `distance` bytes after `earlier`; the two may be in different buffers.
+bool BytesApart(const char* earlier, const char* later, std::size_t distance)
+{
+    return reinterpret_cast<std::uintptr_t>(later) - reinterpret_cast<std::uintptr_t>(earlier) == distance;
+}
+
+// The head's field lines in the daemon's buffer; empty when the head's size does not reach
+// past the request line.
+std::string_view MarkedFieldsOf(MHD_Connection* connection, const char* method, const char* version)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+    const char* lineEnd = version + std::strlen(version);
+    if (info == nullptr || std::less<const char*>()(version, method))
+        return {};
+    const auto lineSize = static_cast<std::size_t>(lineEnd - method);
+    if (info->header_size < lineSize)
+        return {};
+    return std::string_view(lineEnd, info->header_size - lineSize);
+}
 
 }  // namespace
 
@@ -156,7 +193,7 @@ struct HttpHost::Callbacks {
                 request->refused = true;
                 RefuseAtOnce(connection, *refused);
             } else {
-                request->call.target = uri;
+                request->call.target = OriginForm(uri);
             }
             return request.release();
         } catch (const std::exception&) {
@@ -239,7 +276,62 @@ bool HttpHost::Start(std::string& error)
         error = "the HTTP daemon cannot start";
         return false;
     }
+    if (!CheckHeadLayout()) {
+        error = "this libmicrohttpd does not leave a request's head where the host reads it";
+        return false;
+    }
     return true;
+}
+
+bool HttpHost::CheckHeadLayout()
+{
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return false;
+    const FileDescriptor ours(ends[0]);
+    m_probeOpen.store(true);
+    // A client of the listening socket has an Internet address; the probe alone has this one.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (MHD_add_connection(m_daemon, ends[1], reinterpret_cast<const sockaddr*>(&address), sizeof address) != MHD_YES)
+        return false;
+    const bool sent = send(ours.Get(), kLayoutProbe.data(), kLayoutProbe.size(), MSG_NOSIGNAL) ==
+                      static_cast<ssize_t>(kLayoutProbe.size());
+    // The daemon answers and closes the probe's connection; its answer is not looked at.
+    char buffer[1024];
+    for (pollfd p{ours.Get(), POLLIN, 0}; sent && poll(&p, 1, kConnectionTimeoutSeconds * 1000) > 0;) {
+        if (recv(ours.Get(), buffer, sizeof buffer, 0) <= 0)
+            break;
+    }
+    m_probeOpen.store(false);
+    return m_layoutChecked.load();
+}
+
+bool HttpHost::IsLayoutProbe(MHD_Connection* connection) const
+{
+    if (!m_probeOpen.load())
+        return false;
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return info != nullptr && info->client_addr != nullptr && info->client_addr->sa_family == AF_UNIX;
+}
+
+int HttpHost::AnswerLayoutProbe(const Request& r, MHD_Connection* connection, const char* method, const char* version,
+                                const std::vector<HeaderLine>& headers)
+{
+    // Nothing of the buffer is read before the head's size and the version's place are those
+    // of the probe, so a layout other than the one assumed is found without reading past it.
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+    const bool placed = info != nullptr && info->header_size == kLayoutProbe.size() &&
+                        BytesApart(method, r.lineTarget, 4) && BytesApart(r.lineTarget, version, 7) &&
+                        std::strcmp(method, "GET") == 0 && std::strcmp(version, "HTTP/1.1") == 0;
+    if (placed) {
+        const std::vector<HeaderLine> expected = {{"Host", "probe"}, {"X-Probe", "a b "}};
+        m_layoutChecked.store(headers == expected &&
+                              ReadMarkedFields(MarkedFieldsOf(connection, method, version)) == expected);
+    }
+    if (!m_layoutChecked.load())
+        std::fprintf(stderr, "webhost: the daemon's request head is not laid out as the host reads it\n");
+    return Refuse(connection, TextPage(MHD_HTTP_OK, "Probe", "The head was read."));
 }
 
 HttpHost::StopOutcome HttpHost::Shutdown(std::chrono::milliseconds deadline)
@@ -351,18 +443,14 @@ int HttpHost::CheckHeaders(Request& r, MHD_Connection* connection, const char* m
     RequestHead head;
     head.method = r.call.method;
     head.version = version;
-    // The daemon reads the request line in place: the version follows the target and the one
-    // blank after it, unless a NUL inside the target ended the text handed on before its end.
-    head.targetCut = version != r.lineTarget + r.lineTargetLength + 1;
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &Callbacks::OnHeader, &head.headers);
-    // The field lines follow the version in the daemon's buffer up to the end of the head,
-    // which starts with the method; without them the head is refused.
-    if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE)) {
-        const char* fields = version + head.version.size();
-        const std::size_t before = static_cast<std::size_t>(fields - method);
-        if (info->header_size >= before)
-            head.markedFields = std::string_view(fields, info->header_size - before);
-    }
+    if (IsLayoutProbe(connection))
+        return AnswerLayoutProbe(r, connection, method, version, head.headers);
+    // The daemon has since decoded the query in place; the target is the copy taken before.
+    head.target = r.call.target;
+    head.targetInPlace = BytesApart(method, r.lineTarget, head.method.size() + 1) &&
+                         BytesApart(r.lineTarget, version, r.lineTargetLength + 1);
+    head.markedFields = MarkedFieldsOf(connection, method, version);
     // Refused from its headers: no "100 Continue" is sent and no byte of the body is read.
     if (auto refused = RefuseHead(head))
         return Refuse(connection, *refused);

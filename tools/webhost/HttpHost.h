@@ -9,6 +9,7 @@
 #include "RequestHead.h"
 #include "WorkerPool.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -77,6 +78,13 @@ private:
     // Sends a refusal of the request and closes the connection after it, so that nothing the
     // client sent after the refused head is read as a request of its own.
     int Refuse(MHD_Connection* connection, const HostAnswer& page);
+    // Sends a known head to the daemon on a connection of the host's own and checks that the
+    // daemon leaves it where the host reads it (HttpHost.cpp); false when it does not.
+    bool CheckHeadLayout();
+    bool IsLayoutProbe(MHD_Connection* connection) const;
+    // Checks the probe's head (m_layoutChecked) and answers it.
+    int AnswerLayoutProbe(const Request& request, MHD_Connection* connection, const char* method, const char* version,
+                          const std::vector<HeaderLine>& headers);
     // Counts a request whose headers are in; false once the host has closed for good.
     bool BeginRequest();
     void EndRequest();
@@ -96,6 +104,9 @@ private:
     unsigned m_suspended = 0;
     bool m_stopping = false;  // answers close their connection
     bool m_closed = false;    // no request is taken any more
+
+    std::atomic<bool> m_probeOpen{false};      // the layout probe's connection may be open
+    std::atomic<bool> m_layoutChecked{false};  // its head was where the host reads it
 };
 
 }  // namespace netglass::webhost

@@ -101,6 +101,11 @@ std::optional<std::vector<HeaderLine>> ReadMarkedFields(std::string_view marked)
     }
 }
 
+bool IsPlainTarget(std::string_view target)
+{
+    return !target.empty() && target.find_first_of(" \t\v\f\r\n") == std::string_view::npos;
+}
+
 HostAnswer TooLargePage()
 {
     return TextPage(413, "Content Too Large", "The request is longer than this server takes.");
@@ -127,8 +132,9 @@ std::optional<HostAnswer> RefuseHead(const RequestHead& head)
         page.headers.push_back({"Allow", "GET, HEAD, POST"});
         return page;
     }
-    if (head.targetCut)
-        return BadRequest("The request line holds a NUL character.");
+    if (!head.targetInPlace || !IsPlainTarget(head.target))
+        return BadRequest("The request line is not a method, a target and a version, one blank apart, or its "
+                          "target holds a blank or a NUL.");
     if (auto refused = CheckFieldLines(head))
         return refused;
     if (head.version == "HTTP/1.1" && ValuesOf(head, "Host").size() != 1)
@@ -138,6 +144,8 @@ std::optional<HostAnswer> RefuseHead(const RequestHead& head)
         return refused;
     const std::vector<std::string_view> codings = ValuesOf(head, "Transfer-Encoding");
     if (!codings.empty()) {
+        if (head.version == "HTTP/1.0")
+            return BadRequest("An HTTP/1.0 request has no transfer coding.");
         if (length)
             return BadRequest("The request states both a length and a transfer coding.");
         if (codings.size() != 1 || !SameName(codings.front(), "chunked"))

@@ -1,8 +1,9 @@
 #pragma once
 // What the host refuses of a request from its request line and headers alone, before a byte of
 // its body is read: a request that a proxy in front could read another way than the host does
-// (field lines that are not what HTTP allows, two lengths, no Host, a request line cut short by
-// a NUL, a transfer coding the host does not speak), or one larger than the host takes. Pure
+// (a request line that is not a method, a target and a version each after one blank, field
+// lines that are not what HTTP allows, two lengths, no Host, a transfer coding the host does not
+// speak or one in HTTP/1.0), or one larger than the host takes. Pure
 // checks, no I/O; the daemon gathers the head and sends what they answer.
 #include "HostAnswer.h"
 
@@ -22,9 +23,11 @@ constexpr std::size_t kMaxQueryParameters = 1000;
 struct RequestHead {
     std::string_view method;
     std::string_view version;  // "HTTP/1.1"
-    // The request line held a NUL inside its target, which the daemon hands on as a text
-    // that ends there: the target seen would not be the target sent.
-    bool targetCut = false;
+    std::string_view target;   // as the daemon read it from the request line, up to a NUL
+    // Whether the target stood one blank after the method and one before the version: not so
+    // when a NUL inside it ended the text handed on before its end, or when further blanks
+    // stood after the method (which the daemon skips).
+    bool targetInPlace = false;
     std::vector<HeaderLine> headers;  // every header line in order, repeated names kept
     // The field lines as the daemon left them in its buffer (ReadMarkedFields): what the head
     // held, against which the header lines the daemon handed on are checked.
@@ -48,6 +51,11 @@ struct RequestHead {
 // it, which the daemon joins to that one.
 std::optional<std::vector<HeaderLine>> ReadMarkedFields(std::string_view marked);
 
+// Whether a request target is one HTTP has: not empty, and no blank, tab or other white space
+// inside it (the daemon takes the last blank of a line as the one before the version, so a
+// blank inside the target reaches the host in it).
+bool IsPlainTarget(std::string_view target);
+
 // The 413 page of a request past kMaxRequestBytes.
 HostAnswer TooLargePage();
 
@@ -56,11 +64,14 @@ HostAnswer TooLargePage();
 std::optional<HostAnswer> RefuseTarget(std::string_view target);
 
 // The refusal of a request from its head: 405 for a method other than GET, HEAD and POST
-// (with an Allow line), 400 for a target cut short, header lines that are not the lines its
+// (with an Allow line), 400 for a request line that is not a method, a target and a version one
+// blank apart (a NUL, a blank or a tab inside the target, two blanks after the method), header
+// lines that are not the lines its
 // marked fields read as (a NUL or a folded line hid bytes from the daemon), a field name that
 // is not a token (a blank before its colon among them), a value that holds a CR, LF or NUL, an
 // HTTP/1.1 request without exactly one Host line, a Content-Length that is not a number or that
-// disagrees with another one, or a Content-Length beside a Transfer-Encoding, 501 for a transfer
+// disagrees with another one, a Content-Length beside a Transfer-Encoding, or a
+// Transfer-Encoding in HTTP/1.0 (which has none: its framing is faulty), 501 for a transfer
 // coding other than chunked, 413 for a declared length past kMaxRequestBytes. nullopt when the
 // head is taken.
 std::optional<HostAnswer> RefuseHead(const RequestHead& head);

@@ -2,7 +2,23 @@
 
 #include "core/HexDigit.h"
 
+#include <strings.h>
+
 namespace netglass::webhost {
+
+std::string OriginForm(std::string_view target)
+{
+    for (const std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+        if (target.size() < scheme.size() || strncasecmp(target.data(), scheme.data(), scheme.size()) != 0)
+            continue;
+        const std::size_t authorityEnd = target.find_first_of("/?", scheme.size());
+        if (authorityEnd == std::string_view::npos)
+            return "/";
+        const std::string_view rest = target.substr(authorityEnd);
+        return rest.front() == '/' ? std::string(rest) : "/" + std::string(rest);
+    }
+    return std::string(target);
+}
 
 std::optional<std::string> DecodeRequestPath(std::string_view target)
 {

@@ -6,6 +6,11 @@
 
 namespace netglass::webhost {
 
+// A target in the origin form that servers read: an absolute target ("http://host/a?b", the
+// scheme http or https in any case) loses its scheme and authority ("/a?b"; "/" when it names
+// no path); any other target is returned as it is.
+std::string OriginForm(std::string_view target);
+
 // The path with its %XX escapes decoded ("/a%20b?x" -> "/a b"); an escape that is not two
 // hexadecimal digits stays as it is. nullopt when the decoded path holds a control character
 // (a NUL among them): no file or extension name has one, and a NUL would cut the path short
