@@ -1,58 +1,14 @@
 #include "about/Dib.h"
 
-#include "core/Exception.h"
-#include "core/File.h"
+#include "core/MallocBlock.h"
 #include "gdi/Dib.h"
 #include "gdi/Palette.h"
 
 #include <cstddef>
-#include <cstring>
-#include <limits>
-#include <span>
+#include <cstdlib>
 
 using netglass::MallocBlock;
 using netglass::gdi::DibLayout;
-
-namespace {
-
-constexpr DWORD kFileHeaderSize = 14;
-
-}  // namespace
-
-MallocBlock ReadDibFile(CFile& file, DWORD& dibSize)
-{
-    try {
-        const ULONGLONG length = file.GetLength();
-        BYTE fileHeader[kFileHeaderSize];
-        std::uint32_t offBits = 0;
-        const UINT got = file.Read(fileHeader, kFileHeaderSize);
-        if (!netglass::gdi::ParseBmpFileHeader({fileHeader, got}, offBits))
-            return nullptr;
-        if (length < kFileHeaderSize || length - kFileHeaderSize > std::numeric_limits<DWORD>::max())
-            return nullptr;
-        const DWORD rest = static_cast<DWORD>(length - kFileHeaderSize);
-        MallocBlock block(static_cast<BYTE*>(std::malloc(rest == 0 ? 1 : rest)));
-        if (!block || file.Read(block.get(), rest) < rest)
-            return nullptr;
-
-        BYTE* dib = block.get();
-        DibLayout layout;
-        if (!netglass::gdi::MeasureFileDib({dib, rest}, offBits, layout))
-            return nullptr;
-        const std::size_t tableEnd = layout.header.TableEnd();
-        if (layout.bitsAt > tableEnd)
-            std::memmove(dib + tableEnd, dib + layout.bitsAt, layout.bitsSize);
-        if (layout.header.RunLength()) {
-            const DWORD imageSize = static_cast<DWORD>(layout.bitsSize);
-            std::memcpy(dib + offsetof(BITMAPINFOHEADER, biSizeImage), &imageSize, sizeof imageSize);
-        }
-        dibSize = static_cast<DWORD>(tableEnd + layout.bitsSize);
-        return block;
-    } catch (CException* e) {
-        e->Delete();
-        return nullptr;
-    }
-}
 
 BOOL CreateDibPalette(const BYTE* dib, DWORD size, CPalette* palette)
 {

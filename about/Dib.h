@@ -1,21 +1,11 @@
 #pragma once
-// Packed device-independent bitmaps for the about box: a bitmap file without its 14-byte file
-// header, read from a file, and the logical palette made for one. Their headers and layout are
-// read by the drawing layer's one DIB reader (gdi/Dib.h), which also draws them.
-#include "core/MallocBlock.h"
+// Packed device-independent bitmaps for the about box (a bitmap file without its 14-byte file
+// header, as the drawing layer's picture reader reads one): the logical palette made for one
+// and its measures. Their headers and layout are read by the drawing layer's one DIB reader
+// (gdi/Dib.h), which also draws them.
 #include "core/WinTypes.h"
 
-class CFile;
 class CPalette;
-
-// Reads a bitmap file from its start: checks the file header (the letters B and M), reads
-// the rest, and returns it as a packed DIB of dibSize bytes, with the rows moved to follow the
-// colour table directly. The rows are taken from the file header's offset when that lies
-// between the end of the colour table and the end of the file, else from just after the
-// colour table. Run-length rows whose header gives no image size run to the end of the file,
-// and their length is written into the header, where a packed DIB carries it. Null for a file
-// that is short, not a bitmap, truncated or inconsistent, or that cannot be read.
-[[nodiscard]] netglass::MallocBlock ReadDibFile(CFile& file, DWORD& dibSize);
 
 // Makes a logical palette for a packed DIB of size bytes and attaches it to palette: its
 // colour table in order, or for 24 bits without a table the colour cube of 8 reds, 8 greens

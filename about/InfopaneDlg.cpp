@@ -7,10 +7,17 @@
 #include "ui/Icon.h"
 #include "ui/PaintDC.h"
 
+#include <chrono>
+
 namespace {
 
 // Every string comes from the program's own string table.
 tstring Text(UINT id) { return tstring(id, GetModuleHandleA(nullptr)); }
+
+// How long each read of the store waits for another process that holds it, before the about
+// box shows what it shows without the package keys: long enough for a hold that is only a
+// moment (a log being folded in), short enough that the dialog shows at once.
+constexpr std::chrono::milliseconds kStoreWait{250};
 
 }  // namespace
 
@@ -55,66 +62,56 @@ HCURSOR CInfopaneDlg::OnQueryDragIcon()
     return reinterpret_cast<HCURSOR>(m_hIcon);
 }
 
-tstring CInfopaneDlg::GetSplashPath()
+CInfopaneDlg::ProductInfo CInfopaneDlg::ReadProductInfo()
 {
-    CRegistry packages(HKEY_LOCAL_MACHINE);
-    if (!packages.open(Text(IDS_PACKAGE_KEY)))
-        return tstring();
-    const tstring productName = Text(IDS_PRODUCTNAME_VALUE);
-    const tstring mainProduct = Text(IDS_MAIN_PRODUCT);
-    const tstring targetName = Text(IDS_TARGET_VALUE);
-    regkey_t subkey;
-    for (DWORD index = 0; packages.enumKey(index, subkey); ++index) {
-        CRegistry package(packages.key());
-        package.open(subkey.name());
-        tstring name;
-        tstring target;
-        if (package.queryValue(productName, name) && name == mainProduct && package.queryValue(targetName, target)) {
-            const tstring separator = Text(IDS_SEPARATOR);
-            return tstring(target + separator + Text(IDS_WEB_FOLDER) + separator + Text(IDS_SPLASH_FILE));
-        }
-    }
-    return tstring();
-}
-
-bool CInfopaneDlg::FindProductKey(tstring& keyPath)
-{
+    // Only another process's exclusive hold keeps a reader out of the store, and it may last:
+    // the store's own wait of 30 s a call would keep the dialog from showing all that time.
+    const netglass::registry::BusyWaitLimit limit(kStoreWait);
+    ProductInfo info;
     const tstring packageKey = Text(IDS_PACKAGE_KEY);
     CRegistry packages(HKEY_LOCAL_MACHINE);
     if (!packages.open(packageKey))
-        return false;
+        return info;
     const tstring productName = Text(IDS_PRODUCTNAME_VALUE);
     const tstring product = Text(IDS_PRODUCT);
+    const tstring mainProduct = Text(IDS_MAIN_PRODUCT);
+    const tstring separator = Text(IDS_SEPARATOR);
+    bool productFound = false;
     regkey_t subkey;
-    for (DWORD index = 0; packages.enumKey(index, subkey); ++index) {
+    for (DWORD index = 0; (!productFound || info.splashPath.empty()) && packages.enumKey(index, subkey); ++index) {
         CRegistry package(packages.key());
-        package.open(subkey.name());
         tstring name;
-        if (package.queryValue(productName, name) && name == product) {
-            keyPath = tstring(packageKey + Text(IDS_SEPARATOR) + subkey.name());
-            return true;
+        if (!package.open(subkey.name()) || !package.queryValue(productName, name))
+            continue;
+        if (!productFound && name == product) {
+            productFound = true;
+            info.keyPath = tstring(packageKey + separator + subkey.name());
+            info.hasVersion = package.queryValue(Text(IDS_VERSION_VALUE), info.version);
         }
+        tstring target;
+        if (info.splashPath.empty() && name == mainProduct && package.queryValue(Text(IDS_TARGET_VALUE), target))
+            info.splashPath = tstring(target + separator + Text(IDS_WEB_FOLDER) + separator + Text(IDS_SPLASH_FILE));
     }
-    return false;
+    return info;
+}
+
+tstring CInfopaneDlg::GetSplashPath() { return ReadProductInfo().splashPath; }
+
+bool CInfopaneDlg::FindProductKey(tstring& keyPath)
+{
+    ProductInfo info = ReadProductInfo();
+    if (info.keyPath.empty())
+        return false;
+    keyPath = info.keyPath;
+    return true;
 }
 
 void CInfopaneDlg::LoadProductInfo()
 {
-    CWnd* placeholder = GetDlgItem(IDC_SPLASH);
-    const tstring splash = GetSplashPath();
-    m_bitmap.Create(placeholder, splash.c_str());
-
-    tstring keyPath;
-    FindProductKey(keyPath);
-    CRegistry package(HKEY_LOCAL_MACHINE);
-    package.open(keyPath);
-    tstring version;
-    if (!package.queryValue(Text(IDS_VERSION_VALUE), version))
-        version = "?";
-    tstring product;
-    if (!package.queryValue(Text(IDS_PRODUCTNAME_VALUE), product))
-        product = Text(IDS_PRODUCT);
-    const tstring title(product + Text(IDS_BLANK) + Text(IDS_VER) + version);
+    const ProductInfo info = ReadProductInfo();
+    m_bitmap.Create(GetDlgItem(IDC_SPLASH), info.splashPath.c_str());
+    const tstring version = info.hasVersion ? info.version : tstring("?");
+    const tstring title(Text(IDS_PRODUCT) + Text(IDS_BLANK) + Text(IDS_VER) + version);
     if (CWnd* item = GetDlgItem(IDC_TITLE))
         item->SetWindowText(title.c_str());
     InvalidateRect(nullptr, TRUE);

@@ -17,6 +17,19 @@ public:
     void OnPaint();
     HCURSOR OnQueryDragIcon();
 
+    // What the package keys tell the about box, read in one walk of them.
+    struct ProductInfo {
+        tstring keyPath;  // the add-on's package key below HKEY_LOCAL_MACHINE; empty when none
+        bool hasVersion = false;
+        tstring version;     // the add-on key's Version, when it has one
+        tstring splashPath;  // empty when no main-product key has a Target
+    };
+    // Walks the package keys once, until both the add-on's key and the main product's Target
+    // are found. Each call waits only briefly for a store that another process holds, and the
+    // walk ends at the first call that fails, so a held store reads as one without package
+    // keys rather than keeping the dialog from showing.
+    ProductInfo ReadProductInfo();
+
     // Puts the bitmap control over the placeholder and the title line into item 1000.
     void LoadProductInfo();
     // The full path below HKEY_LOCAL_MACHINE of the first package key whose ProductName is

@@ -4,26 +4,32 @@
 // waits for a writer and a device may never end, so either would hold the caller for good. The
 // kind and size are taken from the descriptor once it is held, so the file cannot be swapped
 // between the check and the read.
+#include "core/FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace netglass {
 
+// Why a file given by name was not read: nothing is there by that name (or no name was given),
+// what is there is not a regular file that this process may read, it is larger than the reader
+// takes, or reading it failed.
+enum class FileReadFailure { NotFound, NotARegularFile, TooLarge, ReadFailed };
+
+// What the failure means, for a message.
+const char* FileReadFailureText(FileReadFailure failure);
+
 // An open regular file, read by offset; closed by its owner.
 class RegularFile {
 public:
-    // The file at path opened for reading, or nothing when there is none, it cannot be opened,
-    // or it is not a regular file (a FIFO, a device, a socket, a folder).
-    [[nodiscard]] static std::optional<RegularFile> Open(const char* path);
-
-    RegularFile(RegularFile&& other) noexcept;
-    RegularFile& operator=(RegularFile&& other) noexcept;
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
-    ~RegularFile();
+    // The file at path opened for reading, or nothing when there is none (NotFound in *failure
+    // when given), or it cannot be opened or is not a regular file, such as a FIFO, a device, a
+    // socket or a folder (NotARegularFile).
+    [[nodiscard]] static std::optional<RegularFile> Open(const char* path, FileReadFailure* failure = nullptr);
 
     // The size the file had when it was opened.
     std::uint64_t Size() const { return m_size; }
@@ -32,14 +38,11 @@ public:
     [[nodiscard]] std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
 
 private:
-    RegularFile(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
+    RegularFile(FileDescriptor fd, std::uint64_t size) : m_fd(std::move(fd)), m_size(size) {}
 
-    int m_fd;
+    FileDescriptor m_fd;
     std::uint64_t m_size;
 };
-
-// Why a whole-file read gave nothing.
-enum class FileReadFailure { NotARegularFile, TooLarge, ReadFailed };
 
 // The whole content of the regular file at path when it holds at most `most` bytes; otherwise
 // nothing, with the reason in *failure when given.

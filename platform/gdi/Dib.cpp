@@ -5,6 +5,14 @@
 #include <cstring>
 
 namespace netglass::gdi {
+
+bool Fail(std::string* error, const char* why)
+{
+    if (error != nullptr)
+        *error = why;
+    return false;
+}
+
 namespace {
 
 std::uint32_t Read32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24); }
@@ -20,13 +28,6 @@ void Write16(std::uint8_t* p, std::uint16_t v)
 {
     p[0] = v & 0xFF;
     p[1] = (v >> 8) & 0xFF;
-}
-
-bool Fail(std::string* error, const char* why)
-{
-    if (error)
-        *error = why;
-    return false;
 }
 
 // Position and width of a channel mask, to scale its value to 8 bits.

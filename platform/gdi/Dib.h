@@ -69,6 +69,10 @@ struct DecodedImage {
     std::vector<std::uint32_t> pixels;  // top row first, 0x00RRGGBB
 };
 
+// Puts why into *error, when given, and returns false: how each reader of pictures here says
+// why it refused one.
+bool Fail(std::string* error, const char* why);
+
 // Reads the header at the start of a DIB: its size, depth, compression and colour count must
 // be ones this reader knows and its picture no larger than a bitmap may be; `error` says why
 // it failed. Only the header's own bytes are read.

@@ -1,8 +1,11 @@
 #include "gdi/PictureFile.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace netglass::gdi {
@@ -11,13 +14,6 @@ namespace {
 // The file header, the longest info header, bit field masks and a full colour table: all that
 // can come before the rows.
 constexpr std::size_t kLongestHead = 14 + 124 + 12 + 256 * 4;
-
-bool Fail(std::string* error, const char* why)
-{
-    if (error != nullptr)
-        *error = why;
-    return false;
-}
 
 // Bytes at offset of the file, as many as out holds: false when the file ends or fails first.
 bool ReadExactly(const RegularFile& file, std::uint64_t offset, std::span<std::uint8_t> out)
@@ -40,14 +36,15 @@ std::uint64_t MostRowBytes(const DibHeader& h)
 
 }  // namespace
 
-bool ReadBmpFile(const char* path, DecodedImage& out, std::string* error)
+bool ReadBmpDib(const char* path, FileDib& out, std::string* error)
 {
-    const std::optional<RegularFile> file = RegularFile::Open(path);
+    FileReadFailure failure{};
+    const std::optional<RegularFile> file = RegularFile::Open(path, &failure);
     if (!file)
-        return Fail(error, "not a regular file that can be read");
+        return Fail(error, FileReadFailureText(failure));
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(file->Size(), kLongestHead)));
     if (!ReadExactly(*file, 0, head))
-        return Fail(error, "cannot read the file");
+        return Fail(error, FileReadFailureText(FileReadFailure::ReadFailed));
     std::uint32_t offBits = 0;
     if (!ParseBmpFileHeader(head, offBits, error))
         return false;
@@ -62,12 +59,36 @@ bool ReadBmpFile(const char* path, DecodedImage& out, std::string* error)
     // within that, or it is refused as one without its end mark, wherever the header or the
     // end of the file puts its end.
     const std::uint64_t rowBytes = std::min<std::uint64_t>(layout.bitsSize, MostRowBytes(h));
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(rowBytes));
-    if (!ReadExactly(*file, 14 + std::uint64_t{layout.bitsAt}, rows))
+    const std::size_t tableEnd = h.TableEnd();
+    // The rows are read into place after the header and table, so the DIB is whole without a
+    // copy of them.
+    std::vector<std::uint8_t> dib(tableEnd + static_cast<std::size_t>(rowBytes));
+    std::copy_n(info.begin(), tableEnd, dib.begin());
+    if (!ReadExactly(*file, 14 + std::uint64_t{layout.bitsAt}, std::span(dib).subspan(tableEnd)))
         return Fail(error, "pixel rows truncated");
-    DibHeader cut = h;
-    cut.imageBytes = rows.size();
-    return DecodeDibBits(cut, info, rows, out, error);
+    out.header = h;
+    out.header.imageBytes = static_cast<std::size_t>(rowBytes);
+    if (h.RunLength()) {
+        // Nothing else in a packed DIB tells where its stream ends.
+        const auto imageSize = static_cast<DWORD>(rowBytes);
+        std::memcpy(dib.data() + offsetof(BITMAPINFOHEADER, biSizeImage), &imageSize, sizeof imageSize);
+    }
+    // A run-length stream is walked once, so that a DIB read is one that decodes.
+    DibLayout measured;
+    if (!MeasurePackedDib(dib, measured, error))
+        return false;
+    out.bytes = std::move(dib);
+    return true;
+}
+
+bool ReadBmpFile(const char* path, DecodedImage& out, std::string* error)
+{
+    FileDib dib;
+    if (!ReadBmpDib(path, dib, error))
+        return false;
+    const std::span<const std::uint8_t> bytes(dib.bytes);
+    const std::size_t tableEnd = dib.header.TableEnd();
+    return DecodeDibBits(dib.header, bytes.first(tableEnd), bytes.subspan(tableEnd), out, error);
 }
 
 }  // namespace netglass::gdi

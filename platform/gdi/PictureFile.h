@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace netglass::gdi {
 
@@ -20,12 +21,24 @@ constexpr std::int64_t kMaxPicturePixels = std::int64_t{4096} * 4096;
 // fewer.
 constexpr std::uint64_t kMaxPictureFileBytes = 4 * static_cast<std::uint64_t>(kMaxPicturePixels) + 64 * 1024;
 
+// A BMP file's DIB as ReadBmpDib reads it: the header, masks and colour table with the rows
+// directly after them, as a packed DIB lies, and the header as read. The header's image size
+// holds the length of a run-length stream, which nothing else in a packed DIB would tell.
+struct FileDib {
+    DibHeader header;  // imageBytes: the rows' bytes in `bytes`, after header.TableEnd()
+    std::vector<std::uint8_t> bytes;
+};
+
 // Reads the BMP file: its headers first, then only the rows they place (a run-length stream no
 // longer than a picture of its size can need), so never more than kMaxPictureFileBytes. False,
-// with why in `error`, for a file that RegularFile::Open does not open (a FIFO, a device, a
-// folder, a missing file), one that is no BMP file or is malformed as DecodeBmpFile refuses it,
-// a picture of more than kMaxPicturePixels pixels, and run-length rows without their end mark
-// within what such a picture can need.
+// with why in `error`, for a missing file ("no such file"), one that RegularFile::Open does not
+// open (a FIFO, a device, a folder), one whose headers DecodeBmpFile refuses, a picture of more
+// than kMaxPicturePixels pixels (refused before its rows are read), rows cut short by the
+// file's end, and run-length rows that DecodeBmpFile refuses, such as a stream without its end
+// mark within what a picture of its size can need. A DIB read always decodes.
+[[nodiscard]] bool ReadBmpDib(const char* path, FileDib& out, std::string* error = nullptr);
+
+// ReadBmpDib's picture decoded: false, with why in `error`, where that refuses the file.
 [[nodiscard]] bool ReadBmpFile(const char* path, DecodedImage& out, std::string* error = nullptr);
 
 }  // namespace netglass::gdi

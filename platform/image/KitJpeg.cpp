@@ -355,9 +355,10 @@ BOOL KitJpeg::Write(CFile* file) const
 int KitJpeg::Read(LPCSTR path)
 {
     Clear();
-    const std::optional<netglass::RegularFile> file = netglass::RegularFile::Open(path);
+    netglass::FileReadFailure failure{};
+    const std::optional<netglass::RegularFile> file = netglass::RegularFile::Open(path, &failure);
     if (!file) {
-        m_error = "not a regular file that can be read";
+        m_error = netglass::FileReadFailureText(failure);
         return 0;
     }
     std::uint8_t first[4] = {};

@@ -10,6 +10,7 @@
 #include "core/FileTime.h"
 #include "core/WinTypes.h"
 
+#include <chrono>
 #include <cstdint>
 
 struct HKEY__;
@@ -167,3 +168,23 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName);
 LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
                          LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
                          LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime);
+
+namespace netglass::registry {
+
+// While an object of this kind lives, the registry calls that this thread makes wait at most
+// `wait` for a store that another process holds, in place of the store's own wait of 30 s,
+// and then fail with ERROR_SHARING_VIOLATION as they would after that one. For a window that
+// must show whoever holds the store; the tools that change the store keep its own wait. Limits
+// nest: the innermost one holds until it goes.
+class BusyWaitLimit {
+public:
+    explicit BusyWaitLimit(std::chrono::milliseconds wait);
+    ~BusyWaitLimit();
+    BusyWaitLimit(const BusyWaitLimit&) = delete;
+    BusyWaitLimit& operator=(const BusyWaitLimit&) = delete;
+
+private:
+    std::chrono::milliseconds m_outer;
+};
+
+}  // namespace netglass::registry

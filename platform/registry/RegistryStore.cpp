@@ -12,11 +12,15 @@
 #include <cstdlib>
 #include <map>
 #include <thread>
+#include <utility>
 
 namespace netglass::registry {
 namespace {
 
-constexpr int kBusyTimeoutMs = 30000;
+constexpr std::chrono::milliseconds kBusyTimeout{30000};
+
+// The wait of this thread's calls: the store's own, unless a BusyWaitLimit sets another.
+thread_local std::chrono::milliseconds t_busyTimeout = kBusyTimeout;
 
 // The application id that marks a file as a registry store ("NGRK").
 constexpr std::int64_t kStoreMark = 0x4E47524B;
@@ -438,9 +442,13 @@ BusyWait::BusyWait()
     : m_deadline(
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
               .count() +
-          kBusyTimeoutMs)
+          t_busyTimeout.count())
 {
 }
+
+BusyWaitLimit::BusyWaitLimit(std::chrono::milliseconds wait) : m_outer(std::exchange(t_busyTimeout, wait)) {}
+
+BusyWaitLimit::~BusyWaitLimit() { t_busyTimeout = m_outer; }
 
 bool BusyWait::Again()
 {

@@ -91,7 +91,7 @@ std::span<const StoreStatement> StoreStatements();
 
 // The store's bounded wait for a file that other processes hold: each Again() sleeps a
 // millisecond or two and says false once the wait, which starts when the object is made,
-// is over.
+// is over. It lasts 30 s, or what a BusyWaitLimit of the thread that makes it sets.
 class BusyWait {
 public:
     BusyWait();

@@ -3,6 +3,11 @@
 #include "BmpFile.h"
 #include "registry/Registry.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -50,6 +55,61 @@ std::string AboutStore::AddSplash(const std::string& target, bool malformed)
         if (c == '/')
             c = '\\';
     return stored;
+}
+
+StoreHold::StoreHold(const std::string& file, const std::function<void()>& fill)
+{
+    const pid_t filler = ::fork();
+    if (filler == 0) {
+        fill();
+        ::_exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int filled = -1;
+    if (filler < 0 || ::waitpid(filler, &filled, 0) != filler || !WIFEXITED(filled) || WEXITSTATUS(filled) != 0)
+        return;
+    int ready[2];
+    int release[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0)
+        return;
+    if (::pipe2(release, O_CLOEXEC) != 0) {
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return;
+    }
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        // Only the test's end of the pipe keeps it open, so that its close lets the store go.
+        ::close(release[1]);
+        ::close(ready[0]);
+        // Exclusive locking keeps the file locked from the first write until the connection
+        // closes; in that mode even a reader of the log is kept out.
+        sqlite3* db = nullptr;
+        char byte = 1;
+        const bool held = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                          sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                          sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                          sqlite3_exec(db, "UPDATE keys SET written = written", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!held || ::write(ready[1], &byte, 1) != 1)
+            ::_exit(1);
+        // Held until the test closes its end of the pipe.
+        while (::read(release[0], &byte, 1) > 0) {}
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    m_release = release[1];
+    char byte = 0;
+    m_held = m_pid > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+}
+
+StoreHold::~StoreHold()
+{
+    ::close(m_release);
+    if (m_pid > 0) {
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
 }
 
 }  // namespace netglass::test

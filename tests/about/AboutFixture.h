@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,27 @@ public:
 private:
     TempFolder m_folder;
     std::string m_registry;
+};
+
+// Another process that holds the store's file exclusively, so that no other process may read
+// it, from when the object is made until it goes. The store is written first by `fill`, run in
+// a process of its own that has ended before the hold is taken: a process that has the store
+// open keeps an exclusive hold from being taken, so the test's own process must not open it
+// before.
+class StoreHold {
+public:
+    StoreHold(const std::string& file, const std::function<void()>& fill);
+    ~StoreHold();
+    StoreHold(const StoreHold&) = delete;
+    StoreHold& operator=(const StoreHold&) = delete;
+
+    // False when the process could not take the store.
+    bool Held() const { return m_held; }
+
+private:
+    int m_pid = -1;
+    int m_release = -1;  // closed to let the store go
+    bool m_held = false;
 };
 
 }  // namespace netglass::test

@@ -3,6 +3,7 @@
 #include "BmpFile.h"
 #include "gdi/DC.h"
 #include "gdi/Palette.h"
+#include "support/NamedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <optional>
 
 using netglass::test::BmpSpec;
 using netglass::test::MakeBmp;
@@ -412,8 +414,27 @@ TEST(DibImage, MissingFileAndNullPathFail)
     EXPECT_EQ(image.GetDib(), nullptr);
 }
 
+// The headers and colour table of a bitmap file of width x height pixels whose rows (all zeros,
+// colour 0) would follow them, and the size of the whole file.
+struct LargeHead {
+    std::vector<std::uint8_t> head;
+    std::uint64_t fileSize;
+};
+
+LargeHead LargePicture(BmpSpec spec, LONG width, LONG height)
+{
+    std::vector<std::uint8_t> bytes = MakeBmp(spec);
+    const std::size_t headBytes = 14 + spec.infoSize + spec.table.size() * 4;
+    bytes.resize(headBytes);
+    PutDword(bytes, 18, static_cast<std::uint32_t>(width));
+    PutDword(bytes, 22, static_cast<std::uint32_t>(height));
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * spec.bitCount + 31) / 32 * 4;
+    return {bytes, headBytes + rowBytes * static_cast<std::uint64_t>(height)};
+}
+
 TEST(DibImage, LoadsOnlyARegularFileAndNeverWaitsForOne)
 {
+    constexpr std::uint64_t kMiB = 1024 * 1024;
     const std::string good = WriteTempFile("regular.bmp", MakeBmp(TrueColour()));
     const std::filesystem::path folder = std::filesystem::path(good).parent_path();
     const std::string pipe = (folder / "splash-pipe.bmp").string();
@@ -426,20 +447,41 @@ TEST(DibImage, LoadsOnlyARegularFileAndNeverWaitsForOne)
     ASSERT_GE(filledWriter, 0);
     const auto bytes = MakeBmp(Indexed(1, 2, 0));
     ASSERT_EQ(::write(filledWriter, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    // Sparse files of large pictures: their rows take no room on the disk, and a reader that
+    // reads them shows in the bytes the process has read.
+    const auto sparse = [&](const char* name, const LargeHead& picture) {
+        const std::string path = (folder / name).string();
+        EXPECT_TRUE(netglass::test::MakeSparseFile(path, picture.fileSize, picture.head));
+        return path;
+    };
+    // 16 MiB of 8-bit rows: the largest picture a fill picture may be.
+    const std::string atCap = sparse("at-cap.bmp", LargePicture(Indexed(8, 256, 0), 4096, 4096));
+    // One column more, 48 MiB of 24-bit rows, and 8192 x 8192 in 192 MiB of them: refused from
+    // their headers.
+    const std::string overCap = sparse("over-cap.bmp", LargePicture(TrueColour(), 4097, 4096));
+    const std::string farOverCap = sparse("far-over-cap.bmp", LargePicture(TrueColour(), 8192, 8192));
     struct Case {
         const char* name;
         std::string path;
         BOOL loaded;
+        std::uint64_t mostRead;  // bytes the load may read
     };
     const Case cases[] = {
-        {"a named pipe that nothing writes", pipe, FALSE},
-        {"a named pipe with a bitmap in it", filled, FALSE},
-        {"a device", "/dev/zero", FALSE},
-        {"a regular file", good, TRUE},
+        {"a named pipe that nothing writes", pipe, FALSE, kMiB},
+        {"a named pipe with a bitmap in it", filled, FALSE, kMiB},
+        {"a device", "/dev/zero", FALSE, kMiB},
+        {"a folder", folder.string(), FALSE, kMiB},
+        {"a missing file", (folder / "none.bmp").string(), FALSE, kMiB},
+        {"a name below a file", good + "/splash.bmp", FALSE, kMiB},
+        {"a regular file", good, TRUE, kMiB},
+        {"a picture of 4,096 x 4,096 pixels", atCap, TRUE, 17 * kMiB},
+        {"a picture of 4,097 x 4,096 pixels", overCap, FALSE, kMiB},
+        {"a picture of 8,192 x 8,192 pixels", farOverCap, FALSE, kMiB},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDibImage image;
+        const std::optional<long long> before = netglass::test::BytesRead();
         auto load = std::async(std::launch::async, [&] { return image.Load(c.path.c_str()); });
         if (load.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
             // It waits for a writer: give it one, so that the test can end.
@@ -449,6 +491,10 @@ TEST(DibImage, LoadsOnlyARegularFileAndNeverWaitsForOne)
             ::close(writer);
         }
         EXPECT_EQ(load.get(), c.loaded);
+        const std::optional<long long> after = netglass::test::BytesRead();
+        ASSERT_TRUE(before && after) << "the system does not count the bytes read";
+        EXPECT_LE(static_cast<std::uint64_t>(*after - *before), c.mostRead) << "bytes read";
+        EXPECT_EQ(image.GetDib() != nullptr, c.loaded);
     }
     ::close(filledWriter);
     ::close(filledReader);
@@ -471,7 +517,7 @@ TEST(DibImage, LoadingAgainReplacesThePicture)
     ASSERT_TRUE(image.Load(WriteTempFile("second.bmp", MakeBmp(Indexed(4, 16, 0))).c_str()));
     EXPECT_EQ(image.Width(), 2);
     EXPECT_EQ(image.GetPalette()->GetEntryCount(), 16);
-    EXPECT_FALSE(image.SetDib(nullptr, 0));
+    EXPECT_FALSE(image.SetDib({}));
     EXPECT_EQ(image.GetDib(), nullptr);
     EXPECT_EQ(image.GetPalette(), nullptr);
 }

@@ -1,14 +1,17 @@
 #include "about/InfopaneDlg.h"
 
 #include "AboutFixture.h"
+#include "registry/Registry.h"
 #include "ui/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
 using netglass::test::AboutStore;
+using netglass::test::StoreHold;
 
 namespace {
 
@@ -22,10 +25,13 @@ public:
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     HCURSOR dragIcon = nullptr;
+    // When the dialog had filled itself, just before it shows.
+    std::chrono::steady_clock::time_point filled;
 
     BOOL OnInitDialog() override
     {
         const BOOL result = CInfopaneDlg::OnInitDialog();
+        filled = std::chrono::steady_clock::now();
         char text[256];
         GetDlgItem(IDC_TITLE)->GetWindowText(text, sizeof text);
         title = text;
@@ -128,6 +134,39 @@ TEST(InfopaneDlg, WithoutAStoreShowsWhatItShowsWithoutPackageKeysAndMakesNone)
     EXPECT_EQ(dlg.title, "Harbormon Netglass Ver?");
     EXPECT_FALSE(dlg.bitmapShown);
     EXPECT_FALSE(std::filesystem::exists(store.RegistryFile()));
+}
+
+TEST(InfopaneDlg, ShowsWhileAnotherProcessHoldsTheStore)
+{
+    AboutStore store("held");
+    {
+        const StoreHold hold(store.RegistryFile(), [&store] {
+            store.AddPackage("Netglass", {{"ProductName", "Harbormon Netglass"}, {"Version", "1.0 pl1"}});
+            store.AddPackage("Manager", {{"ProductName", "Harbormon"}, {"Target", store.AddSplash("main")}});
+        });
+        ASSERT_TRUE(hold.Held());
+        {
+            // The hold keeps readers out: a read that does not wait is told so.
+            const netglass::registry::BusyWaitLimit none(std::chrono::milliseconds(0));
+            HKEY key = nullptr;
+            EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &key), ERROR_SHARING_VIOLATION);
+        }
+        // A bound on behaviour, far from what the dialog takes: a read that waited the store's
+        // own 30 s would pass it.
+        constexpr auto kShownWithin = std::chrono::seconds(10);
+        const auto start = std::chrono::steady_clock::now();
+        ProbeDlg dlg;
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_LT(dlg.filled - start, kShownWithin);
+        // What it shows without package keys.
+        EXPECT_EQ(dlg.title, "Harbormon Netglass Ver?");
+        EXPECT_FALSE(dlg.bitmapShown);
+    }
+    // Once the store is let go, the same process reads it again.
+    ProbeDlg dlg;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.title, "Harbormon Netglass Ver1.0 pl1");
+    EXPECT_TRUE(dlg.bitmapShown);
 }
 
 TEST(InfopaneDlg, SplashPathJoinsTargetWebAndFileName)

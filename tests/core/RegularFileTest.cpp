@@ -80,20 +80,49 @@ TEST(RegularFile, ReadsOnlyARegularFileWithinItsBound)
         {"a device", "/dev/zero", 10, std::nullopt, FileReadFailure::NotARegularFile},
         {"a socket", dir.File("socket"), 10, std::nullopt, FileReadFailure::NotARegularFile},
         {"a folder", dir.File(""), 10, std::nullopt, FileReadFailure::NotARegularFile},
-        {"a missing file", dir.File("none"), 10, std::nullopt, FileReadFailure::NotARegularFile},
-        {"an empty name", "", 10, std::nullopt, FileReadFailure::NotARegularFile},
+        // Nothing there by the name: told apart from something there that is not read.
+        {"a missing file", dir.File("none"), 10, std::nullopt, FileReadFailure::NotFound},
+        {"a name below a file", dir.File("a") + "/x", 10, std::nullopt, FileReadFailure::NotFound},
+        {"an empty name", "", 10, std::nullopt, FileReadFailure::NotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FileReadFailure failure{};
         const auto bytes = ReadRegularFile(c.path.c_str(), c.most, &failure);
         ASSERT_EQ(bytes.has_value(), c.content.has_value());
-        if (bytes)
+        if (bytes) {
             EXPECT_EQ(std::string(bytes->begin(), bytes->end()), *c.content);
-        else
-            EXPECT_EQ(failure, c.failure);
+            continue;
+        }
+        EXPECT_EQ(failure, c.failure);
+        // The open alone tells the same, unless the file opened and was refused after.
+        FileReadFailure opened = FileReadFailure::ReadFailed;
+        if (!RegularFile::Open(c.path.c_str(), &opened)) {
+            EXPECT_EQ(opened, c.failure);
+        }
     }
-    EXPECT_FALSE(ReadRegularFile(nullptr, 10));
+    FileReadFailure failure{};
+    EXPECT_FALSE(ReadRegularFile(nullptr, 10, &failure));
+    EXPECT_EQ(failure, FileReadFailure::NotFound);
+}
+
+TEST(RegularFile, EachFailureSaysWhatItIs)
+{
+    struct Case {
+        const char* name;
+        FileReadFailure failure;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"nothing by the name", FileReadFailure::NotFound, "no such file"},
+        {"something else by the name", FileReadFailure::NotARegularFile, "not a regular file that can be read"},
+        {"too large", FileReadFailure::TooLarge, "file too large"},
+        {"a failed read", FileReadFailure::ReadFailed, "cannot read the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(netglass::FileReadFailureText(c.failure), c.text);
+    }
 }
 
 TEST(RegularFile, ReadsByOffsetUpToTheFilesEnd)

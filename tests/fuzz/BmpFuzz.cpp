@@ -1,9 +1,8 @@
 // The BMP readers on arbitrary bytes: the drawing layer's decoders of bitmap files and packed
-// DIBs, the image kit's KitDib, and the about box's reader with its palette and stretched
-// drawing. A decoded picture never has more pixels than its rows could hold in the bytes
+// DIBs, the image kit's KitDib, and the about box's picture (the bytes taken as a packed DIB)
+// with its palette and stretched drawing. A decoded picture never has more pixels than its rows could hold in the bytes
 // given (run-length rows, which may leave most of a picture unwritten, no more than any bitmap
 // may have), and a picture KitDib read writes a BMP that reads back to the same pixels.
-#include "about/Dib.h"
 #include "about/DibImage.h"
 #include "core/MemFile.h"
 #include "fuzz/FuzzExpect.h"
@@ -15,7 +14,6 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
-#include <utility>
 #include <vector>
 
 using netglass::fuzz::Expect;
@@ -57,14 +55,8 @@ void KitDibRoundTrip(std::span<const std::uint8_t> bytes)
 
 void AboutBoxPicture(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<BYTE> copy(data, data + size);
-    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
-    DWORD dibSize = 0;
-    netglass::MallocBlock dib = ReadDibFile(file, dibSize);
-    if (dib == nullptr)
-        return;
     CDibImage image;
-    if (!image.SetDib(std::move(dib), dibSize))
+    if (!image.SetDib(std::vector<std::uint8_t>(data, data + size)))
         return;
     CDC dc;
     CBitmap bitmap;

@@ -167,23 +167,27 @@ TEST(PictureFile, WhatIsNoRegularFileIsRefusedAtOnce)
     const netglass::test::TempFolder folder("netglass-picture-file");
     const std::string fifo = folder.File("picture.fifo");
     ASSERT_TRUE(netglass::test::MakeFifo(fifo));
+    constexpr const char* kNotRegular = "not a regular file that can be read";
+    constexpr const char* kMissing = "no such file";
     struct Case {
         const char* name;
         std::string path;
+        const char* error;
     };
     const Case cases[] = {
-        {"a FIFO without a writer", fifo},
-        {"a device that never ends", "/dev/zero"},
-        {"a folder", folder.File("")},
-        {"a missing file", folder.File("none.bmp")},
-        {"an empty name", ""},
+        {"a FIFO without a writer", fifo, kNotRegular},
+        {"a device that never ends", "/dev/zero", kNotRegular},
+        {"a folder", folder.File(""), kNotRegular},
+        {"a missing file", folder.File("none.bmp"), kMissing},
+        {"a name below a file", fifo + "/none.bmp", kMissing},
+        {"an empty name", "", kMissing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DecodedImage img;
         std::string error;
         EXPECT_FALSE(ReadBmpFile(c.path.c_str(), img, &error));
-        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error, c.error);
         // The platform's loader of bitmap files reads through the same reader.
         EXPECT_EQ(LoadImage(nullptr, c.path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
     }
