@@ -14,18 +14,21 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -1145,6 +1148,113 @@ TEST(RegTool, AnExportMakesTheFileThatAShellsRedirectionWould)
             EXPECT_EQ(info.st_mode & 07777, c.mode);
         }
         EXPECT_EQ(std::filesystem::is_symlink(target), link);
+    }
+}
+
+// Files opened in one folder, each with the mode it had when it was opened. Each open waits
+// until this watcher has looked at the file and let the open go on, so the mode a new file was
+// made with is seen before its maker can change it.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& folder)
+        : m_fd(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDONLY | O_CLOEXEC))
+    {
+        m_watching = m_fd >= 0 && ::fanotify_mark(m_fd, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD,
+                                                  folder.c_str()) == 0;
+        if (m_watching)
+            m_thread = std::thread([this] { Answer(); });
+    }
+    ~OpenWatch()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool Watching() const { return m_watching; }
+    // The name and mode of each file opened so far.
+    std::vector<std::pair<std::string, unsigned>> Opened()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_opened;
+    }
+
+private:
+    void Answer()
+    {
+        while (!m_stop) {
+            pollfd ready{m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            alignas(fanotify_event_metadata) char buffer[4096];
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+            auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+            for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+                if (event->fd < 0)
+                    continue;
+                struct stat info {};
+                ::fstat(event->fd, &info);
+                std::error_code error;
+                const auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(event->fd), error);
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_opened.emplace_back(path.filename().string(), info.st_mode & 07777);
+                }
+                const fanotify_response allow{event->fd, FAN_ALLOW};
+                EXPECT_EQ(::write(m_fd, &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
+                ::close(event->fd);
+            }
+        }
+    }
+
+    int m_fd;
+    bool m_watching = false;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<std::pair<std::string, unsigned>> m_opened;
+    std::thread m_thread;
+};
+
+TEST(RegTool, AnExportsNewFileIsItsOwnersAloneUntilItIsWhole)
+{
+    struct Case {
+        const char* name;
+        const char* script;  // run in the export's folder first
+        unsigned mode;       // the mode the export then has
+    };
+    const Case cases[] = {
+        {"a new file", "", 0644},
+        {"over a file its owner keeps private", "printf old > tree.reg && chmod 600 tree.reg", 0600},
+        {"over a file all may read", "printf old > tree.reg && chmod 644 tree.reg", 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        Put(HKEY_LOCAL_MACHINE, "Tree", "v", REG_SZ, std::string("x\0", 2));
+        const std::string folder = (store.Folder() / "out").string();
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        ASSERT_EQ(Sh("cd " + ShellQuoted(folder) + " && true " + (*c.script != '\0' ? "&& " : "") + c.script).status,
+                  0);
+        OpenWatch watch(folder);
+        ASSERT_TRUE(watch.Watching()) << std::strerror(errno);
+        const std::string target = folder + "/tree.reg";
+        const ToolRun run = Sh("umask 022 && exec \"$REG\" export 'HKLM\\Tree' " + ShellQuoted(target));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "");
+        int made = 0;
+        for (const auto& [name, mode] : watch.Opened())
+            if (name.rfind(".tree.reg.", 0) == 0) {
+                EXPECT_EQ(mode, 0600u) << name;
+                ++made;
+            }
+        EXPECT_EQ(made, 1);
+        struct stat info {};
+        EXPECT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
     }
 }
 
