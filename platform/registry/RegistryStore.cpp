@@ -1,6 +1,7 @@
 #include "registry/RegistryStore.h"
 
 #include "core/FileTime.h"
+#include "core/FollowedPath.h"
 #include "registry/Registry.h"
 
 #include <sys/stat.h>
@@ -235,7 +236,9 @@ std::string Store::CurrentPath()
 
 std::vector<std::string> Store::CurrentFiles()
 {
-    const std::string path = CurrentPath();
+    // SQLite follows the links to the file and keeps its other files beside the file itself,
+    // not beside a link to it.
+    const std::string path = FollowLinks(CurrentPath()).path;
     return {path, path + "-journal", path + "-wal", path + "-shm"};
 }
 

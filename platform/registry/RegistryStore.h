@@ -119,8 +119,9 @@ public:
     // The file the environment names.
     static std::string CurrentPath();
 
-    // The files of the store the environment names: the file itself and the journal, log and
-    // shared-memory files that SQLite keeps beside it, whether they exist or not.
+    // The files of the store the environment names: the file that its path leads to through
+    // any links, and the journal, log and shared-memory files that SQLite keeps beside that
+    // file, whether they exist or not.
     static std::vector<std::string> CurrentFiles();
 
     // False when this process may only read the file.

@@ -14,18 +14,21 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -51,93 +54,17 @@ ToolRun Reg(const std::vector<std::string>& args, bool withErrors = false)
 // user's rights), with its standard error joined to its output.
 ToolRun RegIn(const std::vector<std::string>& args, const std::function<void()>& prepare)
 {
-    ToolRun run{-1, {}};
-    int out[2];
-    if (::pipe(out) != 0)
-        return run;
-    std::vector<std::string> words = {NETGLASS_REG_PATH};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        prepare();
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(out[1], STDERR_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
-        run.out.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    std::string command = ShellQuoted(NETGLASS_REG_PATH);
+    for (const std::string& arg : args)
+        command += " " + ShellQuoted(arg);
+    return netglass::test::RunScript(command, std::nullopt, prepare);
 }
 
-// Bound on one run of a shell below; a run that takes longer is killed and has status -1.
-constexpr auto kRunLimit = std::chrono::seconds(120);
-
 // Runs `script` with /bin/sh, as a user types it at a shell, with $REG naming the tool and
-// standard error joined to the output; nothing else is set for it. `input`, when given, is
-// written to its standard input through a pipe that stays open until the script has ended,
-// so that a tool that waits for the end of its input is seen to.
+// standard error joined to the output. `input`, when given, is its standard input.
 ToolRun Sh(const std::string& script, const std::optional<std::string>& input = std::nullopt)
 {
-    ToolRun run{-1, {}};
-    const std::string line = "REG=" + ShellQuoted(NETGLASS_REG_PATH) + "; " + script;
-    int out[2];
-    int in[2];
-    if (::pipe2(out, O_CLOEXEC) != 0)
-        return run;
-    if (::pipe2(in, O_CLOEXEC) != 0) {
-        ::close(out[0]);
-        ::close(out[1]);
-        return run;
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(input ? in[0] : ::open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(out[1], STDERR_FILENO);
-        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(in[0]);
-    if (input && !input->empty()) {
-        EXPECT_EQ(::write(in[1], input->data(), input->size()), static_cast<ssize_t>(input->size()));
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
-    bool ended = false;
-    while (!ended) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
-        pollfd ready{out[0], POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) == 0) {
-            ::kill(pid, SIGKILL);
-            break;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n > 0)
-            run.out.append(buffer, static_cast<std::size_t>(n));
-        ended = n == 0 || (n < 0 && errno != EINTR);
-    }
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(in[1]);
-    run.status = ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return netglass::test::RunScript("REG=" + ShellQuoted(NETGLASS_REG_PATH) + "; " + script, input);
 }
 
 std::string FileBytes(const std::filesystem::path& path)
@@ -1009,6 +936,325 @@ TEST(RegTool, AnExportNeverReplacesTheStoreAndWritesADescriptorAsTheShellOpenedI
         }
         // The store is whole, as the tool's next run finds it.
         EXPECT_EQ(Reg({"query", "HKLM\\Tree"}, true).out, "HKEY_LOCAL_MACHINE\\Tree\n    v    REG_SZ    x\n");
+    }
+}
+
+// A registry store as SQLite keeps it when NETGLASS_REGISTRY names a link to it: the file at
+// $D/y/real.db and its log and shared memory beside it, not beside the link at $D/x/link.db;
+// or, without the link, the store named by its own path. Two values are added by the tool, and
+// a connection of this process holds the store open, as another program would, until Close().
+class HeldStore {
+public:
+    HeldStore(const TempStore& store, bool throughLink) : m_folder(store.Folder().string())
+    {
+        std::filesystem::create_directories(store.Folder() / "x");
+        std::filesystem::create_directories(store.Folder() / "y");
+        m_real = m_folder + "/y/real.db";
+        if (throughLink) {
+            std::filesystem::create_symlink("../y/real.db", store.Folder() / "x" / "link.db");
+            ::setenv("NETGLASS_REGISTRY", (m_folder + "/x/link.db").c_str(), 1);
+        } else {
+            ::setenv("NETGLASS_REGISTRY", m_real.c_str(), 1);
+        }
+        EXPECT_EQ(Reg({"add", "HKLM\\A", "/v", "one", "/d", "1"}, true).out, "");
+        EXPECT_EQ(Reg({"add", "HKLM\\A", "/v", "two", "/d", "2"}, true).out, "");
+        EXPECT_EQ(sqlite3_open_v2(m_real.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_db, "SELECT count(*) FROM vals", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~HeldStore() { Close(); }
+    HeldStore(const HeldStore&) = delete;
+    HeldStore& operator=(const HeldStore&) = delete;
+
+    const std::string& Real() const { return m_real; }
+    void Close()
+    {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    // This process's descriptor of the store's log, by its path in /proc.
+    std::string LogDescriptor() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(entry.path(), error) == m_real + "-wal")
+                return "/proc/" + std::to_string(::getpid()) + "/fd/" + entry.path().filename().string();
+        }
+        return "";
+    }
+
+private:
+    std::string m_folder;
+    std::string m_real;
+    sqlite3* m_db = nullptr;
+};
+
+// The tree the held store was given, as the tool's query shows it.
+constexpr const char* kHeldTree = "HKEY_LOCAL_MACHINE\\A\n    one    REG_SZ    1\n    two    REG_SZ    2\n";
+
+TEST(RegTool, AnExportNeverWritesAFileTheStoreUsesByAnyName)
+{
+    struct Case {
+        const char* name;
+        bool throughLink;                  // NETGLASS_REGISTRY names $D/x/link.db, else the store's file itself
+        std::string script;                // $R is the store's file, $D the test's folder, $P this process's
+                                           // descriptor of the store's log
+        std::vector<std::string> refused;  // the paths the refusals name, one for each export
+    };
+    const std::string exportTo = "\"$REG\" export 'HKLM\\A' ";
+    const Case cases[] = {
+        {"the log beside the file the link leads to", true, exportTo + "\"$R-wal\"", {"$R-wal"}},
+        {"the shared memory beside it", true, exportTo + "\"$R-shm\"", {"$R-shm"}},
+        {"the journal beside it, which is not there", true, exportTo + "\"$R-journal\"", {"$R-journal"}},
+        {"the journal of a store named by its own path", false, exportTo + "\"$R-journal\"", {"$R-journal"}},
+        {"the file the link leads to", true, exportTo + "\"$R\"", {"$R"}},
+        {"the link itself", true, exportTo + "\"$D/x/link.db\"", {"$D/x/link.db"}},
+        {"a link of one's own to the store",
+         true,
+         "ln -s \"$R\" \"$D/l.reg\" && " + exportTo + "\"$D/l.reg\"",
+         {"$D/l.reg"}},
+        {"a link to the journal, which is not there",
+         true,
+         "ln -s \"$R-journal\" \"$D/j.reg\" && " + exportTo + "\"$D/j.reg\"",
+         {"$D/j.reg"}},
+        {"another name of the log", true, "ln \"$R-wal\" \"$D/h.reg\" && " + exportTo + "\"$D/h.reg\"", {"$D/h.reg"}},
+        {"the log by a path through another folder",
+         true,
+         exportTo + "\"$D/x/../y/./real.db-wal\"",
+         {"$D/x/../y/./real.db-wal"}},
+        {"the journal through the tool's own folder",
+         true,
+         "cd \"$D/y\" && " + exportTo + "/proc/self/cwd/real.db-journal",
+         {"/proc/self/cwd/real.db-journal"}},
+        {"the journal through a bind mount of its folder",
+         true,
+         "mkdir \"$D/b\" && unshare -rm sh -c 'mount --bind \"$1/y\" \"$1/b\" && exec \"$2\" export \"HKLM\\\\A\" "
+         "\"$1/b/real.db-journal\"' sh \"$D\" \"$REG\"",
+         {"$D/b/real.db-journal"}},
+        {"the log through a bind mount of its folder",
+         true,
+         "mkdir \"$D/b\" && unshare -rm sh -c 'mount --bind \"$1/y\" \"$1/b\" && exec \"$2\" export \"HKLM\\\\A\" "
+         "\"$1/b/real.db-wal\"' sh \"$D\" \"$REG\"",
+         {"$D/b/real.db-wal"}},
+        {"the log as standard output that the shell appends to",
+         true,
+         exportTo + "/dev/stdout >> \"$R-wal\"",
+         {"/dev/stdout"}},
+        {"the log as a descriptor that the shell opened", true, exportTo + "/dev/fd/3 3>> \"$R-wal\"", {"/dev/fd/3"}},
+        {"the log through another process's descriptor", true, exportTo + "\"$P\"", {"$P"}},
+        // The tool's own descriptors 3, 4 and 5 are the store, its log and its shared memory.
+        {"the store's files through the tool's own descriptors",
+         true,
+         "for n in 3 4 5; do " + exportTo + "/proc/self/fd/$n; done",
+         {"/proc/self/fd/3", "/proc/self/fd/4", "/proc/self/fd/5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        HeldStore held(store, c.throughLink);
+        const std::string descriptor = held.LogDescriptor();
+        ASSERT_FALSE(descriptor.empty());
+        const std::string folder = store.Folder().string();
+        const ToolRun run = Sh("R=" + ShellQuoted(held.Real()) + "; D=" + ShellQuoted(folder) +
+                               "; P=" + ShellQuoted(descriptor) + "; " + c.script);
+        std::string out;
+        for (std::string refused : c.refused) {
+            for (const auto& [mark, value] :
+                 {std::pair<std::string, std::string>{"$R", held.Real()}, {"$D", folder}, {"$P", descriptor}})
+                if (refused.rfind(mark, 0) == 0)
+                    refused = value + refused.substr(2);
+            out += "reg: " + refused +
+                   ": cannot be written (it is a file of the registry store); nothing was written\n";
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, out);
+        EXPECT_FALSE(std::filesystem::exists(held.Real() + "-journal"));
+        // What was committed is there while the other connection holds the store, and once it
+        // has let it go.
+        EXPECT_EQ(Reg({"query", "HKLM\\A"}, true).out, kHeldTree);
+        held.Close();
+        EXPECT_EQ(Reg({"query", "HKLM\\A"}, true).out, kHeldTree);
+    }
+}
+
+TEST(RegTool, AnExportMakesTheFileThatAShellsRedirectionWould)
+{
+    const std::string text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Tree]\n\"v\"=\"x\"\n\n";
+    struct Case {
+        const char* name;
+        std::string script;     // run in $D, the test's folder, before the export
+        const char* target;     // the path the export is given, in $D; a link stays one
+        const char* mask;       // the user's mask when the export runs
+        bool ordinaryAccount;   // the export runs with an ordinary account's rights
+        std::string failure;    // why it cannot be written; "" when it exports
+        const char* made;       // the file in $D that then holds the export, or null
+        unsigned mode;          // the mode that file then has
+        std::string keptBytes;  // what the target still holds when the export fails, if it is a file
+    };
+    const Case cases[] = {
+        {"a new file", "", "tree.reg", "022", false, "", "tree.reg", 0644, ""},
+        {"a new file under a strict mask", "", "tree.reg", "077", false, "", "tree.reg", 0600, ""},
+        {"over a file its owner keeps private", "printf old > tree.reg && chmod 600 tree.reg", "tree.reg", "022", false,
+         "", "tree.reg", 0600, ""},
+        {"over a file its group may read", "printf old > tree.reg && chmod 640 tree.reg", "tree.reg", "022", false, "",
+         "tree.reg", 0640, ""},
+        {"through a link to a file that is there",
+         "printf old > target.reg && chmod 640 target.reg && ln -s target.reg dl", "dl", "022", false, "", "target.reg",
+         0640, ""},
+        {"through a link to a file not made yet", "ln -s target.reg dl", "dl", "022", false, "", "target.reg", 0644,
+         ""},
+        {"through two links to a file not made yet", "ln -s target.reg l2 && ln -s l2 dl", "dl", "022", false, "",
+         "target.reg", 0644, ""},
+        {"through a link into a folder that is not there", "ln -s none/target.reg dl", "dl", "022", false,
+         "No such file or directory", nullptr, 0, ""},
+        {"a loop of two links", "ln -s b a && ln -s a b", "a", "022", false, "Too many levels of symbolic links",
+         nullptr, 0, ""},
+        {"a link to itself", "ln -s self self", "self", "022", false, "Too many levels of symbolic links", nullptr, 0,
+         ""},
+        {"a file its user may write", "printf old > open.reg && chmod 666 open.reg", "open.reg", "022", true, "",
+         "open.reg", 0666, ""},
+        {"a file its user may not write", "printf old > ro.reg && chmod 444 ro.reg", "ro.reg", "022", true,
+         "Permission denied", nullptr, 0, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        Put(HKEY_LOCAL_MACHINE, "Tree", "v", REG_SZ, std::string("x\0", 2));
+        const std::string folder = store.Folder().string();
+        // An ordinary account reaches the folder and reads the store, as a reader of a shared
+        // store does.
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+        ASSERT_EQ(Sh("cd " + ShellQuoted(folder) + " && true " + (c.script.empty() ? "" : "&& ") + c.script).status, 0);
+        const std::string target = folder + "/" + c.target;
+        const bool link = std::filesystem::is_symlink(target);
+        const ToolRun run = netglass::test::RunScript(
+            "umask " + std::string(c.mask) + " && exec " + ShellQuoted(NETGLASS_REG_PATH) + " export 'HKLM\\Tree' " +
+                ShellQuoted(target),
+            std::nullopt, c.ordinaryAccount ? &ReadOnlyStore::TakeAnOrdinaryAccount : std::function<void()>());
+        if (!c.failure.empty()) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "reg: " + target + ": cannot be written (" + c.failure + "); nothing was written\n");
+            if (!link) {
+                EXPECT_EQ(FileBytes(target), c.keptBytes);
+            }
+        } else {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.out, "");
+        }
+        if (c.made != nullptr) {
+            EXPECT_EQ(FileBytes(store.Folder() / c.made), text);
+            struct stat info {};
+            EXPECT_EQ(::lstat((store.Folder() / c.made).c_str(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(info.st_mode & 07777, c.mode);
+        }
+        EXPECT_EQ(std::filesystem::is_symlink(target), link);
+    }
+}
+
+// Files opened in one folder, each with the mode it had when it was opened. Each open waits
+// until this watcher has looked at the file and let the open go on, so the mode a new file was
+// made with is seen before its maker can change it.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& folder)
+        : m_fd(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDONLY | O_CLOEXEC))
+    {
+        m_watching = m_fd >= 0 && ::fanotify_mark(m_fd, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD,
+                                                  folder.c_str()) == 0;
+        if (m_watching)
+            m_thread = std::thread([this] { Answer(); });
+    }
+    ~OpenWatch()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool Watching() const { return m_watching; }
+    // The name and mode of each file opened so far.
+    std::vector<std::pair<std::string, unsigned>> Opened()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_opened;
+    }
+
+private:
+    void Answer()
+    {
+        while (!m_stop) {
+            pollfd ready{m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            alignas(fanotify_event_metadata) char buffer[4096];
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+            auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+            for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+                if (event->fd < 0)
+                    continue;
+                struct stat info {};
+                ::fstat(event->fd, &info);
+                std::error_code error;
+                const auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(event->fd), error);
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_opened.emplace_back(path.filename().string(), info.st_mode & 07777);
+                }
+                const fanotify_response allow{event->fd, FAN_ALLOW};
+                EXPECT_EQ(::write(m_fd, &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
+                ::close(event->fd);
+            }
+        }
+    }
+
+    int m_fd;
+    bool m_watching = false;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<std::pair<std::string, unsigned>> m_opened;
+    std::thread m_thread;
+};
+
+TEST(RegTool, AnExportsNewFileIsItsOwnersAloneUntilItIsWhole)
+{
+    struct Case {
+        const char* name;
+        const char* script;  // run in the export's folder first
+        unsigned mode;       // the mode the export then has
+    };
+    const Case cases[] = {
+        {"a new file", "", 0644},
+        {"over a file its owner keeps private", "printf old > tree.reg && chmod 600 tree.reg", 0600},
+        {"over a file all may read", "printf old > tree.reg && chmod 644 tree.reg", 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore store;
+        Put(HKEY_LOCAL_MACHINE, "Tree", "v", REG_SZ, std::string("x\0", 2));
+        const std::string folder = (store.Folder() / "out").string();
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        ASSERT_EQ(Sh("cd " + ShellQuoted(folder) + " && true " + (*c.script != '\0' ? "&& " : "") + c.script).status,
+                  0);
+        OpenWatch watch(folder);
+        ASSERT_TRUE(watch.Watching()) << std::strerror(errno);
+        const std::string target = folder + "/tree.reg";
+        const ToolRun run = Sh("umask 022 && exec \"$REG\" export 'HKLM\\Tree' " + ShellQuoted(target));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "");
+        int made = 0;
+        for (const auto& [name, mode] : watch.Opened())
+            if (name.rfind(".tree.reg.", 0) == 0) {
+                EXPECT_EQ(mode, 0600u) << name;
+                ++made;
+            }
+        EXPECT_EQ(made, 1);
+        struct stat info {};
+        EXPECT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
     }
 }
 

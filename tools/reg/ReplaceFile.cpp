@@ -1,6 +1,7 @@
 #include "tools/reg/ReplaceFile.h"
 
 #include "core/FileDescriptor.h"
+#include "core/FollowedPath.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -69,24 +70,31 @@ private:
 struct FileId {
     dev_t device;
     ino_t inode;
+    bool operator==(const FileId&) const = default;
 };
 
-std::vector<FileId> IdsOf(std::span<const std::string> paths)
-{
-    std::vector<FileId> ids;
-    for (const std::string& path : paths)
-        if (struct stat info{}; ::stat(path.c_str(), &info) == 0)
-            ids.push_back(FileId{info.st_dev, info.st_ino});
-    return ids;
-}
+FileId IdOf(const struct stat& info) { return FileId{info.st_dev, info.st_ino}; }
 
-bool IsOneOf(const struct stat& info, const std::vector<FileId>& ids)
-{
-    for (const FileId& id : ids)
-        if (id.device == info.st_dev && id.inode == info.st_ino)
-            return true;
-    return false;
-}
+// A name in a folder, the folder told by its device and inode: the same whatever path leads to
+// the folder (links, "..", a bind mount, /proc/self/cwd), and whether the file is there or not.
+struct PlaceId {
+    FileId folder;
+    std::string name;
+    bool operator==(const PlaceId&) const = default;
+};
+
+// The files that must not be written: what is there by its identity, and every place by its
+// name, so that a file not made yet is kept from being made.
+struct Kept {
+    std::vector<FileId> files;
+    std::vector<PlaceId> places;
+
+    bool Holds(const struct stat& info) const
+    {
+        return std::find(files.begin(), files.end(), IdOf(info)) != files.end();
+    }
+    bool Holds(const PlaceId& place) const { return std::find(places.begin(), places.end(), place) != places.end(); }
+};
 
 constexpr const char* kKept = "it is a file of the registry store";
 
@@ -105,6 +113,28 @@ std::optional<std::string> RealPath(const std::string& path)
     if (!resolved)
         return std::nullopt;
     return std::string(resolved.get());
+}
+
+// The place `path` names, once its folder is found; nothing when it cannot be.
+std::optional<PlaceId> PlaceOf(const std::string& path)
+{
+    const auto [folder, name] = Split(path);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        return std::nullopt;
+    return PlaceId{IdOf(info), name};
+}
+
+Kept KeptOf(std::span<const std::string> paths)
+{
+    Kept kept;
+    for (const std::string& path : paths) {
+        if (struct stat info{}; ::stat(path.c_str(), &info) == 0)
+            kept.files.push_back(IdOf(info));
+        if (auto place = PlaceOf(path))
+            kept.places.push_back(std::move(*place));
+    }
+    return kept;
 }
 
 // A whole text of decimal digits as a number that fits T, or nothing.
@@ -172,12 +202,12 @@ Route RouteOf(const std::string& path)
 
 // Writes through a descriptor of this process, as its opener left it (appending, when the
 // shell opened it with `>>`).
-Written WriteThrough(int fd, std::string_view contents, const std::vector<FileId>& keep)
+Written WriteThrough(int fd, std::string_view contents, const Kept& keep)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return {Reason(), true};
-    if (IsOneOf(info, keep))
+    if (keep.Holds(info))
         return {kKept, false};
     if (!WriteAll(fd, contents))
         return {Reason(), true};
@@ -186,7 +216,7 @@ Written WriteThrough(int fd, std::string_view contents, const std::vector<FileId
 
 // Opens what `path` names and writes it from its start, as a shell's `>` does: the open waits
 // for a pipe's reader, and a regular file is emptied first, once it is known not to be kept.
-Written WriteInPlace(const std::string& path, std::string_view contents, const std::vector<FileId>& keep)
+Written WriteInPlace(const std::string& path, std::string_view contents, const Kept& keep)
 {
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0)
@@ -194,7 +224,7 @@ Written WriteInPlace(const std::string& path, std::string_view contents, const s
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0)
         return {Reason(), true};
-    if (IsOneOf(info, keep))
+    if (keep.Holds(info))
         return {kKept, false};
     if (S_ISREG(info.st_mode) && ::ftruncate(fd.Get(), 0) != 0)
         return {Reason(), true};
@@ -280,23 +310,42 @@ void RemoveLeftovers(const std::string& folder, const std::string& base)
     }
 }
 
+// The mode a shell's `>` gives a file it makes: all may read and write it, less what the
+// user's mask takes away.
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 }  // namespace
 
 Written ReplaceFile(const std::string& path, std::string_view contents, std::span<const std::string> keep)
 {
-    const std::vector<FileId> kept = IdsOf(keep);
+    const Kept kept = KeptOf(keep);
     const Route route = RouteOf(path);
     if (route.kind == Route::kOwnDescriptor)
         return WriteThrough(route.fd, contents, kept);
     if (route.kind == Route::kOtherDescriptor)
         return WriteInPlace(path, contents, kept);
-    const std::string target = RealPath(path).value_or(path);
+    // A link is followed to the file it names, made where it is not there yet, as `>` does.
+    const netglass::FollowedPath followed = netglass::FollowLinks(path);
+    if (followed.error != 0)
+        return {std::strerror(followed.error), false};
+    const std::string& target = followed.path;
+    if (const auto place = PlaceOf(target); place && kept.Holds(*place))
+        return {kKept, false};
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
         return WriteInPlace(target, contents, kept);
-    if (exists && IsOneOf(existing, kept))
+    if (exists && kept.Holds(existing))
         return {kKept, false};
+    // What `>` could not open for writing is not replaced either, though its folder would let
+    // a new file be renamed over it.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return {Reason(), false};
 
     // The new file lies in the target's folder, since a rename is one step only within one
     // file system; its name starts with a dot, so that one left by a killed process is hidden.
@@ -307,7 +356,8 @@ Written ReplaceFile(const std::string& path, std::string_view contents, std::spa
     std::string name;
     for (int attempt = 0; made < 0 && attempt < 100; ++attempt) {
         name = folder + "/." + base + "." + owner + "-" + std::to_string(attempt) + ".tmp";
-        made = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Only its owner may read it until it has the mode it is to have.
+        made = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (made < 0 && errno != EEXIST)
             return {Reason(), false};
     }
@@ -315,9 +365,10 @@ Written ReplaceFile(const std::string& path, std::string_view contents, std::spa
         return {"no name is free for a new file beside it", false};
     FileDescriptor fd(made);
     Beside temporary(name);
-    if (exists)
-        ::fchmod(fd.Get(), existing.st_mode & 07777);
-    if (!WriteAll(fd.Get(), contents) || ::fsync(fd.Get()) != 0 || !fd.Close())
+    // The mode is given once the contents are written, since a write takes a set-user-ID bit
+    // away.
+    if (!WriteAll(fd.Get(), contents) || ::fchmod(fd.Get(), exists ? existing.st_mode & 07777 : NewFileMode()) != 0 ||
+        ::fsync(fd.Get()) != 0 || !fd.Close())
         return {Reason(), false};
     if (::rename(temporary.Path().c_str(), target.c_str()) != 0)
         return {Reason(), false};
