@@ -283,3 +283,21 @@ enum class GVCompoundOption : int {
 enum class GVLabelBlockOption : int {
     kMarkers = 0x04000000,
 };
+
+// Codes a text component keeps beside its style, each a field of its own record.
+// Alignments of a title's lines, and of a text panel's body and heading: where each line
+// stands across its box (along the band, for a turned heading). An alignment without a name
+// stands at the left.
+enum class GVAlignment : int {
+    kLeft = 0,
+    kRight = 1,
+    kCentre = 2,
+};
+// Heading positions of a text panel: the edge of the body its heading band stands at. A
+// position without a name is laid out and drawn as kTop.
+enum class GVHeadingPosition : int {
+    kTop = 0,
+    kLeft = 1,   // the text turned by 90 degrees
+    kRight = 2,  // the text turned by 270 degrees
+    kBottom = 3,
+};

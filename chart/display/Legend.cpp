@@ -53,7 +53,7 @@ RECT Normalised(RECT r)
 
 GVGraphLegend::GVGraphLegend()
 {
-    m_alignment = kLeft;
+    m_alignment = GVAlignment::kLeft;
     m_annotationId = 1;
     m_kindId = kLegend;
 }

@@ -80,7 +80,7 @@ GVGraphLabel::GVGraphLabel()
     m_faceName = "Arial";
     m_fontHeight = 10;
     m_fontFlags = 0;
-    m_alignment = kLeft;
+    m_alignment = GVAlignment::kLeft;
     m_kindId = kLabelKind;
     m_style.m_rotation = 0.0;
 }
@@ -560,11 +560,11 @@ void GVGraphLabel::DrawForeground()
     int x = p.x;
     int y = p.y;
     UINT align = TA_LEFT;
-    if (m_alignment == kRight) {
+    if (m_alignment == GVAlignment::kRight) {
         x = SatAdd(p.x, netglass::TruncToInt(c * w));
         y = SatAdd(p.y, -netglass::TruncToInt(s * w));
         align = TA_RIGHT;
-    } else if (m_alignment == kCentre) {
+    } else if (m_alignment == GVAlignment::kCentre) {
         x = SatAdd(p.x, netglass::TruncToInt(c * w / 2));
         y = SatAdd(p.y, -netglass::TruncToInt(s * w / 2));
         align = TA_CENTER;

@@ -67,13 +67,15 @@ void GVGraphTitle::Serialize(CArchive& ar)
 {
     GVGraphComponent::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << m_alignment << static_cast<UINT>(m_textColor) << m_fontHeight << m_fontFlags;
+        ar << static_cast<int>(m_alignment) << static_cast<UINT>(m_textColor) << m_fontHeight << m_fontFlags;
         ar << m_text << m_faceName;
         ar << m_fixedText;
         return;
     }
+    int alignment = 0;
     UINT color = 0;
-    ar >> m_alignment >> color >> m_fontHeight >> m_fontFlags;
+    ar >> alignment >> color >> m_fontHeight >> m_fontFlags;
+    m_alignment = static_cast<GVAlignment>(alignment);
     m_textColor = color;
     ar >> m_text >> m_faceName;
     m_fontChanged = TRUE;
@@ -173,10 +175,10 @@ void GVGraphTitle::DrawTextLines(CString text, RECT* rect)
     for (const CString& line : SplitTextLines(text)) {
         int x = rect->left;
         UINT align = TA_LEFT;
-        if (m_alignment == kRight) {
+        if (m_alignment == GVAlignment::kRight) {
             x = rect->right;
             align = TA_RIGHT;
-        } else if (m_alignment == kCentre) {
+        } else if (m_alignment == GVAlignment::kCentre) {
             x = netglass::TruncToInt((static_cast<double>(rect->left) + rect->right) / 2);
             align = TA_CENTER;
         }
@@ -232,7 +234,7 @@ BOOL GVGraphTitle::SetFont(int height, int flags, CString face)
     return TRUE;
 }
 
-void GVGraphTitle::SetText(LPCSTR text, int alignment)
+void GVGraphTitle::SetText(LPCSTR text, GVAlignment alignment)
 {
     m_text = (text == nullptr || *text == '\0') ? " " : text;
     m_alignment = alignment;
@@ -262,8 +264,12 @@ bool GVGraphTitle::ScanTitlePart(GVGTemplateFields& fields, TitlePart& out)
 {
     // A face is at least one character: the format's face field never matched an empty name,
     // so "" fails the part. (An empty picture name is another field, and stays readable.)
-    return fields.Color(out.color) && fields.Quoted(out.face, kTemplateFaceBytes) && !out.face.empty() &&
-           fields.Int(out.height) && fields.Int(out.flags) && fields.Int(out.alignment);
+    int alignment = 0;
+    if (!(fields.Color(out.color) && fields.Quoted(out.face, kTemplateFaceBytes) && !out.face.empty() &&
+          fields.Int(out.height) && fields.Int(out.flags) && fields.Int(alignment)))
+        return false;
+    out.alignment = static_cast<GVAlignment>(alignment);
+    return true;
 }
 
 void GVGraphTitle::ReadTitlePart(GVGTemplateFields& fields)
@@ -283,10 +289,11 @@ int GVGraphTitle::ReadTemplateParameters(LPCSTR text)
     return static_cast<int>(fields.Consumed());
 }
 
-std::string GVGraphTitle::TitlePartText(COLORREF color, const CString& face, int height, int flags, int alignment)
+std::string GVGraphTitle::TitlePartText(COLORREF color, const CString& face, int height, int flags,
+                                        GVAlignment alignment)
 {
     CString text;
-    text.Format("\"%s\" %d %d %d ", face.GetString(), height, flags, alignment);
+    text.Format("\"%s\" %d %d %d ", face.GetString(), height, flags, static_cast<int>(alignment));
     return FormatTemplateColor(color) + text.Str();
 }
 

@@ -5,6 +5,7 @@
 // line drawing. Unless its text is fixed, a title shows the chart's own annotation of the
 // chart's current annotation id, so switching the id switches every title at once.
 //
+// m_alignment: a GVAlignment, a code without a name standing at the left.
 // m_fontFlags:  bit 0 bold | 1 italic | 2 underline | 3 strike-out | 4 auto-fit height |
 //               5 embossed | 6 engraved (only when 5 is clear)
 //
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "chart/components/GraphComponent.h"
+#include "chart/data/StyleCodes.h"
 #include "core/CString.h"
 #include "gdi/Font.h"
 
@@ -22,7 +24,6 @@ class GVGTemplateFields;
 class GVGraphTitle : public GVGraphComponent {
     DECLARE_SERIAL(GVGraphTitle)
 public:
-    enum Alignment { kLeft = 0, kRight = 1, kCentre = 2 };
     static constexpr int kBold = 0x01;
     static constexpr int kAutoFit = 0x10;
     static constexpr int kEmbossed = 0x20;
@@ -65,13 +66,13 @@ public:
     // Sets height, flags and face and marks the font for re-creation; TRUE.
     virtual BOOL SetFont(int height, int flags, CString face);
     // An empty or null text is kept as a single blank.
-    virtual void SetText(LPCSTR text, int alignment);
+    virtual void SetText(LPCSTR text, GVAlignment alignment);
     virtual void SetTextColor(COLORREF color) { m_textColor = color; }
 
     // The auto-fit height when auto-fit is on, else the stored height.
     int GetTextHeight();
 
-    int m_alignment = kCentre;
+    GVAlignment m_alignment = GVAlignment::kCentre;
     CString m_text;
     CFont m_font;
     COLORREF m_textColor = 0;
@@ -89,7 +90,7 @@ protected:
         std::string face;
         int height = 0;
         int flags = 0;
-        int alignment = 0;
+        GVAlignment alignment = GVAlignment::kLeft;
     };
     // A title part from fields; false, with fields wherever the scan stopped, when it cannot
     // be read whole or its face is empty.
@@ -97,7 +98,7 @@ protected:
     // The title part read from fields into the title; chart exception 10 when it cannot be read.
     void ReadTitlePart(GVGTemplateFields& fields);
     // The text of a title part: colour, quoted face, height, flags, alignment.
-    static std::string TitlePartText(COLORREF color, const CString& face, int height, int flags, int alignment);
+    static std::string TitlePartText(COLORREF color, const CString& face, int height, int flags, GVAlignment alignment);
     // Makes the font anew when it may be stale: after a change, for text that fits itself to
     // its box, and on every band of a print, where the font stays marked for the next band.
     void RefreshStaleFont(BOOL printing);

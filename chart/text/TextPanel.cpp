@@ -56,7 +56,8 @@ void GVGTextPanel::Serialize(CArchive& ar)
            << static_cast<UINT>(m_headingColor) << m_headingEscapement << m_headingSize << m_bodySize << m_headingFlags
            << m_bodyFlags;
         ar << m_headingFace << m_bodyFace;
-        ar << m_headingPosition << m_bodyAlignment << m_headingAlignment;
+        ar << static_cast<int>(m_headingPosition) << static_cast<int>(m_bodyAlignment)
+           << static_cast<int>(m_headingAlignment);
         return;
     }
     UINT bodyColor = 0;
@@ -69,15 +70,28 @@ void GVGTextPanel::Serialize(CArchive& ar)
     // The layout switch belongs to a draw in progress, never to a stored panel.
     m_layoutPass = FALSE;
     const int version = GetLoadedVersion(ar);
-    if (version > 1)
-        ar >> m_headingPosition;
-    if (version >= 3)
-        ar >> m_bodyAlignment >> m_headingAlignment;
+    if (version > 1) {
+        int position = 0;
+        ar >> position;
+        m_headingPosition = static_cast<GVHeadingPosition>(position);
+    }
+    if (version >= 3) {
+        int body = 0;
+        int heading = 0;
+        ar >> body >> heading;
+        m_bodyAlignment = static_cast<GVAlignment>(body);
+        m_headingAlignment = static_cast<GVAlignment>(heading);
+    }
 }
 
-int GVGTextPanel::HeadingSide() const
+GVHeadingPosition GVGTextPanel::HeadingSide() const
 {
-    return (m_headingPosition >= kTop && m_headingPosition <= kBottom) ? m_headingPosition : kTop;
+    switch (m_headingPosition) {
+    case GVHeadingPosition::kLeft:
+    case GVHeadingPosition::kRight:
+    case GVHeadingPosition::kBottom: return m_headingPosition;
+    default: return GVHeadingPosition::kTop;
+    }
 }
 
 // --- drawing -------------------------------------------------------------------------------
@@ -98,9 +112,9 @@ void GVGTextPanel::Draw(CDC* dc, CWnd* window)
     m_layoutPass = FALSE;
 
     // The frame goes around body and band together; the stored rectangle comes back after.
-    const int side = HeadingSide();
+    const GVHeadingPosition side = HeadingSide();
     RECT heading = m_headingRect;
-    if (HeadingShown() && (side == kTop || side == kBottom))
+    if (HeadingShown() && (side == GVHeadingPosition::kTop || side == GVHeadingPosition::kBottom))
         heading.right = m_bodyRect.right;
     CRect frame;
     frame.UnionRect(m_bodyRect, HeadingShown() ? heading : RECT{0, 0, 0, 0});
@@ -139,7 +153,7 @@ void GVGTextPanel::DrawForeground()
 void GVGTextPanel::LayoutPass()
 {
     CDC* dc = DrawingDC();
-    const int side = HeadingSide();
+    const GVHeadingPosition side = HeadingSide();
     RECT& body = m_bodyRect;
     RECT& heading = m_headingRect;
     body = DeviceRect();
@@ -153,17 +167,19 @@ void GVGTextPanel::LayoutPass()
             const int vertGap = TruncToInt(2 * GetVertMargin());
             const int horzGap = TruncToInt(2 * GetHorzMargin());
             switch (side) {
-            case kTop: heading.bottom = SatAdd(heading.bottom, vertGap); break;
-            case kBottom: heading.top = SatAdd(heading.top, -static_cast<long long>(vertGap)); break;
-            case kLeftSide: heading.right = SatAdd(heading.right, horzGap); break;
-            case kRightSide: heading.left = SatAdd(heading.left, -static_cast<long long>(horzGap)); break;
+            case GVHeadingPosition::kTop: heading.bottom = SatAdd(heading.bottom, vertGap); break;
+            case GVHeadingPosition::kBottom: heading.top = SatAdd(heading.top, -static_cast<long long>(vertGap)); break;
+            case GVHeadingPosition::kLeft: heading.right = SatAdd(heading.right, horzGap); break;
+            case GVHeadingPosition::kRight:
+                heading.left = SatAdd(heading.left, -static_cast<long long>(horzGap));
+                break;
             }
         }
         switch (side) {
-        case kTop: body.top = heading.bottom; break;
-        case kLeftSide: body.left = heading.right; break;
-        case kRightSide: body.right = heading.left; break;
-        case kBottom: body.bottom = heading.top; break;
+        case GVHeadingPosition::kTop: body.top = heading.bottom; break;
+        case GVHeadingPosition::kLeft: body.left = heading.right; break;
+        case GVHeadingPosition::kRight: body.right = heading.left; break;
+        case GVHeadingPosition::kBottom: body.bottom = heading.top; break;
         }
     }
 
@@ -171,7 +187,7 @@ void GVGTextPanel::LayoutPass()
     CreateFont();
 
     m_textRect = body;
-    if (HeadingShown() && (side == kTop || side == kBottom))
+    if (HeadingShown() && (side == GVHeadingPosition::kTop || side == GVHeadingPosition::kBottom))
         heading.right = body.right = std::max(heading.right, body.right);
 
     if (!m_autoSize)
@@ -179,13 +195,13 @@ void GVGTextPanel::LayoutPass()
     else if (dc != nullptr)
         FitBodyText(dc);
 
-    if (HeadingShown() && (side == kLeftSide || side == kRightSide))
+    if (HeadingShown() && (side == GVHeadingPosition::kLeft || side == GVHeadingPosition::kRight))
         heading.bottom = body.bottom = std::max(heading.bottom, body.bottom);
 }
 
 void GVGTextPanel::FitBodyText(CDC* dc)
 {
-    const int side = HeadingSide();
+    const GVHeadingPosition side = HeadingSide();
     RECT& body = m_bodyRect;
     RECT& heading = m_headingRect;
     SIZE text{0, 0};
@@ -196,7 +212,7 @@ void GVGTextPanel::FitBodyText(CDC* dc)
     }
     const RECT inner = GetInnerRect(m_textRect);
 
-    if (side == kBottom) {
+    if (side == GVHeadingPosition::kBottom) {
         // A panel from an archive may stand at the end of the int range.
         heading.top = SatAdd(heading.top, text.cy);
         heading.bottom = SatAdd(heading.bottom, text.cy);
@@ -216,18 +232,18 @@ void GVGTextPanel::FitBodyText(CDC* dc)
     if (text.cx > netglass::RectWidth(inner)) {
         const std::int64_t grow = text.cx - netglass::RectWidth(inner);
         body.right = SatAdd(body.right, grow);
-        if (side == kRightSide) {
+        if (side == GVHeadingPosition::kRight) {
             heading.left = SatAdd(heading.left, grow);
             heading.right = SatAdd(heading.right, grow);
         }
     }
     switch (side) {
-    case kLeftSide:
+    case GVHeadingPosition::kLeft:
         heading.bottom = body.bottom = std::max(heading.bottom, body.bottom);
         m_textRect.right = body.right;
         m_textRect.bottom = body.bottom;
         break;
-    case kRightSide:
+    case GVHeadingPosition::kRight:
         heading.bottom = body.bottom = std::max(heading.bottom, body.bottom);
         m_textRect.right = heading.left;
         m_textRect.bottom = body.bottom;
@@ -265,7 +281,7 @@ void GVGTextPanel::DrawingPass()
 void GVGTextPanel::DrawTextLines(CString text, RECT* rect)
 {
     // The title draws in its own alignment; the body's stands in for it while the body draws.
-    const int titleAlignment = m_alignment;
+    const GVAlignment titleAlignment = m_alignment;
     m_alignment = m_bodyAlignment;
     GVGScopeExit restore([this, titleAlignment] { m_alignment = titleAlignment; });
     GVGraphTitle::DrawTextLines(text, rect);
@@ -300,8 +316,10 @@ void GVGTextPanel::CreateHeadingFont()
 RECT* GVGTextPanel::CalcHeadingRect(RECT* out)
 {
     *out = RECT{0, 0, 0, 0};
-    const int side = HeadingSide();
-    m_headingEscapement = side == kLeftSide ? kTurnedLeft : side == kRightSide ? kTurnedRight : 0;
+    const GVHeadingPosition side = HeadingSide();
+    m_headingEscapement = side == GVHeadingPosition::kLeft    ? kTurnedLeft
+                          : side == GVHeadingPosition::kRight ? kTurnedRight
+                                                              : 0;
     CreateHeadingFont();
     CDC* dc = DrawingDC();
     if (dc == nullptr)
@@ -319,11 +337,13 @@ RECT* GVGTextPanel::CalcHeadingRect(RECT* out)
     const int along = TruncToInt(text.cx / k);
     // The body stands where an archive put it, up to the ends of the int range.
     switch (side) {
-    case kLeftSide: *out = RECT{body.left, body.top, SatAdd(body.left, across), SatAdd(body.top, along)}; break;
-    case kRightSide:
+    case GVHeadingPosition::kLeft:
+        *out = RECT{body.left, body.top, SatAdd(body.left, across), SatAdd(body.top, along)};
+        break;
+    case GVHeadingPosition::kRight:
         *out = RECT{SatAdd(body.right, -static_cast<long long>(across)), body.top, body.right, SatAdd(body.top, along)};
         break;
-    case kBottom:
+    case GVHeadingPosition::kBottom:
         *out = RECT{body.left, SatAdd(body.bottom, -static_cast<long long>(text.cy)), SatAdd(body.left, text.cx),
                     body.bottom};
         break;
@@ -340,7 +360,7 @@ void GVGTextPanel::DrawHeading(CString text, RECT* rect)
     SIZE total{0, 0};
     GetTextExtent(&total, text);
     const int pitch = dc->GetTextExtent(text).cy;
-    const int side = HeadingSide();
+    const GVHeadingPosition side = HeadingSide();
     const int middleX = TruncToInt((static_cast<double>(rect->left) + rect->right) / 2);
     const int middleY = TruncToInt((static_cast<double>(rect->top) + rect->bottom) / 2);
 
@@ -350,14 +370,14 @@ void GVGTextPanel::DrawHeading(CString text, RECT* rect)
     int dx = 0;
     int dy = 0;
     UINT align = TA_LEFT;
-    if (side == kLeftSide || side == kRightSide) {
-        const bool left = side == kLeftSide;
+    if (side == GVHeadingPosition::kLeft || side == GVHeadingPosition::kRight) {
+        const bool left = side == GVHeadingPosition::kLeft;
         x = TruncToInt((static_cast<double>(rect->left) + rect->right + (left ? -total.cy : total.cy)) / 2);
         dx = left ? pitch : -pitch;
-        if (m_headingAlignment == kRight) {
+        if (m_headingAlignment == GVAlignment::kRight) {
             y = left ? rect->top : rect->bottom;
             align = TA_RIGHT;
-        } else if (m_headingAlignment == kCentre) {
+        } else if (m_headingAlignment == GVAlignment::kCentre) {
             y = middleY;
             align = TA_CENTER;
         } else {
@@ -366,10 +386,10 @@ void GVGTextPanel::DrawHeading(CString text, RECT* rect)
     } else {
         y = TruncToInt((static_cast<double>(rect->top) + rect->bottom - total.cy) / 2);
         dy = pitch;
-        if (m_headingAlignment == kRight) {
+        if (m_headingAlignment == GVAlignment::kRight) {
             x = rect->right;
             align = TA_RIGHT;
-        } else if (m_headingAlignment == kCentre) {
+        } else if (m_headingAlignment == GVAlignment::kCentre) {
             x = middleX;
             align = TA_CENTER;
         } else {

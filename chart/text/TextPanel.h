@@ -7,8 +7,9 @@
 // device only until a line is drawn). The band has a fill style of its own. With auto-size on, the drawn panel grows to
 // fit its body text while its stored rectangle stays as it was.
 //
-// Heading positions:  0 top | 1 left (turned 90 degrees) | 2 right (turned 270) | 3 bottom;
-// any other value is laid out and drawn as 0.
+// Heading positions (GVHeadingPosition):  0 top | 1 left (turned 90 degrees) | 2 right (turned
+// 270) | 3 bottom; any other value is laid out and drawn as top. Body and heading alignments are
+// GVAlignment codes, as the title's.
 //
 // Archive record: the title's record, then m_headingStyle (style record) | m_headingTexts
 //   m_bodyTexts (list records) | m_layoutPass m_showHeading m_autoSize m_bodyColor
@@ -22,8 +23,6 @@
 class GVGTextPanel : public GVGraphTitle {
     DECLARE_SERIAL(GVGTextPanel)
 public:
-    enum HeadingPosition { kTop = 0, kLeftSide = 1, kRightSide = 2, kBottom = 3 };
-
     GVGTextPanel();
     ~GVGTextPanel() override;
 
@@ -53,8 +52,8 @@ public:
     // The heading lines along the band, turned with the heading font; nothing for an empty text.
     virtual void DrawHeading(CString text, RECT* rect);
     virtual CString GetHeadingText(int id) { return m_headingTexts.GetText(id); }
-    virtual void SetHeadingPosition(int position) { m_headingPosition = position; }
-    virtual int GetHeadingPosition() { return m_headingPosition; }
+    virtual void SetHeadingPosition(GVHeadingPosition position) { m_headingPosition = position; }
+    virtual GVHeadingPosition GetHeadingPosition() { return m_headingPosition; }
     virtual void SetHeadingColor(COLORREF color) { m_headingColor = color; }
     virtual void SetBodyColor(COLORREF color) { m_bodyColor = color; }
     virtual COLORREF GetHeadingColor() { return m_headingColor; }
@@ -84,14 +83,14 @@ public:
     virtual void ShowHeading(BOOL show) { m_showHeading = show; }
     virtual void SetAutoSize(BOOL autoSize) { m_autoSize = autoSize; }
     virtual BOOL GetAutoSize() { return m_autoSize; }
-    virtual void SetHeadingAlignment(int alignment) { m_headingAlignment = alignment; }
-    virtual int GetHeadingAlignment() { return m_headingAlignment; }
-    virtual void SetBodyAlignment(int alignment) { m_bodyAlignment = alignment; }
-    virtual int GetBodyAlignment() { return m_bodyAlignment; }
+    virtual void SetHeadingAlignment(GVAlignment alignment) { m_headingAlignment = alignment; }
+    virtual GVAlignment GetHeadingAlignment() { return m_headingAlignment; }
+    virtual void SetBodyAlignment(GVAlignment alignment) { m_bodyAlignment = alignment; }
+    virtual GVAlignment GetBodyAlignment() { return m_bodyAlignment; }
 
-    int m_headingPosition = kTop;
-    int m_bodyAlignment = kLeft;
-    int m_headingAlignment = kLeft;
+    GVHeadingPosition m_headingPosition = GVHeadingPosition::kTop;
+    GVAlignment m_bodyAlignment = GVAlignment::kLeft;
+    GVAlignment m_headingAlignment = GVAlignment::kLeft;
     RECT m_bodyRect{0, 0, 0, 0};
     RECT m_headingExtent{0, 0, 0, 0};
     GVGraphStyle m_headingStyle;
@@ -114,8 +113,8 @@ public:
     CString m_bodyFace = "Arial";
 
 private:
-    // The position as laid out: 0-3, anything else as 0 (top).
-    int HeadingSide() const;
+    // The position as laid out: a position without a name as kTop.
+    GVHeadingPosition HeadingSide() const;
     bool HeadingShown() const { return m_showHeading != FALSE; }
     void LayoutPass();
     // Grows the body (and moves the band) so that the body text fits, for auto-size.

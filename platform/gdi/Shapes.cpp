@@ -34,6 +34,14 @@ DashPattern CosmeticDashes(const PenData& pen)
     return d;
 }
 
+// The dashes of a wide pen: a geometric pen's own; every other style of a wide pen strokes
+// solid. The stroke and the batched painter both ask it, so that they agree on which pens
+// may be painted together.
+DashPattern WideDashes(const PenData& pen)
+{
+    return pen.Kind() == PS_USERSTYLE && pen.IsGeometric() ? CosmeticDashes(pen) : DashPattern{};
+}
+
 // Splits a polyline into the pieces that a dash pattern (lengths along the path) leaves on.
 std::vector<std::vector<POINT>> DashPieces(const POINT* pts, int count, bool closed, const DashPattern& dash)
 {
@@ -117,8 +125,7 @@ void DeviceImpl::Stroke(const POINT* points, int count, bool closed)
         ScanCosmetic(points, count, closed, dash, limit, spans, paintGaps ? &gaps : nullptr);
     } else {
         const double radius = pen->width / 2.0;
-        const DashPattern dash = pen->Kind() == PS_USERSTYLE && pen->IsGeometric() ? CosmeticDashes(*pen)
-                                                                                   : DashPattern{};
+        const DashPattern dash = WideDashes(*pen);
         if (dash.IsSolid()) {
             ScanWideStroke({points, static_cast<std::size_t>(count)}, closed, radius, limit, spans);
         } else {
@@ -144,8 +151,7 @@ void DeviceImpl::StrokeFigures(std::span<const POINT> points, std::span<const in
     // over it left it, and every stroke leaves the same colour: the pixels of all of them are
     // scanned together and painted once. Thousands of strokes that each cover most of the
     // device would otherwise paint it over thousands of times.
-    const bool together = pen->width > 1 && state.rop2 == R2_COPYPEN &&
-                          !(pen->Kind() == PS_USERSTYLE && pen->IsGeometric() && !CosmeticDashes(*pen).IsSolid());
+    const bool together = pen->width > 1 && state.rop2 == R2_COPYPEN && WideDashes(*pen).IsSolid();
     if (together) {
         const CRect limit = Clip().Box();
         if (limit.IsRectEmpty())

@@ -96,8 +96,8 @@ std::vector<std::pair<std::string, std::unique_ptr<GVGraph>>> KindSeeds()
     const auto add = [&](const char* name, std::unique_ptr<GVGraph> g) { seeds.emplace_back(name, std::move(g)); };
 
     // Each kind of component.
-    for (const auto& [side, name] : {std::pair{GVGTextPanel::kTop, "kind-text-panel-heading-above"},
-                                     std::pair{GVGTextPanel::kRightSide, "kind-text-panel-heading-right"}}) {
+    for (const auto& [side, name] : {std::pair{GVHeadingPosition::kTop, "kind-text-panel-heading-above"},
+                                     std::pair{GVHeadingPosition::kRight, "kind-text-panel-heading-right"}}) {
         add(name, Chart([side = side](GVGraph& g) {
                 auto* p = new GVGTextPanel;
                 p->SetRect(10, 10, 60, 50);
@@ -122,7 +122,7 @@ std::vector<std::pair<std::string, std::unique_ptr<GVGraph>>> KindSeeds()
             compound->SetRect(5, 5, 95, 95);
             compound->AddComponent(NewLabel("Inside", GVFrameShape::kFlash));
             auto* title = new GVGraphTitle;
-            title->SetText("Title", GVGraphTitle::kCentre);
+            title->SetText("Title", GVAlignment::kCentre);
             compound->AddComponent(title);
             g.AddComponent(compound);
         }));

@@ -398,35 +398,81 @@ TEST(Raster, MixModesCombinePenAndDestination)
     EXPECT_EQ(canvas.dc().GetPixel(0, 0), kPen);
 }
 
+struct Figures {
+    std::vector<POINT> points;
+    std::vector<int> counts;
+};
+
+// Strokes of two points, each a few pixels long, scattered over a size x size device by a fixed
+// seed (the generator's own numbers, which every library gives alike).
+Figures ScatteredStrokes(int strokes, int size, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    auto pick = [&rng](int n) { return static_cast<LONG>(rng() % static_cast<unsigned>(n)); };
+    Figures f;
+    for (int i = 0; i < strokes; ++i) {
+        const POINT a{pick(size), pick(size)};
+        f.points.push_back(a);
+        f.points.push_back({a.x + pick(7) - 3, a.y + pick(3) - 1});
+        f.counts.push_back(2);
+    }
+    return f;
+}
+
 TEST(Raster, PolyPolylinePaintsWhatEachPolylineInTurnPaints)
 {
     // Spokes from a centre partly off the device, a bent line across them, and a figure wholly
     // beyond the device: together where a wide solid pen paints over what is there, in turn
     // otherwise, and the same pixels either way.
-    const std::vector<POINT> points = {{20, 20}, {39, 3}, {20, 20}, {1, 30},  {20, 20}, {-30, -5}, {20, 20},
-                                       {40, 20}, {5, 5},  {35, 35}, {10, 38}, {90, 90}, {120, 95}};
-    const std::vector<int> counts = {2, 2, 2, 2, 3, 2};
+    const Figures spokes{{{20, 20},
+                          {39, 3},
+                          {20, 20},
+                          {1, 30},
+                          {20, 20},
+                          {-30, -5},
+                          {20, 20},
+                          {40, 20},
+                          {5, 5},
+                          {35, 35},
+                          {10, 38},
+                          {90, 90},
+                          {120, 95}},
+                         {2, 2, 2, 2, 3, 2}};
+    // So many short strokes that the painter together merges a row's runs while strokes are
+    // still to come over it (a row holds 16 runs before its first merge), with gaps left
+    // between them: its rows merged part way, then merged again at the end. Seen with a print,
+    // since removed, of the merges before the end: 38 of the 40 rows merged part way (two of
+    // them twice), none covered edge to edge, and each of the 38 held new runs beside its
+    // merged ones at the end. Only this row fails when a merge part way sorts just the runs
+    // added since the last one.
+    const Figures scattered = ScatteredStrokes(400, 40, 20261218);
     DWORD dashes[] = {3, 2};
     const LOGBRUSH dashBrush{BS_SOLID, kRed, 0};
     struct Case {
         const char* name;
+        const Figures& figures;
         std::function<CPen()> pen;
         int mode;
         bool clip;
     };
     const Case cases[] = {
-        {"one pixel wide", [] { return CPen(PS_SOLID, 1, kRed); }, R2_COPYPEN, false},
-        {"dotted, one pixel wide", [] { return CPen(PS_DOT, 1, kRed); }, R2_COPYPEN, false},
-        {"five pixels wide", [] { return CPen(PS_SOLID, 5, kRed); }, R2_COPYPEN, false},
-        {"six pixels wide, clipped", [] { return CPen(PS_SOLID, 6, kRed); }, R2_COPYPEN, true},
-        {"wider than the device", [] { return CPen(PS_SOLID, 101, kRed); }, R2_COPYPEN, false},
-        {"five pixels wide, dashed", [&] { return CPen(PS_GEOMETRIC | PS_USERSTYLE, 5, &dashBrush, 2, dashes); },
-         R2_COPYPEN, false},
+        {"one pixel wide", spokes, [] { return CPen(PS_SOLID, 1, kRed); }, R2_COPYPEN, false},
+        {"dotted, one pixel wide", spokes, [] { return CPen(PS_DOT, 1, kRed); }, R2_COPYPEN, false},
+        {"five pixels wide", spokes, [] { return CPen(PS_SOLID, 5, kRed); }, R2_COPYPEN, false},
+        {"six pixels wide, clipped", spokes, [] { return CPen(PS_SOLID, 6, kRed); }, R2_COPYPEN, true},
+        {"wider than the device", spokes, [] { return CPen(PS_SOLID, 101, kRed); }, R2_COPYPEN, false},
+        {"five pixels wide, dashed", spokes,
+         [&] { return CPen(PS_GEOMETRIC | PS_USERSTYLE, 5, &dashBrush, 2, dashes); }, R2_COPYPEN, false},
+        // A dash style that only a one-pixel pen draws: a wide pen of it strokes solid.
+        {"five pixels wide, a one-pixel dash style", spokes, [] { return CPen(PS_DASH, 5, kRed); }, R2_COPYPEN, false},
         // Where strokes cross, the second inverts what the first did.
-        {"five pixels wide, exclusive or", [] { return CPen(PS_SOLID, 5, kRed); }, R2_XORPEN, false},
+        {"five pixels wide, exclusive or", spokes, [] { return CPen(PS_SOLID, 5, kRed); }, R2_XORPEN, false},
+        {"many short strokes, two pixels wide", scattered, [] { return CPen(PS_SOLID, 2, kRed); }, R2_COPYPEN, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::vector<POINT>& points = c.figures.points;
+        const std::vector<int>& counts = c.figures.counts;
         Canvas together(40, 40), inTurn(40, 40);
         for (Canvas* canvas : {&together, &inTurn}) {
             CDC& dc = canvas->dc();

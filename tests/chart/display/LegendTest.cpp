@@ -1014,7 +1014,7 @@ public:
     void Serialize(CArchive& ar) override
     {
         GVGraphComponent::Serialize(ar);
-        ar << m_alignment << static_cast<UINT>(m_textColor) << m_fontHeight << m_fontFlags;
+        ar << static_cast<int>(m_alignment) << static_cast<UINT>(m_textColor) << m_fontHeight << m_fontFlags;
         ar << m_text << m_faceName;
         if (m_version >= 3)
             ar << m_fixedText;
@@ -1104,7 +1104,7 @@ TEST(LegendTest, FactoryMakesALegend)
     EXPECT_EQ(legend->GetStyle()->ShadowCode(), GVShadow::kMedium);
     EXPECT_EQ(legend->GetStyle()->FrameFillKind(), GVFill::kFrameSolid);
     EXPECT_DOUBLE_EQ(legend->m_symbolSize, 5.0);  // percent
-    EXPECT_EQ(legend->m_alignment, GVGraphTitle::kLeft);
+    EXPECT_EQ(legend->m_alignment, GVAlignment::kLeft);
     EXPECT_EQ(legend->GetLegendMode(), GVLegendMode::kPerGroup);  // automatic, no display
     EXPECT_EQ(legend->GetStyle()->LegendEntryStyle(), GVLegendEntry::kByGraphStyle);
 }

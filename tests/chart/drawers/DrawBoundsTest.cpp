@@ -433,7 +433,7 @@ TEST(DrawBounds, EveryRowDrawsInBoundedTimeAndMemory)
          [] {
              auto g = std::make_unique<GVGraph>();
              auto* title = new GVGraphTitle;
-             title->SetText("Title", GVGraphTitle::kCentre);
+             title->SetText("Title", GVAlignment::kCentre);
              title->SetUnits(GVUnits::kPixels);
              title->SetRect(10, 2e98, 90, 12);
              g->AddComponent(title);
@@ -653,7 +653,7 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
                  auto g = std::make_unique<GVGraph>();
                  g->SetGraphAnnotation("Title", g->GetAnnotationId());
                  auto* title = new GVGraphTitle;
-                 title->SetText("Title", GVGraphTitle::kLeft);
+                 title->SetText("Title", GVAlignment::kLeft);
                  title->SetFont(10, GVGraphTitle::kEmbossed, "Arial");
                  title->SetUnits(GVUnits::kPixels);
                  title->SetRect(-1e12, 10, -1e11, 40);
@@ -777,7 +777,7 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
     // at 1e15 pixels or infinity either way (an archive's): the heading's place and the gap
     // beside it lie past the int range.
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    const auto panel = [](int side, double margin, RECT edges, double edge) {
+    const auto panel = [](GVHeadingPosition side, double margin, RECT edges, double edge) {
         return [=] {
             GVGraph original;
             auto* p = new GVGTextPanel;
@@ -797,10 +797,10 @@ TEST(DrawBounds, WhatAnArchiveOrAFailingAllocatorSetsDrawsBounded)
             return Reloaded(original);
         };
     };
-    const std::pair<int, const char*> sides[] = {{GVGTextPanel::kTop, "top"},
-                                                 {GVGTextPanel::kBottom, "bottom"},
-                                                 {GVGTextPanel::kLeftSide, "left"},
-                                                 {GVGTextPanel::kRightSide, "right"}};
+    const std::pair<GVHeadingPosition, const char*> sides[] = {{GVHeadingPosition::kTop, "top"},
+                                                               {GVHeadingPosition::kBottom, "bottom"},
+                                                               {GVHeadingPosition::kLeft, "left"},
+                                                               {GVHeadingPosition::kRight, "right"}};
     const auto number = [](double v) {
         char text[32];
         std::snprintf(text, sizeof text, "%g", v);

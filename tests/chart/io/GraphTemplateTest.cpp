@@ -85,7 +85,7 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(t->m_fontHeight, 12);
              EXPECT_EQ(t->m_fontFlags, 1);
              EXPECT_EQ(t->m_faceName, "Arial");
-             EXPECT_EQ(t->m_alignment, 2);
+             EXPECT_EQ(t->m_alignment, GVAlignment::kCentre);
              EXPECT_EQ(t->m_text, " ");
          }},
         {"background with a solid fill, border and shadow", "background 0 0 -1 -1 0 1 1 2 255 128 0",
@@ -199,12 +199,12 @@ TEST(GraphTemplateTest, EachKeywordBuildsItsComponent)
              EXPECT_EQ(p->GetBodyFace(), "Body");
              EXPECT_EQ(p->GetBodySize(), 9);
              EXPECT_EQ(p->GetBodyFlags(), 1);
-             EXPECT_EQ(p->GetBodyAlignment(), 2);
+             EXPECT_EQ(p->GetBodyAlignment(), GVAlignment::kCentre);
              EXPECT_EQ(p->GetHeadingColor(), 0x060504u);
              EXPECT_EQ(p->GetHeadingFace(), "Head");
              EXPECT_EQ(p->GetHeadingSize(), 11);
              EXPECT_EQ(p->GetHeadingFlags(), 2);
-             EXPECT_EQ(p->GetHeadingAlignment(), 1);
+             EXPECT_EQ(p->GetHeadingAlignment(), GVAlignment::kRight);
              EXPECT_NE(Component<GVGraphLabel>(g, 2), nullptr);
          }},
         {"a text panel line with the body's group alone", "textpanel 0 0 50 50 0 0 0 0 1 2 3 \"Body\" 9 1 2",
@@ -415,6 +415,52 @@ TEST(GraphTemplateTest, TheWritersOwnFillKindsReadBack)
     }
 }
 
+TEST(GraphTemplateTest, AlignmentCodesReadAndWriteBackAsTheyWere)
+{
+    // A title's alignment and a text panel's body and heading alignments are read as the numbers
+    // the line holds, named or not, and written again as the same line.
+    struct Case {
+        const char* name;
+        const char* line;
+        int title;  // the title's alignment, or the panel's body alignment
+        int heading;
+    };
+    const Case cases[] = {
+        {"title, left", "title 10 10 90 20 3 0 0 0 0 0 0 \"Arial\" 12 1 0", 0, 0},
+        {"title, centred", "title 10 10 90 20 3 0 0 0 0 0 0 \"Arial\" 12 1 2", 2, 0},
+        {"title, a code without a name", "title 10 10 90 20 3 0 0 0 0 0 0 \"Arial\" 12 1 7", 7, 0},
+        {"title, a negative code", "title 10 10 90 20 3 0 0 0 0 0 0 \"Arial\" 12 1 -4", -4, 0},
+        {"text panel, right and centred", "textpanel 0 0 50 50 0 0 0 0 1 2 3 \"Body\" 9 1 1 4 5 6 \"Head\" 11 2 2", 1,
+         2},
+        {"text panel, codes without a name", "textpanel 0 0 50 50 0 0 0 0 1 2 3 \"Body\" 9 1 9 4 5 6 \"Head\" 11 2 -1",
+         9, -1},
+    };
+    const auto expectCodes = [](ReadingGraph& g, const Case& c) {
+        if (auto* panel = Component<GVGTextPanel>(g, 0)) {
+            EXPECT_EQ(static_cast<int>(panel->GetBodyAlignment()), c.title);
+            EXPECT_EQ(static_cast<int>(panel->GetHeadingAlignment()), c.heading);
+        } else {
+            auto* title = Component<GVGraphTitle>(g, 0);
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(static_cast<int>(title->m_alignment), c.title);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportedMessages messages;
+        ReadingGraph first;
+        first.LoadTemplateText(c.line);
+        ASSERT_TRUE(first.errors.empty()) << first.errors.front();
+        expectCodes(first, c);
+        const std::string written = ChartTemplateText(first);
+        ReadingGraph second;
+        second.LoadTemplateText(written);
+        ASSERT_TRUE(second.errors.empty()) << second.errors.front();
+        expectCodes(second, c);
+        EXPECT_EQ(ChartTemplateText(second), written);
+    }
+}
+
 TEST(GraphTemplateTest, TruncatedTemplatesNeverReadPastTheirEnd)
 {
     // Every prefix of a template of every kind ends the read cleanly: what was read whole
@@ -530,7 +576,7 @@ void BuildEveryKind(GVGraph& graph)
     title->SetFillColors(0xFFFFFF, 0xC0C0FF);
     title->SetTextColor(0x800000);
     title->SetFont(14, 1, "Arial");
-    title->m_alignment = GVGraphTitle::kCentre;
+    title->m_alignment = GVAlignment::kCentre;
     graph.AddComponent(title);
 
     auto* display = new GVGraphDisplay;
@@ -597,7 +643,7 @@ void BuildEveryKind(GVGraph& graph)
     panel->SetBodySize(9);
     panel->SetHeadingSize(11);
     panel->SetHeadingFlags(1);
-    panel->SetBodyAlignment(GVGraphTitle::kCentre);
+    panel->SetBodyAlignment(GVAlignment::kCentre);
     graph.AddComponent(panel);
 
     auto* watcher = new GVGDataWatcher;

@@ -213,19 +213,19 @@ TEST(GraphLabelTest, LinesAndAlignmentFollowTheRotation)
     struct Case {
         const char* name;
         double rotation;
-        int alignment;
+        GVAlignment alignment;
         std::vector<std::vector<int>> lines;  // x, y of each line
         UINT align;
     };
     // "ab\ncd" is 12 x 24; the line pitch is 12, turned down the text (cos and sin of the
     // turned angle truncated, so 12 becomes 11 where the angle is off by the rounding of pi).
     const Case cases[] = {
-        {"0 degrees, left", 0, 0, {{100, 100}, {100, 111}}, TA_LEFT},
-        {"0 degrees, right", 0, 1, {{112, 100}, {112, 111}}, TA_RIGHT},
-        {"0 degrees, centre", 0, 2, {{106, 100}, {106, 111}}, TA_CENTER},
-        {"90 degrees, left", 90, 0, {{100, 100}, {112, 100}}, TA_LEFT},
-        {"90 degrees, right", 90, 1, {{100, 89}, {112, 89}}, TA_RIGHT},
-        {"270 degrees, left", 270, 0, {{100, 100}, {89, 100}}, TA_LEFT},
+        {"0 degrees, left", 0, GVAlignment::kLeft, {{100, 100}, {100, 111}}, TA_LEFT},
+        {"0 degrees, right", 0, GVAlignment::kRight, {{112, 100}, {112, 111}}, TA_RIGHT},
+        {"0 degrees, centre", 0, GVAlignment::kCentre, {{106, 100}, {106, 111}}, TA_CENTER},
+        {"90 degrees, left", 90, GVAlignment::kLeft, {{100, 100}, {112, 100}}, TA_LEFT},
+        {"90 degrees, right", 90, GVAlignment::kRight, {{100, 89}, {112, 89}}, TA_RIGHT},
+        {"270 degrees, left", 270, GVAlignment::kLeft, {{100, 100}, {89, 100}}, TA_LEFT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

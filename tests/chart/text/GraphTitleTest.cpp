@@ -16,7 +16,7 @@ using netglass::gdi::DrawRecord;
 
 // A title over (0, 0, 200, 100) without frame or margins, in the 12-pixel test font, so that
 // its inner rectangle is its rectangle.
-GVGraphTitle* AddTitle(TextChart& chart, const char* text, int alignment)
+GVGraphTitle* AddTitle(TextChart& chart, const char* text, GVAlignment alignment)
 {
     auto* title = new GVGraphTitle;
     title->SetRect(0, 0, 200, 100);
@@ -42,23 +42,26 @@ TEST(GraphTitleTest, LinesAreCentredVerticallyAndAlignedAcross)
     struct Case {
         const char* name;
         const char* text;
-        int alignment;
+        GVAlignment alignment;
         std::vector<Line> lines;
     };
     const Case cases[] = {
-        {"left", "abc", 0, {{0, 43, TA_LEFT, "abc"}}},
-        {"right", "abc", 1, {{200, 43, TA_RIGHT, "abc"}}},
-        {"centre", "abc", 2, {{100, 43, TA_CENTER, "abc"}}},
+        {"left", "abc", GVAlignment::kLeft, {{0, 43, TA_LEFT, "abc"}}},
+        {"right", "abc", GVAlignment::kRight, {{200, 43, TA_RIGHT, "abc"}}},
+        {"centre", "abc", GVAlignment::kCentre, {{100, 43, TA_CENTER, "abc"}}},
         // Any alignment but 1 and 2 draws as left.
-        {"alignment 5 is left", "abc", 5, {{0, 43, TA_LEFT, "abc"}}},
+        {"alignment 5 is left", "abc", static_cast<GVAlignment>(5), {{0, 43, TA_LEFT, "abc"}}},
         // Three 12-pixel lines in 100 pixels start at (100 - 36) / 2 - 1.
-        {"three lines", "ab\ncd\nef", 0, {{0, 31, TA_LEFT, "ab"}, {0, 43, TA_LEFT, "cd"}, {0, 55, TA_LEFT, "ef"}}},
+        {"three lines",
+         "ab\ncd\nef",
+         GVAlignment::kLeft,
+         {{0, 31, TA_LEFT, "ab"}, {0, 43, TA_LEFT, "cd"}, {0, 55, TA_LEFT, "ef"}}},
         {"three centred lines",
          "a\nbcd\nef",
-         2,
+         GVAlignment::kCentre,
          {{100, 31, TA_CENTER, "a"}, {100, 43, TA_CENTER, "bcd"}, {100, 55, TA_CENTER, "ef"}}},
         // A final line feed makes an empty last line, which still takes its place.
-        {"final line feed", "ab\n", 0, {{0, 37, TA_LEFT, "ab"}, {0, 49, TA_LEFT, ""}}},
+        {"final line feed", "ab\n", GVAlignment::kLeft, {{0, 37, TA_LEFT, "ab"}, {0, 49, TA_LEFT, ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,7 +92,7 @@ TEST(GraphTitleTest, LinesAreCentredVerticallyAndAlignedAcross)
 TEST(GraphTitleTest, InnerRectangleLeavesBorderAndMargins)
 {
     TextChart chart;
-    GVGraphTitle* title = AddTitle(chart, "abc", 0);
+    GVGraphTitle* title = AddTitle(chart, "abc", GVAlignment::kLeft);
     title->m_horzMargin = 10;
     title->m_vertMargin = 4;
     title->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kRaisedThick, GVShadow::kNone,
@@ -121,7 +124,7 @@ TEST(GraphTitleTest, EmbossedAndEngravedTextsHaveARelief)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        GVGraphTitle* title = AddTitle(chart, "abc", 0);
+        GVGraphTitle* title = AddTitle(chart, "abc", GVAlignment::kLeft);
         title->SetRect(10, 0, 210, 100);
         title->SetFont(-12, c.flags, kTestFace);
         title->SetTextColor(0x123456);
@@ -150,7 +153,7 @@ TEST(GraphTitleTest, TextFollowsTheChartAnnotationUnlessFixed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        GVGraphTitle* title = AddTitle(chart, "own", 0);
+        GVGraphTitle* title = AddTitle(chart, "own", GVAlignment::kLeft);
         title->m_fixedText = c.fixed;
         chart.graph.SetGraphAnnotation("Sales", 1);
         chart.graph.SetGraphAnnotation("Umsatz", 2);
@@ -169,10 +172,10 @@ TEST(GraphTitleTest, TextRules)
     EXPECT_EQ(title.CountLines(nullptr), 0);
     EXPECT_EQ(title.CountLines("abc"), 1);
     EXPECT_EQ(title.CountLines("a\nb\n"), 3);
-    title.SetText("", 1);
+    title.SetText("", GVAlignment::kRight);
     EXPECT_EQ(title.m_text, " ");
-    EXPECT_EQ(title.m_alignment, 1);
-    title.SetText(nullptr, 2);
+    EXPECT_EQ(title.m_alignment, GVAlignment::kRight);
+    title.SetText(nullptr, GVAlignment::kCentre);
     EXPECT_EQ(title.m_text, " ");
     // The face and the colour leave the font alone; SetFont marks it for re-creation.
     title.m_fontChanged = FALSE;
@@ -206,7 +209,7 @@ TEST(GraphTitleTest, AutoFitHeightFillsTheInnerRectangle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextChart chart;
-        GVGraphTitle* title = AddTitle(chart, c.text, 0);
+        GVGraphTitle* title = AddTitle(chart, c.text, GVAlignment::kLeft);
         title->SetRect(0, 0, c.width, c.height);
         title->SetFont(10, GVGraphTitle::kAutoFit, kTestFace);
         chart.Draw();
@@ -219,7 +222,7 @@ TEST(GraphTitleTest, AutoFitHeightFillsTheInnerRectangle)
 TEST(GraphTitleTest, AutoFitKeepsTheFontCacheBounded)
 {
     TextChart chart;
-    GVGraphTitle* title = AddTitle(chart, "a", 0);
+    GVGraphTitle* title = AddTitle(chart, "a", GVAlignment::kLeft);
     title->SetFont(10, GVGraphTitle::kAutoFit, kTestFace);
     chart.Draw();
     const std::size_t fonts = chart.graph.m_fontCache.size();
@@ -227,7 +230,7 @@ TEST(GraphTitleTest, AutoFitKeepsTheFontCacheBounded)
     std::vector<int> heights;
     for (int i = 0; i < 12; ++i) {
         text += "b";
-        title->SetText(text.c_str(), 0);
+        title->SetText(text.c_str(), GVAlignment::kLeft);
         chart.Draw();
         const auto texts = chart.Texts();
         ASSERT_EQ(texts.size(), 1u);
@@ -241,7 +244,7 @@ TEST(GraphTitleTest, AutoFitKeepsTheFontCacheBounded)
 TEST(GraphTitleTest, AutoFitOfAnEmptyTextAsksForTwentyPixels)
 {
     TextChart chart;
-    GVGraphTitle* title = AddTitle(chart, "x", 0);
+    GVGraphTitle* title = AddTitle(chart, "x", GVAlignment::kLeft);
     title->SetFont(10, GVGraphTitle::kAutoFit, kTestFace);
     title->m_text.Empty();
     title->BeginDraw(&chart.dc, nullptr);
@@ -253,7 +256,7 @@ TEST(GraphTitleTest, AutoFitOfAnEmptyTextAsksForTwentyPixels)
 TEST(GraphTitleTest, TextExtentIsTheWidestLineByTheLineCount)
 {
     TextChart chart;
-    GVGraphTitle* title = AddTitle(chart, "x", 0);
+    GVGraphTitle* title = AddTitle(chart, "x", GVAlignment::kLeft);
     title->BeginDraw(&chart.dc, nullptr);
     CFont font;
     LOGFONT lf{};
@@ -279,7 +282,7 @@ TEST(GraphTitleTest, TextExtentIsTheWidestLineByTheLineCount)
 TEST(GraphTitleTest, ArchiveRoundTripKeepsTheTextSettings)
 {
     GVGraphTitle written;
-    written.SetText("Load\naverage", 1);
+    written.SetText("Load\naverage", GVAlignment::kRight);
     written.SetFont(-14, 3, "Courier");
     written.SetTextColor(0x00FF8040);
     written.m_fixedText = TRUE;
@@ -287,7 +290,7 @@ TEST(GraphTitleTest, ArchiveRoundTripKeepsTheTextSettings)
     read.m_fontChanged = FALSE;
     ArchiveRoundTrip(written, read);
     EXPECT_EQ(read.m_text, "Load\naverage");
-    EXPECT_EQ(read.m_alignment, 1);
+    EXPECT_EQ(read.m_alignment, GVAlignment::kRight);
     EXPECT_EQ(read.m_fontHeight, -14);
     EXPECT_EQ(read.m_fontFlags, 3);
     EXPECT_EQ(read.m_faceName, "Courier");

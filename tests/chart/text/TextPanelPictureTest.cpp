@@ -23,15 +23,15 @@ TEST(TextPanelPictureTest, HeadingBandOnEachSide)
     background->GetStyle()->m_fillColor = paper;
 
     struct Panel {
-        int position;
+        GVHeadingPosition position;
         RECT rect;
         const char* heading;
     };
     const Panel panels[] = {
-        {GVGTextPanel::kTop, {10, 10, 150, 110}, "Top"},
-        {GVGTextPanel::kLeftSide, {170, 10, 310, 110}, "Left"},
-        {GVGTextPanel::kRightSide, {330, 10, 470, 110}, "Right"},
-        {GVGTextPanel::kBottom, {10, 130, 150, 230}, "Bottom"},
+        {GVHeadingPosition::kTop, {10, 10, 150, 110}, "Top"},
+        {GVHeadingPosition::kLeft, {170, 10, 310, 110}, "Left"},
+        {GVHeadingPosition::kRight, {330, 10, 470, 110}, "Right"},
+        {GVHeadingPosition::kBottom, {10, 130, 150, 230}, "Bottom"},
     };
     for (const Panel& p : panels) {
         const RECT rect = p.rect;
@@ -47,7 +47,7 @@ TEST(TextPanelPictureTest, HeadingBandOnEachSide)
         panel->SetBodyColor(RGB(0, 0, 96));
         panel->SetTextColor(RGB(0, 0, 96));
         panel->SetBodySize(9);
-        panel->SetBodyAlignment(GVGraphTitle::kCentre);
+        panel->SetBodyAlignment(GVAlignment::kCentre);
         panel->SetHeadingText(p.heading, 1);
         panel->SetBodyText("polled every\n5 minutes", 1);
     }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "chart/text/TextPanel.h"
+#include "core/MemFile.h"
 #include "support/GraphTestSupport.h"
+#include "support/LittleEndian.h"
 #include "support/TextChart.h"
 
 namespace {
@@ -20,7 +23,7 @@ constexpr COLORREF kTextColor = 0x00A000;
 // (20 x 10 in the test font) and a 12-pixel body of two lines (12 x 24). Its body and heading
 // colours differ from the title's text colour, in which every line is drawn: they only stand
 // in the device until a line is drawn.
-GVGTextPanel* AddPanel(TextChart& chart, int position, BOOL autoSize, double margin)
+GVGTextPanel* AddPanel(TextChart& chart, GVHeadingPosition position, BOOL autoSize, double margin)
 {
     auto* panel = new GVGTextPanel;
     panel->SetRect(10, 20, 210, 120);
@@ -76,7 +79,7 @@ TEST(TextPanelTest, HeadingBandOnEachSide)
 {
     struct Case {
         const char* name;
-        int position;
+        GVHeadingPosition position;
         BOOL autoSize;
         double margin;
         RECT heading;
@@ -87,7 +90,7 @@ TEST(TextPanelTest, HeadingBandOnEachSide)
         // The band is the heading's extent on top; the body's lines start at
         // (90 - 24) / 2 + 30 - 1 in the inner rectangle.
         {"top",
-         0,
+         GVHeadingPosition::kTop,
          FALSE,
          0,
          {10, 20, 210, 30},
@@ -98,7 +101,7 @@ TEST(TextPanelTest, HeadingBandOnEachSide)
         // Turned 90 degrees: the band is the text's height wide and reads upward from its
         // bottom; it reaches down as far as the body.
         {"left",
-         1,
+         GVHeadingPosition::kLeft,
          FALSE,
          0,
          {10, 20, 20, 120},
@@ -108,7 +111,7 @@ TEST(TextPanelTest, HeadingBandOnEachSide)
           {10, 120, TA_LEFT, 900, kTextColor, {10, 20, 20, 120}, "Head"}}},
         // Turned 270 degrees: the band stands on the right and reads downward from its top.
         {"right",
-         2,
+         GVHeadingPosition::kRight,
          FALSE,
          0,
          {200, 20, 210, 120},
@@ -117,7 +120,7 @@ TEST(TextPanelTest, HeadingBandOnEachSide)
           {10, 69, TA_LEFT, 0, kTextColor, {10, 20, 200, 120}, "cd"},
           {210, 20, TA_LEFT, 2700, kTextColor, {200, 20, 210, 120}, "Head"}}},
         {"bottom",
-         3,
+         GVHeadingPosition::kBottom,
          FALSE,
          0,
          {10, 110, 210, 120},
@@ -127,7 +130,7 @@ TEST(TextPanelTest, HeadingBandOnEachSide)
           {10, 110, TA_LEFT, 0, kTextColor, {10, 110, 210, 120}, "Head"}}},
         // A position outside 0-3 is laid out as the top.
         {"position 7 as top",
-         7,
+         static_cast<GVHeadingPosition>(7),
          FALSE,
          0,
          {10, 20, 210, 30},
@@ -137,7 +140,7 @@ TEST(TextPanelTest, HeadingBandOnEachSide)
           {10, 20, TA_LEFT, 0, kTextColor, {10, 20, 210, 30}, "Head"}}},
         // Auto-size puts two margins between band and body and draws into the body itself.
         {"top, auto-size",
-         0,
+         GVHeadingPosition::kTop,
          TRUE,
          4,
          {10, 20, 210, 38},
@@ -146,7 +149,7 @@ TEST(TextPanelTest, HeadingBandOnEachSide)
           {10, 78, TA_LEFT, 0, kTextColor, {10, 38, 210, 120}, "cd"},
           {10, 24, TA_LEFT, 0, kTextColor, {10, 20, 210, 38}, "Head"}}},
         {"left, auto-size",
-         1,
+         GVHeadingPosition::kLeft,
          TRUE,
          4,
          {10, 20, 28, 120},
@@ -174,16 +177,21 @@ TEST(TextPanelTest, HeadingAlignmentAlongTheBand)
 {
     struct Case {
         const char* name;
-        int position;
-        int alignment;
+        GVHeadingPosition position;
+        GVAlignment alignment;
         int x;
         int y;
         UINT align;
     };
+    using P = GVHeadingPosition;
+    using A = GVAlignment;
     const Case cases[] = {
-        {"top right", 0, 1, 210, 20, TA_RIGHT},    {"top centre", 0, 2, 110, 20, TA_CENTER},
-        {"left right", 1, 1, 10, 20, TA_RIGHT},    {"left centre", 1, 2, 10, 70, TA_CENTER},
-        {"right right", 2, 1, 210, 120, TA_RIGHT}, {"right centre", 2, 2, 210, 70, TA_CENTER},
+        {"top right", P::kTop, A::kRight, 210, 20, TA_RIGHT},
+        {"top centre", P::kTop, A::kCentre, 110, 20, TA_CENTER},
+        {"left right", P::kLeft, A::kRight, 10, 20, TA_RIGHT},
+        {"left centre", P::kLeft, A::kCentre, 10, 70, TA_CENTER},
+        {"right right", P::kRight, A::kRight, 210, 120, TA_RIGHT},
+        {"right centre", P::kRight, A::kCentre, 210, 70, TA_CENTER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,7 +210,7 @@ TEST(TextPanelTest, HeadingAlignmentAlongTheBand)
 TEST(TextPanelTest, AutoSizeGrowsTheDrawnPanelToItsBody)
 {
     TextChart chart;
-    GVGTextPanel* panel = AddPanel(chart, 0, TRUE, 4);
+    GVGTextPanel* panel = AddPanel(chart, GVHeadingPosition::kTop, TRUE, 4);
     panel->SetBodyText("1\n2\n3\n4\n5\n6\n7\n8\n9\n10", 1);
     chart.Draw();
     // Ten 12-pixel lines below the band: inner top 42 + 120 + the margin.
@@ -221,7 +229,7 @@ TEST(TextPanelTest, AutoSizeHoldsAHeadingBelowTheBodyAtTheEndOfTheIntRange)
     // An archive's panel far below the device: the heading moves down by the body's height
     // and stops at the end of the range.
     TextChart chart;
-    GVGTextPanel* panel = AddPanel(chart, GVGTextPanel::kBottom, TRUE, 4);
+    GVGTextPanel* panel = AddPanel(chart, GVHeadingPosition::kBottom, TRUE, 4);
     panel->SetRect(10, 1e12, 210, 2e12);
     chart.Draw();
     EXPECT_EQ(panel->m_headingRect.bottom, std::numeric_limits<int>::max());
@@ -231,7 +239,7 @@ TEST(TextPanelTest, AutoSizeHoldsAHeadingBelowTheBodyAtTheEndOfTheIntRange)
 TEST(TextPanelTest, WithoutHeadingOnlyTheBodyIsDrawn)
 {
     TextChart chart;
-    GVGTextPanel* panel = AddPanel(chart, 0, FALSE, 0);
+    GVGTextPanel* panel = AddPanel(chart, GVHeadingPosition::kTop, FALSE, 0);
     panel->ShowHeading(FALSE);
     chart.Draw();
     ExpectTexts(chart, {{10, 57, TA_LEFT, 0, kTextColor, {10, 20, 210, 120}, "ab"},
@@ -243,7 +251,7 @@ TEST(TextPanelTest, OnlyTheTextsAreDrawnWithoutTheClip)
     // The host draws the chart through a clip of its own: the panel's fill keeps it, its
     // texts are drawn without it, and the device has it back afterwards.
     TextChart chart;
-    GVGTextPanel* panel = AddPanel(chart, 0, FALSE, 0);
+    GVGTextPanel* panel = AddPanel(chart, GVHeadingPosition::kTop, FALSE, 0);
     panel->GetStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone, GVFill::kFrameSolid);
     panel->GetHeadingStyle()->m_frameStyle = GVGraphStyle::FrameWord(GVBorder::kNone, GVShadow::kNone,
                                                                      GVFill::kFrameSolid);
@@ -292,7 +300,7 @@ TEST(TextPanelTest, APanelReadFromATemplateDrawsInItsBodyColour)
 TEST(TextPanelTest, TextsFollowTheChartsAnnotationId)
 {
     TextChart chart;
-    GVGTextPanel* panel = AddPanel(chart, 0, FALSE, 0);
+    GVGTextPanel* panel = AddPanel(chart, GVHeadingPosition::kTop, FALSE, 0);
     panel->SetHeadingText("Zwei", 2);
     panel->SetBodyText("zwei", 2);
     chart.graph.SetAnnotationId(2);
@@ -306,9 +314,9 @@ TEST(TextPanelTest, TextsFollowTheChartsAnnotationId)
 TEST(TextPanelTest, ArchiveKeepsEveryField)
 {
     GVGTextPanel written;
-    written.SetHeadingPosition(2);
-    written.SetBodyAlignment(1);
-    written.SetHeadingAlignment(2);
+    written.SetHeadingPosition(GVHeadingPosition::kRight);
+    written.SetBodyAlignment(GVAlignment::kRight);
+    written.SetHeadingAlignment(GVAlignment::kCentre);
     written.SetBodyColor(0x123456);
     written.SetHeadingColor(0x654321);
     written.SetHeadingSize(14);
@@ -324,9 +332,9 @@ TEST(TextPanelTest, ArchiveKeepsEveryField)
     written.GetHeadingStyle()->m_fillColor = 0xABCDEF;
     GVGTextPanel read;
     ArchiveRoundTrip(written, read);
-    EXPECT_EQ(read.GetHeadingPosition(), 2);
-    EXPECT_EQ(read.GetBodyAlignment(), 1);
-    EXPECT_EQ(read.GetHeadingAlignment(), 2);
+    EXPECT_EQ(read.GetHeadingPosition(), GVHeadingPosition::kRight);
+    EXPECT_EQ(read.GetBodyAlignment(), GVAlignment::kRight);
+    EXPECT_EQ(read.GetHeadingAlignment(), GVAlignment::kCentre);
     EXPECT_EQ(read.GetBodyColor(), 0x123456u);
     EXPECT_EQ(read.GetHeadingColor(), 0x654321u);
     EXPECT_EQ(read.GetHeadingSize(), 14);
@@ -341,6 +349,67 @@ TEST(TextPanelTest, ArchiveKeepsEveryField)
     EXPECT_EQ(read.GetBodyText(2), "b2");
     EXPECT_EQ(read.GetHeadingStyle()->m_fillColor, 0xABCDEFu);
     EXPECT_EQ(read.GetKindId(), GVGraphComponent::kTextPanel);
+}
+
+// The bytes of the panel's archive record.
+std::vector<std::uint8_t> Stored(GVGTextPanel& panel)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    panel.Serialize(ar);
+    ar.Close();
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// The title's alignment, the heading position and the body's and heading's alignments go into
+// the record as the numbers they are, named or not, and a panel read from it keeps them and
+// writes the same bytes again.
+TEST(TextPanelTest, EveryCodeReadsAndWritesBackAsItWas)
+{
+    struct Case {
+        const char* name;
+        int title;
+        int position;
+        int body;
+        int heading;
+    };
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"the first names", 0, 0, 0, 0},
+        {"the last names", 2, 3, 2, 2},
+        {"names in between", 1, 1, 1, 1},
+        {"codes without a name", 3, 7, 5, -1},
+        {"codes at the ends of the range", kLowest, kHighest, kHighest, kLowest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGTextPanel written;
+        written.SetText("panel", static_cast<GVAlignment>(c.title));
+        written.SetHeadingPosition(static_cast<GVHeadingPosition>(c.position));
+        written.SetBodyAlignment(static_cast<GVAlignment>(c.body));
+        written.SetHeadingAlignment(static_cast<GVAlignment>(c.heading));
+        const std::vector<std::uint8_t> bytes = Stored(written);
+
+        // The record ends in the position and the two alignments, four bytes each.
+        std::vector<std::uint8_t> tail(12);
+        netglass::test::Put32(tail, 0, static_cast<std::uint32_t>(c.position));
+        netglass::test::Put32(tail, 4, static_cast<std::uint32_t>(c.body));
+        netglass::test::Put32(tail, 8, static_cast<std::uint32_t>(c.heading));
+        ASSERT_GE(bytes.size(), tail.size());
+        EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 12, bytes.end()), tail);
+
+        GVGTextPanel read;
+        ArchiveRoundTrip(written, read);
+        EXPECT_EQ(static_cast<int>(read.m_alignment), c.title);
+        EXPECT_EQ(static_cast<int>(read.GetHeadingPosition()), c.position);
+        EXPECT_EQ(static_cast<int>(read.GetBodyAlignment()), c.body);
+        EXPECT_EQ(static_cast<int>(read.GetHeadingAlignment()), c.heading);
+        EXPECT_EQ(Stored(read), bytes);
+    }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(TextPictureTest, FramedTitlesAndTurnedLabels)
     note->GetStyle()->m_fillColor = RGB(220, 235, 220);
     note->SetFont(9, GVGraphTitle::kEmbossed, "Arial");
     note->m_fixedText = TRUE;
-    note->SetText("Polled every\n5 minutes", GVGraphTitle::kRight);
+    note->SetText("Polled every\n5 minutes", GVAlignment::kRight);
 
     auto* row = new GVGraphLabelBlock;
     g.AddComponent(row);
