@@ -377,8 +377,28 @@ TEST(Webhost, RefusesMalformedHeads)
          400},
         {"two blanks before the version", "GET /echo.dll?Echo&text=x  HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + smuggled,
          400},
+        {"tabs between the parts of the request line",
+         "GET\t/index.html\tHTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + smuggled, 400},
         {"HTTP/1.1 without Host", "GET /echo.dll?Echo&text=x HTTP/1.1\r\n\r\n" + smuggled, 400},
         {"two Host lines", get + "Host: 127.0.0.1\r\n\r\n" + smuggled, 400},
+        // A length that is not one plain number, which the daemon answers on its own.
+        {"a length with a plus on GET", get + "Content-Length: +5\r\n\r\n" + smuggled, 400},
+        {"a length with a plus on POST", post + "Content-Length: +5\r\n\r\n" + smuggled, 400},
+        {"a length with a minus on GET", get + "Content-Length: -5\r\n\r\n" + smuggled, 400},
+        {"a length with a minus on POST", post + "Content-Length: -5\r\n\r\n" + smuggled, 400},
+        {"a hexadecimal length on GET", get + "Content-Length: 0x5\r\n\r\n" + smuggled, 400},
+        {"a hexadecimal length on POST", post + "Content-Length: 0x5\r\n\r\n" + smuggled, 400},
+        {"a list of lengths on GET", get + "Content-Length: 5,5\r\n\r\n" + smuggled, 400},
+        {"a list of lengths on POST", post + "Content-Length: 5,5\r\n\r\n" + smuggled, 400},
+        {"a blank after the length on GET", get + "Content-Length: 5 \r\n\r\n" + smuggled, 400},
+        {"a blank after the length on POST", post + "Content-Length: 5 \r\n\r\n" + smuggled, 400},
+        {"a tab after the length on GET", get + "Content-Length: 5\t\r\n\r\n" + smuggled, 400},
+        {"a tab after the length on POST", post + "Content-Length: 5\t\r\n\r\n" + smuggled, 400},
+        {"an empty length on GET", get + "Content-Length:\r\n\r\n" + smuggled, 400},
+        {"an empty length on POST", post + "Content-Length:\r\n\r\n" + smuggled, 400},
+        {"a length of letters on GET", get + "Content-Length: abc\r\n\r\n" + smuggled, 400},
+        {"a length of letters on POST", post + "Content-Length: abc\r\n\r\n" + smuggled, 400},
+        {"a length past 64 bits", post + "Content-Length: 18446744073709551621\r\n\r\n" + smuggled, 413},
         {"two different lengths", post + "Content-Length: " + length + "\r\nContent-Length: 5\r\n\r\n" + smuggled, 400},
         {"a length and a coding",
          post + "Content-Length: " + length + "\r\nTransfer-Encoding: chunked\r\n\r\n" + smuggled, 400},
@@ -400,13 +420,17 @@ TEST(Webhost, RefusesMalformedHeads)
         EXPECT_EQ(exchange.answers.size(), 1u) << exchange.answers.back().body;
         EXPECT_TRUE(exchange.closed);
     }
-    // The same connection takes well-formed requests one after another, bare LFs among them.
+    // The same connection takes well-formed requests one after another, bare LFs among them,
+    // and bodies of a stated length and chunked ones.
     const std::string echo = "GET /echo.dll?Echo&text=";
-    const Exchange kept = Exchanged(host.Port(), echo + "1 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Note:\r\n\r\n" + echo +
-                                                     "2 HTTP/1.1\nHost: 127.0.0.1\nX-Note: \ta b \n\n" + echo +
-                                                     "3 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-    ASSERT_EQ(kept.answers.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
+    const Exchange kept = Exchanged(
+        host.Port(), echo + "1 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Note:\r\n\r\n" + echo +
+                         "2 HTTP/1.1\nHost: 127.0.0.1\nX-Note: \ta b \n\n" + post +
+                         "Content-Length: 11\r\n\r\nEcho&text=3" + post +
+                         "Transfer-Encoding: chunked\r\n\r\n7;part=1\r\nEcho&te\r\n4\r\nxt=4\r\n0\r\nX-Sum: 0\r\n\r\n" +
+                         echo + "5 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    ASSERT_EQ(kept.answers.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(kept.answers[i].status, 200);
         EXPECT_EQ(kept.answers[i].body, std::to_string(i + 1));
     }

@@ -1,6 +1,7 @@
 #include "HttpHost.h"
 
 #include "ExtensionBridge.h"
+#include "FramedReceive.h"
 #include "RequestPath.h"
 #include "StaticFiles.h"
 
@@ -140,8 +141,7 @@ void RefuseAtOnce(MHD_Connection* connection, const HostAnswer& page)
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     if (info == nullptr)
         return;
-    const char* reason = MHD_get_reason_phrase_for(page.status);
-    const std::string bytes = FormatResponse(page, reason != nullptr ? reason : "");
+    const std::string bytes = WireAnswer(page);
     // The socket's buffer is empty here (an answer before this one is all sent before the
     // next request line is read) and takes a page this small whole; whatever happens, nothing
     // more goes out on this connection.
@@ -163,7 +163,11 @@ struct HttpHost::Callbacks {
     {
         auto* host = static_cast<HttpHost*>(cls);
         auto* handle = static_cast<RequestClock::Handle*>(*socketContext);
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
         if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+            // Still open here: the daemon closes the descriptor after this call.
+            if (info != nullptr)
+                ForgetConnection(info->connect_fd);
             if (handle != nullptr) {
                 host->m_clock.Closed(*handle);
                 delete handle;
@@ -171,9 +175,10 @@ struct HttpHost::Callbacks {
             }
             return;
         }
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
         if (info == nullptr)
             return;  // no request clock; the daemon's idle timeout still holds
+        // The daemon holds no head longer than a connection's memory.
+        FrameConnection(info->connect_fd, kConnectionMemory);
         try {
             *socketContext = new RequestClock::Handle(host->m_clock.Opened(info->connect_fd));
         } catch (const std::exception&) {
