@@ -19,7 +19,9 @@ public:
     // Throws when the folder cannot be watched.
     explicit OpenedFiles(const std::string& folder) : m_inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        if (m_inotify.Get() < 0 || ::inotify_add_watch(m_inotify.Get(), folder.c_str(), IN_OPEN) < 0)
+        // Closes are watched too: the kernel merges an event with the one queued before it when
+        // both are alike, so two opens in a row would count once without the close between.
+        if (m_inotify.Get() < 0 || ::inotify_add_watch(m_inotify.Get(), folder.c_str(), IN_OPEN | IN_CLOSE) < 0)
             throw std::runtime_error("cannot watch the opens in " + folder);
     }
 
