@@ -1,15 +1,18 @@
 // The picture fills of the fill engine: a bitmap resource named by the style, or an image file
 // (BMP or JPEG) named by the style, tiled at its own size or stretched over the area. Both
-// pictures are read once and kept with the component until the name changes; a file that no
-// reader accepts shows the placeholder bitmap.
+// pictures are read once and kept with the component until the name changes; a file that its
+// reader refuses, or that is no picture at all, shows the placeholder bitmap.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "chart/components/GraphComponent.h"
 #include "core/Numeric.h"
+#include "core/RegularFile.h"
 #include "gdi/DC.h"
 #include "gdi/GdiFunctions.h"
-#include "image/KitDib.h"
 #include "image/KitJpeg.h"
 
 namespace {
@@ -35,6 +38,28 @@ template <class Kit> HBITMAP ReadWithKit(LPCSTR name, CDC* dc)
             return nullptr;
         return kit.CreateBitmap(dc);
     });
+}
+
+enum class PictureKind { kNone, kBmp, kJpeg };
+
+// The reader a file is for, by its first bytes: a BMP file starts with "BM", a JPEG file with
+// FF D8. The BMP file reader and the kit's BMP reader decode alike, and neither of the other
+// readers takes what one of them refuses, so only the one reader of the file's kind reads it:
+// a picture it refuses is not read and decoded again. What is no regular file is no picture.
+PictureKind KindOfPicture(LPCSTR name)
+{
+    const std::optional<netglass::RegularFile> file = netglass::RegularFile::Open(name);
+    if (!file)
+        return PictureKind::kNone;
+    std::array<std::uint8_t, 2> head{};
+    const std::optional<std::size_t> read = file->ReadAt(0, head);
+    if (!read || *read < head.size())
+        return PictureKind::kNone;
+    if (head[0] == 'B' && head[1] == 'M')
+        return PictureKind::kBmp;
+    if (head[0] == 0xFF && head[1] == 0xD8)
+        return PictureKind::kJpeg;
+    return PictureKind::kNone;
 }
 
 }  // namespace
@@ -75,15 +100,15 @@ CBitmap* GVGraphComponent::FilePicture(const GVGraphStyle& style)
     m_fillImageName = style.m_imageName;
     const CString& name = m_fillImageName;
     HBITMAP read = nullptr;
-    if (!name.IsEmpty()) {
+    switch (name.IsEmpty() ? PictureKind::kNone : KindOfPicture(name)) {
+    case PictureKind::kBmp:
         read = Guarded([&]() {
             return static_cast<HBITMAP>(
                 ::LoadImage(nullptr, name, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
         });
-        if (read == nullptr)
-            read = ReadWithKit<KitDib>(name, m_dc);
-        if (read == nullptr)
-            read = ReadWithKit<KitJpeg>(name, m_dc);
+        break;
+    case PictureKind::kJpeg: read = ReadWithKit<KitJpeg>(name, m_dc); break;
+    case PictureKind::kNone: break;
     }
     if (read != nullptr) {
         m_fillImage = std::make_unique<CBitmap>();

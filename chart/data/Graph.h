@@ -121,20 +121,27 @@ public:
     // --- templates -------------------------------------------------------------------------
     // Adds the components that a template describes, after those the chart holds: the
     // template is the module's "GVGRAPH_TEMPLATE" resource of that name, or else the file of
-    // that name (at most kMostTemplateBytes). A missing or unreadable file, a file too large
-    // and the first line that cannot be read are told to the user; the components of the
-    // lines before it stay, nothing of the failing line does.
+    // that name (at most kMostTemplateBytes). A missing or unreadable file and a template too
+    // large (in bytes or in lines) are told to the user as a template not found, and nothing
+    // of it is read; the first line that cannot be read is told with the line, and the
+    // components of the lines before it stay, nothing of the failing line does.
     virtual void LoadTemplate(LPCSTR name);
     // Hook for a line whose keyword the reader does not know; nothing here.
     virtual void OnUnknownTemplateCommand(LPCSTR) {}
     // The reading of LoadTemplate from template text already in memory: lines end in CR, LF
-    // or CR LF; "//" comments and empty lines are skipped.
+    // or CR LF; "//" comments and empty lines are skipped. A text of more than
+    // kMostTemplateLines other lines is refused whole, as LoadTemplate refuses a file too large.
     void LoadTemplateText(std::string_view text);
     // Every component's template line, in list order.
     void WriteTemplate(CFile* file);
     // A template is a few lines of text; the bound keeps a huge or endless file (a device, a
     // file named by mistake) from being read into memory whole.
     static constexpr std::size_t kMostTemplateBytes = 1 << 20;
+    // Each line makes a component at most, and what a chart costs to draw grows with its
+    // components: 1 MiB of display lines made 15,887 of them, which took seconds and hundreds
+    // of megabytes to draw. A template is a few dozen lines at most; this many, of the costliest
+    // kind, draw in a fraction of a second.
+    static constexpr std::size_t kMostTemplateLines = 256;
 
     // --- drawing cycle ---------------------------------------------------------------------
     virtual BOOL IsFeedbackEnabled() { return m_feedbackEnabled; }

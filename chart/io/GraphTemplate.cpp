@@ -201,6 +201,34 @@ private:
     GVGraphLabel* m_annotated = nullptr;
 };
 
+// Calls read(line) for each line of the text that is neither empty nor a "//" comment, until
+// it returns false.
+template <class Read> void ForEachTemplateLine(std::string_view text, Read read)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // A line is read whole, however long: cut at a fixed length, its rest would be read
+        // as a line of its own (an annotation losing its tail, the rest an unknown command).
+        // CR, LF and CR LF all end a line, so a template edited on any system reads the same.
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r') {
+            ++pos;
+            if (pos < text.size() && text[pos] == '\n')
+                ++pos;
+        } else if (pos < text.size() && text[pos] == '\n') {
+            ++pos;
+        }
+        if (line.empty() || line.starts_with("//"))
+            continue;
+        if (!read(line))
+            return;
+    }
+}
+
 }  // namespace
 
 void GVGraph::LoadTemplate(LPCSTR name)
@@ -214,42 +242,25 @@ void GVGraph::LoadTemplate(LPCSTR name)
         LoadTemplateText(std::string_view(reinterpret_cast<const char*>(resource.data()), resource.size()));
         return;
     }
-    netglass::FileReadFailure failure{};
-    if (const auto text = netglass::ReadRegularFile(name, kMostTemplateBytes, &failure)) {
+    if (const auto text = netglass::ReadRegularFile(name, kMostTemplateBytes)) {
         LoadTemplateText(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
         return;
     }
-    if (failure != netglass::FileReadFailure::TooLarge) {
-        AfxMessageBox(kTemplateNotFound, MB_ICONERROR);
-        return;
-    }
-    CString refusal;
-    refusal.Format("%s (a template file holds at most %zu bytes)", name, kMostTemplateBytes);
-    ShowTemplateError(refusal);
+    // A file too large is no template the reader takes, as one that is missing.
+    AfxMessageBox(kTemplateNotFound, MB_ICONERROR);
 }
 
 void GVGraph::LoadTemplateText(std::string_view text)
 {
+    std::size_t lines = 0;
+    ForEachTemplateLine(text, [&](std::string_view) { return ++lines <= kMostTemplateLines; });
+    if (lines > kMostTemplateLines) {
+        AfxMessageBox(kTemplateNotFound, MB_ICONERROR);
+        return;
+    }
     TemplateReader reader(*this);
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        // A line is read whole, however long: cut at a fixed length, its rest would be read
-        // as a line of its own (an annotation losing its tail, the rest an unknown command).
-        // CR, LF and CR LF all end a line, so a template edited on any system reads the same.
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        const std::string line(text.substr(pos, end - pos));
-        pos = end;
-        if (pos < text.size() && text[pos] == '\r') {
-            ++pos;
-            if (pos < text.size() && text[pos] == '\n')
-                ++pos;
-        } else if (pos < text.size() && text[pos] == '\n') {
-            ++pos;
-        }
-        if (line.empty() || line.starts_with("//"))
-            continue;
+    ForEachTemplateLine(text, [&](std::string_view view) {
+        const std::string line(view);
         try {
             reader.ReadLine(line);
         } catch (GVGraphException* e) {
@@ -260,9 +271,10 @@ void GVGraph::LoadTemplateText(std::string_view text)
                 OnUnknownTemplateCommand(line.c_str());
             e->Report();
             ShowTemplateError(line.c_str());
-            return;
+            return false;
         }
-    }
+        return true;
+    });
 }
 
 void GVGraph::WriteTemplate(CFile* file)

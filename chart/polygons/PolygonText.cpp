@@ -72,7 +72,7 @@ std::optional<std::vector<PolygonTextPoint>> ParsePolygonText(std::string_view t
 {
     NumberReader reader(text);
     const std::optional<long long> count = reader.ReadInt();
-    if (!count)
+    if (!count || *count > static_cast<long long>(kMostPolygonPoints))
         return std::nullopt;
     // The count is not trusted for a reservation: the points are read one by one and the
     // text runs out long before a large count could.

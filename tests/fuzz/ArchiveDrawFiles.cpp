@@ -1,5 +1,6 @@
 #include "fuzz/ArchiveDrawFiles.h"
 
+#include "chart/polygons/PolygonText.h"
 #include "gdi/Dib.h"
 #include "image/KitJpeg.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <span>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -46,6 +48,20 @@ std::vector<std::uint32_t> Bands()
     return pixels;
 }
 
+// A polygon's text of `count` points on a grid, at most 7 bytes a point.
+std::string GridPolygon(std::size_t count)
+{
+    std::string text = std::to_string(count) + "\r\n";
+    for (std::size_t i = 0; i < count; ++i)
+        text += std::to_string(i % 100) + " " + std::to_string(i / 100 % 100) + "\r\n";
+    return text;
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    return WriteWhole(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
 }  // namespace
 
 bool MakeArchiveDrawFiles()
@@ -61,9 +77,13 @@ bool MakeArchiveDrawFiles()
     const std::string shape = "5\r\n0 -10\r\n10 0\r\n0 10\r\n-10 0\r\n0 -10\r\n";
     const std::string fifo = ArchiveDrawFile("fill.fifo");
     const bool fifoMade = ::mkfifo(fifo.c_str(), 0644) == 0 || errno == EEXIST;
+    // A BMP file whose header its reader refuses.
+    std::vector<std::uint8_t> refused = bmp;
+    refused.resize(20);
     return fifoMade && WriteWhole(ArchiveDrawFile("fill.bmp"), bmp) && WriteWhole(ArchiveDrawFile("fill.jpg"), jpeg) &&
-           WriteWhole(ArchiveDrawFile("shape.txt"),
-                      std::span(reinterpret_cast<const std::uint8_t*>(shape.data()), shape.size())) &&
+           WriteWhole(ArchiveDrawFile("fill-refused.bmp"), refused) && WriteText(ArchiveDrawFile("shape.txt"), shape) &&
+           WriteText(ArchiveDrawFile("shape-most.txt"), GridPolygon(kMostPolygonPoints)) &&
+           WriteText(ArchiveDrawFile("shape-1mib.txt"), GridPolygon(134086)) &&
            WriteWhole(ArchiveDrawFile("fill-900mb.bmp"), {}, kLargeBytes);
 }
 

@@ -2,9 +2,11 @@
 // display) as an input of the archive-draw target into DIR: the byte that picks the chart's
 // class, then the chart's archive. Then charts that reach what the gallery does not: each kind
 // of component the archive makes, windows at both ends of the int range, date and log scales
-// at their extremes, and fills and shapes that name the files the target makes at start-up.
+// at their extremes, and fills and wigets that name the files the target makes at start-up.
 // The seeds in corpus/archive-draw were made by it (but the findings); run it again when the
 // gallery or the archive records change.
+#include "chart/data/GraphData.h"
+#include "chart/data/GraphDataList.h"
 #include "chart/text/TextPanel.h"
 #include "core/OleDateTime.h"
 #include "fuzz/ArchiveDrawFiles.h"
@@ -59,6 +61,23 @@ std::unique_ptr<GVGraph> FileFill(const char* leaf, bool stretch)
         b->SetImageName(netglass::fuzz::ArchiveDrawFile(leaf).c_str());
         g.AddComponent(b);
     });
+}
+
+// Changes the style of every item of the groups [first, end).
+void ItemStylesOfGroups(GVGraph& g, int first, int end, const std::function<void(GVGraphStyle&)>& change)
+{
+    for (int group = first; group < end; ++group) {
+        const int items = g.GetGroup(group, TRUE)->GetItemCount();
+        for (int index = 0; index < items; ++index)
+            change(*g.GetData(index, group)->GetStyle());
+    }
+}
+
+// A style whose wigets are the polygon of the target's file `leaf`.
+void NamePolygonFile(GVGraphStyle& style, const char* leaf)
+{
+    style.SetShapeCode(GVShape::kNamedWigets);
+    style.m_name = netglass::fuzz::ArchiveDrawFile(leaf).c_str();
 }
 
 GVGraphLabel* NewLabel(const char* text, GVFrameShape frameShape)
@@ -190,15 +209,53 @@ std::vector<std::pair<std::string, std::unique_ptr<GVGraph>>> KindSeeds()
     add("file-fill-jpeg-stretched", FileFill("fill.jpg", true));
     add("file-fill-fifo", FileFill("fill.fifo", false));
     add("file-fill-900mb", FileFill("fill-900mb.bmp", true));
+    // Every item carries a style of its own, which the drawers read before its group's (bars
+    // and shapes take the group's only where the item's has no fill or line kind; wigets never
+    // do): the fills and wigets that name files are set where the drawers read them. Each of
+    // these seeds was seen to open the files it names: strace -f -e trace=openat of each run
+    // through fuzz-archive-draw showed its picture opened (by the one that chooses the reader
+    // and by the reader) and its polygon file opened once a chart.
     add("file-fill-of-bars-and-a-polygon-file-wiget", Chart([](GVGraph& g) {
-            GVGraphStyle* bars = g.GetGroup(0, TRUE)->GetStyle();
-            bars->SetFillKind(GVFill::kItemFile);
-            bars->SetImageName(netglass::fuzz::ArchiveDrawFile("fill.jpg").c_str());
-            AddDisplay(g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC);
-            GVGraphStyle* line = g.GetGroup(1, TRUE)->GetStyle();
-            line->SetShapeCode(GVShape::kNamedWigets);
-            line->m_name = netglass::fuzz::ArchiveDrawFile("shape.txt").c_str();
+            ItemStylesOfGroups(g, 0, 1, [](GVGraphStyle& s) {
+                s.SetFillKind(GVFill::kItemFile);
+                s.SetImageName(netglass::fuzz::ArchiveDrawFile("fill.jpg").c_str());
+            });
+            AddDisplay(g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC)->SetDataWindow(-1, -1, 0, 0);
+            ItemStylesOfGroups(g, 1, 2, [](GVGraphStyle& s) { NamePolygonFile(s, "shape.txt"); });
             AddDisplay(g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC)->SetDataWindow(-1, -1, 1, 1);
+        }));
+    add("file-fill-of-bar-groups-bmp", Chart([](GVGraph& g) {
+            // Items without a fill or line kind of their own take their group's style.
+            ItemStylesOfGroups(g, 0, 4, [](GVGraphStyle& s) {
+                s.SetFillKind(GVFill::kItemNone);
+                s.SetLineKind(GVLineKind::kNone);
+            });
+            for (int group = 0; group < 4; ++group) {
+                GVGraphStyle* style = g.GetGroup(group, TRUE)->GetStyle();
+                style->SetFillKind(GVFill::kItemFile);
+                style->SetImageName(netglass::fuzz::ArchiveDrawFile("fill.bmp").c_str());
+            }
+            AddDisplay(g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC);
+        }));
+    add("file-fill-of-bar-items-refused-bmp", Chart([](GVGraph& g) {
+            ItemStylesOfGroups(g, 0, 4, [](GVGraphStyle& s) {
+                s.SetFillKind(GVFill::kItemFile);
+                s.SetImageName(netglass::fuzz::ArchiveDrawFile("fill-refused.bmp").c_str());
+            });
+            AddDisplay(g, GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_CLASSIC);
+        }));
+    // 192 wigets of a polygon of the most points a polygon may have: the most a polygon file
+    // makes a draw of this many points cost.
+    add("polygon-file-wigets-of-the-most-points", Chart([](GVGraph& g) {
+            Fill(g, 4, 48);
+            ItemStylesOfGroups(g, 0, 4, [](GVGraphStyle& s) { NamePolygonFile(s, "shape-most.txt"); });
+            AddDisplay(g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC);
+        }));
+    // 48 wigets of a polygon file of 134,086 points in 1 MiB, which drew every point at every
+    // wiget (some 31 ms a wiget in a Release build) before such a file was refused.
+    add("polygon-file-wigets-of-1mib", Chart([](GVGraph& g) {
+            ItemStylesOfGroups(g, 0, 4, [](GVGraphStyle& s) { NamePolygonFile(s, "shape-1mib.txt"); });
+            AddDisplay(g, GVGRAPH_STYLE_LINE, GVGRAPH_AXIS_CLASSIC);
         }));
     return seeds;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "image/KitJpeg.h"
 #include "support/ActionChart.h"
 #include "support/NamedFiles.h"
+#include "support/OpenedFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -143,6 +145,56 @@ TEST(ComponentPictureTest, JpegFileIsReadWhenTheBmpReadersRefuseIt)
     EXPECT_EQ(blits[1], (std::vector<int>{6, 0, 6, 4, 0, 0, 6, 4, static_cast<int>(SRCCOPY)}));
     EXPECT_EQ(chart.component->m_fillImageState, 1);
     std::remove(path.c_str());
+}
+
+TEST(ComponentPictureTest, APictureFileIsReadByTheOneReaderOfItsKind)
+{
+    // The first bytes choose the reader; a picture that it refuses is not read again by
+    // another, and a file that is no picture is read by none.
+    const netglass::test::TempFolder folder("netglass-fill-readers");
+    const auto write = [&](const char* leaf, const std::string& bytes) {
+        std::ofstream(folder.File(leaf), std::ios::binary) << bytes;
+    };
+    {
+        KitDib dib;
+        ASSERT_TRUE(dib.SetPixels(6, 4, std::vector<std::uint32_t>(24, 0x2060A0)));
+        CFile file;
+        ASSERT_TRUE(file.Open(folder.File("good.bmp").c_str(), CFile::modeCreate | CFile::modeWrite));
+        ASSERT_TRUE(dib.Write(&file));
+        file.Close();
+        KitJpeg jpeg;
+        ASSERT_TRUE(jpeg.Create(dib));
+        ASSERT_TRUE(file.Open(folder.File("good.jpg").c_str(), CFile::modeCreate | CFile::modeWrite));
+        ASSERT_TRUE(jpeg.Write(&file));
+        file.Close();
+    }
+    write("bad.bmp", std::string("BM") + std::string(60, '\x7F'));
+    write("bad.jpg", std::string("\xFF\xD8\xFF\xE0") + std::string(60, '\x7F'));
+    write("text.bmp", "no picture at all");
+    struct Case {
+        const char* name;
+        const char* leaf;
+        int opens;  // the one that chooses the reader, and the reader's
+        bool placeholder;
+    };
+    const Case cases[] = {
+        {"a BMP", "good.bmp", 2, false},
+        {"a JPEG", "good.jpg", 2, false},
+        {"a BMP that its reader refuses", "bad.bmp", 2, true},
+        {"a JPEG that its reader refuses", "bad.jpg", 2, true},
+        {"no picture", "text.bmp", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        netglass::test::OpenedFiles opened(folder.Path().string());
+        ActionChart chart;
+        chart.component->SetImageName(folder.File(c.leaf).c_str());
+        FillBox(chart, RECT{0, 0, 12, 4}, GVFill::kFrameFile);
+        EXPECT_EQ(opened.Count(c.leaf), c.opens);
+        const auto blits = chart.Ints("StretchBlt");
+        ASSERT_FALSE(blits.empty());
+        EXPECT_EQ(blits[0][6], c.placeholder ? 64 : 6);  // the picture's width
+    }
 }
 
 }  // namespace

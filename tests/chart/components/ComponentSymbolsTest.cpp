@@ -2,6 +2,7 @@
 // with which pen and brush.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,8 +11,11 @@
 #include "chart/components/GraphFeedback.h"
 #include "chart/data/GraphData.h"
 #include "chart/drawers/CompareValues.h"
+#include "chart/polygons/PolygonText.h"
 #include "support/ActionChart.h"
 #include "support/GraphTestSupport.h"
+#include "support/OpenedFiles.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -486,6 +490,60 @@ TEST(ComponentSymbolsTest, MissingPolygonRaisesCode19)
         });
         EXPECT_EQ(code, 19);
         EXPECT_EQ(chart.graph.GetClipDepth(), 0);
+    }
+}
+
+TEST(ComponentSymbolsTest, WigetsOfAPolygonFileReadItOnceAndDrawNoMoreThanTheMostPoints)
+{
+    // Every symbol of a chart may name the same polygon file: it is read once, and what each
+    // symbol draws is bounded by the points a polygon may have, however many the file holds.
+    struct Case {
+        const char* name;
+        std::size_t points;
+        int code;             // of the first draw's wigets
+        int opensPerDraw[2];  // of the file, in each of two draws
+        std::size_t drawn;    // polygons of the first draw
+    };
+    constexpr int kLines = 40;
+    const Case cases[] = {
+        {"a shipped shape's size", 5, -1, {1, 0}, 2 * kLines},
+        {"the most points", kMostPolygonPoints, -1, {1, 0}, 2 * kLines},
+        {"one point more than the most", kMostPolygonPoints + 1, 19, {1, 1}, 0},
+        {"134086 points in 1 MiB", 134086, 19, {1, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const netglass::test::TempFolder folder("netglass-wigets");
+        {
+            std::ofstream out(folder.File("shape.txt"), std::ios::binary);
+            out << c.points << "\r\n";
+            for (std::size_t i = 0; i < c.points; ++i)
+                out << i % 100 << ' ' << i / 100 % 100 << "\r\n";
+        }
+        const std::string path = folder.File("shape.txt");
+        netglass::test::OpenedFiles opened(folder.Path().string());
+        ActionChart chart;
+        GVGraphStyle style = ItemStyle(GVShape::kNamedWigets, path.c_str());
+        int opensBefore = 0;
+        for (int draw = 0; draw < 2; ++draw) {
+            int code = -1;
+            chart.Draw([&](ActionComponent& comp) {
+                code = ChartExceptionCode([&] {
+                    for (int i = 0; i < kLines; ++i)
+                        comp.DrawDataLine(2 * i, 30, 2 * i + 2, 40, &style, 2, nullptr);
+                });
+            });
+            EXPECT_EQ(code, c.code) << "draw " << draw;
+            const int opens = opened.Count("shape.txt");
+            EXPECT_EQ(opens - opensBefore, c.opensPerDraw[draw]) << "draw " << draw;
+            opensBefore = opens;
+            if (draw > 0)
+                continue;
+            const auto polygons = chart.Find("Polygon");
+            EXPECT_EQ(polygons.size(), c.drawn);
+            for (const netglass::gdi::DrawRecord* p : polygons)
+                EXPECT_LE(p->ints.size(), 2 * kMostPolygonPoints);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "chart/data/GraphException.h"
 #include "chart/data/ObStack.h"
 #include "chart/polygons/CompiledPolygon.h"
+#include "chart/polygons/PolygonText.h"
 #include "gdi/RecordingDC.h"
 #include "support/GraphTestSupport.h"
 #include "support/NamedFiles.h"
@@ -31,6 +32,16 @@ std::vector<Pt> Points(const POINT* p, int n)
 }
 
 bool operator==(const Pt& a, const Pt& b) { return a.x == b.x && a.y == b.y; }
+
+// The text of a polygon of `count` points on a grid, as many as it counts (7 bytes a point at
+// most, so that 134,086 of them fit in 1 MiB).
+std::string GridPolygonText(std::size_t count)
+{
+    std::string text = std::to_string(count) + "\r\n";
+    for (std::size_t i = 0; i < count; ++i)
+        text += std::to_string(i % 100) + " " + std::to_string(i / 100 % 100) + "\r\n";
+    return text;
+}
 
 // A scratch folder for polygon files, removed at the end of the test.
 class PolygonFiles : public testing::Test {
@@ -328,6 +339,10 @@ TEST_F(PolygonFiles, UnreadablePolygonsRaiseCode19)
         {"a FIFO", Fifo("polygon.fifo")},
         // A valid text, but larger than any polygon file is allowed to be.
         {"over 1 MiB", Write("big.txt", big)},
+        // Within 1 MiB, but more points than a polygon may have: each symbol that names it
+        // would draw them all again.
+        {"one point more than the most", Write("many.txt", GridPolygonText(kMostPolygonPoints + 1))},
+        {"134086 points in 1 MiB", Write("huge.txt", GridPolygonText(134086))},
         {"empty name", ""},
     };
     for (const Case& c : cases) {
@@ -342,6 +357,13 @@ TEST_F(PolygonFiles, UnreadablePolygonsRaiseCode19)
     }
     GVGraph g;
     EXPECT_EQ(ChartExceptionCode([&] { g.LoadPolygon(Write("zero.txt", "0").c_str(), "POLYGON"); }), -1);
+    GVGCompiledPolygon* most = nullptr;
+    EXPECT_EQ(ChartExceptionCode([&] {
+                  most = g.LoadPolygon(Write("most.txt", GridPolygonText(kMostPolygonPoints)).c_str(), "POLYGON");
+              }),
+              -1);
+    ASSERT_NE(most, nullptr);
+    EXPECT_EQ(most->GetPointCount(), static_cast<int>(kMostPolygonPoints));
 }
 
 TEST(GraphCachesTest, DefaultPaletteIsAColourCube)

@@ -501,6 +501,24 @@ TEST(GraphTemplateTest, TemplateFileAndResource)
         for (std::size_t written = 0; written <= GVGraph::kMostTemplateBytes; written += 1024)
             out << comment << '\n';
     }
+    // Templates of `lines` display lines, with comments between them that do not count.
+    const auto displays = [&](const char* leaf, std::size_t lines) {
+        const std::string path = (dir / leaf).string();
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t i = 0; i < lines; ++i)
+            out << "// display " << i << "\r\ndata 5 5 95 75 3 0 0 0 0 0 0 \"Arial\" 10 0 2 2 1 5 1\r\n";
+        return path;
+    };
+    const std::string most = displays("most.tpl", GVGraph::kMostTemplateLines);
+    const std::string overMost = displays("over-most.tpl", GVGraph::kMostTemplateLines + 1);
+    // The probe's template: 1 MiB of display lines of 66 bytes.
+    const std::string mebibyte = (dir / "mebibyte.tpl").string();
+    {
+        std::ofstream out(mebibyte, std::ios::binary);
+        const std::string line = "data 5 5 95 75 3 0 0 0 0 0 0 \"Arial\" 10 0 2 2 1 5 1             \r\n";
+        for (std::size_t written = 0; written + line.size() <= GVGraph::kMostTemplateBytes; written += line.size())
+            out << line;
+    }
     struct Case {
         const char* name;
         std::string path;
@@ -514,8 +532,13 @@ TEST(GraphTemplateTest, TemplateFileAndResource)
         {"a folder", dir.string(), 0, 0, "GVGraph template not found"},
         // opened without waiting for a writer, and refused as no regular file
         {"a FIFO", fifo, 0, 0, "GVGraph template not found"},
-        // Refused before it is read.
-        {"a file over the limit", large, 0, 1, nullptr},
+        // Refused before it is read, with the message of every template the reader does not
+        // take.
+        {"a file over the limit", large, 0, 0, "GVGraph template not found"},
+        // What a template makes is bounded with its lines, so that its draw is too.
+        {"the most lines", most, static_cast<int>(GVGraph::kMostTemplateLines), 0, nullptr},
+        {"one line more than the most", overMost, 0, 0, "GVGraph template not found"},
+        {"1 MiB of display lines", mebibyte, 0, 0, "GVGraph template not found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -527,6 +550,8 @@ TEST(GraphTemplateTest, TemplateFileAndResource)
         if (c.message != nullptr) {
             ASSERT_EQ(ReportedMessages::Messages().size(), 1u);
             EXPECT_EQ(ReportedMessages::Messages()[0], c.message);
+        } else {
+            EXPECT_EQ(ReportedMessages::Messages().size(), 0u);
         }
     }
 }

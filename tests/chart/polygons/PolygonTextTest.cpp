@@ -19,6 +19,15 @@ struct Case {
     std::vector<Point> points;
 };
 
+// A text of `count` points (1, 2), as many as it counts.
+std::string PointsOfOneAndTwo(std::size_t count)
+{
+    std::string text = std::to_string(count);
+    for (std::size_t i = 0; i < count; ++i)
+        text += "\r\n1 2";
+    return text;
+}
+
 TEST(PolygonTextTest, ParsesCountThenPairs)
 {
     const Case cases[] = {
@@ -42,6 +51,12 @@ TEST(PolygonTextTest, ParsesCountThenPairs)
         {"beyond float range", "1 1e39 0", false, {}},
         {"count beyond any int", "99999999999999999999 1 2", false, {}},
         {"huge count, little data", "2000000000 1 2", false, {}},
+        // A polygon is drawn at every point that names it: its size is bounded, whatever
+        // the text can hold.
+        {"the most points", PointsOfOneAndTwo(kMostPolygonPoints), true,
+         std::vector<Point>(kMostPolygonPoints, Point{1, 2})},
+        {"one point more than the most, all given", PointsOfOneAndTwo(kMostPolygonPoints + 1), false, {}},
+        {"134086 points, all given", PointsOfOneAndTwo(134086), false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
