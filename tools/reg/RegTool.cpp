@@ -376,72 +376,58 @@ int Export(const KeyPath& path, const char* file)
     return Fail(std::string(file) + ": cannot be written (" + written.failure + "); nothing was written");
 }
 
-// Reads the text of an import into `text`: its first line is looked at as soon as it is there,
-// so that what is not a REGEDIT4 text (a device that never ends among them) is refused before
-// the rest is read, and no more than kMostImportBytes are read. An empty text when the whole
-// file was read, else what is wrong.
-std::string ReadImport(const char* file, std::string& text)
+// Reads the text of an import piece by piece into `reader`: its first line is looked at as soon
+// as it is there, so that what is not a REGEDIT4 text (a device that never ends among them) is
+// refused before the rest is read, and no more than kMostImportBytes are read. Only the piece
+// being read and the line it ends inside are held of the text. An empty text when the whole file
+// was read, else what is wrong.
+std::string ReadImport(const char* file, regtool::RegeditReader& reader)
 {
     const netglass::FileDescriptor in(::open(file, O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (in.Get() < 0)
         return std::string("cannot be read (") + std::strerror(errno) + ")";
     const std::string tooLong = std::string("longer than ") + kMostImportText + ", more than an import takes";
     struct stat info {};
-    const bool regular = ::fstat(in.Get(), &info) == 0 && S_ISREG(info.st_mode);
+    // A file that says how long it is is refused once its header is found, before it is read on.
+    bool sizeLooked = !(::fstat(in.Get(), &info) == 0 && S_ISREG(info.st_mode));
     constexpr std::size_t kRead = std::size_t{1} << 20;
-    bool headerFound = false;
-    // While only blank lines and comments have come, the header is looked for again from the
-    // start once the text has doubled, so that the looks cost no more than the reads.
-    std::size_t nextLook = 0;
-    text.clear();
+    std::string piece(kRead, '\0');
+    std::size_t total = 0;
     while (true) {
-        const std::size_t held = text.size();
-        text.resize(held + kRead);
         ssize_t got = 0;
         do
-            got = ::read(in.Get(), text.data() + held, kRead);
+            got = ::read(in.Get(), piece.data(), kRead);
         while (got < 0 && errno == EINTR);
         if (got < 0)
             return std::string("cannot be read (") + std::strerror(errno) + ")";
-        text.resize(held + static_cast<std::size_t>(got));
-        const bool ended = got == 0;
-        if (!headerFound && (ended || text.size() >= nextLook)) {
-            const regtool::HeaderScan scan = regtool::ScanHeader(text, ended);
-            if (scan.state == regtool::HeaderScan::kMissing)
-                return "line " + std::to_string(scan.lines) + ": " + scan.error;
-            headerFound = scan.state == regtool::HeaderScan::kFound;
-            nextLook = 2 * text.size();
-            // A file that says how long it is is refused before it is read on, or read on into
-            // room for all of it.
-            if (headerFound && regular) {
-                if (static_cast<std::uint64_t>(info.st_size) > kMostImportBytes)
-                    return tooLong;
-                text.reserve(static_cast<std::size_t>(info.st_size) + kRead);
-            }
+        if (got == 0)
+            return reader.End();
+        total += static_cast<std::size_t>(got);
+        if (std::string error = reader.Feed(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+            !error.empty())
+            return error;
+        if (!sizeLooked && reader.HeaderFound()) {
+            if (static_cast<std::uint64_t>(info.st_size) > kMostImportBytes)
+                return tooLong;
+            sizeLooked = true;
         }
-        if (text.size() > kMostImportBytes)
+        if (total > kMostImportBytes)
             return tooLong;
-        if (ended)
-            return {};
     }
 }
 
 int Import(const char* file)
 {
-    std::string text;
-    if (const std::string failure = ReadImport(file, text); !failure.empty())
-        return Fail(std::string(file) + ": " + failure + "; nothing was imported");
     // The whole file is read and checked before the first key is written, so that a file
     // the store would refuse leaves nothing of itself behind.
-    const auto parsed = regtool::ParseRegedit(text);
-    if (!parsed.error.empty())
-        return Fail(std::string(file) + ": " + parsed.error + "; nothing was imported");
-    // The sections hold what the store gets; the text is let go before the store is written.
-    text = std::string();
+    regtool::PackedSections sections;
+    regtool::RegeditReader reader(sections);
+    if (const std::string failure = ReadImport(file, reader); !failure.empty())
+        return Fail(std::string(file) + ": " + failure + "; nothing was imported");
     // One transaction: a store that fails part way (another process holding it past the wait,
     // say) leaves nothing of the file behind.
     regtool::ImportFault fault;
-    const LONG rc = regtool::ImportSections(parsed.sections, fault);
+    const LONG rc = regtool::ImportSections(sections, fault);
     if (rc == ERROR_SUCCESS)
         return 0;
     const std::string where = fault.line == 0 ? std::string()
