@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -34,6 +35,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -288,42 +290,69 @@ std::string MakeData(const std::string& typeName, const std::string& data, RegVa
     return {};
 }
 
+// Runs `body` (registry calls, returning the first one's failure) as one transaction of the
+// store the environment names: all of its changes are made, or, when it fails, none. A store is
+// made where there is none only for `opening` kMayCreate; else the result there is
+// regtool::kNoStore.
+template <class F> LONG AllOrNothing(Store::Opening opening, F&& body)
+{
+    LONG rc = ERROR_SUCCESS;
+    const auto store = Store::Current(rc, opening);
+    if (!store)
+        return rc == ERROR_FILE_NOT_FOUND && opening == Store::Opening::kExisting ? regtool::kNoStore : rc;
+    return store->Write(body);
+}
+
+// What keeps a key path from being made as its names: a name that an export could not write (a
+// line break in it, say). Empty when nothing does; a path may end in one separator.
+std::string PathFault(const KeyPath& path)
+{
+    std::string_view names = path.subKey;
+    if (!names.empty() && names.back() == '\\')
+        names.remove_suffix(1);
+    KeyPath above{path.root, path.rootName, {}};
+    for (std::size_t at = 0; !names.empty() && at <= names.size();) {
+        const std::size_t cut = std::min(names.find('\\', at), names.size());
+        const std::string_view name = names.substr(at, cut - at);
+        if (const char* why = regtool::KeyNameFault(name))
+            return regtool::FullPath(above) + ": the key name " + regtool::ShownName(name) + " " + why;
+        above.subKey = std::string(names.substr(0, cut));
+        at = cut + 1;
+    }
+    return {};
+}
+
 int Add(const KeyPath& path, const Options& options)
 {
     RegValue v;
     if (!options.value && (options.type || options.data))
         return Fail("/t and /d need /v");
+    // Every name is looked at before anything is made: a key or value the tool cannot export
+    // would make every later export of a key above it fail.
+    if (const std::string fault = PathFault(path); !fault.empty())
+        return Fail(fault + "; nothing was added");
     if (options.value) {
         v.name = *options.value;
+        if (const char* why = regtool::ValueNameFault(v.name))
+            return Fail(regtool::FullPath(path) + ": the value name " + regtool::ShownName(v.name) + " " + why +
+                        "; nothing was added");
         if (const std::string error = MakeData(options.type.value_or("REG_SZ"), options.data.value_or(""), v);
             !error.empty())
             return Fail(error);
     }
-    OpenKey key;
-    if (const LONG rc = RegCreateKeyExA(path.root, path.subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                        key.Out(), nullptr);
-        rc != ERROR_SUCCESS)
-        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
-    if (options.value) {
-        if (const LONG rc = RegSetValueExA(key.Get(), v.name.c_str(), 0, v.type,
-                                           reinterpret_cast<const BYTE*>(v.bytes.data()),
-                                           static_cast<DWORD>(v.bytes.size()));
-            rc != ERROR_SUCCESS)
-            return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
-    }
+    // The key and its value in one transaction: a value the store refuses leaves no key behind.
+    const LONG rc = AllOrNothing(Store::Opening::kMayCreate, [&]() -> LONG {
+        OpenKey key;
+        if (const LONG made = RegCreateKeyExA(path.root, path.subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                              key.Out(), nullptr);
+            made != ERROR_SUCCESS || !options.value)
+            return made;
+        return RegSetValueExA(key.Get(), v.name.c_str(), 0, v.type, reinterpret_cast<const BYTE*>(v.bytes.data()),
+                              static_cast<DWORD>(v.bytes.size()));
+    });
+    if (rc != ERROR_SUCCESS)
+        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc) + "; nothing was added");
     return 0;
-}
-
-// Runs `body` (registry calls, returning the first one's failure) as one transaction of the
-// store the environment names, made when there is none: all of its changes are made, or, when
-// it fails, none.
-template <class F> LONG AllOrNothing(F&& body)
-{
-    LONG rc = ERROR_SUCCESS;
-    const auto store = Store::Current(rc, Store::Opening::kMayCreate);
-    if (!store)
-        return rc;
-    return store->Write(body);
 }
 
 int Delete(const KeyPath& path, const Options& options)
@@ -333,7 +362,7 @@ int Delete(const KeyPath& path, const Options& options)
     // The key is opened, its tree walked and deleted in one write transaction, so that what
     // the message says is what the store held: no other process changes it in between.
     std::string part;  // what failed below the key, when something did
-    const LONG rc = AllOrNothing([&]() -> LONG {
+    const LONG rc = AllOrNothing(Store::Opening::kExisting, [&]() -> LONG {
         part.clear();
         OpenKey key;
         if (const LONG opened = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_ALL_ACCESS, key.Out());
@@ -349,6 +378,8 @@ int Delete(const KeyPath& path, const Options& options)
         }
         return RegDeleteKeyA(path.root, path.subKey.c_str());
     });
+    if (rc == regtool::kNoStore)
+        return Fail(NoStore() + "; nothing was deleted");
     if (rc != ERROR_SUCCESS)
         return Fail(regtool::FullPath(path) + part + ": " + ErrorText(rc) + "; nothing was deleted");
     return 0;
