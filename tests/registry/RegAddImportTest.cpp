@@ -198,7 +198,7 @@ TEST(RegAddImport, AWritePastTheFileSizeLimitSaysSoAndLeavesNothing)
     const Case cases[] = {
         {"an add of a 120 KB value", "64",
          "\"$REG\" add 'HKLM\\Large' /v big /d \"$(head -c 120000 /dev/zero | tr '\\0' x)\"", "HKLM\\Large",
-         "HKEY_LOCAL_MACHINE\\Large: the registry store would grow past the file-size limit; nothing was added\n"},
+         "HKEY_LOCAL_MACHINE\\Large: the registry store would grow past the file-size limit\n"},
         {"an import of 150 values", "64", "\"$REG\" import \"$F\"", "HKLM\\Large",
          "$F: the registry store would grow past the file-size limit; nothing was imported\n"},
         // Kept: within the limit.

@@ -351,7 +351,7 @@ int Add(const KeyPath& path, const Options& options)
                               static_cast<DWORD>(v.bytes.size()));
     });
     if (rc != ERROR_SUCCESS)
-        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc) + "; nothing was added");
+        return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
     return 0;
 }
 
