@@ -3,10 +3,11 @@
 # tool side by side (a build before a change and one after it, say), in one run:
 #   bench/reg-import-export.sh [VALUES] REG [REG...]
 # The text: one key with VALUES (default 1,000,000) text values of some 20 bytes each. For each
-# reg: the wall time of `reg import` into a new store, the store's file and the log (-wal) that
-# the import leaves beside it once it has ended, and the wall time and size of `reg export` of
-# the key. Each reg runs ROUNDS times (default 3, NETGLASS_BENCH_ROUNDS), on a new store each
-# time; the medians are printed.
+# reg: the wall time of `reg import` into a new store and its peak memory (the largest resident
+# set, as /usr/bin/time reports it), the store's file and the log (-wal) that the import leaves
+# beside it once it has ended, and the wall time and size of `reg export` of the key. Each reg
+# runs ROUNDS times (default 3, NETGLASS_BENCH_ROUNDS), on a new store each time; the medians are
+# printed (the peak in bytes).
 set -euo pipefail
 
 values=1000000
@@ -41,19 +42,21 @@ for (( round = 0; round < rounds; round++ )); do
     mkdir "$store"
     export NETGLASS_REGISTRY=$store/registry.sqlite3
     start=$(seconds)
-    "$reg" import "$text"
+    /usr/bin/time -f %M -o "$work/peak" "$reg" import "$text"
     imported=$(since "$start")
+    peak=$(( $(tail -n 1 "$work/peak") * 1024 ))
     start=$(seconds)
     "$reg" export 'HKLM\SOFTWARE\Bench' "$store/export.reg"
     exported=$(since "$start")
     echo "$imported $(size "$NETGLASS_REGISTRY") $(size "$NETGLASS_REGISTRY-wal") $exported" \
-      "$(size "$store/export.reg")" >> "$work/figures-$r"
+      "$(size "$store/export.reg")" "$peak" >> "$work/figures-$r"
   done
 done
 
-printf '%-44s %10s %12s %12s %10s %12s\n' reg 'import s' 'store bytes' 'log bytes' 'export s' 'export bytes'
+printf '%-44s %10s %12s %12s %12s %10s %12s\n' reg 'import s' 'import peak' 'store bytes' 'log bytes' 'export s' \
+  'export bytes'
 for (( r = 1; r <= $#; r++ )); do
   column() { awk -v c="$1" '{ print $c }' "$work/figures-$r" | median; }
-  printf '%-44s %10.2f %12d %12d %10.2f %12d\n' "${!r}" "$(column 1)" "$(column 2)" "$(column 3)" "$(column 4)" \
-    "$(column 5)"
+  printf '%-44s %10.2f %12d %12d %12d %10.2f %12d\n' "${!r}" "$(column 1)" "$(column 6)" "$(column 2)" \
+    "$(column 3)" "$(column 4)" "$(column 5)"
 done

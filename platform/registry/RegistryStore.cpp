@@ -4,6 +4,7 @@
 #include "core/FollowedPath.h"
 #include "registry/Registry.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,11 +31,160 @@ constexpr std::int64_t kStoreMark = 0x4E47524B;
 // cut back after the commit that reached it.
 constexpr int kLogPagesToFold = 1000;
 
+// Set when a write or a truncation of a store's file on this thread failed where it would have
+// taken the file past the process's file-size limit; cleared when a transaction begins. SQLite
+// keeps no reason of its own that tells it: the error number it reports for a failed write is
+// read only after the rollback that followed, and a write cut short at the limit is reported as
+// a full disk without one.
+thread_local bool t_pastSizeLimit = false;
+
 // The failure of the last call on `db` that returned `rc`.
 StoreError Failure(sqlite3* db, int rc, LONG otherwise = ERROR_CANTWRITE)
 {
-    return FailureOf(db != nullptr ? sqlite3_extended_errcode(db) : rc, db != nullptr ? sqlite3_system_errno(db) : 0,
-                     otherwise);
+    const int result = db != nullptr ? sqlite3_extended_errcode(db) : rc;
+    const int primary = result & 0xFF;
+    if (t_pastSizeLimit && (primary == SQLITE_IOERR || primary == SQLITE_FULL))
+        return FailureOf(result, EFBIG, otherwise);
+    return FailureOf(result, db != nullptr ? sqlite3_system_errno(db) : 0, otherwise);
+}
+
+// The store's files are opened through the system's own VFS with their writes watched: a file
+// of this VFS is the system's file, placed right after it.
+struct WatchedFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+
+sqlite3_vfs* g_systemVfs = nullptr;
+
+sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<WatchedFile*>(file)->real; }
+
+// Whether a file that ends at `end` would be larger than the process may write.
+bool PastSizeLimit(sqlite3_int64 end)
+{
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && end > 0 &&
+           static_cast<rlim_t>(end) > limit.rlim_cur;
+}
+
+int WatchedWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
+{
+    const int rc = Real(file)->pMethods->xWrite(Real(file), data, amount, offset);
+    if (rc != SQLITE_OK && PastSizeLimit(offset + amount))
+        t_pastSizeLimit = true;
+    return rc;
+}
+
+int WatchedTruncate(sqlite3_file* file, sqlite3_int64 size)
+{
+    const int rc = Real(file)->pMethods->xTruncate(Real(file), size);
+    if (rc != SQLITE_OK && PastSizeLimit(size))
+        t_pastSizeLimit = true;
+    return rc;
+}
+
+// The other methods are the system file's own.
+int WatchedClose(sqlite3_file* file) { return Real(file)->pMethods->xClose(Real(file)); }
+int WatchedRead(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset)
+{
+    return Real(file)->pMethods->xRead(Real(file), data, amount, offset);
+}
+int WatchedSync(sqlite3_file* file, int flags) { return Real(file)->pMethods->xSync(Real(file), flags); }
+int WatchedFileSize(sqlite3_file* file, sqlite3_int64* size)
+{
+    return Real(file)->pMethods->xFileSize(Real(file), size);
+}
+int WatchedLock(sqlite3_file* file, int lock) { return Real(file)->pMethods->xLock(Real(file), lock); }
+int WatchedUnlock(sqlite3_file* file, int lock) { return Real(file)->pMethods->xUnlock(Real(file), lock); }
+int WatchedCheckReservedLock(sqlite3_file* file, int* out)
+{
+    return Real(file)->pMethods->xCheckReservedLock(Real(file), out);
+}
+int WatchedFileControl(sqlite3_file* file, int op, void* arg)
+{
+    return Real(file)->pMethods->xFileControl(Real(file), op, arg);
+}
+int WatchedSectorSize(sqlite3_file* file) { return Real(file)->pMethods->xSectorSize(Real(file)); }
+int WatchedDeviceCharacteristics(sqlite3_file* file)
+{
+    return Real(file)->pMethods->xDeviceCharacteristics(Real(file));
+}
+int WatchedShmMap(sqlite3_file* file, int page, int pageSize, int extend, void volatile** out)
+{
+    return Real(file)->pMethods->xShmMap(Real(file), page, pageSize, extend, out);
+}
+int WatchedShmLock(sqlite3_file* file, int offset, int n, int flags)
+{
+    return Real(file)->pMethods->xShmLock(Real(file), offset, n, flags);
+}
+void WatchedShmBarrier(sqlite3_file* file) { Real(file)->pMethods->xShmBarrier(Real(file)); }
+int WatchedShmUnmap(sqlite3_file* file, int deleteFlag)
+{
+    return Real(file)->pMethods->xShmUnmap(Real(file), deleteFlag);
+}
+int WatchedFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** out)
+{
+    return Real(file)->pMethods->xFetch(Real(file), offset, amount, out);
+}
+int WatchedUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* page)
+{
+    return Real(file)->pMethods->xUnfetch(Real(file), offset, page);
+}
+
+// One table for each version of the methods a system file may have, so that SQLite calls no
+// method of ours whose system method is missing.
+constexpr sqlite3_io_methods WatchedMethods(int version)
+{
+    return sqlite3_io_methods{version,
+                              WatchedClose,
+                              WatchedRead,
+                              WatchedWrite,
+                              WatchedTruncate,
+                              WatchedSync,
+                              WatchedFileSize,
+                              WatchedLock,
+                              WatchedUnlock,
+                              WatchedCheckReservedLock,
+                              WatchedFileControl,
+                              WatchedSectorSize,
+                              WatchedDeviceCharacteristics,
+                              WatchedShmMap,
+                              WatchedShmLock,
+                              WatchedShmBarrier,
+                              WatchedShmUnmap,
+                              WatchedFetch,
+                              WatchedUnfetch};
+}
+const sqlite3_io_methods kWatchedMethods[] = {WatchedMethods(1), WatchedMethods(2), WatchedMethods(3)};
+
+int WatchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    auto* watched = reinterpret_cast<WatchedFile*>(file);
+    watched->real = reinterpret_cast<sqlite3_file*>(watched + 1);
+    watched->real->pMethods = nullptr;
+    const int rc = g_systemVfs->xOpen(g_systemVfs, name, watched->real, flags, outFlags);
+    const sqlite3_io_methods* methods = watched->real->pMethods;
+    watched->base.pMethods = methods == nullptr ? nullptr : &kWatchedMethods[std::clamp(methods->iVersion, 1, 3) - 1];
+    return rc;
+}
+
+constexpr const char* kWatchedVfs = "netglass-watched";
+
+// The name of the VFS that the store opens its files with, registered on first use.
+const char* WatchedVfs()
+{
+    static sqlite3_vfs vfs;
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        g_systemVfs = sqlite3_vfs_find(nullptr);
+        vfs = *g_systemVfs;
+        vfs.szOsFile = static_cast<int>(sizeof(WatchedFile)) + g_systemVfs->szOsFile;
+        vfs.zName = kWatchedVfs;
+        vfs.pNext = nullptr;
+        vfs.xOpen = WatchedOpen;
+        sqlite3_vfs_register(&vfs, 0);
+    });
+    return kWatchedVfs;
 }
 
 constexpr const char* kSchema = R"sql(
@@ -193,7 +343,8 @@ StoreError FailureOf(int result, int systemError, LONG otherwise)
     case SQLITE_LOCKED: return StoreError{ERROR_SHARING_VIOLATION, true};
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return StoreError{ERROR_BADDB};
-    case SQLITE_FULL: return StoreError{ERROR_DISK_FULL};
+    // A write cut short at the file-size limit is reported as a full disk.
+    case SQLITE_FULL: return StoreError{systemError == EFBIG ? ERROR_FILE_TOO_LARGE : ERROR_DISK_FULL};
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH: return StoreError{ERROR_ACCESS_DENIED};
@@ -282,7 +433,8 @@ LONG Store::Open(Opening opening)
     const int flags = SQLITE_OPEN_NOMUTEX | (m_writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
                       (exists ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
-    if (const int rc = sqlite3_open_v2(m_path.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
+    t_pastSizeLimit = false;
+    if (const int rc = sqlite3_open_v2(m_path.c_str(), &db, flags, WatchedVfs()); rc != SQLITE_OK) {
         const StoreError failure = Failure(db, rc, ERROR_CANTOPEN);
         sqlite3_close(db);
         return failure.code;
@@ -416,6 +568,8 @@ void Store::Begin(bool write)
     if (write && !m_writable)
         throw StoreError{ERROR_ACCESS_DENIED};
     // A read takes no lock that a writer holds: in WAL it reads the last committed state.
+    if (m_depth == 0)
+        t_pastSizeLimit = false;
     Exec(m_depth > 0 ? "SAVEPOINT call" : write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
     ++m_depth;
 }

@@ -50,7 +50,8 @@ struct StoreError {
 // What a failed SQLite call means for the registry's callers, from its (extended) result code
 // and the error number of the system call beneath it (0 when there was none): held by another
 // process past the wait (ERROR_SHARING_VIOLATION, marked busy), damaged (ERROR_BADDB), a full
-// disk (ERROR_DISK_FULL), past the file-size limit (ERROR_FILE_TOO_LARGE), access denied
+// disk (ERROR_DISK_FULL), past the file-size limit (ERROR_FILE_TOO_LARGE, from an I/O error or
+// a full disk with EFBIG beneath it: a write cut short at the limit is reported as the latter), access denied
 // (ERROR_ACCESS_DENIED), out of memory; `otherwise` for any other failure. A write inside a Read
 // that another process overtook is ERROR_CANTWRITE: trying again cannot make it land.
 StoreError FailureOf(int result, int systemError, LONG otherwise);

@@ -1515,7 +1515,7 @@ TEST(RegTool, WritersMakeTheStoreAndReadersDoNot)
         {"export", {"export", "HKLM\\Tree", "/dev/null"}, 1, false},
         {"add", {"add", "HKLM\\Tree"}, 0, true},
         {"import", {"import", "$F"}, 0, true},
-        {"delete", {"delete", "HKLM\\Tree"}, 1, true},
+        {"delete", {"delete", "HKLM\\Tree"}, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

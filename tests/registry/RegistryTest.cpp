@@ -599,6 +599,8 @@ TEST(Registry, SQLiteFailuresBecomeWhatHappened)
         {"a damaged index", SQLITE_CORRUPT_INDEX, 0, ERROR_BADDB, false},
         {"no database", SQLITE_NOTADB, 0, ERROR_BADDB, false},
         {"a full disk", SQLITE_FULL, 0, ERROR_DISK_FULL, false},
+        // A write cut short at the file-size limit is reported so.
+        {"a write cut short at the file-size limit", SQLITE_FULL, EFBIG, ERROR_FILE_TOO_LARGE, false},
         {"a write to a full disk", SQLITE_IOERR_WRITE, ENOSPC, ERROR_DISK_FULL, false},
         {"a write past the file-size limit", SQLITE_IOERR_WRITE, EFBIG, ERROR_FILE_TOO_LARGE, false},
         {"a failed write", SQLITE_IOERR_WRITE, EIO, ERROR_CANTWRITE, false},

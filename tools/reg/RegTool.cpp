@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -34,6 +35,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -288,42 +290,69 @@ std::string MakeData(const std::string& typeName, const std::string& data, RegVa
     return {};
 }
 
+// Runs `body` (registry calls, returning the first one's failure) as one transaction of the
+// store the environment names: all of its changes are made, or, when it fails, none. A store is
+// made where there is none only for `opening` kMayCreate; else the result there is
+// regtool::kNoStore.
+template <class F> LONG AllOrNothing(Store::Opening opening, F&& body)
+{
+    LONG rc = ERROR_SUCCESS;
+    const auto store = Store::Current(rc, opening);
+    if (!store)
+        return rc == ERROR_FILE_NOT_FOUND && opening == Store::Opening::kExisting ? regtool::kNoStore : rc;
+    return store->Write(body);
+}
+
+// What keeps a key path from being made as its names: a name that an export could not write (a
+// line break in it, say). Empty when nothing does; a path may end in one separator.
+std::string PathFault(const KeyPath& path)
+{
+    std::string_view names = path.subKey;
+    if (!names.empty() && names.back() == '\\')
+        names.remove_suffix(1);
+    KeyPath above{path.root, path.rootName, {}};
+    for (std::size_t at = 0; !names.empty() && at <= names.size();) {
+        const std::size_t cut = std::min(names.find('\\', at), names.size());
+        const std::string_view name = names.substr(at, cut - at);
+        if (const char* why = regtool::KeyNameFault(name))
+            return regtool::FullPath(above) + ": the key name " + regtool::ShownName(name) + " " + why;
+        above.subKey = std::string(names.substr(0, cut));
+        at = cut + 1;
+    }
+    return {};
+}
+
 int Add(const KeyPath& path, const Options& options)
 {
     RegValue v;
     if (!options.value && (options.type || options.data))
         return Fail("/t and /d need /v");
+    // Every name is looked at before anything is made: a key or value the tool cannot export
+    // would make every later export of a key above it fail.
+    if (const std::string fault = PathFault(path); !fault.empty())
+        return Fail(fault + "; nothing was added");
     if (options.value) {
         v.name = *options.value;
+        if (const char* why = regtool::ValueNameFault(v.name))
+            return Fail(regtool::FullPath(path) + ": the value name " + regtool::ShownName(v.name) + " " + why +
+                        "; nothing was added");
         if (const std::string error = MakeData(options.type.value_or("REG_SZ"), options.data.value_or(""), v);
             !error.empty())
             return Fail(error);
     }
-    OpenKey key;
-    if (const LONG rc = RegCreateKeyExA(path.root, path.subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                        key.Out(), nullptr);
-        rc != ERROR_SUCCESS)
+    // The key and its value in one transaction: a value the store refuses leaves no key behind.
+    const LONG rc = AllOrNothing(Store::Opening::kMayCreate, [&]() -> LONG {
+        OpenKey key;
+        if (const LONG made = RegCreateKeyExA(path.root, path.subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                              key.Out(), nullptr);
+            made != ERROR_SUCCESS || !options.value)
+            return made;
+        return RegSetValueExA(key.Get(), v.name.c_str(), 0, v.type, reinterpret_cast<const BYTE*>(v.bytes.data()),
+                              static_cast<DWORD>(v.bytes.size()));
+    });
+    if (rc != ERROR_SUCCESS)
         return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
-    if (options.value) {
-        if (const LONG rc = RegSetValueExA(key.Get(), v.name.c_str(), 0, v.type,
-                                           reinterpret_cast<const BYTE*>(v.bytes.data()),
-                                           static_cast<DWORD>(v.bytes.size()));
-            rc != ERROR_SUCCESS)
-            return Fail(regtool::FullPath(path) + ": " + ErrorText(rc));
-    }
     return 0;
-}
-
-// Runs `body` (registry calls, returning the first one's failure) as one transaction of the
-// store the environment names, made when there is none: all of its changes are made, or, when
-// it fails, none.
-template <class F> LONG AllOrNothing(F&& body)
-{
-    LONG rc = ERROR_SUCCESS;
-    const auto store = Store::Current(rc, Store::Opening::kMayCreate);
-    if (!store)
-        return rc;
-    return store->Write(body);
 }
 
 int Delete(const KeyPath& path, const Options& options)
@@ -333,7 +362,7 @@ int Delete(const KeyPath& path, const Options& options)
     // The key is opened, its tree walked and deleted in one write transaction, so that what
     // the message says is what the store held: no other process changes it in between.
     std::string part;  // what failed below the key, when something did
-    const LONG rc = AllOrNothing([&]() -> LONG {
+    const LONG rc = AllOrNothing(Store::Opening::kExisting, [&]() -> LONG {
         part.clear();
         OpenKey key;
         if (const LONG opened = RegOpenKeyExA(path.root, path.subKey.c_str(), 0, KEY_ALL_ACCESS, key.Out());
@@ -349,6 +378,8 @@ int Delete(const KeyPath& path, const Options& options)
         }
         return RegDeleteKeyA(path.root, path.subKey.c_str());
     });
+    if (rc == regtool::kNoStore)
+        return Fail(NoStore() + "; nothing was deleted");
     if (rc != ERROR_SUCCESS)
         return Fail(regtool::FullPath(path) + part + ": " + ErrorText(rc) + "; nothing was deleted");
     return 0;
@@ -376,72 +407,58 @@ int Export(const KeyPath& path, const char* file)
     return Fail(std::string(file) + ": cannot be written (" + written.failure + "); nothing was written");
 }
 
-// Reads the text of an import into `text`: its first line is looked at as soon as it is there,
-// so that what is not a REGEDIT4 text (a device that never ends among them) is refused before
-// the rest is read, and no more than kMostImportBytes are read. An empty text when the whole
-// file was read, else what is wrong.
-std::string ReadImport(const char* file, std::string& text)
+// Reads the text of an import piece by piece into `reader`: its first line is looked at as soon
+// as it is there, so that what is not a REGEDIT4 text (a device that never ends among them) is
+// refused before the rest is read, and no more than kMostImportBytes are read. Only the piece
+// being read and the line it ends inside are held of the text. An empty text when the whole file
+// was read, else what is wrong.
+std::string ReadImport(const char* file, regtool::RegeditReader& reader)
 {
     const netglass::FileDescriptor in(::open(file, O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (in.Get() < 0)
         return std::string("cannot be read (") + std::strerror(errno) + ")";
     const std::string tooLong = std::string("longer than ") + kMostImportText + ", more than an import takes";
     struct stat info {};
-    const bool regular = ::fstat(in.Get(), &info) == 0 && S_ISREG(info.st_mode);
+    // A file that says how long it is is refused once its header is found, before it is read on.
+    bool sizeLooked = !(::fstat(in.Get(), &info) == 0 && S_ISREG(info.st_mode));
     constexpr std::size_t kRead = std::size_t{1} << 20;
-    bool headerFound = false;
-    // While only blank lines and comments have come, the header is looked for again from the
-    // start once the text has doubled, so that the looks cost no more than the reads.
-    std::size_t nextLook = 0;
-    text.clear();
+    std::string piece(kRead, '\0');
+    std::size_t total = 0;
     while (true) {
-        const std::size_t held = text.size();
-        text.resize(held + kRead);
         ssize_t got = 0;
         do
-            got = ::read(in.Get(), text.data() + held, kRead);
+            got = ::read(in.Get(), piece.data(), kRead);
         while (got < 0 && errno == EINTR);
         if (got < 0)
             return std::string("cannot be read (") + std::strerror(errno) + ")";
-        text.resize(held + static_cast<std::size_t>(got));
-        const bool ended = got == 0;
-        if (!headerFound && (ended || text.size() >= nextLook)) {
-            const regtool::HeaderScan scan = regtool::ScanHeader(text, ended);
-            if (scan.state == regtool::HeaderScan::kMissing)
-                return "line " + std::to_string(scan.lines) + ": " + scan.error;
-            headerFound = scan.state == regtool::HeaderScan::kFound;
-            nextLook = 2 * text.size();
-            // A file that says how long it is is refused before it is read on, or read on into
-            // room for all of it.
-            if (headerFound && regular) {
-                if (static_cast<std::uint64_t>(info.st_size) > kMostImportBytes)
-                    return tooLong;
-                text.reserve(static_cast<std::size_t>(info.st_size) + kRead);
-            }
+        if (got == 0)
+            return reader.End();
+        total += static_cast<std::size_t>(got);
+        if (std::string error = reader.Feed(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+            !error.empty())
+            return error;
+        if (!sizeLooked && reader.HeaderFound()) {
+            if (static_cast<std::uint64_t>(info.st_size) > kMostImportBytes)
+                return tooLong;
+            sizeLooked = true;
         }
-        if (text.size() > kMostImportBytes)
+        if (total > kMostImportBytes)
             return tooLong;
-        if (ended)
-            return {};
     }
 }
 
 int Import(const char* file)
 {
-    std::string text;
-    if (const std::string failure = ReadImport(file, text); !failure.empty())
-        return Fail(std::string(file) + ": " + failure + "; nothing was imported");
     // The whole file is read and checked before the first key is written, so that a file
     // the store would refuse leaves nothing of itself behind.
-    const auto parsed = regtool::ParseRegedit(text);
-    if (!parsed.error.empty())
-        return Fail(std::string(file) + ": " + parsed.error + "; nothing was imported");
-    // The sections hold what the store gets; the text is let go before the store is written.
-    text = std::string();
+    regtool::PackedSections sections;
+    regtool::RegeditReader reader(sections);
+    if (const std::string failure = ReadImport(file, reader); !failure.empty())
+        return Fail(std::string(file) + ": " + failure + "; nothing was imported");
     // One transaction: a store that fails part way (another process holding it past the wait,
     // say) leaves nothing of the file behind.
     regtool::ImportFault fault;
-    const LONG rc = regtool::ImportSections(parsed.sections, fault);
+    const LONG rc = regtool::ImportSections(sections, fault);
     if (rc == ERROR_SUCCESS)
         return 0;
     const std::string where = fault.line == 0 ? std::string()

@@ -3,6 +3,7 @@
 #include "registry/RegistryStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <string_view>
 
@@ -187,54 +188,193 @@ LONG ReadKey(const KeyPath& path, std::vector<RegValue>& values, std::vector<std
     });
 }
 
-LONG ImportSections(const std::vector<RegSection>& sections, ImportFault& fault)
-{
-    LONG rc = ERROR_SUCCESS;
-    const auto store = netglass::registry::Store::Current(rc, netglass::registry::Store::Opening::kMayCreate);
-    if (!store)
-        return rc;
-    // The keys on the path to the last section stay open, and a section below one of them is
-    // made from there: an export lists parents first, so each key is walked to once.
+namespace {
+
+// Makes each key from the last one on its path that is still open, and sets its values there:
+// an export lists parents first, so each key is walked to once.
+class SectionWriter : public SectionVisitor {
+public:
+    explicit SectionWriter(ImportFault& fault) : m_fault(fault) {}
+
+    LONG Key(HKEY root, std::string_view section, std::size_t line) override
+    {
+        m_section = section;
+        std::string_view subKey = section;
+        if (!subKey.empty() && subKey.back() == '\\')
+            subKey.remove_suffix(1);
+        while (!m_path.empty() && !(m_path.back().root == root && subKey.size() > m_path.back().subKey.size() &&
+                                    subKey.substr(0, m_path.back().subKey.size()) == m_path.back().subKey &&
+                                    subKey[m_path.back().subKey.size()] == '\\'))
+            m_path.pop_back();
+        const HKEY from = m_path.empty() ? root : m_path.back().key.Get();
+        const std::string below(m_path.empty() ? subKey : subKey.substr(m_path.back().subKey.size() + 1));
+        Opened& opened = m_path.emplace_back();
+        opened.root = root;
+        opened.subKey = subKey;
+        if (const LONG made = RegCreateKeyExA(from, below.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                              opened.key.Out(), nullptr);
+            made != ERROR_SUCCESS) {
+            m_fault = ImportFault{line, m_section};
+            return made;
+        }
+        return ERROR_SUCCESS;
+    }
+
+    LONG Value(std::string_view name, DWORD type, std::string_view bytes, std::size_t line) override
+    {
+        m_name = name;
+        if (const LONG set = RegSetValueExA(m_path.back().key.Get(), m_name.c_str(), 0, type,
+                                            reinterpret_cast<const BYTE*>(bytes.data()),
+                                            static_cast<DWORD>(bytes.size()));
+            set != ERROR_SUCCESS) {
+            m_fault = ImportFault{line, m_section + ": value " + m_name};
+            return set;
+        }
+        return ERROR_SUCCESS;
+    }
+
+private:
+    // The keys on the path to the last section stay open.
     struct Opened {
         HKEY root = nullptr;
         std::string subKey;
         OpenKey key;
     };
+    ImportFault& m_fault;
+    std::deque<Opened> m_path;
+    std::string m_section;
+    std::string m_name;
+};
+
+// Runs `walk` on a SectionWriter in one write transaction of the store the environment names,
+// made when there is none.
+template <class F> LONG WriteSections(ImportFault& fault, F&& walk)
+{
+    LONG rc = ERROR_SUCCESS;
+    const auto store = netglass::registry::Store::Current(rc, netglass::registry::Store::Opening::kMayCreate);
+    if (!store)
+        return rc;
     return store->Write([&]() -> LONG {
         // From the start each time: the store tries the whole write again when it was busy.
         fault = ImportFault();
-        std::deque<Opened> path;
-        for (const auto& section : sections) {
-            std::string subKey = section.subKey;
-            if (!subKey.empty() && subKey.back() == '\\')
-                subKey.pop_back();
-            while (!path.empty() && !(path.back().root == section.root && subKey.size() > path.back().subKey.size() &&
-                                      subKey.compare(0, path.back().subKey.size(), path.back().subKey) == 0 &&
-                                      subKey[path.back().subKey.size()] == '\\'))
-                path.pop_back();
-            const HKEY from = path.empty() ? section.root : path.back().key.Get();
-            const std::string below = path.empty() ? subKey : subKey.substr(path.back().subKey.size() + 1);
-            Opened& opened = path.emplace_back();
-            opened.root = section.root;
-            opened.subKey = std::move(subKey);
-            if (const LONG made = RegCreateKeyExA(from, below.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                                  opened.key.Out(), nullptr);
-                made != ERROR_SUCCESS) {
-                fault = ImportFault{section.line, section.subKey};
-                return made;
+        SectionWriter writer(fault);
+        return walk(writer);
+    });
+}
+
+// Records of PackedSections: a kind, then numbers in 7-bit groups, lowest first.
+constexpr char kKeyRecord = 'K';
+constexpr char kValueRecord = 'V';
+// A record larger than this gets a block of its own, so that no block is left much emptier
+// than this; smaller ones share blocks of kBlockSize.
+constexpr std::size_t kOwnBlock = std::size_t{64} << 10;
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+void PutNumber(std::string& out, std::uint64_t number)
+{
+    while (number >= 0x80) {
+        out += static_cast<char>((number & 0x7F) | 0x80);
+        number >>= 7;
+    }
+    out += static_cast<char>(number);
+}
+
+std::uint64_t TakeNumber(const std::string& block, std::size_t& at)
+{
+    std::uint64_t number = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(block[at++]);
+        number |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            return number;
+    }
+}
+
+std::string_view TakeText(const std::string& block, std::size_t& at)
+{
+    const auto size = static_cast<std::size_t>(TakeNumber(block, at));
+    const std::string_view text(block.data() + at, size);
+    at += size;
+    return text;
+}
+
+}  // namespace
+
+void PackedSections::Put(std::string_view head, std::string_view a, std::string_view b)
+{
+    const std::size_t size = head.size() + a.size() + b.size();
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < size) {
+        m_blocks.emplace_back().reserve(size > kOwnBlock ? size : kBlockSize);
+    }
+    std::string& block = m_blocks.back();
+    block += head;
+    block += a;
+    block += b;
+}
+
+void PackedSections::Key(HKEY root, std::string_view subKey, std::size_t line)
+{
+    std::string head(1, kKeyRecord);
+    PutNumber(head, line - m_lastLine);
+    m_lastLine = line;
+    PutNumber(head, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(root)));
+    PutNumber(head, subKey.size());
+    Put(head, subKey);
+}
+
+void PackedSections::Value(const RegValue& value)
+{
+    std::string head(1, kValueRecord);
+    PutNumber(head, value.line - m_lastLine);
+    m_lastLine = value.line;
+    PutNumber(head, value.type);
+    PutNumber(head, value.name.size());
+    // The data's size follows the name: it goes in a head of its own between the two.
+    std::string middle;
+    PutNumber(middle, value.bytes.size());
+    Put(head + value.name + middle, value.bytes);
+}
+
+LONG PackedSections::Walk(SectionVisitor& visitor) const
+{
+    std::size_t line = 0;
+    for (const std::string& block : m_blocks) {
+        for (std::size_t at = 0; at < block.size();) {
+            const char kind = block[at++];
+            line += static_cast<std::size_t>(TakeNumber(block, at));
+            LONG rc = ERROR_SUCCESS;
+            if (kind == kKeyRecord) {
+                auto* const root = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(TakeNumber(block, at)));
+                rc = visitor.Key(root, TakeText(block, at), line);
+            } else {
+                const auto type = static_cast<DWORD>(TakeNumber(block, at));
+                const std::string_view name = TakeText(block, at);
+                rc = visitor.Value(name, type, TakeText(block, at), line);
             }
-            const HKEY key = opened.key.Get();
+            if (rc != ERROR_SUCCESS)
+                return rc;
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG ImportSections(const std::vector<RegSection>& sections, ImportFault& fault)
+{
+    return WriteSections(fault, [&](SectionWriter& writer) -> LONG {
+        for (const auto& section : sections) {
+            if (const LONG rc = writer.Key(section.root, section.subKey, section.line); rc != ERROR_SUCCESS)
+                return rc;
             for (const auto& v : section.values)
-                if (const LONG set = RegSetValueExA(key, v.name.c_str(), 0, v.type,
-                                                    reinterpret_cast<const BYTE*>(v.bytes.data()),
-                                                    static_cast<DWORD>(v.bytes.size()));
-                    set != ERROR_SUCCESS) {
-                    fault = ImportFault{v.line, section.subKey + ": value " + v.name};
-                    return set;
-                }
+                if (const LONG rc = writer.Value(v.name, v.type, v.bytes, v.line); rc != ERROR_SUCCESS)
+                    return rc;
         }
         return ERROR_SUCCESS;
     });
+}
+
+LONG ImportSections(const PackedSections& sections, ImportFault& fault)
+{
+    return WriteSections(fault, [&](SectionWriter& writer) { return sections.Walk(writer); });
 }
 
 LONG DeleteSubkeys(HKEY key)

@@ -6,6 +6,7 @@
 #include "tools/reg/RootKeys.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace regtool {
@@ -70,11 +71,38 @@ struct ImportFault {
     std::string what;
 };
 
+// What takes the keys and values of sections in the order they were read: ERROR_SUCCESS, or a
+// failure that ends the walk.
+class SectionVisitor {
+public:
+    virtual ~SectionVisitor() = default;
+    virtual LONG Key(HKEY root, std::string_view subKey, std::size_t line) = 0;
+    virtual LONG Value(std::string_view name, DWORD type, std::string_view bytes, std::size_t line) = 0;
+};
+
+// The keys and values that a reader hands on, packed one after another in blocks that are never
+// moved: a value costs a few bytes beside its name and data, which is less than its line of text
+// takes, and the blocks grow without a copy of what they hold.
+class PackedSections : public RegeditSink {
+public:
+    void Key(HKEY root, std::string_view subKey, std::size_t line) override;
+    void Value(const RegValue& value) override;
+    // Hands every key and value to `visitor` in the order read; the first failure it returns ends
+    // the walk and is the result.
+    [[nodiscard]] LONG Walk(SectionVisitor& visitor) const;
+
+private:
+    void Put(std::string_view head, std::string_view a, std::string_view b = {});
+    std::vector<std::string> m_blocks;
+    std::size_t m_lastLine = 0;
+};
+
 // Writes the sections read from a text, each key made from the last one on its path that is
 // still open, in one write transaction of the store that the environment names (made when
 // there is none): all of them, or, on the first failure, which is the result, none, with
 // `fault` telling where.
 [[nodiscard]] LONG ImportSections(const std::vector<RegSection>& sections, ImportFault& fault);
+[[nodiscard]] LONG ImportSections(const PackedSections& sections, ImportFault& fault);
 
 // Deletes every subkey below `key`, deepest first, walking with a stack of its own, so that a
 // tree of any depth costs time and memory in proportion to its keys; ERROR_SUCCESS, or the

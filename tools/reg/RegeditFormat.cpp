@@ -74,6 +74,29 @@ public:
         if (m_pos >= m_text.size())
             return kEnd;
         first = m_number + 1;
+        return Join(line);
+    }
+    // Goes on with a line that a kCut left: `line` holds it as far as Joined(), and the text
+    // starts where Cut() was.
+    Got Resume(std::string& line)
+    {
+        if (m_pos < m_text.size())
+            return Join(line);
+        // It was cut after a continuation, and nothing came after it.
+        m_cut = m_pos;
+        m_joined = line.size();
+        return m_whole ? kOpen : kCut;
+    }
+    std::size_t Pos() const { return m_pos; }
+    std::size_t Number() const { return m_number; }
+    // After kCut: where in the text the physical line starts that the line was cut inside (the
+    // end of the text when it was cut after a continuation), and how much of `line` came before it.
+    std::size_t Cut() const { return m_cut; }
+    std::size_t Joined() const { return m_joined; }
+
+private:
+    Got Join(std::string& line)
+    {
         while (true) {
             const std::size_t end = m_text.find('\n', m_pos);
             std::string_view physical = m_text.substr(m_pos, end == std::string_view::npos ? m_text.npos : end - m_pos);
@@ -82,6 +105,8 @@ public:
                 physical.remove_prefix(start == std::string_view::npos ? physical.size() : start);
             }
             if (end == std::string_view::npos && !m_whole) {
+                m_cut = m_pos;
+                m_joined = line.size();
                 line += physical;  // its CR, if it ends in one, may yet be the one before an LF
                 return kCut;
             }
@@ -95,19 +120,20 @@ public:
                 line.pop_back();
                 if (m_pos < m_text.size())
                     continue;
+                m_cut = m_pos;
+                m_joined = line.size();
                 return m_whole ? kOpen : kCut;
             }
             return kLine;
         }
     }
-    std::size_t Pos() const { return m_pos; }
-    std::size_t Number() const { return m_number; }
 
-private:
     std::string_view m_text;
     bool m_whole;
     std::size_t m_pos;
     std::size_t m_number;
+    std::size_t m_cut = 0;
+    std::size_t m_joined = 0;
 };
 
 // True for a line that holds nothing for the reader: blanks only, or a comment.
@@ -219,7 +245,8 @@ std::string ReadValueLine(std::string_view line, RegValue& v)
         if (!ReadQuoted(c, text))
             return "unterminated or badly escaped text";
         v.type = REG_SZ;
-        v.bytes = text + '\0';
+        v.bytes = std::move(text);
+        v.bytes += '\0';
     } else if (c.Take("dword:")) {
         DWORD number = 0;
         if (!ReadHexNumber(c, number, 8))
@@ -382,62 +409,158 @@ HeaderScan ScanHeader(std::string_view text, bool whole)
     }
 }
 
-ParseResult ParseRegedit(std::string_view text)
+std::string RegeditReader::Fail(std::size_t line, const std::string& what)
 {
-    ParseResult result;
-    auto fail = [&](std::size_t line, const std::string& what) {
-        result.sections.clear();
-        result.error = "line " + std::to_string(line) + ": " + what;
-        return result;
-    };
-    const HeaderScan header = ScanHeader(text, true);
-    if (header.state != HeaderScan::kFound)
-        return fail(header.lines, header.error);
-    Lines lines(text, true, header.end, header.lines);
+    m_error = "line " + std::to_string(line) + ": " + what;
+    m_pending = std::string();
+    m_partial = std::string();
+    return m_error;
+}
+
+std::string RegeditReader::Feed(std::string_view piece)
+{
+    if (!m_error.empty())
+        return m_error;
+    m_pending += piece;
+    if (!m_headerFound) {
+        // While only blank lines and comments have come, the header is looked for again from the
+        // start once the text has doubled, so that the looks cost no more than the reads.
+        if (m_pending.size() < m_nextLook)
+            return {};
+        const HeaderScan scan = ScanHeader(m_pending, false);
+        if (scan.state == HeaderScan::kMissing)
+            return Fail(scan.lines, scan.error);
+        if (scan.state == HeaderScan::kUndecided) {
+            m_nextLook = 2 * m_pending.size();
+            return {};
+        }
+        m_headerFound = true;
+        m_lines = scan.lines;
+        m_pending.erase(0, scan.end);
+    } else if (piece.find('\n') == std::string_view::npos) {
+        return {};  // no line has ended: what came is read with the piece that ends it
+    }
+    return ReadLines(false);
+}
+
+std::string RegeditReader::End()
+{
+    if (!m_error.empty())
+        return m_error;
+    if (!m_headerFound) {
+        const HeaderScan scan = ScanHeader(m_pending, true);
+        if (scan.state != HeaderScan::kFound)
+            return Fail(scan.lines, scan.error);
+        m_headerFound = true;
+        m_lines = scan.lines;
+        m_pending.erase(0, scan.end);
+    }
+    return ReadLines(true);
+}
+
+std::string RegeditReader::ReadLines(bool whole)
+{
+    Lines lines(m_pending, whole, 0, m_lines);
     std::string line;
-    std::size_t firstLine = 0;
-    while (true) {
-        const Lines::Got got = lines.Next(line, firstLine);
+    std::size_t first = 0;
+    // A line cut by the end of the last piece goes on where it was cut.
+    const bool resumed = m_cutLine;
+    if (resumed) {
+        line = std::move(m_partial);
+        first = m_partialFirst;
+        m_cutLine = false;
+    }
+    for (bool resume = resumed;; resume = false) {
+        const Lines::Got got = resume ? lines.Resume(line) : lines.Next(line, first);
         if (got == Lines::kEnd)
             break;
         if (got == Lines::kOpen)
-            return fail(lines.Number(), kOpenList);
-        if (Ignored(line))
-            continue;
-        if (line[0] == '[') {
-            const auto close = line.find_last_not_of(" \t");
-            if (line[close] != ']')
-                return fail(firstLine, "a key line ends with ']'");
-            const auto key = ParseKeyPath(std::string_view(line).substr(1, close - 1));
-            if (!key)
-                return fail(firstLine, "unknown root key");
-            // Every name on the path must be a key name; one trailing separator is allowed.
-            std::string_view names = key->subKey;
-            if (!names.empty() && names.back() == '\\')
-                names.remove_suffix(1);
-            std::size_t depth = 0;
-            for (std::size_t start = 0; !key->subKey.empty();) {
-                const auto cut = names.find('\\', start);
-                const auto name = names.substr(start, cut == std::string_view::npos ? names.npos : cut - start);
-                if (const char* fault = KeyNameFault(name))
-                    return fail(firstLine, std::string("a key name ") + fault);
-                if (++depth > kMaxKeyDepth)
-                    return fail(firstLine, "the key path is deeper than 512 levels");
-                if (cut == std::string_view::npos)
-                    break;
-                start = cut + 1;
-            }
-            result.sections.push_back(RegSection{key->root, key->subKey, {}, firstLine});
-            continue;
+            return Fail(lines.Number(), kOpenList);
+        if (got == Lines::kCut) {
+            // Kept: the line as far as its whole physical lines, and the text from the one it
+            // was cut inside, which is read again once its end has come.
+            line.resize(lines.Joined());
+            m_partial = std::move(line);
+            m_partialFirst = first;
+            m_cutLine = true;
+            m_lines = lines.Number();
+            m_pending.erase(0, lines.Cut());
+            return {};
         }
-        if (result.sections.empty())
-            return fail(firstLine, "a value before any key");
-        RegValue value;
-        if (const std::string error = ReadValueLine(line, value); !error.empty())
-            return fail(firstLine, error);
-        value.line = firstLine;
-        result.sections.back().values.push_back(std::move(value));
+        if (whole && lines.Pos() == m_pending.size() && m_pending.back() != '\n' && !Ignored(line))
+            return Fail(lines.Number(), "the text ends inside the line, with no line break after it");
+        if (const std::string error = ReadLine(line, first); !error.empty())
+            return Fail(first, error);
     }
+    m_lines = lines.Number();
+    m_pending.clear();
+    return {};
+}
+
+std::string RegeditReader::ReadLine(const std::string& line, std::size_t number)
+{
+    if (Ignored(line))
+        return {};
+    if (line[0] == '[') {
+        const auto close = line.find_last_not_of(" \t");
+        if (line[close] != ']')
+            return "a key line ends with ']'";
+        const auto key = ParseKeyPath(std::string_view(line).substr(1, close - 1));
+        if (!key)
+            return "unknown root key";
+        // Every name on the path must be a key name; one trailing separator is allowed.
+        std::string_view names = key->subKey;
+        if (!names.empty() && names.back() == '\\')
+            names.remove_suffix(1);
+        std::size_t depth = 0;
+        for (std::size_t start = 0; !key->subKey.empty();) {
+            const auto cut = names.find('\\', start);
+            const auto name = names.substr(start, cut == std::string_view::npos ? names.npos : cut - start);
+            if (const char* fault = KeyNameFault(name))
+                return std::string("a key name ") + fault;
+            if (++depth > kMaxKeyDepth)
+                return "the key path is deeper than 512 levels";
+            if (cut == std::string_view::npos)
+                break;
+            start = cut + 1;
+        }
+        m_haveKey = true;
+        m_sink.Key(key->root, key->subKey, number);
+        return {};
+    }
+    if (!m_haveKey)
+        return "a value before any key";
+    RegValue value;
+    if (std::string error = ReadValueLine(line, value); !error.empty())
+        return error;
+    value.line = number;
+    m_sink.Value(value);
+    return {};
+}
+
+ParseResult ParseRegedit(std::string_view text)
+{
+    // The sections as they are read.
+    class Sections : public RegeditSink {
+    public:
+        explicit Sections(std::vector<RegSection>& out) : m_out(out) {}
+        void Key(HKEY root, std::string_view subKey, std::size_t line) override
+        {
+            m_out.push_back(RegSection{root, std::string(subKey), {}, line});
+        }
+        void Value(const RegValue& value) override { m_out.back().values.push_back(value); }
+
+    private:
+        std::vector<RegSection>& m_out;
+    };
+    ParseResult result;
+    Sections sink(result.sections);
+    RegeditReader reader(sink);
+    result.error = reader.Feed(text);
+    if (result.error.empty())
+        result.error = reader.End();
+    if (!result.error.empty())
+        result.sections.clear();
     return result;
 }
 

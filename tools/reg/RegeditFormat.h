@@ -75,10 +75,51 @@ struct ParseResult {
     std::string error;  // "line N: what is wrong"; empty when the text is whole
 };
 
-// Reads a whole REGEDIT4 text; on the first error the sections read so far are dropped. Names
-// the registry would refuse (empty, longer than its limit, with a NUL inside, or a path deeper
-// than its limit) and names that an export could not write again (with a CR inside) are errors
-// of the text, so a text that reads whole can be written whole, and exported again.
+// What a reader hands on as it reads: each key line, and each value line of the last key.
+class RegeditSink {
+public:
+    virtual ~RegeditSink() = default;
+    virtual void Key(HKEY root, std::string_view subKey, std::size_t line) = 0;
+    virtual void Value(const RegValue& value) = 0;
+};
+
+// Reads a REGEDIT4 text piece by piece as it comes, handing each key and value to the sink
+// once its line is whole, so that it holds no more of the text than the line it is inside.
+// Names the registry would refuse (empty, longer than its limit, with a NUL inside, or a path
+// deeper than its limit) and names that an export could not write again (with a CR inside) are
+// errors of the text, so a text that reads whole can be written whole, and exported again. A
+// text that ends inside a key or value line is refused: a number or byte list cut short there
+// reads as a whole one, and nothing tells the one from the other. Once an error is told, the
+// reader takes nothing more, and what it handed on is the caller's to drop.
+class RegeditReader {
+public:
+    explicit RegeditReader(RegeditSink& sink) : m_sink(sink) {}
+    // The next piece of the text: "" while the text is good so far, else "line N: what is wrong".
+    [[nodiscard]] std::string Feed(std::string_view piece);
+    // The text ended: "" when it was whole, else "line N: what is wrong".
+    [[nodiscard]] std::string End();
+    // Whether the header has come.
+    bool HeaderFound() const { return m_headerFound; }
+
+private:
+    std::string ReadLines(bool whole);
+    std::string ReadLine(const std::string& line, std::size_t number);
+    std::string Fail(std::size_t line, const std::string& what);
+
+    RegeditSink& m_sink;
+    std::string m_pending;    // the text from the first line not read yet
+    std::size_t m_lines = 0;  // the physical lines before m_pending
+    bool m_headerFound = false;
+    std::size_t m_nextLook = 0;  // the size of m_pending at which the header is looked for again
+    bool m_haveKey = false;
+    bool m_cutLine = false;          // m_pending goes on with a line that the last piece ended inside:
+    std::string m_partial;           // the line as far as it was joined
+    std::size_t m_partialFirst = 0;  // and the physical line it starts on
+    std::string m_error;
+};
+
+// Reads a whole REGEDIT4 text, as RegeditReader does; on the first error the sections read so
+// far are dropped.
 ParseResult ParseRegedit(std::string_view text);
 
 }  // namespace regtool
