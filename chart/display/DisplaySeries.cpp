@@ -55,7 +55,7 @@ std::vector<GVGraphDisplay::PaintedGroup> GVGraphDisplay::GroupsByAverage()
 
 bool GVGraphDisplay::DrawsNothing(const CScale& range)
 {
-    if (m_graph != nullptr && m_groupCount > 0 && m_indexCount > 0 && ValueFrame::Spans(range, m_ySpan))
+    if (m_graph != nullptr && m_groupCount > 0 && m_indexCount > 0 && ValueFrame::Spans(range, IsYLog(), m_ySpan))
         return false;
     DrawNone();
     return true;

@@ -2,6 +2,7 @@
 // how they shrink the data area in their hidden pass, where their lines run, and the scale
 // objects they keep; and whole horizontal charts on the raster device.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -434,6 +435,87 @@ TEST(HorizontalScales, ValueLabelsStandOnTheLineAndTheDataDraws)
             }
             EXPECT_GE(shown, 2);
         }
+}
+
+TEST(HorizontalScales, ALogValueAxisDrawsRangesOfAnyMagnitude)
+{
+    // Horizontal bars over ranges of every magnitude: a log axis spans the ratio of its ends,
+    // so it draws its bars and its value scale whatever that magnitude, while a linear one
+    // whose ends differ by no more than the smallest span draws nothing.
+    constexpr RECT kChart{0, 0, 300, 200};
+    struct Case {
+        std::string name;
+        double low, high;
+        bool log;
+        bool draws;
+    };
+    std::vector<Case> cases = {
+        {"log 1 to 10", 1, 10, true, true},
+        {"log 1e-16 to 1e-15", 1e-16, 1e-15, true, true},
+        {"log 1e-17 to 1e-16", 1e-17, 1e-16, true, true},
+        {"log 1e-300 to 1e-299", 1e-300, 1e-299, true, true},
+        {"log 3e-307 to 5e-306", 3e-307, 5e-306, true, true},
+        {"log 1e299 to 1e300", 1e299, 1e300, true, true},
+        {"log 2e305 to 7e307", 2e305, 7e307, true, true},
+        {"linear 1 to 10", 1, 10, false, true},
+        {"linear 1e-13 to 1e-12", 1e-13, 1e-12, false, true},
+        {"linear 1e-17 to 1e-16", 1e-17, 1e-16, false, false},
+        {"linear 1e-300 to 1e-299", 1e-300, 1e-299, false, false},
+    };
+    // A sweep of log ranges from within a decade to over several, at every magnitude.
+    for (int decade = -300; decade <= 300; decade += 20)
+        for (const double ratio : {1.4, 10.0, 1000.0}) {
+            const double low = 2.5 * std::pow(10.0, decade);
+            cases.push_back({"log from 2.5e" + std::to_string(decade) + " times " + std::to_string(ratio), low,
+                             low * ratio, true, true});
+        }
+    const std::set<COLORREF> series = {ColorCodeColor(0), ColorCodeColor(1)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph graph;
+        GVGraphDisplay* display = AddTestDisplay(graph, GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_HORIZONTAL,
+                                                 c.log ? GVGRAPH_FLAG_LOG : 0, c.low, c.high);
+        display->SetRect(kChart.left, kChart.top, kChart.right, kChart.bottom);
+        for (int i = 0; i < 4; ++i) {
+            graph.SetValue(i, 0, c.low + (c.high - c.low) * (i + 1) / 5, FALSE);
+            graph.SetValue(i, 1, c.low + (c.high - c.low) * (4 - i) / 5, FALSE);
+        }
+        graph.SetDoubleBuffering(FALSE);
+        graph.m_useFixedRect = TRUE;
+        graph.m_fixedRect = kChart;
+        ReportedMessages reported;
+        ChartPicture picture(graph, kChart.right, kChart.bottom);
+        ASSERT_TRUE(picture.Ready());
+        EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{});
+
+        const RECT a = display->GetDataArea();
+        int painted = 0;
+        for (int y = std::max<LONG>(a.top, 0); y < std::min(a.bottom, kChart.bottom); ++y)
+            for (int x = std::max<LONG>(a.left, 0); x < std::min(a.right, kChart.right); ++x)
+                painted += series.contains(picture.Dc().GetPixel(x, y)) ? 1 : 0;
+        auto* values = dynamic_cast<GVGDecimalScale*>(display->GetYScale());
+        int shown = 0;
+        int outside = 0;
+        if (values != nullptr)
+            for (int i = 0; i < values->GetLabelCount(); ++i) {
+                GVGraphLabel* label = values->GetLabel(i);
+                if (label->GetCurrentText().IsEmpty())
+                    continue;
+                ++shown;
+                POINT p{0, 0};
+                label->GetDevicePosition(&p);
+                outside += p.x < values->GetStart().x || p.x > values->GetEnd().x ? 1 : 0;
+            }
+        if (c.draws) {
+            EXPECT_GT(a.right - a.left, kChart.right / 2) << a.left << ".." << a.right;
+            EXPECT_GT(painted, 100);
+            EXPECT_GE(shown, 2);
+        } else {
+            EXPECT_EQ(painted, 0);
+            EXPECT_EQ(shown, 0);
+        }
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 TEST(PlatformScales, NothingWithALabelStyleOfZero)
