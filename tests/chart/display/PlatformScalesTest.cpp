@@ -193,10 +193,21 @@ TEST(PlatformScales, GroupRowTexts)
 
 TEST(PlatformScales, AHiddenGroupKeepsItsPlaceInTheGroupRowWithAnEmptyLabel)
 {
-    // Three groups in data order, the middle one hidden: the row keeps a place for each group,
-    // the hidden one's label empty, and the others stand where they stand with every group
-    // shown. Nothing is reported: the row once failed at the hidden group, and with it the
-    // chart.
+    // Three groups, the middle one hidden, in data order and sorted by average (where it
+    // stands first, before "C" of 31.5 and "A" of 11.5): the row keeps a place for each
+    // group, the hidden one's label empty, and the others stand where they stand with every
+    // group shown. Nothing is reported: the row once failed at the hidden group, and with it
+    // the chart.
+    struct Order {
+        const char* name;
+        int flags;
+        std::vector<std::string> whole;
+        std::vector<std::string> hidden;
+    };
+    const Order orders[] = {
+        {"data order", GVGRAPH_FLAG_DATA_ORDER, {"A", "B", "C"}, {"A", "", "C"}},
+        {"sorted by average", 0, {"B", "C", "A"}, {"", "C", "A"}},
+    };
     struct Case {
         const char* name;
         int graphStyle;
@@ -213,12 +224,14 @@ TEST(PlatformScales, AHiddenGroupKeepsItsPlaceInTheGroupRowWithAnEmptyLabel)
         {"bars on a platform", GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_PLATFORM_SW},
     };
     // Where each text of the chart was drawn, and the texts of the group row's labels.
+    // and the corners of the polygons filled in each brush colour (one colour a group).
     struct Drawn {
         std::map<std::string, std::pair<int, int>> at;
         std::vector<std::string> row;
+        std::map<COLORREF, std::vector<std::vector<int>>> blocks;
     };
-    const auto draw = [](const Case& c, bool hide) {
-        ScaleChart chart(c.graphStyle, c.axisStyle, GVGRAPH_FLAG_DATA_ORDER);
+    const auto draw = [](const Case& c, const Order& order, bool hide) {
+        ScaleChart chart(c.graphStyle, c.axisStyle, order.flags);
         for (int i = 0; i < 4; ++i)
             chart.chart.graph.SetValue(i, 2, 30 + i, FALSE);
         chart.chart.graph.SetGroupText(2, "C", TRUE);
@@ -229,29 +242,43 @@ TEST(PlatformScales, AHiddenGroupKeepsItsPlaceInTheGroupRowWithAnEmptyLabel)
         for (const auto* r : chart.chart.Texts())
             if (!r->texts.empty() && r->ints.size() >= 2)
                 out.at[r->texts.front()] = {r->ints[0], r->ints[1]};
+        for (const auto* r : chart.chart.dc.GetLog().Find("Polygon"))
+            out.blocks[r->state.brush.color].push_back(r->ints);
         if (GVGraphLabelBlock* row = chart.display->GetXScale())
             for (int k = 0; k < row->GetLabelCount(); ++k)
                 out.row.push_back(row->GetLabel(k)->GetAnnotation(chart.chart.graph.GetAnnotationId()).Str());
         return out;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ReportedMessages reported;
-        const Drawn whole = draw(c, false);
-        const Drawn hidden = draw(c, true);
-        EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{});
-        EXPECT_EQ(whole.row, (std::vector<std::string>{"A", "B", "C"}));
-        EXPECT_EQ(hidden.row, (std::vector<std::string>{"A", "", "C"}));
-        EXPECT_FALSE(hidden.at.contains("B"));
-        for (const char* text : {"A", "C", "p0", "p3"}) {
-            SCOPED_TRACE(text);
-            EXPECT_TRUE(whole.at.contains(text));
-            EXPECT_TRUE(hidden.at.contains(text));
-            if (whole.at.contains(text) && hidden.at.contains(text)) {
-                EXPECT_EQ(hidden.at.at(text), whole.at.at(text));
+    for (const Order& order : orders)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + order.name);
+            ReportedMessages reported;
+            const Drawn whole = draw(c, order, false);
+            const Drawn hidden = draw(c, order, true);
+            EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{});
+            EXPECT_EQ(whole.row, order.whole);
+            EXPECT_EQ(hidden.row, order.hidden);
+            EXPECT_FALSE(hidden.at.contains("B"));
+            EXPECT_FALSE(hidden.blocks.contains(ColorCodeColor(1)));
+            for (int group : {0, 2}) {
+                SCOPED_TRACE(group);
+                const COLORREF colour = ColorCodeColor(group);
+                EXPECT_TRUE(whole.blocks.contains(colour));
+                if (whole.blocks.contains(colour)) {
+                    EXPECT_EQ(hidden.blocks.contains(colour) ? hidden.blocks.at(colour)
+                                                             : std::vector<std::vector<int>>{},
+                              whole.blocks.at(colour));
+                }
+            }
+            for (const char* text : {"A", "C", "p0", "p3"}) {
+                SCOPED_TRACE(text);
+                EXPECT_TRUE(whole.at.contains(text));
+                EXPECT_TRUE(hidden.at.contains(text));
+                if (whole.at.contains(text) && hidden.at.contains(text)) {
+                    EXPECT_EQ(hidden.at.at(text), whole.at.at(text));
+                }
             }
         }
-    }
 }
 
 TEST(PlatformScales, ARowWithoutLabelsTakesItsTexts)
