@@ -121,5 +121,6 @@ inline constexpr int GVGRAPH_OPTION_THIN_POINTS = 0x10000000;
 inline constexpr int GVGRAPH_OPTION_FREE_LABELS = 0x40000000;
 inline constexpr int GVGRAPH_OPTION_LOG_X = static_cast<int>(0x80000000u);
 
-// Spans at or below this draw nothing and are not scaled by.
+// Spans at or below this draw nothing and are not scaled by: the width of a range, or on a
+// logarithmic axis the decades between its ends.
 inline constexpr double GVGRAPH_MIN_SPAN = 2.220446049250313e-16;

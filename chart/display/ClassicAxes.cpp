@@ -156,7 +156,7 @@ void GVGraphDisplay::DrawVerticalGroupScales() { DrawColumnScales(true); }
 
 void GVGraphDisplay::DrawColumnScales(bool overGroups)
 {
-    if (!ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
+    if (!ValueFrame::HasWidth(m_yValueRange, IsYLog()) || !DrawsScales())
         return;
     MakeColumnScales(overGroups);
     LayOutColumnScales(overGroups, ClassicScaleRules{});
@@ -425,7 +425,8 @@ void GVGraphDisplay::Draw3DClassicAxes()
 
 void GVGraphDisplay::DrawScatterScales()
 {
-    if ((!ValueFrame::HasWidth(m_yDisplayRange) && !ValueFrame::HasWidth(m_xDisplayRange)) || !DrawsScales())
+    if ((!ValueFrame::HasWidth(m_yDisplayRange, IsYLog()) && !ValueFrame::HasWidth(m_xDisplayRange, IsXLog())) ||
+        !DrawsScales())
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)
@@ -554,6 +555,6 @@ void GVGraphDisplay::EqualizeScatterScales(GVGDecimalScale* x, GVGDecimalScale* 
 
 void GVGraphDisplay::DrawScatterAxes()
 {
-    if (ValueFrame::HasWidth(m_yValueRange) && ValueFrame::HasWidth(m_xValueRange))
+    if (ValueFrame::HasWidth(m_yValueRange, IsYLog()) && ValueFrame::HasWidth(m_xValueRange, IsXLog()))
         DrawClassicAxes();
 }

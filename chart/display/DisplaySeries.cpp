@@ -11,6 +11,28 @@
 #include "chart/display/GraphDisplay.h"
 #include "core/Numeric.h"
 
+double GVGraphDisplay::AverageInOrder(int group)
+{
+    if (m_graph == nullptr)
+        return 0.0;
+    // A hidden group sorts by the average it has, so that it keeps the place it takes when
+    // shown and hiding it moves no other group. The chart refuses a hidden group to the draw
+    // that reads it; this reads no item to draw, only the average, so the refusal is lifted
+    // for that one question.
+    const bool hidden = IsGroupHidden(group);
+    if (!hidden && VisibleItemCount(group) == 0)
+        return 0.0;
+    const BOOL drawing = m_graph->m_inDraw;
+    if (hidden)
+        m_graph->m_inDraw = FALSE;
+    struct Restore {
+        GVGraph& graph;
+        BOOL drawing;
+        ~Restore() { graph.m_inDraw = drawing; }
+    } restore{*m_graph, drawing};
+    return m_graph->GetIndexRangeAverage(m_resolvedFirstIndex, m_resolvedLastIndex, group);
+}
+
 std::vector<GVGraphDisplay::PaintedGroup> GVGraphDisplay::GroupsByAverage()
 {
     struct Entry {
@@ -23,11 +45,7 @@ std::vector<GVGraphDisplay::PaintedGroup> GVGraphDisplay::GroupsByAverage()
     entries.reserve(static_cast<size_t>(shown.end - shown.begin));
     for (int g = shown.begin; g < shown.end; ++g) {
         const int group = m_resolvedFirstGroup + g;
-        // A hidden group has no average to ask for; it sorts as one of 0.
-        const double average = VisibleItemCount(group) > 0 && m_graph != nullptr
-                                   ? m_graph->GetIndexRangeAverage(m_resolvedFirstIndex, m_resolvedLastIndex, group)
-                                   : 0.0;
-        entries.push_back({average, group, g});
+        entries.push_back({AverageInOrder(group), group, g});
     }
     const bool dataOrder = HasFlag(GVGRAPH_FLAG_DATA_ORDER);
     if (!dataOrder)
@@ -55,7 +73,7 @@ std::vector<GVGraphDisplay::PaintedGroup> GVGraphDisplay::GroupsByAverage()
 
 bool GVGraphDisplay::DrawsNothing(const CScale& range)
 {
-    if (m_graph != nullptr && m_groupCount > 0 && m_indexCount > 0 && ValueFrame::Spans(range, m_ySpan))
+    if (m_graph != nullptr && m_groupCount > 0 && m_indexCount > 0 && ValueFrame::Spans(range, IsYLog(), m_ySpan))
         return false;
     DrawNone();
     return true;

@@ -252,6 +252,9 @@ protected:
         int slot;
     };
     std::vector<PaintedGroup> GroupsByAverage();
+    // The average by which a group of the window takes its place in that order, a hidden
+    // group's included.
+    double AverageInOrder(int group);
     // The platform scales' parts for one pass: the value scale at the front corner, the group
     // row under the data area and the index row along the diagonal; in the hidden pass each
     // shrinks the data area for its labels unless the area is fixed.

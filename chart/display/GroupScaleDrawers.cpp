@@ -25,7 +25,7 @@ bool HasDepth(int axisStyle) { return AxisStyleTraits(axisStyle).depth == GVDept
 
 void GVGraphDisplay::DrawHorizontalGroupScales()
 {
-    if (!ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
+    if (!ValueFrame::HasWidth(m_yValueRange, IsYLog()) || !DrawsScales())
         return;
     const int axisStyle = GetAxisStyleCode();
     if (m_pXScale == nullptr)

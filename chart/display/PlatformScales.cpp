@@ -73,7 +73,7 @@ void GVGraphDisplay::DrawPlatformScales()
 {
     CDC* dc = DrawingDC();
     if (dc == nullptr || m_graph == nullptr || m_groupCount < 1 || m_indexCount <= 0 ||
-        !ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
+        !ValueFrame::HasWidth(m_yValueRange, IsYLog()) || !DrawsScales())
         return;
     GVGTextState text(dc);
     text.Font(&m_font);
@@ -262,7 +262,7 @@ void GVGraphDisplay::LayOutIndexRow(GVGraphLabelBlock& row, int pass, const RECT
 
 void GVGraphDisplay::DrawHorizontalScales()
 {
-    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
+    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yValueRange, IsYLog()) || !DrawsScales())
         return;
     const int graphStyle = GetGraphStyleCode();
     const int axisStyle = GetAxisStyleCode();

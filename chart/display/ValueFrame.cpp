@@ -51,7 +51,7 @@ double ValueFrame::SpanOf(const CScale& range, bool log)
     return std::log10(range.m_max) - Floor(range.m_min, true);
 }
 
-bool ValueFrame::HasWidth(const CScale& range) { return range.GetSpan() > GVGRAPH_MIN_SPAN; }
+bool ValueFrame::HasWidth(const CScale& range, bool log) { return SpanOf(range, log) > GVGRAPH_MIN_SPAN; }
 
 RECT ValueFrame::LessDepth(const RECT& area, POINT depth)
 {

@@ -62,12 +62,14 @@ struct ValueFrame {
     // The units a range spans on its axis: its width, or on a logarithmic axis the decades
     // from its Floor to the logarithm of its maximum.
     static double SpanOf(const CScale& range, bool log);
-    // Whether a range is wider than the smallest span, so that a scale has values to label
-    // (a range of NaN is not).
-    static bool HasWidth(const CScale& range);
+    // Whether a range spans more than the smallest span on its axis, so that a scale has
+    // values to label (a range of NaN does not): its width, or on a logarithmic axis the
+    // decades of SpanOf. A log axis spans a ratio, so that 1e-300 to 1e-299 draws as 1 to 10
+    // does, though the difference of its ends is far below the smallest span.
+    static bool HasWidth(const CScale& range, bool log);
     // Whether a range and the span its axis was rounded to leave anything to draw: the range
     // has width, the span is above 0 (NaN is neither).
-    static bool Spans(const CScale& range, double span) { return HasWidth(range) && span > 0.0; }
+    static bool Spans(const CScale& range, bool log, double span) { return HasWidth(range, log) && span > 0.0; }
 
     // The width a bar takes of a slot when the style gives it no size.
     static double BarWidth(double slot) { return slot * kBarShare; }

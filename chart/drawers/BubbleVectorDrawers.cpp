@@ -53,8 +53,8 @@ std::optional<Units> UnitsOf(GVGraphDisplay& display)
 {
     const double xSpan = display.m_xDisplayRange.GetSpan();
     const double ySpan = display.m_yDisplayRange.GetSpan();
-    if (display.m_graph == nullptr || !ValueFrame::HasWidth(display.m_yDisplayRange) ||
-        !ValueFrame::HasWidth(display.m_xDisplayRange)) {
+    if (display.m_graph == nullptr || !ValueFrame::HasWidth(display.m_yDisplayRange, false) ||
+        !ValueFrame::HasWidth(display.m_xDisplayRange, false)) {
         display.DrawNone();
         return std::nullopt;
     }

@@ -24,7 +24,7 @@ using netglass::TruncToInt;
 
 void GVGraphDisplay::DrawGanttScales()
 {
-    if (!ValueFrame::HasWidth(m_yValueRange) || !DrawsScales())
+    if (!ValueFrame::HasWidth(m_yValueRange, IsYLog()) || !DrawsScales())
         return;
     if (m_pYScale == nullptr)
         SetYScale(NewValueScale(HasFlag(GVGRAPH_FLAG_LOG), GetAxisStyleCode() == GVGRAPH_AXIS_GANTT_DATE));

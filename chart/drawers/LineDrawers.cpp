@@ -137,8 +137,8 @@ void GVGraphDisplay::PlotScatterPoint(ScatterTrace& trace, const ScatterPair& pa
 
 void GVGraphDisplay::DrawScatter()
 {
-    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yDisplayRange) || !ValueFrame::HasWidth(m_xDisplayRange) ||
-        m_groupCount <= 0 || m_indexCount <= 0) {
+    if (m_graph == nullptr || !ValueFrame::HasWidth(m_yDisplayRange, IsYLog()) ||
+        !ValueFrame::HasWidth(m_xDisplayRange, IsXLog()) || m_groupCount <= 0 || m_indexCount <= 0) {
         DrawNone();
         return;
     }

@@ -350,7 +350,7 @@ void GVGraphDisplay::DrawWebAxes()
 void GVGraphDisplay::DrawWebScales()
 {
     const Disc disc(m_dataArea);
-    if (!ValueFrame::HasWidth(m_yValueRange) || !DrawsScales() || disc.LabelRadius() < 1.0)
+    if (!ValueFrame::HasWidth(m_yValueRange, IsYLog()) || !DrawsScales() || disc.LabelRadius() < 1.0)
         return;
     PrepareRadialScales();
     const auto rimLabels = GVGComponentDraw::Measuring(*m_pXScale, m_dc, m_window);
@@ -457,7 +457,7 @@ void GVGraphDisplay::DrawPolarAxes()
 void GVGraphDisplay::DrawPolarScales()
 {
     const Disc disc(m_dataArea);
-    if (!ValueFrame::HasWidth(m_yDisplayRange) || !DrawsScales() || disc.LabelRadius() < 1.0)
+    if (!ValueFrame::HasWidth(m_yDisplayRange, IsYLog()) || !DrawsScales() || disc.LabelRadius() < 1.0)
         return;
     PrepareRadialScales();
     const auto rimLabels = GVGComponentDraw::Measuring(*m_pXScale, m_dc, m_window);

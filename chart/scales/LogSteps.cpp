@@ -59,9 +59,17 @@ std::vector<LogLabel> PlanLogLabels(double minimum, double maximum, int fit, int
                     v += d;
             }
         }
-        if (v > 0.95 && d >= 1)
+        // A minimum 7 or more steps up its decade has no label of its own, and the walk starts
+        // on it: rounded to the nearest whole value, that first step can fall below the
+        // minimum, to a label off the line before its start. It is left out, and the walk goes
+        // on from there as it would have.
+        bool below = false;
+        if (v > 0.95 && d >= 1) {
             v = std::floor(v + 0.5);
-        labels.push_back({v, std::log10(v) - lmin, decade || narrow});
+            below = v < minimum * (1 - kRoundingPart);
+        }
+        if (!below)
+            labels.push_back({v, std::log10(v) - lmin, decade || narrow});
         const double next = v + d;
         if (!(next > v))
             break;  // the step no longer moves the value: stop rather than spin

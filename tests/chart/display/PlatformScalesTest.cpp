@@ -2,6 +2,7 @@
 // how they shrink the data area in their hidden pass, where their lines run, and the scale
 // objects they keep; and whole horizontal charts on the raster device.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -192,10 +193,21 @@ TEST(PlatformScales, GroupRowTexts)
 
 TEST(PlatformScales, AHiddenGroupKeepsItsPlaceInTheGroupRowWithAnEmptyLabel)
 {
-    // Three groups in data order, the middle one hidden: the row keeps a place for each group,
-    // the hidden one's label empty, and the others stand where they stand with every group
-    // shown. Nothing is reported: the row once failed at the hidden group, and with it the
-    // chart.
+    // Three groups, the middle one hidden, in data order and sorted by average (where it
+    // stands first, before "C" of 31.5 and "A" of 11.5): the row keeps a place for each
+    // group, the hidden one's label empty, and the others stand where they stand with every
+    // group shown. Nothing is reported: the row once failed at the hidden group, and with it
+    // the chart.
+    struct Order {
+        const char* name;
+        int flags;
+        std::vector<std::string> whole;
+        std::vector<std::string> hidden;
+    };
+    const Order orders[] = {
+        {"data order", GVGRAPH_FLAG_DATA_ORDER, {"A", "B", "C"}, {"A", "", "C"}},
+        {"sorted by average", 0, {"B", "C", "A"}, {"", "C", "A"}},
+    };
     struct Case {
         const char* name;
         int graphStyle;
@@ -212,12 +224,14 @@ TEST(PlatformScales, AHiddenGroupKeepsItsPlaceInTheGroupRowWithAnEmptyLabel)
         {"bars on a platform", GVGRAPH_STYLE_VBAR, GVGRAPH_AXIS_PLATFORM_SW},
     };
     // Where each text of the chart was drawn, and the texts of the group row's labels.
+    // and the corners of the polygons filled in each brush colour (one colour a group).
     struct Drawn {
         std::map<std::string, std::pair<int, int>> at;
         std::vector<std::string> row;
+        std::map<COLORREF, std::vector<std::vector<int>>> blocks;
     };
-    const auto draw = [](const Case& c, bool hide) {
-        ScaleChart chart(c.graphStyle, c.axisStyle, GVGRAPH_FLAG_DATA_ORDER);
+    const auto draw = [](const Case& c, const Order& order, bool hide) {
+        ScaleChart chart(c.graphStyle, c.axisStyle, order.flags);
         for (int i = 0; i < 4; ++i)
             chart.chart.graph.SetValue(i, 2, 30 + i, FALSE);
         chart.chart.graph.SetGroupText(2, "C", TRUE);
@@ -228,29 +242,43 @@ TEST(PlatformScales, AHiddenGroupKeepsItsPlaceInTheGroupRowWithAnEmptyLabel)
         for (const auto* r : chart.chart.Texts())
             if (!r->texts.empty() && r->ints.size() >= 2)
                 out.at[r->texts.front()] = {r->ints[0], r->ints[1]};
+        for (const auto* r : chart.chart.dc.GetLog().Find("Polygon"))
+            out.blocks[r->state.brush.color].push_back(r->ints);
         if (GVGraphLabelBlock* row = chart.display->GetXScale())
             for (int k = 0; k < row->GetLabelCount(); ++k)
                 out.row.push_back(row->GetLabel(k)->GetAnnotation(chart.chart.graph.GetAnnotationId()).Str());
         return out;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ReportedMessages reported;
-        const Drawn whole = draw(c, false);
-        const Drawn hidden = draw(c, true);
-        EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{});
-        EXPECT_EQ(whole.row, (std::vector<std::string>{"A", "B", "C"}));
-        EXPECT_EQ(hidden.row, (std::vector<std::string>{"A", "", "C"}));
-        EXPECT_FALSE(hidden.at.contains("B"));
-        for (const char* text : {"A", "C", "p0", "p3"}) {
-            SCOPED_TRACE(text);
-            EXPECT_TRUE(whole.at.contains(text));
-            EXPECT_TRUE(hidden.at.contains(text));
-            if (whole.at.contains(text) && hidden.at.contains(text)) {
-                EXPECT_EQ(hidden.at.at(text), whole.at.at(text));
+    for (const Order& order : orders)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + order.name);
+            ReportedMessages reported;
+            const Drawn whole = draw(c, order, false);
+            const Drawn hidden = draw(c, order, true);
+            EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{});
+            EXPECT_EQ(whole.row, order.whole);
+            EXPECT_EQ(hidden.row, order.hidden);
+            EXPECT_FALSE(hidden.at.contains("B"));
+            EXPECT_FALSE(hidden.blocks.contains(ColorCodeColor(1)));
+            for (int group : {0, 2}) {
+                SCOPED_TRACE(group);
+                const COLORREF colour = ColorCodeColor(group);
+                EXPECT_TRUE(whole.blocks.contains(colour));
+                if (whole.blocks.contains(colour)) {
+                    EXPECT_EQ(hidden.blocks.contains(colour) ? hidden.blocks.at(colour)
+                                                             : std::vector<std::vector<int>>{},
+                              whole.blocks.at(colour));
+                }
+            }
+            for (const char* text : {"A", "C", "p0", "p3"}) {
+                SCOPED_TRACE(text);
+                EXPECT_TRUE(whole.at.contains(text));
+                EXPECT_TRUE(hidden.at.contains(text));
+                if (whole.at.contains(text) && hidden.at.contains(text)) {
+                    EXPECT_EQ(hidden.at.at(text), whole.at.at(text));
+                }
             }
         }
-    }
 }
 
 TEST(PlatformScales, ARowWithoutLabelsTakesItsTexts)
@@ -434,6 +462,87 @@ TEST(HorizontalScales, ValueLabelsStandOnTheLineAndTheDataDraws)
             }
             EXPECT_GE(shown, 2);
         }
+}
+
+TEST(HorizontalScales, ALogValueAxisDrawsRangesOfAnyMagnitude)
+{
+    // Horizontal bars over ranges of every magnitude: a log axis spans the ratio of its ends,
+    // so it draws its bars and its value scale whatever that magnitude, while a linear one
+    // whose ends differ by no more than the smallest span draws nothing.
+    constexpr RECT kChart{0, 0, 300, 200};
+    struct Case {
+        std::string name;
+        double low, high;
+        bool log;
+        bool draws;
+    };
+    std::vector<Case> cases = {
+        {"log 1 to 10", 1, 10, true, true},
+        {"log 1e-16 to 1e-15", 1e-16, 1e-15, true, true},
+        {"log 1e-17 to 1e-16", 1e-17, 1e-16, true, true},
+        {"log 1e-300 to 1e-299", 1e-300, 1e-299, true, true},
+        {"log 3e-307 to 5e-306", 3e-307, 5e-306, true, true},
+        {"log 1e299 to 1e300", 1e299, 1e300, true, true},
+        {"log 2e305 to 7e307", 2e305, 7e307, true, true},
+        {"linear 1 to 10", 1, 10, false, true},
+        {"linear 1e-13 to 1e-12", 1e-13, 1e-12, false, true},
+        {"linear 1e-17 to 1e-16", 1e-17, 1e-16, false, false},
+        {"linear 1e-300 to 1e-299", 1e-300, 1e-299, false, false},
+    };
+    // A sweep of log ranges from within a decade to over several, at every magnitude.
+    for (int decade = -300; decade <= 300; decade += 20)
+        for (const double ratio : {1.4, 10.0, 1000.0}) {
+            const double low = 2.5 * std::pow(10.0, decade);
+            cases.push_back({"log from 2.5e" + std::to_string(decade) + " times " + std::to_string(ratio), low,
+                             low * ratio, true, true});
+        }
+    const std::set<COLORREF> series = {ColorCodeColor(0), ColorCodeColor(1)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGraph graph;
+        GVGraphDisplay* display = AddTestDisplay(graph, GVGRAPH_STYLE_HBAR, GVGRAPH_AXIS_HORIZONTAL,
+                                                 c.log ? GVGRAPH_FLAG_LOG : 0, c.low, c.high);
+        display->SetRect(kChart.left, kChart.top, kChart.right, kChart.bottom);
+        for (int i = 0; i < 4; ++i) {
+            graph.SetValue(i, 0, c.low + (c.high - c.low) * (i + 1) / 5, FALSE);
+            graph.SetValue(i, 1, c.low + (c.high - c.low) * (4 - i) / 5, FALSE);
+        }
+        graph.SetDoubleBuffering(FALSE);
+        graph.m_useFixedRect = TRUE;
+        graph.m_fixedRect = kChart;
+        ReportedMessages reported;
+        ChartPicture picture(graph, kChart.right, kChart.bottom);
+        ASSERT_TRUE(picture.Ready());
+        EXPECT_EQ(ReportedMessages::Messages(), std::vector<std::string>{});
+
+        const RECT a = display->GetDataArea();
+        int painted = 0;
+        for (int y = std::max<LONG>(a.top, 0); y < std::min(a.bottom, kChart.bottom); ++y)
+            for (int x = std::max<LONG>(a.left, 0); x < std::min(a.right, kChart.right); ++x)
+                painted += series.contains(picture.Dc().GetPixel(x, y)) ? 1 : 0;
+        auto* values = dynamic_cast<GVGDecimalScale*>(display->GetYScale());
+        int shown = 0;
+        int outside = 0;
+        if (values != nullptr)
+            for (int i = 0; i < values->GetLabelCount(); ++i) {
+                GVGraphLabel* label = values->GetLabel(i);
+                if (label->GetCurrentText().IsEmpty())
+                    continue;
+                ++shown;
+                POINT p{0, 0};
+                label->GetDevicePosition(&p);
+                outside += p.x < values->GetStart().x || p.x > values->GetEnd().x ? 1 : 0;
+            }
+        if (c.draws) {
+            EXPECT_GT(a.right - a.left, kChart.right / 2) << a.left << ".." << a.right;
+            EXPECT_GT(painted, 100);
+            EXPECT_GE(shown, 2);
+        } else {
+            EXPECT_EQ(painted, 0);
+            EXPECT_EQ(shown, 0);
+        }
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 TEST(PlatformScales, NothingWithALabelStyleOfZero)

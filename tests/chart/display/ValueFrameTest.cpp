@@ -122,23 +122,41 @@ TEST(ValueFrame, SpanOfARangeOnItsAxis)
 
 TEST(ValueFrame, NothingToDrawWithoutARangeAndASpan)
 {
+    // A linear axis spans the difference of its ends, a log axis their ratio: on a log axis a
+    // range draws whatever its magnitude, as 1 to 10 does.
     struct Case {
         const char* name;
         CScale range;
+        bool log;
         double span;
         bool want;
     };
     const Case cases[] = {
-        {"a range with a span", Range(0.0, 10.0), 10.0, true},
-        {"a range of one value", Range(5.0, 5.0), 10.0, false},
-        {"a range narrower than the smallest span", Range(1.0, 1.0 + GVGRAPH_MIN_SPAN / 4), 1.0, false},
-        {"a span of 0 (ranges never rounded)", Range(0.0, 10.0), 0.0, false},
-        {"a negative span", Range(0.0, 10.0), -1.0, false},
-        {"a span that is no number", Range(0.0, 10.0), NAN, false},
+        {"a range with a span", Range(0.0, 10.0), false, 10.0, true},
+        {"a range of one value", Range(5.0, 5.0), false, 10.0, false},
+        {"a range narrower than the smallest span", Range(1.0, 1.0 + GVGRAPH_MIN_SPAN / 4), false, 1.0, false},
+        {"a span of 0 (ranges never rounded)", Range(0.0, 10.0), false, 0.0, false},
+        {"a negative span", Range(0.0, 10.0), false, -1.0, false},
+        {"a span that is no number", Range(0.0, 10.0), false, NAN, false},
+        {"a tiny linear range has no width", Range(1e-300, 1e-299), false, 9e-300, false},
+        {"a linear range of 1e-16 to 1e-15", Range(1e-16, 1e-15), false, 9e-16, true},
+        {"a log decade", Range(1.0, 10.0), true, 1.0, true},
+        {"a log decade of 1e-17", Range(1e-17, 1e-16), true, 1.0, true},
+        {"a log decade of 1e-300", Range(1e-300, 1e-299), true, 1.0, true},
+        {"a log decade at the smallest normal number", Range(2.2250738585072014e-308, 2.2250738585072014e-307), true,
+         1.0, true},
+        {"a log range below the smallest normal number", Range(1e-320, 1e-310), true, 10.0, true},
+        {"a log decade of 1e300", Range(1e300, 1e301), true, 1.0, true},
+        {"a log range of one value", Range(1e-300, 1e-300), true, 1.0, false},
+        {"a log range of one value, huge", Range(1e300, 1e300), true, 1.0, false},
+        {"a log range narrower than the smallest ratio", Range(1.0, 1.0 + GVGRAPH_MIN_SPAN / 4), true, 1.0, false},
+        {"a log range ending at 0", Range(-1.0, 0.0), true, 1.0, false},
+        {"a log range that took no value", Range(NAN, NAN), true, 1.0, false},
+        {"a log range with a span of 0", Range(1.0, 10.0), true, 0.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ValueFrame::Spans(c.range, c.span), c.want);
+        EXPECT_EQ(ValueFrame::Spans(c.range, c.log, c.span), c.want);
     }
 }
 

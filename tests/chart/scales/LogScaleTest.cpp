@@ -86,6 +86,45 @@ TEST(LogScale, PlacesLabelsByTheirLogarithm)
     EXPECT_EQ(scale.GetLabel(27)->m_devicePos.y, 258);
 }
 
+TEST(LogScale, EveryLabelStandsOnItsLine)
+{
+    // Minimums at several places in their decade, on a line from x = 20 to 380: every label's
+    // tick stands on the line, the first text is the first whole value within the range.
+    constexpr POINT kStart{20, 250};
+    constexpr POINT kEnd{380, 250};
+    struct Case {
+        const char* name;
+        double minimum;
+        double maximum;
+        std::string first;  // the first text shown
+    };
+    const Case cases[] = {
+        {"minimum low in its decade", 2.5, 14.136, "2.5"},
+        {"minimum high in its decade, rounded up", 7.6, 14.136, "8"},
+        {"minimum high in its decade, rounded down", 7.44, 14.136, "8"},
+        {"minimum high in a decade of hundreds, rounded down", 740.4, 1200, "840"},
+        {"minimum on its decade", 10, 30, "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScaleBench bench;
+        GVGLogScale scale;
+        bench.Prepare(scale, kStart, kEnd);
+        scale.SetMinimum(c.minimum);
+        scale.SetMaximum(c.maximum);
+        scale.CreateLabels();
+        ASSERT_GT(scale.GetLabelCount(), 0);
+        const std::vector<int> ticks = bench.Ticks();
+        for (std::size_t i = 0; i < ticks.size(); i += 2) {
+            EXPECT_GE(ticks[i], kStart.x) << LabelTexts(scale)[i / 2];
+            EXPECT_LE(ticks[i], kEnd.x) << LabelTexts(scale)[i / 2];
+        }
+        const std::vector<std::string> shown = ShownTexts(scale);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), c.first);
+    }
+}
+
 TEST(LogScale, RefusesValuesOfZeroOrLess)
 {
     struct Case {
