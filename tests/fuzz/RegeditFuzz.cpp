@@ -111,6 +111,22 @@ std::string ExportAll()
     return all;
 }
 
+// Feeds the text to a reader in pieces of 1 to 13 bytes, their sizes taken from the text itself,
+// so that every line can be cut anywhere; the reader's verdict, "" when the text was whole.
+std::string ReadInPieces(std::string_view text, regtool::RegeditSink& sink)
+{
+    regtool::RegeditReader reader(sink);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t piece = std::min<std::size_t>(text.size() - at,
+                                                        1 + static_cast<unsigned char>(text[at]) % 13);
+        if (std::string error = reader.Feed(text.substr(at, piece)); !error.empty())
+            return error;
+        at += piece;
+    }
+    return reader.End();
+}
+
 }  // namespace
 
 // The store lives in memory where the machine offers it: every input commits many small
@@ -128,6 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const regtool::ParseResult parsed = regtool::ParseRegedit(text);
     CheckHeaderScan(text, parsed);
+    {
+        // Read in pieces, the text is refused where and as it is refused whole.
+        regtool::PackedSections ignored;
+        Expect(ReadInPieces(text, ignored) == parsed.error);
+    }
     if (!parsed.error.empty())
         return 0;
 
@@ -144,11 +165,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const regtool::ParseResult again = regtool::ParseRegedit(written);
     Expect(again.error.empty() && SameSections(parsed.sections, again.sections));
 
+    // The import takes the text as `reg import` does, in pieces as they come from the file and
+    // packed as they are read: the same sections, and what it writes is what the whole text holds.
+    regtool::PackedSections packed;
+    Expect(ReadInPieces(text, packed).empty());
     EmptyStore();
     regtool::ImportFault fault;
-    if (regtool::ImportSections(parsed.sections, fault) != ERROR_SUCCESS)
+    if (regtool::ImportSections(packed, fault) != ERROR_SUCCESS)
         return 0;  // the store refused a key or value; nothing more to compare
     const std::string exported = ExportAll();
+    EmptyStore();
+    Expect(regtool::ImportSections(parsed.sections, fault) == ERROR_SUCCESS);
+    Expect(ExportAll() == exported);
     const regtool::ParseResult reread = regtool::ParseRegedit(exported);
     Expect(reread.error.empty());
     EmptyStore();
