@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <sys/un.h>
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -186,6 +187,16 @@ struct HttpHost::Callbacks {
         }
     }
 
+    // The daemon's messages go to standard error as its own logger writes them, but for those
+    // of the few moments the layout probe's socket pair is open at start-up: the daemon cannot
+    // set its TCP options on a socket pair and says so, which is no news to an operator.
+    static void OnLog(void* cls, const char* format, va_list args)
+    {
+        if (static_cast<HttpHost*>(cls)->m_probeOpen.load())
+            return;
+        std::vfprintf(stderr, format, args);
+    }
+
     static void* OnUri(void* cls, const char* uri, MHD_Connection* connection)
     {
         try {
@@ -271,12 +282,13 @@ bool HttpHost::Start(std::string& error)
     m_pool = std::make_unique<WorkerPool>(m_config.threads);
     const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG |
                            MHD_USE_SUPPRESS_DATE_NO_CLOCK;
-    m_daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &Callbacks::OnRequest, this, MHD_OPTION_LISTEN_SOCKET, m_config.listenSocket,
-        MHD_OPTION_STRICT_FOR_CLIENT, kDaemonStrictness, MHD_OPTION_CONNECTION_LIMIT, m_config.connectionLimit,
-        MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
-        MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::OnUri, this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted,
-        this, MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::OnConnection, this, MHD_OPTION_END);
+    m_daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER,
+                                &Callbacks::OnLog, this, MHD_OPTION_LISTEN_SOCKET, m_config.listenSocket,
+                                MHD_OPTION_STRICT_FOR_CLIENT, kDaemonStrictness, MHD_OPTION_CONNECTION_LIMIT,
+                                m_config.connectionLimit, MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds,
+                                MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_URI_LOG_CALLBACK,
+                                &Callbacks::OnUri, this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted, this,
+                                MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::OnConnection, this, MHD_OPTION_END);
     if (m_daemon == nullptr) {
         error = "the HTTP daemon cannot start";
         return false;
