@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <thread>
@@ -168,23 +169,44 @@ int WatchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int fla
     return rc;
 }
 
-constexpr const char* kWatchedVfs = "netglass-watched";
+// The watched VFS of this copy of the store. A program can hold two copies (one linked in,
+// one in a library it loads, as a test of the setup library does) and unload the library before
+// it ends: each copy registers its VFS under a name of its own, so that no file of one copy is
+// served by the other's methods, and takes it back as the copy is unloaded, so that SQLite's
+// list never names a VFS that is gone. The VFS itself outlives the registration: connections
+// that this copy still closes after it (its stores, at exit) keep using it.
+sqlite3_vfs g_watchedVfs{};
+char g_watchedVfsName[48] = {};
 
-// The name of the VFS that the store opens its files with, registered on first use.
+struct WatchedVfsRegistration {
+    WatchedVfsRegistration()
+    {
+        g_systemVfs = sqlite3_vfs_find(nullptr);
+        g_watchedVfs = *g_systemVfs;
+        g_watchedVfs.szOsFile = static_cast<int>(sizeof(WatchedFile)) + g_systemVfs->szOsFile;
+        std::snprintf(g_watchedVfsName, sizeof g_watchedVfsName, "netglass-watched-%p",
+                      static_cast<void*>(&g_watchedVfs));
+        g_watchedVfs.zName = g_watchedVfsName;
+        g_watchedVfs.pNext = nullptr;
+        g_watchedVfs.xOpen = WatchedOpen;
+        registered = sqlite3_vfs_register(&g_watchedVfs, 0) == SQLITE_OK;
+    }
+    ~WatchedVfsRegistration()
+    {
+        if (registered)
+            sqlite3_vfs_unregister(&g_watchedVfs);
+    }
+    WatchedVfsRegistration(const WatchedVfsRegistration&) = delete;
+    WatchedVfsRegistration& operator=(const WatchedVfsRegistration&) = delete;
+    bool registered = false;
+};
+
+// The name of the VFS that the store opens its files with, registered on first use; null (the
+// system's VFS) when it could not be registered.
 const char* WatchedVfs()
 {
-    static sqlite3_vfs vfs;
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        g_systemVfs = sqlite3_vfs_find(nullptr);
-        vfs = *g_systemVfs;
-        vfs.szOsFile = static_cast<int>(sizeof(WatchedFile)) + g_systemVfs->szOsFile;
-        vfs.zName = kWatchedVfs;
-        vfs.pNext = nullptr;
-        vfs.xOpen = WatchedOpen;
-        sqlite3_vfs_register(&vfs, 0);
-    });
-    return kWatchedVfs;
+    static const WatchedVfsRegistration registration;
+    return registration.registered ? g_watchedVfsName : nullptr;
 }
 
 constexpr const char* kSchema = R"sql(
