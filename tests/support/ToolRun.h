@@ -38,9 +38,10 @@ inline std::string ShellQuoted(const std::string& word)
 // as a user's shell has them (none ignored, none blocked), its standard error joined to its
 // output. Its standard input is /dev/null, or `input` written through a pipe that stays open
 // until the script has ended, so that a tool that waits for the end of its input is seen to.
-// `prepare`, when given, runs in the child before the shell starts (to take a limit or another
-// user's rights). The script runs in a process group of its own, as a shell runs a job, so that
-// a run past `limit` is killed with everything it started.
+// The shell has no other descriptor open. `prepare`, when given, runs in the child before the
+// shell starts (to take a limit or another user's rights). The script runs in a process group
+// of its own, as a shell runs a job, so that a run past `limit` is killed with everything it
+// started.
 inline ToolRun RunScript(const std::string& script, const std::optional<std::string>& input = std::nullopt,
                          const std::function<void()>& prepare = {}, std::chrono::milliseconds limit = kToolRunLimit)
 {
@@ -70,6 +71,9 @@ inline ToolRun RunScript(const std::string& script, const std::optional<std::str
         ::dup2(input ? in[0] : ::open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(out[1], STDERR_FILENO);
+        // A user's shell starts a command with standard input, output and error alone; what the
+        // test runner left open would take the numbers the tool's own files get.
+        ::close_range(3, ~0U, 0);
         ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
