@@ -21,6 +21,8 @@ bool IsValueChar(char c)
     return c == '\t' || (u >= 0x20 && u != 0x7F);
 }
 
+}  // namespace
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimBlanks(std::string_view text)
@@ -36,8 +38,6 @@ bool EqualsNoCase(std::string_view a, const char* b)
 {
     return a.size() == std::strlen(b) && strncasecmp(a.data(), b, a.size()) == 0;
 }
-
-}  // namespace
 
 bool IsToken(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenChar); }
 

@@ -19,6 +19,15 @@ struct HeaderLine {
 // and "!#$%&'*+-.^_`|~". An empty text is none.
 bool IsToken(std::string_view text);
 
+// Whether c is a blank of a field line: a space or a tab.
+bool IsBlank(char c);
+
+// text without the blanks at its ends.
+std::string_view TrimBlanks(std::string_view text);
+
+// Whether a equals b but for the case of ASCII letters, as field names and codings compare.
+bool EqualsNoCase(std::string_view a, const char* b);
+
 // The code at the start of a status text ("404 Not Found" -> 404); 0 when the text does not
 // start with a three-digit code from 100 to 599 followed by a blank or the end.
 unsigned ParseStatusCode(std::string_view status);

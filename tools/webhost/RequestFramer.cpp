@@ -1,5 +1,6 @@
 #include "RequestFramer.h"
 
+#include "HeaderBlock.h"
 #include "RequestHead.h"
 
 #include <algorithm>
@@ -9,22 +10,6 @@
 
 namespace netglass::webhost {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool SameName(std::string_view a, const char* b)
-{
-    return a.size() == std::strlen(b) && strncasecmp(a.data(), b, a.size()) == 0;
-}
 
 HostAnswer BadRequest(const char* why) { return TextPage(400, "Bad Request", why); }
 
@@ -108,10 +93,10 @@ std::optional<HostAnswer> RequestFramer::EndLine(std::string_view line)
             std::string_view value = line.substr(colon + 1);
             while (!value.empty() && IsBlank(value.front()))
                 value.remove_prefix(1);
-            if (SameName(name, "Content-Length") && !m_length) {
+            if (EqualsNoCase(name, "Content-Length") && !m_length) {
                 m_length = std::string(value);
-            } else if (SameName(name, "Transfer-Encoding")) {
-                m_codingIsChunked = !m_hasCoding && SameName(TrimBlanks(value), "chunked");
+            } else if (EqualsNoCase(name, "Transfer-Encoding")) {
+                m_codingIsChunked = !m_hasCoding && EqualsNoCase(TrimBlanks(value), "chunked");
                 m_hasCoding = true;
             }
         }

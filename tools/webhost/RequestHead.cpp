@@ -1,5 +1,7 @@
 #include "RequestHead.h"
 
+#include "HeaderBlock.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -8,11 +10,6 @@
 namespace netglass::webhost {
 namespace {
 
-bool SameName(std::string_view a, const char* b)
-{
-    return a.size() == std::strlen(b) && strncasecmp(a.data(), b, a.size()) == 0;
-}
-
 HostAnswer BadRequest(const char* why) { return TextPage(400, "Bad Request", why); }
 
 // The values of every header line of that name, in order.
@@ -20,7 +17,7 @@ std::vector<std::string_view> ValuesOf(const RequestHead& head, const char* name
 {
     std::vector<std::string_view> values;
     for (const HeaderLine& line : head.headers) {
-        if (SameName(line.name, name))
+        if (EqualsNoCase(line.name, name))
             values.push_back(line.value);
     }
     return values;
@@ -148,7 +145,7 @@ std::optional<HostAnswer> RefuseHead(const RequestHead& head)
             return BadRequest("An HTTP/1.0 request has no transfer coding.");
         if (length)
             return BadRequest("The request states both a length and a transfer coding.");
-        if (codings.size() != 1 || !SameName(codings.front(), "chunked"))
+        if (codings.size() != 1 || !EqualsNoCase(codings.front(), "chunked"))
             return TextPage(501, "Not Implemented", "This server takes no transfer coding but chunked.");
     }
     if (length && *length > kMaxRequestBytes)
